@@ -1,0 +1,86 @@
+// The command dispatcher: alias hook, output redirection, lookup by
+// abbreviation, the handler, the timing line and the redraw check.
+#include <cstdio>
+#include <cstring>
+
+#include "command/command.h"
+#include "command/command_table.h"
+#include "model/files.h"
+
+FILE *echo_file = nullptr;
+int command_timing_enabled = 1;
+int command_window_columns = 0;
+
+const CommandEntry *find_command(const char *word)
+{
+    char c = word[0];
+    if (c < '2' || c > 'z')
+        return nullptr;
+    for (int i = 0; i < command_table_size; ++i) {
+        const CommandEntry &e = command_table[i];
+        if (e.name[0] == c && match_prefix(word, e.name))
+            return &e;
+    }
+    return nullptr;
+}
+
+int command_not_available(CommandArgs &args)
+{
+    complain_s("!`%s' is not available in this build", args.words[0]);
+    return 1;
+}
+
+int dispatch_command(CommandArgs &args)
+{
+    if (run_alias_if_defined(args))
+        return 1;
+
+    FILE *saved_echo = echo_file;
+    FILE *opened = nullptr;
+    bool redirected = false;
+    int n = args.nargs;
+    if (n >= 2 && (strcmp(args.words[n - 1], ">") == 0 || strcmp(args.words[n - 1], ">>") == 0)) {
+        const char *mode = args.words[n - 1][1] ? "a" : "w";
+        if (open_file_searched(args.words[n], mode, &opened)) {
+            if (sv::Debug)
+                printf("opened file %s for echo\n", args.words[n]);
+            echo_file = opened;
+            redirected = true;
+            args.nargs -= 2;
+        }
+    }
+    if (!redirected && args.nargs >= 1 && strcmp(args.words[args.nargs], ">") == 0) {
+        echo_file = stdout;
+        if (sv::Debug)
+            printf("using `stdout' for command echo");
+        redirected = true;
+        args.nargs -= 1;
+    }
+
+    double start;
+    wall_seconds(&start);
+
+    const CommandEntry *entry = find_command(args.words[0]);
+    int result = 1;
+    if (entry)
+        result = entry->handler(args);
+    else
+        complain_s("!Unknown command: %s", args.words[0]);
+
+    if (redirected) {
+        echo_file = saved_echo;
+        if (opened)
+            fclose(opened);
+    }
+    if (result == 0)
+        return 0;
+
+    if (command_timing_enabled && sv::verbose >= 3) {
+        double now;
+        wall_seconds(&now);
+        snprintf(message_buffer, sizeof message_buffer, "T = %.2f\n", now - start);
+        print_message(message_buffer);
+    }
+    check_if_redraw_needed();
+    return 1;
+}

@@ -1,0 +1,4 @@
+#include "model/link.h"
+
+int bead_count = 0;
+int component_count = 0;

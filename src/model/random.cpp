@@ -1,0 +1,106 @@
+#include "model/random.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+#include "command/command.h"
+
+int32_t rand_state = 1;
+
+static const int32_t RAND_A = 16807;
+static const int32_t RAND_M = 2147483647;
+static const int32_t RAND_Q = 127773;  // m div a
+static const int32_t RAND_R = 2836;    // m mod a
+
+static int gaussian_cached = 0;
+static double gaussian_cache = 0.0;
+static int seed_report = 0;
+
+int rand_next()
+{
+    int32_t hi = rand_state / RAND_Q;
+    int32_t lo = rand_state % RAND_Q;
+    int32_t t = RAND_A * lo - RAND_R * hi;
+    rand_state = t > 0 ? t : t + RAND_M;
+    return rand_state;
+}
+
+double rand_uniform()
+{
+    return rand_next() / 2147483647.0;
+}
+
+int rand_integer(int lo, int hi)
+{
+    return lo + (int)(rand_uniform() * (hi - lo));
+}
+
+double rand_real(double lo, double hi)
+{
+    return lo + (hi - lo) * rand_uniform();
+}
+
+// Polar method; the second deviate of each accepted pair is cached.
+static double standard_normal()
+{
+    if (gaussian_cached) {
+        gaussian_cached = 0;
+        return gaussian_cache;
+    }
+    double x, y, s;
+    do {
+        x = 2.0 * rand_uniform() - 1.0;
+        y = 2.0 * rand_uniform() - 1.0;
+        s = x * x + y * y;
+    } while (s >= 1.0 || s == 0.0);
+    double f = sqrt(-2.0 * log(s) / s);
+    gaussian_cache = x * f;
+    gaussian_cached = 1;
+    return y * f;
+}
+
+double rand_gaussian()
+{
+    return standard_normal();
+}
+
+double rand_normal(double mean, double sd)
+{
+    return mean + sd * standard_normal();
+}
+
+void sRand(int seed)
+{
+    rand_state = (int32_t)(llabs((long long)seed) + 2);
+    gaussian_cached = 0;
+    gaussian_cache = 0.0;
+    for (int i = 0; i < 51; ++i)
+        rand_next();
+    if (seed_report) {
+        int v[6];
+        for (int &x : v)
+            x = rand_next();
+        snprintf(message_buffer, sizeof message_buffer, "sRand: %d %d %d %d %d %d\n", v[0], v[1], v[2], v[3], v[4], v[5]);
+        print_message(message_buffer);
+    }
+}
+
+void set_sRand(int report)
+{
+    seed_report = report;
+    unsigned t = (unsigned)time(nullptr);
+    unsigned pid = (unsigned)getpid();
+    unsigned shifted = pid << 16;
+    unsigned seed = t ^ shifted;
+    if (seed_report) {
+        snprintf(message_buffer, sizeof message_buffer, "set_sRand: time = 0x%x, pid = 0x%x (%d) --> 0x%x (%d), ", t, pid,
+                 (int)pid, shifted, (int)shifted);
+        print_message(message_buffer);
+        snprintf(message_buffer, sizeof message_buffer, "seed = 0x%x (%d)\n", seed, (int)seed);
+        print_message(message_buffer);
+    }
+    sRand((int)seed);
+}

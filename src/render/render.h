@@ -1,0 +1,22 @@
+// Drawing, windows and views.
+#pragma once
+
+// The Command Window's text output; every message ends here when graphics
+// are on and the window exists.
+int command_window_available();
+void command_window_print(const char *text);
+
+// GLUT's elapsed time, once GLUT has been initialised.
+int glut_clock_available();
+int glut_elapsed_milliseconds();
+
+// Turns the view to a named orientation (mode 1 sets it, angle for turns).
+void view_rotation_command(const char *orientation, int mode, double angle);
+// Makes the view window current and waits for GL to finish.
+void gl_finish_view_window();
+// The cosine and sine of the tube cross-section table at index i.
+void tube_trig_value(int i, double *c, double *s);
+
+// GLinfo's report with graphics; glmatrix's matrices.
+void gl_info_report(int nargs, const char *word1);
+void gl_print_matrices();
