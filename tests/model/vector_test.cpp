@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -453,4 +455,61 @@ TEST(Vector, Printing)
     ASSERT_NE(fgets(text, sizeof text, f), nullptr);
     EXPECT_STREQ(text, " 3.000000 0.000000 4.000000 ");
     fclose(f);
+}
+
+namespace {
+
+// Runs test_rays in a scratch folder holding the two given files.
+std::string run_test_rays(const char *triad, const char *rays)
+{
+    char folder[] = "/tmp/qv_rays_XXXXXX";
+    EXPECT_NE(mkdtemp(folder), nullptr);
+    std::string here = std::string(folder);
+    char old[4096];
+    EXPECT_NE(getcwd(old, sizeof old), nullptr);
+    EXPECT_EQ(chdir(folder), 0);
+    if (triad) {
+        FILE *f = fopen("rtriad.k", "w");
+        fputs(triad, f);
+        fclose(f);
+    }
+    if (rays) {
+        FILE *f = fopen("rays.dat", "w");
+        fputs(rays, f);
+        fclose(f);
+    }
+    testing::internal::CaptureStdout();
+    test_rays();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(chdir(old), 0);
+    std::filesystem::remove_all(here);
+    return out;
+}
+
+const char *TRIAD = "triad\n1 0 0\n\n\n0 1 0\n\n\n0 0.5 1\n";
+
+}  // namespace
+
+TEST(Vector, TestRaysReadsTheTriadAndTheRayLetter)
+{
+    std::string out = run_test_rays(TRIAD, "n 1 0 0\n");
+    EXPECT_NE(out.find("rotated triad: (1.000000, 0.000000, 0.000000), (0.000000, 1.000000, 0.000000), "
+                       "(0.000000, 0.500000, 1.000000)\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("normal crossing\n"), std::string::npos);
+
+    out = run_test_rays(TRIAD, "i 0 0 1\n");
+    EXPECT_NE(out.find("isolated clasp\n"), std::string::npos);
+
+    out = run_test_rays(TRIAD, "q 0 0 1\n");
+    EXPECT_NE(out.find(" *** error!!!\n"), std::string::npos);
+
+    out = run_test_rays("only\ntwo lines\n", "n 1 0 0\n");
+    EXPECT_NE(out.find("can't read the rotated triad"), std::string::npos);
+    EXPECT_EQ(out.find("normal crossing"), std::string::npos);
+
+    out = run_test_rays(TRIAD, nullptr);
+    EXPECT_NE(out.find("can't open file `rays.dat'"), std::string::npos);
+    EXPECT_EQ(out.find("rotated triad"), std::string::npos);
 }
