@@ -1,0 +1,3 @@
+#include "panel/file_services.h"
+
+[[gnu::weak]] void refresh_component_panel() {}
