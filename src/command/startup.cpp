@@ -12,6 +12,7 @@
 #include "command/command.h"
 #include "command/resources.h"
 #include "model/files.h"
+#include "model/link.h"
 #include "model/random.h"
 
 int graphics_enabled = 1;
@@ -204,6 +205,7 @@ int quorvane_main(int argc, char **argv)
     reset_parameters();
     read_options(argc, argv);
     set_sRand(sv::Debug);
+    link_storage_init();
 
     char prompt[64];
     snprintf(prompt, sizeof prompt, "%s> ", "Quorvane");
