@@ -278,6 +278,11 @@ static std::string current_folder()
     return getcwd(folder, sizeof folder) ? folder : "";
 }
 
+void remember_start_folder()
+{
+    snprintf(return_folder, sizeof return_folder, "%s", current_folder().c_str());
+}
+
 static void change_folder(const char *folder)
 {
     int failed = chdir(folder);
@@ -510,7 +515,7 @@ int quorvane_main(int argc, char **argv)
     start_time = elapsed_seconds();
     if (sv::Debug)
         print_debug_start_lines();
-    snprintf(return_folder, sizeof return_folder, "%s", current_folder().c_str());
+    remember_start_folder();
     startup_background = sv::background;
     if (sv::Debug)
         print_version_line();

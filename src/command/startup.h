@@ -69,6 +69,10 @@ const char *executable_folder();
 // Reads the command-line words after the program name (argv[1] on).
 void read_command_line_options(int argc, char **argv);
 
+// Remembers the current folder (up to 444 characters) as the one to
+// return to after the desktop rule.
+void remember_start_folder();
+
 // The working-folder rules of a start with graphics: into the desktop (or
 // the initial folder in exhibit mode), back to the initial folder when
 // started from a command line or with -keepdir, then into -folder; sets
