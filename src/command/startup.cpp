@@ -94,7 +94,9 @@ static void copy_name_part(char *out, const char *name)
 static void read_environment()
 {
     platform_name = running_on_intel() ? "Linuxi" : "Linux";
-    replace_string(&home_dir, getenv("HOME"));
+    // An empty HOME names no folder.
+    const char *home = getenv("HOME");
+    replace_string(&home_dir, home && *home ? home : nullptr);
     if (running_on_intel()) {
         pixel_shift_red = 0;
         pixel_shift_green = 8;
