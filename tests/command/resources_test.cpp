@@ -17,6 +17,7 @@
 #include "construct/startup_services.h"
 #include "edit/startup_services.h"
 #include "model/files.h"
+#include "fixtures/search_lists.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(VersionsFile, FitsOnlyARecentDistributionForThisBuild)
 
 TEST(SearchLists, PiecesKeepTheirOrderAtTheFront)
 {
-    write_search_list = nullptr;
+    clear_search_lists();
     add_search_folders("old", 'w');
     add_search_folders("x||y|", 'w');
     add_search_folders("|a|b", 'w');
@@ -108,7 +109,7 @@ TEST_F(ResourcesTest, StartUpListsSearchTheUsersFoldersBeforeTheHome)
     ASSERT_EQ(system(("mkdir -p '" + data + "/plugins'").c_str()), 0);
     setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
     unsetenv("QUORVANE_PATH");
-    read_search_list = write_search_list = x_search_list = nullptr;
+    clear_search_lists();
     replace_string(&resource_dir, "HOME");
     replace_string(&resource_subdir, "HOME/resource");
     replace_string(&home_dir, root.c_str());
@@ -130,7 +131,7 @@ TEST_F(ResourcesTest, StartUpListsFollowQuorvanePathAndTheDesktopRule)
 {
     setenv("QUORVANE_PATH", "p1||p2", 1);
     unsetenv("XDG_DATA_HOME");
-    read_search_list = write_search_list = x_search_list = nullptr;
+    clear_search_lists();
     replace_string(&resource_dir, "HOME");
     replace_string(&resource_subdir, "HOME/resource");
     replace_string(&home_dir, root.c_str());
@@ -141,7 +142,7 @@ TEST_F(ResourcesTest, StartUpListsFollowQuorvanePathAndTheDesktopRule)
     EXPECT_EQ(folders_of(write_search_list), (std::vector<std::string>{desktop}));
 
     // Without HOME there is no working folder to write to.
-    read_search_list = write_search_list = x_search_list = nullptr;
+    clear_search_lists();
     replace_string(&home_dir, nullptr);
     setup_search_path();
     EXPECT_EQ(folders_of(read_search_list), (std::vector<std::string>{"p1", "p2"}));
@@ -150,7 +151,7 @@ TEST_F(ResourcesTest, StartUpListsFollowQuorvanePathAndTheDesktopRule)
 
 TEST(PathCommand, RefusesABadListLetterAndRepeatsNothing)
 {
-    read_search_list = write_search_list = x_search_list = nullptr;
+    clear_search_lists();
     testing::internal::CaptureStdout();
     path_command("/tmp", "rw", 2);
     path_command("/tmp", "w", 2);

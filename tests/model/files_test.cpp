@@ -15,6 +15,7 @@
 #include "command/command.h"
 #include "command/resources.h"
 #include "model/files.h"
+#include "fixtures/search_lists.h"
 
 namespace {
 
@@ -61,8 +62,7 @@ protected:
         ASSERT_EQ(chdir(root.c_str()), 0);
         mkdir("a", 0700);
         mkdir("b", 0700);
-        read_search_list = write_search_list = x_search_list = nullptr;
-        temporary_location = nullptr;
+        clear_search_lists();
         missing_file_quiet = 1;
         report_found_path = 0;
     }
@@ -129,7 +129,7 @@ TEST_F(SearchedOpen, AbsoluteNamesAreTriedUnchanged)
     add_search_folders("a", 'r');
     EXPECT_EQ(open_and_read(absolute.c_str()), "absolute\n");
     // ... and tried even while the list is empty.
-    read_search_list = nullptr;
+    clear_search_lists();
     EXPECT_EQ(open_and_read(absolute.c_str()), "absolute\n");
 }
 
@@ -258,12 +258,14 @@ TEST(TemporaryFiles, ScratchFolderIsPrivateAndNamesCycleEveryHundred)
 
 TEST(TemporaryFiles, WithoutScratchFolderEveryNameIsTheFallback)
 {
-    replace_string(&scratch_dir, nullptr);
+    char *kept = scratch_dir;
+    scratch_dir = nullptr;
     char name[TEMP_NAME_SIZE];
     testing::internal::CaptureStdout();
     make_temp_file_name(name);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), " *** Warning: no scratch directory found!\n");
     EXPECT_STREQ(name, "QVxxx.tmp");
+    scratch_dir = kept;
 }
 
 TEST(TemporaryFiles, RemovalTakesExactlyTheNamesWithTheBase)
