@@ -234,6 +234,10 @@ int echo_action(CommandArgs &args)
 
 void set_prompt(const char *text)
 {
+    if (!text) {
+        complain("!Needs an argument.");
+        return;
+    }
     replace_string(&prompt_text, text);
 }
 
