@@ -460,6 +460,10 @@ int quit_action(CommandArgs &args)
     return 0;
 }
 
+void fatal_complaint_hook()
+{
+}
+
 int run_system_command(const char *command)
 {
     if (sv::Debug) {
