@@ -10,6 +10,7 @@
 // `command_not_available`, which says so instead of pretending to work.
 #include "command/command_table.h"
 #include "command/dispatcher_actions.h"
+#include "model/random.h"
 
 const CommandEntry command_table[] = {
     // 2
@@ -324,7 +325,7 @@ const CommandEntry command_table[] = {
     {"stretch", command_not_available},
     {"string", command_not_available},
     {"special", command_not_available},
-    {"seed", command_not_available},
+    {"seed", seed_command},
     {"shift", command_not_available},
     {"safe", command_not_available},
     {"snap", command_not_available},
