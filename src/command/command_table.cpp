@@ -10,8 +10,12 @@
 // `command_not_available`, which says so instead of pretending to work.
 #include "command/command_table.h"
 #include "command/dispatcher_actions.h"
+#include "command/resources.h"
+#include "command/startup.h"
+#include "model/files.h"
 #include "model/history.h"
 #include "model/link.h"
+#include "model/random.h"
 #include "model/snapshot.h"
 
 const CommandEntry command_table[] = {
@@ -95,7 +99,7 @@ const CommandEntry command_table[] = {
     {"coords", command_not_available},
     {"chkmouse", chkmouse_action},
     {"collision", command_not_available},
-    {"cwd", command_not_available},
+    {"cwd", cwd_action},
     {"cubic", command_not_available},
     {"cmask", command_not_available},
     {"celtic", command_not_available},
@@ -103,7 +107,7 @@ const CommandEntry command_table[] = {
     {"charge", obsolete_action},
     {"colour", command_not_available},
     {"color", command_not_available},
-    {"cd", command_not_available},
+    {"cd", cd_action},
     {"cyl-rad", cyl_rad_command},
     // d
     {"delete", delete_command},
@@ -157,7 +161,7 @@ const CommandEntry command_table[] = {
     {"gentrace", command_not_available},
     {"graph", command_not_available},
     {"gloption", command_not_available},
-    {"guipref", command_not_available},
+    {"guipref", guipref_action},
     {"glsl", command_not_available},
     {"gauss", command_not_available},
     {"group", command_not_available},
@@ -225,7 +229,7 @@ const CommandEntry command_table[] = {
     {"name", command_not_available},
     {"nbeads", command_not_available},
     {"nonprop", command_not_available},
-    {"nop", command_not_available},
+    {"nop", nop_action},
     {"nload", command_not_available},
     {"nap", command_not_available},
     {"new", new_action},
@@ -258,7 +262,7 @@ const CommandEntry command_table[] = {
     {"parameters", parameters_action},
     {"parsave", command_not_available},
     {"parrestore", command_not_available},
-    {"path", command_not_available},
+    {"path", path_action},
     {"penta", command_not_available},
     {"pzoo", accepted_action},
     {"ppp", ppp_action},
@@ -310,7 +314,7 @@ const CommandEntry command_table[] = {
     {"spslice", command_not_available},
     {"select", command_not_available},
     {"selfavoid", command_not_available},
-    {"screensize", command_not_available},
+    {"screensize", screensize_action},
     {"smovie", command_not_available},
     {"skew", command_not_available},
     {"sketch", command_not_available},
@@ -327,7 +331,7 @@ const CommandEntry command_table[] = {
     {"stretch", command_not_available},
     {"string", command_not_available},
     {"special", command_not_available},
-    {"seed", command_not_available},
+    {"seed", seed_command},
     {"shift", command_not_available},
     {"safe", command_not_available},
     {"snap", command_not_available},

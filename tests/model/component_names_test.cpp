@@ -50,7 +50,7 @@ TEST(ComponentNames, ReservedWordsAreNeverNames)
     OutputCapture out;
     EXPECT_EQ(find_component_by_name("Ring", &index), 1);
     EXPECT_EQ(index, -1);
-    EXPECT_EQ(out.text(), " *** no component with name `Ring'\n");
+    EXPECT_EQ(out.take(), " *** no component with name `Ring'\n");
 }
 
 TEST(HideUnhide, ListingOneNamedHiddenComponent)

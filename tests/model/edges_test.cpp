@@ -153,5 +153,5 @@ TEST(EdgeIterators, LongestEdgeKeepsTheFirstOfEqualsAndThePairsPrinters)
     pairs_cylinder = 2;
     for_each_edge_pair(print_edge_pair_with_bead);
     pairs_cylinder = -1;
-    EXPECT_EQ(out.text(), "1 (0)  6 (1)\n0 in comp 0\n4 in comp 1\n5 in comp 1\n6 in comp 1\n7 in comp 1\n");
+    EXPECT_EQ(out.take(), "1 (0)  6 (1)\n0 in comp 0\n4 in comp 1\n5 in comp 1\n6 in comp 1\n7 in comp 1\n");
 }

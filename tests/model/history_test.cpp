@@ -46,7 +46,7 @@ TEST(History, BackAndForwardRetrieveTheHopsAndAddingDiscardsWhatIsAhead)
     EXPECT_EQ(run_command("echo"), "\n");
     OutputCapture out;
     history_back();
-    EXPECT_EQ(out.text(), " *** NULL pointer found in history_back()!!\n");
+    EXPECT_EQ(out.take(), " *** NULL pointer found in history_back()!!\n");
     history_forward();
     EXPECT_EQ(sv::dofx, 2);
 
@@ -57,7 +57,7 @@ TEST(History, BackAndForwardRetrieveTheHopsAndAddingDiscardsWhatIsAhead)
     EXPECT_EQ(history_state.forward_hop, nullptr);
     OutputCapture none;
     history_forward();
-    EXPECT_EQ(none.text(), " *** NULL pointer found in history_forward()!!\n");
+    EXPECT_EQ(none.take(), " *** NULL pointer found in history_forward()!!\n");
     sv::dofx = 0;
 }
 

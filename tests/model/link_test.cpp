@@ -80,11 +80,12 @@ TEST(Allocate, GrowingTheBeadsKeepsTheLinkAndHidesTheParkingPlace)
 
     OutputCapture short_list;
     snapshot_load("?", 0);
-    EXPECT_EQ(short_list.text().find(".alloc"), std::string::npos) << short_list.text();
+    std::string short_text = short_list.take();
+    EXPECT_EQ(short_text.find(".alloc"), std::string::npos) << short_text;
     OutputCapture full_list;
     snapshot_load("*", 0);
-    EXPECT_EQ(full_list.text().rfind(".alloc, nbeads = 13, ncomps = 3, size = 648, age = ", 0), 0u)
-        << full_list.text();
+    std::string full_text = full_list.take();
+    EXPECT_EQ(full_text.rfind(".alloc, nbeads = 13, ncomps = 3, size = 648, age = ", 0), 0u) << full_text;
 }
 
 TEST(Allocate, GrowingTheComponentTableKeepsTheLinkAndGivesEveryRecordItsDefaults)
@@ -172,13 +173,13 @@ TEST(References, BeadReferencesNameTheFirstLastAndMiddleBeadOfAComponent)
         OutputCapture quiet;
         EXPECT_EQ(parse_bead_reference(&bead, c.word), c.result) << c.word;
         EXPECT_EQ(bead, c.bead) << c.word;
-        EXPECT_EQ(quiet.text(), "") << c.word;
+        EXPECT_EQ(quiet.take(), "") << c.word;
     }
     int bead = -7;
     OutputCapture out;
     EXPECT_EQ(parse_bead_reference(&bead, "F9"), 0);
     EXPECT_EQ(bead, -7);
-    EXPECT_EQ(out.text(), " *** bad value (9) for component number\n");
+    EXPECT_EQ(out.take(), " *** bad value (9) for component number\n");
 }
 
 TEST(References, ComponentWordsAndTheComponentOfABead)

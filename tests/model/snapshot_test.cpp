@@ -21,7 +21,7 @@ std::string listing(const char *which)
 {
     OutputCapture out;
     EXPECT_EQ(snapshot_load(which, 0), 0);
-    return std::regex_replace(out.text(), std::regex("age = [0-9.]+ seconds"), "age = T");
+    return std::regex_replace(out.take(), std::regex("age = [0-9.]+ seconds"), "age = T");
 }
 
 // A link whose bead 0 sits at x = k, so each state is recognisable.
@@ -77,7 +77,7 @@ TEST(Snapshots, RefusalsChangeNothing)
     missing_file_quiet = 0;
     EXPECT_EQ(snapshot_load("nosuch", 0), 0);
     EXPECT_EQ(missing_file_quiet, 1);
-    EXPECT_EQ(out.text(), " *** bad file name\n"
+    EXPECT_EQ(out.take(), " *** bad file name\n"
                           " *** bad file name\n"
                           " *** too many beads\n"
                           " *** option not supported\n"
@@ -105,7 +105,7 @@ TEST(Snapshots, MassFactorsTravelOnlyWhileBeadMassesAreOn)
     snapshot_load("heavy", 0);
     snapshot_load("plain", 0);
     EXPECT_EQ(bead_masses_on, 0);
-    EXPECT_EQ(out.text(), "bead masses enabled\nbead masses disabled\n");
+    EXPECT_EQ(out.take(), "bead masses enabled\nbead masses disabled\n");
 }
 
 TEST(Snapshots, AFullStoreReplacesTheLeastRecentlyUsedSlot)
