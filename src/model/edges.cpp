@@ -3,7 +3,6 @@
 //
 // Components are visited in table order and beads in increasing order; an
 // edge is (i, next[i]) for i = first .. end bead of its component.
-#include <cmath>
 #include <vector>
 
 #include "command/command.h"
@@ -80,14 +79,6 @@ void for_each_edge_pair_between_components(EdgePairCallback f)
         });
 }
 
-// Boxes overlap unless on some axis they are more than the slack apart.
-static bool boxes_meet(const Vector &min_a, const Vector &max_a, const Vector &min_b, const Vector &max_b)
-{
-    const double slack = 1e-5;
-    return !(min_a.x > max_b.x + slack || min_b.x > max_a.x + slack || min_a.y > max_b.y + slack ||
-             min_b.y > max_a.y + slack || min_a.z > max_b.z + slack || min_b.z > max_a.z + slack);
-}
-
 void for_each_edge_pair_boxed(EdgePairCallback f)
 {
     if (component_count < 2)
@@ -97,15 +88,13 @@ void for_each_edge_pair_boxed(EdgePairCallback f)
         get_component_bounding_box(&hi[(size_t)c], &lo[(size_t)c], c);
     for (int c = 0; c < component_count; ++c)
         for (int d = c + 1; d < component_count; ++d)
-            if (boxes_meet(lo[(size_t)c], hi[(size_t)c], lo[(size_t)d], hi[(size_t)d]))
+            if (boxes_overlap(&lo[(size_t)c], &hi[(size_t)c], &lo[(size_t)d], &hi[(size_t)d]))
                 walk_edges(c, [&](int i) { walk_edges(d, [&](int j) { f(i, c, j, d); }); });
 }
 
 static void measure_edge(int i, int)
 {
-    const Vector &a = bead_positions[i], &b = bead_positions[bead_next[i]];
-    double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-    double length = sqrt(dx * dx + dy * dy + dz * dz);
+    double length = distance_vector(&bead_positions[i], &bead_positions[bead_next[i]]);
     if (length > longest_edge_length) {
         longest_edge_length = length;
         longest_edge_bead = i;

@@ -179,8 +179,7 @@ int open_action(CommandArgs &args)
 
 static double force_magnitude(int i)
 {
-    const Vector &f = bead_forces[i];
-    return sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
+    return length_vector(&bead_forces[i]);
 }
 
 static void delete_minaccel_bead()

@@ -16,12 +16,6 @@ static void widen_box(Vector *hi, Vector *lo, const Vector &p)
     lo->z = std::min(lo->z, p.z);
 }
 
-static double distance_between(const Vector &a, const Vector &b)
-{
-    double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 static Vector bead_centroid(int first, int last)
 {
     Vector sum = {0, 0, 0};
@@ -64,7 +58,7 @@ void get_extent_and_centroid(Vector *max_corner, Vector *min_corner, Vector *cen
     if (largest_distance) {
         double d = 0;
         for (int i = 0; i < bead_count; ++i)
-            d = std::max(d, distance_between(bead_positions[i], *centroid));
+            d = std::max(d, distance_vector(&bead_positions[i], centroid));
         *largest_distance = d;
     }
 }
@@ -78,10 +72,9 @@ void get_component_centroid(Vector *centroid, int component)
 
 double get_max_bead_radius()
 {
-    const Vector origin = {0, 0, 0};
     double r = 0;
     for (int i = 0; i < bead_count; ++i)
-        r = std::max(r, distance_between(bead_positions[i], origin));
+        r = std::max(r, length_vector(&bead_positions[i]));
     return r;
 }
 
@@ -119,13 +112,13 @@ static int edge_range_seen;
 static void widen_distance_range(int i, int)
 {
     const Vector &a = bead_positions[i], &b = bead_positions[bead_next[i]];
-    Vector e = {b.x - a.x, b.y - a.y, b.z - a.z};
-    double ee = e.x * e.x + e.y * e.y + e.z * e.z;
-    double t = ee > 0 ? -(a.x * e.x + a.y * e.y + a.z * e.z) / ee : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    Vector c = {a.x + t * e.x, a.y + t * e.y, a.z + t * e.z};
+    Vector e, c;
+    sub_vector(&e, &b, &a);
+    double ee = length2_vector(&e);
+    double t = ee > 0 ? std::clamp(-dot_vector(&a, &e) / ee, 0.0, 1.0) : 0;
+    lerp_vector(&c, &a, &b, t);
     for (const Vector *p : {&a, &b, (const Vector *)&c}) {
-        double r2 = p->x * p->x + p->y * p->y + p->z * p->z;
+        double r2 = length2_vector(p);
         edge_range_hi = std::max(edge_range_hi, r2);
         edge_range_lo = std::min(edge_range_lo, r2);
     }
