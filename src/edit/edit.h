@@ -6,6 +6,10 @@
 // components, and making room for a construction.
 #pragma once
 
+// The bead that edit mode's keyboard drag and the drag force act on (-1
+// none); renumbering carries it to the bead's new number.
+extern int drag_bead;
+
 // Exchanges components a and b (their records and their blocks of beads)
 // keeping the link tiled and linked.  Mode 0 draws both at random, mode 1
 // draws b, mode 2 or more takes both.  Velocities are not preserved.

@@ -82,6 +82,9 @@ void swap_components(int a, int b, int mode)
     H.last = H.first + size_lo - 1;
 
     std::swap(bead_positions, bead_velocities);
+    // The entries past the capacity (the drag target) stay with the positions.
+    std::copy(bead_velocities + bead_capacity, bead_velocities + bead_capacity + BEAD_ARRAY_SLACK,
+              bead_positions + bead_capacity);
     std::copy(masses.begin(), masses.end(), bead_mass_factors);
     relink_all_components();
     sv::dirty = 1;
