@@ -18,7 +18,6 @@
 
 #include "command/command.h"
 #include "model/colour.h"
-#include "panel/panel.h"
 
 CommandArgs command_args;
 int bad_input_lines = 0;
@@ -274,9 +273,7 @@ int execute_command_line(char *line)
     }
 
     if (line[0] == '.') {
-        if (secure_mode)
-            show_alert("Calls to system () are not allowed when running securely.", "OK", "OK");
-        else
+        if (!refuse_outside_program())
             run_system_command(line + 1);
         return 1;
     }

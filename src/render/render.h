@@ -20,3 +20,12 @@ void tube_trig_value(int i, double *c, double *s);
 // GLinfo's report with graphics; glmatrix's matrices.
 void gl_info_report(int nargs, const char *word1);
 void gl_print_matrices();
+
+// Display switches that conditions read: anaglyph stereo, hardware
+// (quad-buffer) stereo, split-screen stereo, the accumulation buffer, and
+// the idle command line (none when no idle command is set).
+extern int anaglyph_on;
+extern int hardware_stereo_on;
+extern int sstereo_on;
+extern int accbuffer_on;
+extern char *idle_command;
