@@ -18,10 +18,6 @@
 
 static void run_line_copy(const char *line)
 {
-    if (sv::Debug) {
-        printf("Executing `%s'.\n", line);
-        fflush(stdout);
-    }
     std::string copy(line);
     run_command_line(copy.data());
 }
@@ -188,7 +184,12 @@ static void if_compare(uint8_t kind1, uint8_t kind3, const char *const words[7],
         snprintf(message_buffer, sizeof message_buffer, "rpar0 is %f and rpar2 is %f\n", a, b);
         print_message(message_buffer);
     }
-    run_line_copy(relation_holds(r, a, b) ? words[4] : else_line);
+    const char *line = relation_holds(r, a, b) ? words[4] : else_line;
+    if (sv::Debug) {
+        printf("Executing `%s'.\n", line);
+        fflush(stdout);
+    }
+    run_line_copy(line);
 }
 
 void if_command(uint8_t kind1, uint8_t kind3, const char *const words[7], int nargs, double real1, double real3)
