@@ -13,6 +13,7 @@
 #include "command/constructor.h"
 #include "command/dispatcher_actions.h"
 #include "command/metadata.h"
+#include "model/random.h"
 
 const CommandEntry command_table[] = {
     // 2
@@ -327,7 +328,7 @@ const CommandEntry command_table[] = {
     {"stretch", command_not_available},
     {"string", command_not_available},
     {"special", command_not_available},
-    {"seed", command_not_available},
+    {"seed", seed_command},
     {"shift", command_not_available},
     {"safe", command_not_available},
     {"snap", command_not_available},
