@@ -4,9 +4,9 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "command/metadata.h"
+#include "common/byte_order.h"
 
 // ---------------------------------------------------------------------------
 // Entries
@@ -66,56 +66,32 @@ void meta_set_real(const char *name, double x)
 // META sections
 // ---------------------------------------------------------------------------
 
-static void put_be32(std::vector<uint8_t> &out, uint32_t v)
-{
-    out.push_back((uint8_t)(v >> 24));
-    out.push_back((uint8_t)(v >> 16));
-    out.push_back((uint8_t)(v >> 8));
-    out.push_back((uint8_t)v);
-}
-
-static int32_t get_be32(const uint8_t *p)
-{
-    return (int32_t)((uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | (uint32_t)p[3]);
-}
-
 int write_meta_sections(FILE *file)
 {
-    std::vector<uint8_t> section;
     for (const NameValueEntry *e = metadata_list.head; e; e = e->next) {
         uint32_t n = (uint32_t)strlen(e->name), v = (uint32_t)strlen(e->value);
-        section.clear();
-        section.insert(section.end(), {'M', 'E', 'T', 'A'});
-        put_be32(section, n + v + 4);
-        put_be32(section, n);
-        section.insert(section.end(), e->name, e->name + n);
-        section.insert(section.end(), e->value, e->value + v);
-        fwrite(section.data(), 1, section.size(), file);
-    }
-    return 1;
-}
-
-// Checks the two lengths of a section header; 0 after the complaint.
-static int meta_lengths_valid(int32_t size, int32_t name_length, int32_t *value_length)
-{
-    *value_length = (int32_t)((int64_t)size - name_length - 4);
-    if (name_length < 1 || name_length > META_NAME_MAX || *value_length < 0 || *value_length > META_VALUE_MAX) {
-        complain_dd("!META section: hideous values for sizeName (%d) or sizeValue (%d)", name_length,
-                    *value_length);
-        return 0;
+        uint32_t size = n + v + 4;
+        fwrite("META", 1, 4, file);
+        write_be32(&size, file);
+        write_be32(&n, file);
+        fwrite(e->name, 1, n, file);
+        fwrite(e->value, 1, v, file);
     }
     return 1;
 }
 
 int read_meta_section(FILE *file)
 {
-    uint8_t header[META_HEADER_BYTES] = {0};
-    // A short header reads as zeros, which the length check refuses.
-    size_t got = fread(header, 1, sizeof header, file);
-    (void)got;
-    int32_t name_length = get_be32(header + 4), value_length;
-    if (!meta_lengths_valid(get_be32(header), name_length, &value_length))
+    // A header cut short reads as zeros in its missing bytes, which the
+    // length check refuses.
+    int32_t size = 0, name_length = 0;
+    read_be32(&size, file);
+    read_be32(&name_length, file);
+    int32_t value_length = (int32_t)((int64_t)size - name_length - 4);
+    if (name_length < 1 || name_length > META_NAME_MAX || value_length < 0 || value_length > META_VALUE_MAX) {
+        complain_dd("!META section: hideous values for sizeName (%d) or sizeValue (%d)", name_length, value_length);
         return 0;
+    }
     char name[META_NAME_MAX + 1], value[META_VALUE_MAX + 1];
     int n = (int)fread(name, 1, (size_t)name_length, file);
     if (n != name_length) {
@@ -137,27 +113,16 @@ int read_meta_section(FILE *file)
 
 int read_meta_section_bytes(const uint8_t *bytes, size_t available, size_t *used)
 {
-    uint8_t header[META_HEADER_BYTES] = {0};
-    memcpy(header, bytes, available < sizeof header ? available : sizeof header);
-    int32_t name_length = get_be32(header + 4), value_length;
-    if (!meta_lengths_valid(get_be32(header), name_length, &value_length))
-        return 0;
-    size_t rest = available > META_HEADER_BYTES ? available - META_HEADER_BYTES : 0;
-    if (rest < (size_t)name_length) {
-        complain_dd("!Only read %d characters for META name, expecting %d", (int)rest, name_length);
+    FILE *f = fmemopen(const_cast<uint8_t *>(bytes), available, "rb");
+    if (!f) {
+        complain("!can't read the META section");
         return 0;
     }
-    rest -= (size_t)name_length;
-    if (rest < (size_t)value_length) {
-        complain_dd("!Only read %d characters for META value, expecting %d", (int)rest, value_length);
-        return 0;
-    }
-    const char *p = (const char *)bytes + META_HEADER_BYTES;
-    std::string name(p, (size_t)name_length), value(p + name_length, (size_t)value_length);
-    if (!meta_append(name.c_str(), value.c_str()))
-        return 0;
-    *used = META_HEADER_BYTES + (size_t)name_length + (size_t)value_length;
-    return 1;
+    int ok = read_meta_section(f);
+    if (ok)
+        *used = (size_t)ftell(f);
+    fclose(f);
+    return ok;
 }
 
 // ---------------------------------------------------------------------------

@@ -46,7 +46,6 @@ extern NameValueList alias_list;
 
 constexpr int META_NAME_MAX = 102;
 constexpr int META_VALUE_MAX = 204;
-constexpr int META_HEADER_BYTES = 8;   // size and name length, after the tag
 
 // ---------------------------------------------------------------------------
 // Name-value lists

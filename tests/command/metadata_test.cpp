@@ -121,6 +121,7 @@ TEST_F(MetadataTest, MalformedSectionsAreRefused)
         {section(4 + 2 + 4, 4, "na", "", false), " *** Only read 2 characters for META name, expecting 4\n"},
         {section(4 + 6 + 4, 4, "name", "val", false), " *** Only read 3 characters for META value, expecting 6\n"},
         {{0, 0, 0}, " *** META section: hideous values for sizeName (0) or sizeValue (-4)\n"},
+        {{}, " *** META section: hideous values for sizeName (0) or sizeValue (-4)\n"},
     };
     for (const Case &c : cases) {
         size_t used = 99;
