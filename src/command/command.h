@@ -228,14 +228,3 @@ extern int supersilent;
 extern int dnop_flag;
 extern int exhibit_mode;
 extern int shm_enabled;
-
-// The machine and the user: the platform folder name, the host name (at
-// most 19 characters, cut at its first '.') and the value of USER; the
-// last two are none when unknown.
-extern const char *platform_name;
-extern char *host_name;
-extern char *user_name;
-
-// In secure mode: shows the alert that refuses starting an outside
-// program and returns 1; otherwise returns 0.
-int refuse_outside_program();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "command/conditions.h"
+#include "command/startup.h"
 #include "command/timers.h"
 #include "lattice/lattice.h"
 #include "physics/measures.h"

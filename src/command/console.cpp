@@ -458,8 +458,6 @@ int quit_action(CommandArgs &args)
 
 int run_system_command(const char *command)
 {
-    if (refuse_outside_program())
-        return -1;
     if (sv::Debug) {
         print_message("-->");
         print_message(command);

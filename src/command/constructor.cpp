@@ -14,6 +14,7 @@
 
 #include "command/constructor.h"
 #include "command/resources.h"
+#include "command/startup.h"
 #include "model/files.h"
 
 char *constructor_basename = nullptr;
@@ -227,7 +228,7 @@ void construct_command(const char *const *words, int nargs)
         replace_string(&constructor_basename, words[2]);
         return;
     }
-    if (refuse_outside_program())
+    if (outside_programs_refused())
         return;
     std::string found;
     if (!constructor_find(words[1], found)) {

@@ -18,6 +18,7 @@
 
 #include "command/command.h"
 #include "model/colour.h"
+#include "panel/panel.h"
 
 CommandArgs command_args;
 int bad_input_lines = 0;
@@ -273,7 +274,9 @@ int execute_command_line(char *line)
     }
 
     if (line[0] == '.') {
-        if (!refuse_outside_program())
+        if (secure_mode)
+            show_alert("Calls to system () are not allowed when running securely.", "OK", "OK");
+        else
             run_system_command(line + 1);
         return 1;
     }

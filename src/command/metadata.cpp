@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command/metadata.h"
+#include "command/startup.h"
 #include "common/byte_order.h"
 
 // ---------------------------------------------------------------------------
@@ -138,7 +139,7 @@ static void meta_set_date()
 
 static void meta_set_known(const char *delete_line, const char *name, const char *value, const char *unknown)
 {
-    if (!value) {
+    if (!value || !value[0]) {
         complain(unknown);
         return;
     }

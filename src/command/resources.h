@@ -7,8 +7,3 @@ extern char *preferences_folder;
 
 // Finds the resource folder; returns 1 when found.
 int find_resource_dir();
-
-struct SearchPathNode;
-// The "x" search list: folders of programs and plug-ins, searched first to
-// last.
-extern SearchPathNode *x_search_list;

@@ -1,9 +1,9 @@
-// Secure mode (-securely): no outside program may be started, whether by
-// a shell line, a constructor or any other command.
-#include "command/command.h"
+// Secure mode (-securely): no outside program may be started.  A weak
+// placeholder that start-up's own definition replaces.
+#include "command/startup.h"
 #include "panel/panel.h"
 
-int refuse_outside_program()
+[[gnu::weak]] int outside_programs_refused()
 {
     if (!secure_mode)
         return 0;

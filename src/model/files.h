@@ -12,11 +12,13 @@ int close_file_checked(FILE *stream);
 
 extern int missing_file_quiet;
 
-// One folder of a search list; "." names the current folder.
+// One folder of a search list; lists are searched from the front.
 struct SearchPathNode {
     char *folder;
     SearchPathNode *next;
 };
+
+extern SearchPathNode *x_search_list;
 
 // When set, a successful search copies the full path it opened into
 // message_buffer; every successful search clears it.

@@ -1,4 +1,5 @@
-// Removing temporary files.  A temporary base such as "/tmp/QV4711host03"
+// Removing temporary files (a weak definition, so that the file-system
+// helpers' own one replaces it).  A temporary base such as "/tmp/QV4711host03"
 // names a folder ("/tmp") and a start of file names ("QV4711host03"); every
 // entry of that folder whose name begins with exactly that start, and that
 // is not a folder, is unlinked.  No shell is involved, so nothing in the
@@ -12,7 +13,7 @@
 #include "command/command.h"
 #include "model/files.h"
 
-void remove_temporary_files(const char *prefix)
+[[gnu::weak]] void remove_temporary_files(const char *prefix)
 {
     if (!prefix) {
         complain("!remove_temporary_files() passed a null pointer.");

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "command/command.h"
+#include "command/startup.h"
 #include "model/files.h"
 
 [[gnu::weak]] int report_found_path = 0;
@@ -14,6 +14,6 @@
 {
     static int counter = 0;
     snprintf(name, 1024, "%s/QV%d%s%02d", scratch_dir ? scratch_dir : "/tmp", (int)getpid(),
-             host_name ? host_name : "", counter);
+             host_name, counter);
     counter = (counter + 1) % 100;
 }

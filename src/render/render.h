@@ -21,11 +21,9 @@ void tube_trig_value(int i, double *c, double *s);
 void gl_info_report(int nargs, const char *word1);
 void gl_print_matrices();
 
-// Display switches that conditions read: anaglyph stereo, hardware
-// (quad-buffer) stereo, split-screen stereo, the accumulation buffer, and
-// the idle command line (none when no idle command is set).
+// Display switches that conditions read: anaglyph stereo, the
+// accumulation buffer, and the idle command line (none when no idle
+// command is set).
 extern int anaglyph_on;
-extern int hardware_stereo_on;
-extern int sstereo_on;
 extern int accbuffer_on;
 extern char *idle_command;

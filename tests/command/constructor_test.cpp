@@ -17,6 +17,7 @@
 #include "command/command.h"
 #include "command/constructor.h"
 #include "command/resources.h"
+#include "command/startup.h"
 #include "model/files.h"
 
 namespace {

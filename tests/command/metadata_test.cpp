@@ -9,6 +9,7 @@
 
 #include "command/command.h"
 #include "command/metadata.h"
+#include "command/startup.h"
 
 namespace {
 
@@ -143,14 +144,15 @@ TEST_F(MetadataTest, MalformedSectionsAreRefused)
 
 TEST_F(MetadataTest, ShortcutsRecordTheDateUserAndHost)
 {
-    char *saved_user = user_name, *saved_host = host_name;
+    char *saved_user = user_name;
+    std::string saved_host = host_name;
     user_name = nullptr;
-    host_name = nullptr;
+    host_name[0] = 0;
     EXPECT_EQ(listing("setme", "", 1), " *** user is unknown\n");
     EXPECT_EQ(listing("sethost", "", 1), " *** hostname is unknown\n");
-    char user[] = "ada", host[] = "engine";
+    char user[] = "ada";
     user_name = user;
-    host_name = host;
+    snprintf(host_name, sizeof host_name, "%s", "engine");
     meta_set("Creator", "someone else");
     std::string out = listing("setinfo", "", 1);
     std::regex expected("Name: Creator  Value: ada\n"
@@ -158,7 +160,7 @@ TEST_F(MetadataTest, ShortcutsRecordTheDateUserAndHost)
                         "Name: Hostname  Value: engine\n");
     EXPECT_TRUE(std::regex_match(out, expected)) << out;
     user_name = saved_user;
-    host_name = saved_host;
+    snprintf(host_name, sizeof host_name, "%s", saved_host.c_str());
 }
 
 TEST_F(MetadataTest, AgeIsTheTimeSinceTheFixedMoment)
