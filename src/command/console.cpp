@@ -234,6 +234,10 @@ int echo_action(CommandArgs &args)
 
 void set_prompt(const char *text)
 {
+    if (!text) {
+        complain("!Needs an argument.");
+        return;
+    }
     replace_string(&prompt_text, text);
 }
 
@@ -454,6 +458,10 @@ int quit_action(CommandArgs &args)
 {
     quit_command(args.words[1], args.nargs);
     return 0;
+}
+
+void fatal_complaint_hook()
+{
 }
 
 int run_system_command(const char *command)

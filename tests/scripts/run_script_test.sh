@@ -5,8 +5,9 @@
 #   NAME.expected-stderr  standard error, byte for byte (optional)
 #   NAME.args             extra command-line words, one line (optional)
 #   NAME.status           the expected exit status (optional, default 0)
-#   NAME.files            lines "FILE EXPECTED": a file the run writes,
-#                         compared with EXPECTED beside the script (optional)
+#   NAME.files            lines "FILE EXPECTED [N]": a file the run writes,
+#                         compared with EXPECTED beside the script, only its
+#                         first N lines when N is given (optional)
 set -u
 program=$1
 script=$2
@@ -41,8 +42,12 @@ if [ -f "$base.expected-stderr" ] && ! diff -u "$base.expected-stderr" stderr.tx
   failed=1
 fi
 if [ -f "$base.files" ]; then
-  while read -r made want; do
+  while read -r made want lines; do
     [ -z "$made" ] && continue
+    if [ -n "$lines" ]; then
+      head -n "$lines" "$made" > "$made.head" 2>/dev/null
+      made=$made.head
+    fi
     if ! diff -u "$dir/$want" "$made"; then
       echo "file $made differs from $want"
       failed=1
