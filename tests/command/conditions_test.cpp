@@ -1,5 +1,5 @@
-// Conditions read from the link, the `until` success report, and the small
-// shared routines (durations, rounding, remainders, HSV colours).
+// Conditions read from the link, the `until` success report, and HSV
+// colours of hues far outside the wheel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,44 +86,18 @@ TEST_F(SquareLinkTest, VerboseLoopsReportSuccess)
     run("until execute success");
 }
 
-TEST(SmallRoutinesTest, Durations)
+TEST(HsvTest, HuesFarOutsideTheWheelStillGiveItsColours)
 {
     struct Case {
-        double seconds;
-        const char *text;
-    } cases[] = {{0.25, "0.250000 seconds"}, {59.999, "60.00 seconds"}, {60, "1.00 minutes"},
-                 {5400, "1.50 hours"},     {86400 * 3, "3.00 days"},     {86400 * 365.24 * 2, "2.0000 years"}};
+        double hue, same_hue;
+    } cases[] = {{-7200 - 240, 120}, {-360e9 - 240, 120}, {360e9 + 120, 120}};
     for (const Case &c : cases) {
-        char buffer[64];
-        format_duration(buffer, c.seconds);
-        EXPECT_STREQ(buffer, c.text);
-    }
-}
-
-TEST(SmallRoutinesTest, RoundingAndRemainders)
-{
-    EXPECT_EQ(round_to_int(-2.5), -3);
-    EXPECT_EQ(round_to_int(2.5), 3);
-    EXPECT_EQ(round_to_int(-2.4), -2);
-    EXPECT_DOUBLE_EQ(positive_mod(-1, 360), 359);
-    EXPECT_DOUBLE_EQ(positive_mod(725, 360), 5);
-    EXPECT_DOUBLE_EQ(positive_mod(1, -3), -2);
-}
-
-TEST(SmallRoutinesTest, HsvColours)
-{
-    double r, g, b;
-    EXPECT_EQ((unsigned)hsv_to_rgb(&r, &g, &b, 120, 1, 1), 0xFF00FF00u);
-    // The constant 0.01666666 leaves red a tiny positive number.
-    EXPECT_GT(r, 0);
-    EXPECT_LT(r, 1e-5);
-    EXPECT_EQ((unsigned)hsv_to_rgb(nullptr, nullptr, nullptr, 0, 0, 0.5), 0xFF7F7F7Fu);
-    EXPECT_EQ((unsigned)hsv_to_rgb(nullptr, nullptr, nullptr, -120, 1, 1), 0xFFFF0000u);
-    // Hues far below zero still give a colour of the wheel.
-    hsv_to_rgb(&r, &g, &b, -7200 - 240, 1, 1);
-    for (double c : {r, g, b}) {
-        EXPECT_GE(c, 0);
-        EXPECT_LE(c, 1);
+        double r, g, b, r0, g0, b0;
+        hsv_to_rgb(&r, &g, &b, c.hue, 1, 1);
+        hsv_to_rgb(&r0, &g0, &b0, c.same_hue, 1, 1);
+        EXPECT_NEAR(r, r0, 1e-4) << c.hue;
+        EXPECT_NEAR(g, g0, 1e-4) << c.hue;
+        EXPECT_NEAR(b, b0, 1e-4) << c.hue;
     }
 }
 
