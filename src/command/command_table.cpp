@@ -13,6 +13,9 @@
 #include "command/constructor.h"
 #include "command/dispatcher_actions.h"
 #include "command/metadata.h"
+#include "command/resources.h"
+#include "command/startup.h"
+#include "model/files.h"
 #include "model/random.h"
 
 const CommandEntry command_table[] = {
@@ -96,7 +99,7 @@ const CommandEntry command_table[] = {
     {"coords", command_not_available},
     {"chkmouse", chkmouse_action},
     {"collision", command_not_available},
-    {"cwd", command_not_available},
+    {"cwd", cwd_action},
     {"cubic", command_not_available},
     {"cmask", command_not_available},
     {"celtic", command_not_available},
@@ -104,7 +107,7 @@ const CommandEntry command_table[] = {
     {"charge", obsolete_action},
     {"colour", command_not_available},
     {"color", command_not_available},
-    {"cd", command_not_available},
+    {"cd", cd_action},
     {"cyl-rad", command_not_available},
     // d
     {"delete", command_not_available},
@@ -158,7 +161,7 @@ const CommandEntry command_table[] = {
     {"gentrace", command_not_available},
     {"graph", command_not_available},
     {"gloption", command_not_available},
-    {"guipref", command_not_available},
+    {"guipref", guipref_action},
     {"glsl", command_not_available},
     {"gauss", command_not_available},
     {"group", command_not_available},
@@ -226,7 +229,7 @@ const CommandEntry command_table[] = {
     {"name", command_not_available},
     {"nbeads", command_not_available},
     {"nonprop", command_not_available},
-    {"nop", command_not_available},
+    {"nop", nop_action},
     {"nload", command_not_available},
     {"nap", nap_action},
     {"new", command_not_available},
@@ -259,7 +262,7 @@ const CommandEntry command_table[] = {
     {"parameters", parameters_action},
     {"parsave", command_not_available},
     {"parrestore", command_not_available},
-    {"path", command_not_available},
+    {"path", path_action},
     {"penta", command_not_available},
     {"pzoo", accepted_action},
     {"ppp", ppp_action},
@@ -311,7 +314,7 @@ const CommandEntry command_table[] = {
     {"spslice", command_not_available},
     {"select", command_not_available},
     {"selfavoid", command_not_available},
-    {"screensize", command_not_available},
+    {"screensize", screensize_action},
     {"smovie", command_not_available},
     {"skew", command_not_available},
     {"sketch", command_not_available},
