@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 
 #include "command/command.h"
 #include "command/conditions.h"
+#include "command/text_checks.h"
 #include "model/link.h"
 
 namespace {
@@ -78,8 +78,7 @@ TEST_F(SquareLinkTest, VerboseLoopsReportSuccess)
     run("until once 1");
     run("until execute success \"echo success line\"");
     std::string out = run("until Nb 4 \"echo once\"");
-    EXPECT_TRUE(std::regex_match(
-        out, std::regex("once\nsuccess line\ncondition `Nb' achieved after [0-9.]+ seconds, 1 trials\n")))
+    EXPECT_TRUE(number_between(out, "once\nsuccess line\ncondition `Nb' achieved after ", " seconds, 1 trials\n"))
         << out;
     run("until verbose 0");
     run("until once 0");

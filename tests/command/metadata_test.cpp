@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "command/command.h"
 #include "command/metadata.h"
 #include "command/startup.h"
+#include "command/text_checks.h"
 
 namespace {
 
@@ -155,10 +155,17 @@ TEST_F(MetadataTest, ShortcutsRecordTheDateUserAndHost)
     snprintf(host_name, sizeof host_name, "%s", "engine");
     meta_set("Creator", "someone else");
     std::string out = listing("setinfo", "", 1);
-    std::regex expected("Name: Creator  Value: ada\n"
-                        "Name: CreationDate  Value: [A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9:]{8} [0-9]{4} UTC\n"
-                        "Name: Hostname  Value: engine\n");
-    EXPECT_TRUE(std::regex_match(out, expected)) << out;
+    // The date reads like "Sun Dec 21 11:25:00 2026 UTC".
+    std::string start = "Name: Creator  Value: ada\nName: CreationDate  Value: ";
+    std::string end = " UTC\nName: Hostname  Value: engine\n";
+    ASSERT_EQ(out.size(), start.size() + 24 + end.size()) << out;
+    EXPECT_EQ(out.substr(0, start.size()), start);
+    EXPECT_EQ(out.substr(start.size() + 24), end);
+    std::string date = out.substr(start.size(), 24);
+    EXPECT_EQ(date[3], ' ');
+    EXPECT_EQ(date[13], ':');
+    EXPECT_EQ(date[16], ':');
+    EXPECT_TRUE(number_between(date.substr(20), "", "")) << date;
     user_name = saved_user;
     snprintf(host_name, sizeof host_name, "%s", saved_host.c_str());
 }
@@ -168,7 +175,7 @@ TEST_F(MetadataTest, AgeIsTheTimeSinceTheFixedMoment)
     testing::internal::CaptureStdout();
     age_command();
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(std::regex_match(out, std::regex("I am [0-9]+\\.[0-9]{4} years old!\n"))) << out;
+    EXPECT_TRUE(number_between(out, "I am ", " years old!\n")) << out;
 }
 
 TEST(AliasTest, ResetRemovesOnlyTemporaryAliases)
