@@ -16,7 +16,10 @@
 #include "command/resources.h"
 #include "command/startup.h"
 #include "model/files.h"
+#include "model/history.h"
+#include "model/link.h"
 #include "model/random.h"
+#include "model/snapshot.h"
 
 const CommandEntry command_table[] = {
     // 2
@@ -48,7 +51,7 @@ const CommandEntry command_table[] = {
     {"alpha", command_not_available},
     {"ascii", command_not_available},
     {"angle", command_not_available},
-    {"allocate", command_not_available},
+    {"allocate", allocate_action},
     {"alexander", command_not_available},
     {"asmovie", command_not_available},
     {"asmsetup", command_not_available},
@@ -87,7 +90,7 @@ const CommandEntry command_table[] = {
     {"cable", command_not_available},
     {"cgraph", command_not_available},
     {"chain", command_not_available},
-    {"close", command_not_available},
+    {"close", close_action},
     {"clipplane", command_not_available},
     {"clrfun", command_not_available},
     {"cmode", command_not_available},
@@ -108,9 +111,9 @@ const CommandEntry command_table[] = {
     {"colour", command_not_available},
     {"color", command_not_available},
     {"cd", cd_action},
-    {"cyl-rad", command_not_available},
+    {"cyl-rad", cyl_rad_command},
     // d
-    {"delete", command_not_available},
+    {"delete", delete_command},
     {"dbuffer", command_not_available},
     {"display", command_not_available},
     {"draw", command_not_available},
@@ -118,7 +121,7 @@ const CommandEntry command_table[] = {
     {"double", command_not_available},
     {"dowker", command_not_available},
     {"drop", command_not_available},
-    {"duplicate", command_not_available},
+    {"duplicate", duplicate_command},
     {"deform", command_not_available},
     {"distance", command_not_available},
     {"dxf", command_not_available},
@@ -171,10 +174,10 @@ const CommandEntry command_table[] = {
     {"hopf", command_not_available},
     {"hausdorff", command_not_available},
     {"hooke", obsolete_action},
-    {"history", command_not_available},
+    {"history", history_command},
     {"hedgehog", command_not_available},
     {"head", command_not_available},
-    {"hide", command_not_available},
+    {"hide", hide_action},
     {"helix", command_not_available},
     // i
     {"information", command_not_available},
@@ -191,7 +194,7 @@ const CommandEntry command_table[] = {
     {"joy", accepted_action},
     // k
     {"knot", command_not_available},
-    {"keep", command_not_available},
+    {"keep", keep_command},
     {"kpath", command_not_available},
     // l
     {"load", command_not_available},
@@ -232,16 +235,16 @@ const CommandEntry command_table[] = {
     {"nop", nop_action},
     {"nload", command_not_available},
     {"nap", nap_action},
-    {"new", command_not_available},
+    {"new", new_action},
     {"nlorenz", command_not_available},
     {"news", command_not_available},
     {"nstring", command_not_available},
     {"nzoo", command_not_available},
-    {"ncur", command_not_available},
-    {"nseg", command_not_available},
+    {"ncur", ncur_command},
+    {"nseg", nseg_command},
     {"nexalon", command_not_available},
     // o
-    {"open", command_not_available},
+    {"open", open_action},
     {"ortho", command_not_available},
     {"othickness", command_not_available},
     {"oload", command_not_available},
@@ -379,13 +382,13 @@ const CommandEntry command_table[] = {
     {"trough", trough_action},
     {"ted", command_not_available},
     {"trackmouse", command_not_available},
-    {"twist", command_not_available},
+    {"twist", twist_command},
     // u
     {"unknot", command_not_available},
     {"untran", untran_action},
     {"until", until_action},
-    {"undo", command_not_available},
-    {"unhide", command_not_available},
+    {"undo", undo_action},
+    {"unhide", unhide_action},
     // v
     {"voxel", command_not_available},
     {"version", version_action},
@@ -411,7 +414,7 @@ const CommandEntry command_table[] = {
     {"xing", xing_action},
     // z
     {"zfunction", command_not_available},
-    {"zero", command_not_available},
+    {"zero", zero_action},
     {"zoo", command_not_available},
     {"zbuffer", command_not_available},
 };

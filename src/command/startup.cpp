@@ -22,6 +22,7 @@
 #include "export/startup_services.h"
 #include "extras/startup_services.h"
 #include "model/files.h"
+#include "model/link.h"
 #include "model/random.h"
 #include "panel/panel.h"
 #include "panel/startup_services.h"
@@ -499,6 +500,7 @@ int quorvane_main(int argc, char **argv)
 
     read_command_line_options(argc, argv);
     set_sRand(sv::Debug);
+    link_storage_init();
 
     if (shm_enabled) {
         shm_start();

@@ -1,11 +1,6 @@
-// Measures of the link.  The extents are computed here; the distance,
-// crossing, knottedness and energy measures answer plain values until
-// their own modules take over.
+// Measures of the link: plain values (no distance, no crossing, not
+// knotted, safe, no energy) until their own modules take over.
 #include "physics/measures.h"
-
-#include <cmath>
-
-#include "model/link.h"
 
 int relax_running = 0;
 
@@ -25,49 +20,6 @@ double get_alt_thickness()
 double get_min_distance()
 {
     return 0.0;
-}
-
-void get_bounding_box(Vector *max_corner, Vector *min_corner)
-{
-    if (bead_count <= 0) {
-        *max_corner = *min_corner = Vector{0, 0, 0};
-        return;
-    }
-    Vector hi = bead_positions[0], lo = bead_positions[0];
-    for (int i = 1; i < bead_count; ++i) {
-        const Vector &p = bead_positions[i];
-        hi.x = std::fmax(hi.x, p.x), hi.y = std::fmax(hi.y, p.y), hi.z = std::fmax(hi.z, p.z);
-        lo.x = std::fmin(lo.x, p.x), lo.y = std::fmin(lo.y, p.y), lo.z = std::fmin(lo.z, p.z);
-    }
-    *max_corner = hi;
-    *min_corner = lo;
-}
-
-// Twice the largest distance of a bead from the centroid of all beads.
-double get_knot_diameter()
-{
-    if (bead_count <= 0)
-        return 0.0;
-    Vector c{0, 0, 0};
-    for (int i = 0; i < bead_count; ++i)
-        c.x += bead_positions[i].x, c.y += bead_positions[i].y, c.z += bead_positions[i].z;
-    c.x /= bead_count, c.y /= bead_count, c.z /= bead_count;
-    double far = 0.0;
-    for (int i = 0; i < bead_count; ++i) {
-        const Vector &p = bead_positions[i];
-        far = std::fmax(far, std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y) + (p.z - c.z) * (p.z - c.z)));
-    }
-    return 2.0 * far;
-}
-
-double get_max_bead_radius()
-{
-    double far = 0.0;
-    for (int i = 0; i < bead_count; ++i) {
-        const Vector &p = bead_positions[i];
-        far = std::fmax(far, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z));
-    }
-    return far;
 }
 
 // Number of crossings of the current projection (crossing list built and freed).

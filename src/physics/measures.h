@@ -5,19 +5,15 @@
 // for the `distance` command).
 #pragma once
 
-#include "model/vector.h"
+#include "physics/extents.h"
 
 // ---------------------------------------------------------------------------
-// Distances and extents
+// Distances (the extents are in physics/extents.h)
 // ---------------------------------------------------------------------------
 
 double get_thickness();
 double get_alt_thickness();
 double get_min_distance();
-double get_knot_diameter();
-double get_max_bead_radius();
-// The first output receives the componentwise maxima over all beads.
-void get_bounding_box(Vector *max_corner, Vector *min_corner);
 
 // ---------------------------------------------------------------------------
 // Crossings, knottedness, safety, energy

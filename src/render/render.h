@@ -27,3 +27,16 @@ void gl_print_matrices();
 extern int anaglyph_on;
 extern int accbuffer_on;
 extern char *idle_command;
+
+// Per-component drawing switches: each component's radius, or its ncur and
+// nseg, replace the settings while its tube is drawn.
+extern int per_component_radius;
+extern int per_component_resolution;
+// Limits of tube segments per edge and of tube sides.
+extern int max_ncur;
+extern int max_nseg;
+constexpr int MAX_NCUR_AT_START = 60;
+constexpr int MAX_NSEG_AT_START = 40;
+
+// Installs the input and idle callbacks of an interaction mode.
+void set_interaction_mode(int mode);
