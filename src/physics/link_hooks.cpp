@@ -1,5 +1,7 @@
 // Relaxation state and bead services that the link model uses, until the
 // relaxation and measures are built.
+// The definitions are weak placeholders that the owning modules'
+// definitions replace.
 #include "physics/physics.h"
 
 #include <algorithm>
@@ -7,24 +9,24 @@
 
 #include "model/link.h"
 
-int stuck_count = 0;
-int anchors_set = 0;
-int bead_masses_on = 0;
+[[gnu::weak]] int stuck_count = 0;
+[[gnu::weak]] int anchors_set = 0;
+[[gnu::weak]] int bead_masses_on = 0;
 
 // Bead deletion arrives with the relaxation's self-avoidance tests; until
 // then every deletion is refused and nothing changes.
-int delete_bead_checked(int bead, int force)
+[[gnu::weak]] int delete_bead_checked(int bead, int force)
 {
     (void)bead, (void)force;
     return 0;
 }
 
-int delete_bead(int bead)
+[[gnu::weak]] int delete_bead(int bead)
 {
     return delete_bead_checked(bead, 0);
 }
 
-double get_bead_angle(int bead)
+[[gnu::weak]] double get_bead_angle(int bead)
 {
     Vector to_next, to_prev;
     sub_vector(&to_next, &bead_positions[bead_next[bead]], &bead_positions[bead]);
