@@ -18,6 +18,7 @@
 
 #include "command/command.h"
 #include "model/colour.h"
+#include "model/snapshot.h"
 #include "panel/panel.h"
 
 CommandArgs command_args;
@@ -214,6 +215,7 @@ static int split_and_dispatch(char *line, int length)
     memset(args.ints, 0, sizeof args.ints);
     memset(args.reals, 0, sizeof args.reals);
     memset(args.kinds, 0, sizeof args.kinds);
+    args.nargs = 0;
     for (auto &w : args.words)
         w[0] = 0;
 
@@ -395,6 +397,8 @@ void stdin_command_loop()
             } else
                 strcpy(buffer, "stop");
         }
+        // Each line is one user action: it may leave one undo point.
+        undo_armed = 1;
         if (!execute_command_line(buffer))
             return;
     }

@@ -1,14 +1,13 @@
 // Services of knot construction that the link files use: the tangle
-// holders and the rational fraction kept with the link, and graph mode's
-// file writers.  Until their modules are built the routines are silent
-// no-ops (weak definitions); a module that builds one takes its entry out
-// of here.
+// holders kept with the link and graph mode's file writers.  Until their
+// modules are built the routines are silent no-ops (weak definitions); a
+// module that builds one takes its entry out of here.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
-#include "model/native_file.h"
+#include "construct/construct.h"
 
 // One tangle holder: four bead numbers of the link, the hand flag (1 when
 // the file stored the numbers negated), whether its geometry is valid, and
@@ -22,10 +21,6 @@ struct TangleHolder {
 
 constexpr int MAX_TANGLE_HOLDERS = 30;
 extern TangleHolder tangle_holder_table[MAX_TANGLE_HOLDERS];
-extern int tangle_holder_count;
-
-// The fraction of the current rational knot (q = 0: none).
-extern KnotFraction rational_fraction;
 
 // Recomputes the geometry of the holders not yet valid.
 void update_tangle_holders(int all);

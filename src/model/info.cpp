@@ -12,7 +12,8 @@
 #include "model/link.h"
 #include "model/native_file.h"
 #include "model/save.h"
-#include "panel/file_services.h"
+#include "panel/panel.h"
+#include "physics/extents.h"
 #include "physics/file_services.h"
 #include "render/file_services.h"
 
@@ -126,11 +127,11 @@ void write_component_info(const char *name)
         Vector hi, lo, centre = {0, 0, 0};
         get_component_bounding_box(&hi, &lo, c);
         get_component_centroid(&centre, c);
-        double in[3] = {centre.x, centre.y, centre.z}, window[3] = {0, 0, 0};
-        project_point(window, in);
+        Vector window = {0, 0, 0};
+        project_point(&window, &centre);
         const Component &k = component_table[c];
         fprintf(f, "%d %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f\n", c, lo.x, hi.x, lo.y, hi.y, lo.z, hi.z,
-                centre.x, centre.y, centre.z, window[0], window[1], window[2], k.red, k.green, k.blue, k.radius);
+                centre.x, centre.y, centre.z, window.x, window.y, window.z, k.red, k.green, k.blue, k.radius);
     }
     if (close_file_checked(f))
         print_message_s("component info written to `%s'\n", name);
@@ -257,7 +258,7 @@ static void name_one_component(const char *word1, const char *name)
             complain_not_alphabetic(name);
             return;
         }
-        snprintf(component_table[c].name, COMPONENT_NAME_SIZE, "%s", name);
+        memcpy(component_table[c].name, name, (size_t)length + 1);
         snprintf(message_buffer, sizeof message_buffer, "component #%d named `%s'\n", c, name);
         print_message(message_buffer);
     }

@@ -23,6 +23,7 @@
 #include "model/native_file.h"
 #include "model/save.h"
 #include "model/snapshot.h"
+#include "physics/extents.h"
 #include "physics/file_services.h"
 #include "render/colour_command.h"
 #include "render/file_services.h"

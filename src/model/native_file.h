@@ -36,6 +36,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "construct/construct.h"
+
 constexpr char NATIVE_HEADER[] = "Quorvane 1.0";
 constexpr int NATIVE_HEADER_LENGTH = 12;
 
@@ -52,12 +54,6 @@ constexpr double LOCS_STEPS = 64000.0;
 // LOCC scales each axis so that the largest step is 125 units of a byte.
 constexpr double LOCC_SCALE_FACTOR = 0.008;
 
-// p/q of a rational knot.
-struct KnotFraction {
-    int32_t p;
-    int32_t q;
-};
-
 // ---------------------------------------------------------------------------
 // State of the link that the file carries
 // ---------------------------------------------------------------------------
@@ -67,7 +63,7 @@ extern char *link_name;           // heap string, null when the link is unnamed
 // Set up by the loader before a read and acted on after it.
 extern int twist_sections_seen;   // a Twst section was read
 extern int loaded_iteration;      // Iter; new_command copies it into `iteration`
-extern KnotFraction loaded_fraction;
+extern RationalFraction loaded_fraction;
 extern int load_bead_offset;      // beads present before a combining load
 extern uint32_t loaded_save_time; // Date: seconds since 1970, kept only
 
@@ -103,7 +99,7 @@ int read_date_section(FILE *stream);
 int read_comm_section(FILE *stream);
 int read_thol_section(FILE *stream);
 // Always returns 1.
-int read_frac_section(FILE *stream, KnotFraction *fraction);
+int read_frac_section(FILE *stream, RationalFraction *fraction);
 int skip_unknown_section(FILE *stream, const char *tag);
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,7 @@
 char *link_name = nullptr;
 int twist_sections_seen = 0;
 int loaded_iteration = 0;
-KnotFraction loaded_fraction = {0, 0};
+RationalFraction loaded_fraction = {0, 0};
 int load_bead_offset = 0;
 uint32_t loaded_save_time = 0;
 int twist_export_flag = 0;
@@ -398,7 +398,7 @@ int read_date_section(FILE *stream)
     return 1;
 }
 
-int read_frac_section(FILE *stream, KnotFraction *fraction)
+int read_frac_section(FILE *stream, RationalFraction *fraction)
 {
     int32_t length = 0;
     read_be32_int(&length, stream);

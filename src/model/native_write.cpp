@@ -13,6 +13,7 @@
 #include "lattice/file_services.h"
 #include "model/link.h"
 #include "model/native_file.h"
+#include "physics/extents.h"
 #include "physics/file_services.h"
 #include "render/colour_command.h"
 #include "render/file_services.h"

@@ -613,8 +613,8 @@ int save_action(CommandArgs &args)
     const char *word1 = args.words[1];
     if (strcmp(word1, "-c") == 0) {
         if (args.nargs >= 2) {
-            char format[COORDINATE_FORMAT_MAX + 1];
-            snprintf(format, sizeof format, "%s", args.words[2]);
+            char format[COORDINATE_FORMAT_MAX + 1] = {0};
+            strncpy(format, args.words[2], COORDINATE_FORMAT_MAX);
             if (!is_single_real_format(format)) {
                 complain_s("!coordinate format `%s' must hold exactly one conversion of a real, such as %%.4f", format);
                 return 1;

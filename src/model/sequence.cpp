@@ -225,7 +225,7 @@ static bool direction_of_letter(int c, Vector *step)
 static void add_path_beads(const std::string &part, Vector from)
 {
     for (char letter : part) {
-        Vector step;
+        Vector step = {0, 0, 0};
         direction_of_letter(letter, &step);
         add_vector(&from, &from, &step);
         bead_positions[bead_count++] = from;

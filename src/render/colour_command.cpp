@@ -11,9 +11,9 @@
 #include "model/load.h"
 #include "model/random.h"
 #include "render/file_services.h"
+#include "render/render.h"
 
 [[gnu::weak]] ColourFunction colour_function = hsv_to_rgb;
-[[gnu::weak]] int per_component_radius = 0;
 int mcyl_radii_initialised = 0;
 
 static constexpr int MODE_AUTOMATIC = 2;

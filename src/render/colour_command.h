@@ -13,14 +13,13 @@
 #pragma once
 
 #include "command/command.h"
+#include "render/render.h"
 
 // Turns a hue (degrees), saturation and value into r, g, b (any may be
 // null); returns the packed colour 0xFFbbggrr.
 using ColourFunction = int (*)(double *r, double *g, double *b, double hue, double saturation, double value);
 extern ColourFunction colour_function;
 
-// While set, each component's radius replaces `cyl-rad` in the drawing.
-extern int per_component_radius;
 extern int mcyl_radii_initialised;
 
 // Recolours every component by the hue rule when the drawing shows

@@ -3,10 +3,12 @@
 // (weak definitions); a module that builds one takes its entry out of here.
 #pragma once
 
+#include "model/vector.h"
+
 // What the knot drawing pass draws: bit 1 smooth tubes (s), 2 cylinders
 // (c), 8 lines (l), ...; 0x800 the four-dimensional mode.
 extern int knot_drawing_mode;
 // The view rotation, 16 doubles in column order.
 extern double view_rotation[16];
 // Knot-space point to window coordinates (x, y, depth).
-void project_point(double *out, const double *in);
+void project_point(Vector *out, const Vector *in);
