@@ -225,7 +225,7 @@ static void auto_name_components(const char *word)
             complain_not_alphabetic(filled);
             return;
         }
-        snprintf(component_table[c].name, COMPONENT_NAME_SIZE, "%s", filled);
+        memcpy(component_table[c].name, filled, strlen(filled) + 1);
         snprintf(message_buffer, sizeof message_buffer, "component #%d named `%s'\n", c, filled);
         print_message(message_buffer);
     }

@@ -614,7 +614,7 @@ int save_action(CommandArgs &args)
     if (strcmp(word1, "-c") == 0) {
         if (args.nargs >= 2) {
             char format[COORDINATE_FORMAT_MAX + 1] = {0};
-            strncpy(format, args.words[2], COORDINATE_FORMAT_MAX);
+            memcpy(format, args.words[2], strnlen(args.words[2], COORDINATE_FORMAT_MAX));
             if (!is_single_real_format(format)) {
                 complain_s("!coordinate format `%s' must hold exactly one conversion of a real, such as %%.4f", format);
                 return 1;
