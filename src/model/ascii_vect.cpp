@@ -226,6 +226,7 @@ int read_vect_file(FILE *stream)
         return 0;
     }
     int first_component = component_count;
+    const int beads_before = bead_count;
     long total = bead_count;
     for (int i = 0; i < polylines; ++i) {
         int n = counts[i];
@@ -235,7 +236,7 @@ int read_vect_file(FILE *stream)
         }
         int size = n < 0 ? -n : n;
         if (total + size > bead_capacity) {
-            complain_d("!ridiculous value of %d for number of vertices", (int)(total + size - bead_count));
+            complain_d("!ridiculous value of %d for number of vertices", (int)(total + size - beads_before));
             return 0;
         }
         Component &c = component_table[first_component + i];

@@ -187,15 +187,17 @@ static bool is_direction_letter(int c)
 
 enum ReadOutcome { READ_FAILED, READ_DONE, READ_HANDED_OFF };
 
-// Hands a direction-letter file to the `news` command.  The name goes on
-// the command line as one quoted word, so it cannot add commands of its own.
+// Hands a direction-letter file to the `news` command.  A name that holds
+// a blank, ';' or '%' goes on the command line as one quoted word, so it
+// cannot add commands or comments of its own.
 static void hand_to_news(const char *name)
 {
     if (strchr(name, '"')) {
         complain_s("!can't pass the file name `%s' to `news'", name);
         return;
     }
-    std::string line = std::string("news \"") + name + "\"";
+    bool quote = strpbrk(name, " ;%") != nullptr;
+    std::string line = std::string("news ") + (quote ? "\"" : "") + name + (quote ? "\"" : "");
     print_message_s("using `%s'\n", line.c_str());
     execute_command_text(line.c_str());
 }
