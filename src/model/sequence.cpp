@@ -474,8 +474,13 @@ void sequence_open(const char *name)
             use_lattice_draw_style();
         }
     }
-    if (rewind_after)
-        rewind(in);
+    rewind(in);
+    if (!rewind_after) {
+        // The magic line is consumed: the knots start on the next line.
+        int c;
+        while ((c = fgetc(in)) != EOF && c != '\n')
+            ;
+    }
     knot_sequence.ended = 0;
     knot_sequence.reader();
     new_command();
