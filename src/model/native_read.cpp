@@ -347,7 +347,7 @@ int read_iden_section(FILE *stream)
         skip_bytes(stream, length - 4);
         return 1;
     }
-    auto *clusters = static_cast<int8_t *>(calloc((size_t)bead_capacity + 1, 1));
+    auto *clusters = static_cast<int8_t *>(calloc((size_t)bead_capacity, 1));
     if (!clusters) {
         complain("!Can't get memory for cluster array.");
         complain("!Skipping IDEN section.");

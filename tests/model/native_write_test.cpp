@@ -121,6 +121,9 @@ TEST_F(NativeWrite, SectionsComeInTheWritersOrder)
 {
     build_link();
     cluster_count = 1;
+    if (!bead_clusters)
+        bead_clusters = static_cast<int8_t *>(calloc((size_t)bead_capacity, 1));
+    memset(bead_clusters, 0, (size_t)bead_count);
     bead_clusters[2] = 1;
     bead_clusters[3] = -1;
     rational_fraction = {4, 3};
