@@ -76,6 +76,8 @@ static int count_conversions(const char *format, char *letter)
             while (*p >= '0' && *p <= '9')
                 ++p;
         }
+        if (*p == 'l' && p[1] && strchr("fFeEgGaA", p[1]))
+            ++p;
         if (*p == 0 || *p == '*')
             return -1;
         *letter = *p;
@@ -275,10 +277,11 @@ static int save_to_temporary_buffer()
     return 1;
 }
 
-int write_knot_file(char *name, int nargs)
+int write_knot_file(const char *given, int nargs)
 {
+    char name[SAVE_NAME_SIZE];
     if (sv::HVA)
-        return osave(name, nargs);
+        return osave(given, nargs);
     int code = sv::sformat;
     if (nargs < 1 && code != SFORMAT_TEMPORARY_BUFFER) {
         complain("!needs an argument");
@@ -293,7 +296,7 @@ int write_knot_file(char *name, int nargs)
         return 0;
     }
 
-    std::string target = name;
+    std::string target = given;
     if (target == "*" || target == "*l") {
         if (!last_loaded_file) {
             complain("!no last file loaded, not saving");

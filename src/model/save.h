@@ -41,9 +41,10 @@ bool is_single_integer_format(const char *format);
 // The `save` command's work: the name and format rules, then
 // write_knot_file; `sformat` is restored afterwards.
 int save_options(const char *name, const char *word, int value, uint8_t kind, int nargs);
-// Writes the link with the current `sformat` to the name (the buffer holds
-// at least SAVE_NAME_SIZE bytes and may be rewritten); 1 when written.
-int write_knot_file(char *name, int nargs);
+// Writes the link with the current `sformat` to the name, after the special
+// names and the '?' and "\#" substitutions; 1 when written.
+int write_knot_file(const char *name, int nargs);
+// Longest file name a save builds.
 constexpr int SAVE_NAME_SIZE = 1022;
 
 // 1 when nothing is to be saved, 0 when the name was replaced by the next
