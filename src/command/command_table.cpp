@@ -10,7 +10,10 @@
 // `command_not_available`, which says so instead of pretending to work.
 #include "command/command_table.h"
 #include "command/dispatcher_actions.h"
+#include "construct/construct.h"
+#include "edit/edit.h"
 #include "model/random.h"
+#include "physics/physics.h"
 
 const CommandEntry command_table[] = {
     // 2
@@ -36,7 +39,7 @@ const CommandEntry command_table[] = {
     // a
     {"ago", command_not_available},
     {"abn", command_not_available},
-    {"about", command_not_available},
+    {"about", about_action},
     {"addbead", command_not_available},
     {"alert", alert_action},
     {"alpha", command_not_available},
@@ -75,8 +78,8 @@ const CommandEntry command_table[] = {
     {"bptriad", deprecated_action},
     {"block", command_not_available},
     // c
-    {"centre", command_not_available},
-    {"center", command_not_available},
+    {"centre", centre_action},
+    {"center", centre_action},
     {"cheapo", cheapo_action},
     {"cable", command_not_available},
     {"cgraph", command_not_available},
@@ -97,7 +100,7 @@ const CommandEntry command_table[] = {
     {"cubic", command_not_available},
     {"cmask", command_not_available},
     {"celtic", command_not_available},
-    {"crossing", command_not_available},
+    {"crossing", crossing_action},
     {"charge", obsolete_action},
     {"colour", command_not_available},
     {"color", command_not_available},
@@ -114,7 +117,7 @@ const CommandEntry command_table[] = {
     {"drop", command_not_available},
     {"duplicate", command_not_available},
     {"deform", command_not_available},
-    {"distance", command_not_available},
+    {"distance", distance_action},
     {"dxf", command_not_available},
     {"disable", command_not_available},
     {"dfunc", command_not_available},
@@ -125,7 +128,7 @@ const CommandEntry command_table[] = {
     {"dla", command_not_available},
     // e
     {"eqmeasure", command_not_available},
-    {"energy", command_not_available},
+    {"energy", energy_action},
     {"exit", quit_action},
     {"echo", echo_action},
     {"enable", command_not_available},
@@ -162,7 +165,7 @@ const CommandEntry command_table[] = {
     // h
     {"help", command_not_available},
     {"homfly", command_not_available},
-    {"hopf", command_not_available},
+    {"hopf", hopf_action},
     {"hausdorff", command_not_available},
     {"hooke", obsolete_action},
     {"history", command_not_available},
@@ -195,7 +198,7 @@ const CommandEntry command_table[] = {
     {"lookat", command_not_available},
     {"lmcolour", command_not_available},
     {"line", command_not_available},
-    {"lnknumber", command_not_available},
+    {"lnknumber", lnknumber_action},
     {"lissajous", command_not_available},
     {"laod", command_not_available},
     {"ldna", command_not_available},
@@ -284,7 +287,7 @@ const CommandEntry command_table[] = {
     // r
     {"rotate", command_not_available},
     {"rocket", command_not_available},
-    {"revbeads", command_not_available},
+    {"revbeads", revbeads_action},
     {"reflect", command_not_available},
     {"refine", command_not_available},
     {"reset", command_not_available},
@@ -293,7 +296,7 @@ const CommandEntry command_table[] = {
     {"require", command_not_available},
     {"rmsgo", command_not_available},
     {"rmsdistance", command_not_available},
-    {"rotsense", command_not_available},
+    {"rotsense", rotsense_action},
     {"rotor", command_not_available},
     {"random", command_not_available},
     {"rog", command_not_available},
@@ -322,7 +325,7 @@ const CommandEntry command_table[] = {
     {"swap", command_not_available},
     {"swirl", command_not_available},
     {"stop", quit_action},
-    {"stretch", command_not_available},
+    {"stretch", stretch_action},
     {"string", command_not_available},
     {"special", command_not_available},
     {"seed", seed_command},
@@ -340,7 +343,7 @@ const CommandEntry command_table[] = {
     {"surface", command_not_available},
     {"stats", command_not_available},
     {"scenery", command_not_available},
-    {"scale", command_not_available},
+    {"scale", scale_action},
     {"sunny", command_not_available},
     {"saxes", deprecated_action},
     {"sequence", command_not_available},
@@ -358,8 +361,8 @@ const CommandEntry command_table[] = {
     {"ttt", accepted_action},
     {"tangle", command_not_available},
     {"tholder", command_not_available},
-    {"torus", command_not_available},
-    {"translate", command_not_available},
+    {"torus", torus_action},
+    {"translate", translate_action},
     {"tscheck", command_not_available},
     {"tsolver", command_not_available},
     {"trform", command_not_available},
@@ -375,7 +378,7 @@ const CommandEntry command_table[] = {
     {"trackmouse", command_not_available},
     {"twist", command_not_available},
     // u
-    {"unknot", command_not_available},
+    {"unknot", unknot_action},
     {"untran", untran_action},
     {"until", command_not_available},
     {"undo", command_not_available},
@@ -390,7 +393,7 @@ const CommandEntry command_table[] = {
     {"video", command_not_available},
     // w
     {"while", command_not_available},
-    {"writhe", command_not_available},
+    {"writhe", writhe_action},
     {"winfo", command_not_available},
     {"warp", command_not_available},
     {"wqed", accepted_action},
