@@ -10,9 +10,15 @@
 // `command_not_available`, which says so instead of pretending to work.
 #include "command/command_table.h"
 #include "command/dispatcher_actions.h"
+#include "command/resources.h"
+#include "command/startup.h"
 #include "construct/construct.h"
 #include "edit/edit.h"
+#include "model/files.h"
+#include "model/history.h"
+#include "model/link.h"
 #include "model/random.h"
+#include "model/snapshot.h"
 #include "physics/physics.h"
 
 const CommandEntry command_table[] = {
@@ -45,7 +51,7 @@ const CommandEntry command_table[] = {
     {"alpha", command_not_available},
     {"ascii", command_not_available},
     {"angle", command_not_available},
-    {"allocate", command_not_available},
+    {"allocate", allocate_action},
     {"alexander", command_not_available},
     {"asmovie", command_not_available},
     {"asmsetup", command_not_available},
@@ -84,7 +90,7 @@ const CommandEntry command_table[] = {
     {"cable", command_not_available},
     {"cgraph", command_not_available},
     {"chain", command_not_available},
-    {"close", command_not_available},
+    {"close", close_action},
     {"clipplane", command_not_available},
     {"clrfun", command_not_available},
     {"cmode", command_not_available},
@@ -96,7 +102,7 @@ const CommandEntry command_table[] = {
     {"coords", command_not_available},
     {"chkmouse", chkmouse_action},
     {"collision", command_not_available},
-    {"cwd", command_not_available},
+    {"cwd", cwd_action},
     {"cubic", command_not_available},
     {"cmask", command_not_available},
     {"celtic", command_not_available},
@@ -104,10 +110,10 @@ const CommandEntry command_table[] = {
     {"charge", obsolete_action},
     {"colour", command_not_available},
     {"color", command_not_available},
-    {"cd", command_not_available},
-    {"cyl-rad", command_not_available},
+    {"cd", cd_action},
+    {"cyl-rad", cyl_rad_command},
     // d
-    {"delete", command_not_available},
+    {"delete", delete_command},
     {"dbuffer", command_not_available},
     {"display", command_not_available},
     {"draw", command_not_available},
@@ -115,7 +121,7 @@ const CommandEntry command_table[] = {
     {"double", command_not_available},
     {"dowker", command_not_available},
     {"drop", command_not_available},
-    {"duplicate", command_not_available},
+    {"duplicate", duplicate_command},
     {"deform", command_not_available},
     {"distance", distance_action},
     {"dxf", command_not_available},
@@ -158,7 +164,7 @@ const CommandEntry command_table[] = {
     {"gentrace", command_not_available},
     {"graph", command_not_available},
     {"gloption", command_not_available},
-    {"guipref", command_not_available},
+    {"guipref", guipref_action},
     {"glsl", command_not_available},
     {"gauss", command_not_available},
     {"group", command_not_available},
@@ -168,10 +174,10 @@ const CommandEntry command_table[] = {
     {"hopf", hopf_action},
     {"hausdorff", command_not_available},
     {"hooke", obsolete_action},
-    {"history", command_not_available},
+    {"history", history_command},
     {"hedgehog", command_not_available},
     {"head", command_not_available},
-    {"hide", command_not_available},
+    {"hide", hide_action},
     {"helix", command_not_available},
     // i
     {"information", command_not_available},
@@ -188,7 +194,7 @@ const CommandEntry command_table[] = {
     {"joy", accepted_action},
     // k
     {"knot", command_not_available},
-    {"keep", command_not_available},
+    {"keep", keep_command},
     {"kpath", command_not_available},
     // l
     {"load", command_not_available},
@@ -226,19 +232,19 @@ const CommandEntry command_table[] = {
     {"name", command_not_available},
     {"nbeads", command_not_available},
     {"nonprop", command_not_available},
-    {"nop", command_not_available},
+    {"nop", nop_action},
     {"nload", command_not_available},
     {"nap", command_not_available},
-    {"new", command_not_available},
+    {"new", new_action},
     {"nlorenz", command_not_available},
     {"news", command_not_available},
     {"nstring", command_not_available},
     {"nzoo", command_not_available},
-    {"ncur", command_not_available},
-    {"nseg", command_not_available},
+    {"ncur", ncur_command},
+    {"nseg", nseg_command},
     {"nexalon", command_not_available},
     // o
-    {"open", command_not_available},
+    {"open", open_action},
     {"ortho", command_not_available},
     {"othickness", command_not_available},
     {"oload", command_not_available},
@@ -259,7 +265,7 @@ const CommandEntry command_table[] = {
     {"parameters", parameters_action},
     {"parsave", command_not_available},
     {"parrestore", command_not_available},
-    {"path", command_not_available},
+    {"path", path_action},
     {"penta", command_not_available},
     {"pzoo", accepted_action},
     {"ppp", ppp_action},
@@ -311,7 +317,7 @@ const CommandEntry command_table[] = {
     {"spslice", command_not_available},
     {"select", command_not_available},
     {"selfavoid", command_not_available},
-    {"screensize", command_not_available},
+    {"screensize", screensize_action},
     {"smovie", command_not_available},
     {"skew", command_not_available},
     {"sketch", command_not_available},
@@ -376,13 +382,13 @@ const CommandEntry command_table[] = {
     {"trough", trough_action},
     {"ted", command_not_available},
     {"trackmouse", command_not_available},
-    {"twist", command_not_available},
+    {"twist", twist_command},
     // u
     {"unknot", unknot_action},
     {"untran", untran_action},
     {"until", command_not_available},
-    {"undo", command_not_available},
-    {"unhide", command_not_available},
+    {"undo", undo_action},
+    {"unhide", unhide_action},
     // v
     {"voxel", command_not_available},
     {"version", version_action},
@@ -408,7 +414,7 @@ const CommandEntry command_table[] = {
     {"xing", xing_action},
     // z
     {"zfunction", command_not_available},
-    {"zero", command_not_available},
+    {"zero", zero_action},
     {"zoo", command_not_available},
     {"zbuffer", command_not_available},
 };

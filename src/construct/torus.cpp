@@ -11,6 +11,7 @@
 #include "model/link.h"
 #include "model/random.h"
 #include "model/segment.h"
+#include "model/snapshot.h"
 
 static const double TWO_OVER_PI = 0.6366197723675814;
 static const double RADIANS_PER_DEGREE = 0.017453292519943295;

@@ -1,11 +1,11 @@
-// Interactive editing and deformation: everything that changes the link's
-// structure or moves its beads on request, from the structural primitives
-// that constructions and loaders are built on to the rigid motions and
-// scalings of the whole link or single components.
+// Interactive editing and deformation: edit mode, selection, sketching,
+// bead and component editing, deformations, surgery and satellites.
 //
-// Modules
-//   primitives.h   appending, making room, renumbering, reversing,
-//                  swapping, joining, duplicating, cutting components
+// Modules so far
+//   primitives.h   the structural primitives that constructions, loaders
+//                  and the link upkeep are built on: appending, making
+//                  room, renumbering, reversing, swapping, joining,
+//                  duplicating, cutting and deleting components
 //   motions.h      centring, translation, rotation, scaling, stretching
 #pragma once
 

@@ -8,11 +8,18 @@
 
 #include "extras/extras.h"
 #include "model/link.h"
+#include "model/snapshot.h"
 #include "physics/extents.h"
 #include "render/render.h"
 
 double rotation_angle_unit = 1.0;
 char rotation_sense[3] = {'R', 'R', 'R'};
+
+// Bits of the knot drawing mode that `scale keep` follows.
+constexpr int KNOT_DRAW_TUBES = 1;
+constexpr int KNOT_DRAW_CYLINDERS = 2;
+constexpr int KNOT_DRAW_BEADS = 16;
+constexpr int KNOT_DRAW_LARGE_BEADS = 32;
 
 static void mark_moved()
 {

@@ -1,7 +1,9 @@
 // Component and bead editing primitives (conventions in primitives.h).
 #include "edit/primitives.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "model/link.h"
@@ -245,11 +247,15 @@ void swap_components(int a, int b, int mode)
         memcpy(bead_velocities, bead_positions + T[lo].first, sizeof(Vector) * sl);
         memcpy(bead_positions + T[lo].first, bead_positions + T[hi].first, sizeof(Vector) * sl);
         memcpy(bead_positions + T[hi].first, bead_velocities, sizeof(Vector) * sl);
+        std::swap_ranges(bead_mass_factors + T[lo].first, bead_mass_factors + T[lo].first + sl,
+                         bead_mass_factors + T[hi].first);
     } else {
         Vector *out = bead_velocities;
+        std::vector<double> masses((size_t)bead_count);
         int at = 0;
         auto copy_block = [&](int c) {
             memcpy(out + at, bead_positions + T[c].first, sizeof(Vector) * component_size(c));
+            std::copy(bead_mass_factors + T[c].first, bead_mass_factors + T[c].last + 1, masses.begin() + at);
             at += component_size(c);
         };
         for (int c = 0; c < lo; ++c)
@@ -273,6 +279,7 @@ void swap_components(int a, int b, int mode)
         T[hi].first = T[hi - 1].last + 1;
         T[hi].last = T[hi].first + sl - 1;
         exchange_positions_with(&bead_velocities);
+        std::copy(masses.begin(), masses.end(), bead_mass_factors);
         relink_all_components();
     }
     sv::dirty = 1;
@@ -369,11 +376,15 @@ void duplicate_component(int c)
         set_vector(&bead_positions[first + i], p.x + sv::dofx, p.y + sv::dofy, p.z + sv::dofz);
     }
     relink_component(k);
+    // The copies of the counts follow, so scripts reading them see the copy.
+    sv::nbeads = bead_count;
+    sv::ncomps = component_count;
     sv::dirty = 1;
 }
 
-void duplicate_components(const char *word, int c)
+void duplicate_components(const char *word, int c, int nargs)
 {
+    (void)nargs;
     if (match_prefix(word, "all")) {
         int n = component_count;
         for (int k = 0; k < n; ++k)

@@ -35,12 +35,16 @@ void renumber_component(int c, int amount);
 void shift_component_beads(int amount, int c, const char *word, int mode);
 // `revbeads [N | random]`
 void revbeads_command(const char *word, int c, int nargs);
-// Mode 0 both drawn at random, mode 1 b drawn at random, mode >= 2 both
-// given.
+// Exchanges components a and b, their records and their blocks of beads
+// (mass factors move with their beads, velocities are lost).  Mode 0 both
+// drawn at random, mode 1 b drawn at random, mode >= 2 both given.
 void swap_components(int a, int b, int mode);
 void join_end_beads(int a, int b);
+// Appends a copy of component c offset by (dofx, dofy, dofz).
 void duplicate_component(int c);
-void duplicate_components(const char *word, int c);
+// "all" every component present, "last" the last one, else component c;
+// then recolours when auto-colour is on.
+void duplicate_components(const char *word, int c, int nargs);
 // Cuts the link after bead b; flag > 0 when a bead number was given.
 void cut_at_bead(int b, int flag);
 void delete_open_components();

@@ -8,9 +8,8 @@
 
 #include "model/link.h"
 #include "model/segment.h"
-#include "physics/data_record.h"
+#include "physics/measure_hooks.h"
 #include "physics/extents.h"
-#include "physics/forces.h"
 #include "physics/geometry.h"
 
 EnergyFunction energy_function = md_energy;
