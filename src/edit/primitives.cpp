@@ -302,6 +302,7 @@ static void merge_with_next(int c)
         T[k].closed = T[k + 1].closed;
     }
     --component_count;
+    sv::ncomps = component_count;
     sv::dirty = 1;
 }
 

@@ -11,9 +11,11 @@
 // zero-length edges never cross.
 #include "physics/crossings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "command/command.h"
 #include "model/files.h"
@@ -29,6 +31,7 @@ int32_t *crossing_component_matrix = nullptr;
 int crossing_matrix_size = 0;
 uint8_t crossings_between_components_only = 0;
 uint8_t crossings_need_closed = 1;
+uint8_t crossings_pruned_scan = 1;
 
 // The projection of the current computation: a matrix for the plain
 // projections, the view window's matrices for "view".  Depth per bead is
@@ -77,6 +80,114 @@ static inline bool edges_cross_2d(const Vector &a0, const Vector &a1, const Vect
     *ta = oa0 / (oa0 - oa1);
     *tb = ob0 / (ob0 - ob1);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// The pruned pair scan
+// ---------------------------------------------------------------------------
+//
+// A uniform grid over the plane holds every edge in the cells its box
+// covers; each edge is then paired only with the later edges that share a
+// cell.  Two boxes that overlap share a cell, and a crossing needs
+// overlapping boxes, so no crossing is missed; the candidates of each edge
+// are sorted and kept to the pairs for_each_edge_pair would hand over, so
+// the callback sees them in the same order.
+
+// Cells along each side of the grid, at most.
+constexpr int CROSSING_GRID_MAX_SIDE = 1024;
+
+struct PlaneEdge {
+    int bead, component;
+    int cx0, cx1, cy0, cy1;
+};
+
+static std::vector<PlaneEdge> grid_edges;
+static std::vector<int> grid_cell_start, grid_cell_edges, grid_cell_fill, grid_stamp, grid_near;
+
+// Whether for_each_edge_pair hands over the pair (i, j), i < j, of
+// component c, once the component holds both edges.
+static bool same_component_pair_listed(int i, int j, int c)
+{
+    const Component &k = component_table[c];
+    if (k.last - k.first < 3)
+        return false;
+    int end = component_end_bead(c);
+    int stop = bead_prev[i] == end ? bead_prev[end] : end;
+    int start = bead_next[bead_next[i]];
+    return start > i && j >= start && j <= stop;
+}
+
+static void for_each_near_edge_pair(const Vector *P, EdgePairCallback f)
+{
+    grid_edges.clear();
+    for (int c = 0; c < component_count; ++c) {
+        const Component &k = component_table[c];
+        if (!k.closed && k.first == k.last)
+            continue;
+        int end = component_end_bead(c);
+        for (int i = k.first; i <= end; ++i)
+            grid_edges.push_back({i, c, 0, 0, 0, 0});
+    }
+    int E = (int)grid_edges.size();
+    if (E < 2)
+        return;
+    double x0 = P[0].x, x1 = x0, y0 = P[0].y, y1 = y0;
+    for (int b = 1; b < bead_count; ++b) {
+        x0 = fmin(x0, P[b].x), x1 = fmax(x1, P[b].x);
+        y0 = fmin(y0, P[b].y), y1 = fmax(y1, P[b].y);
+    }
+    int side = (int)ceil(sqrt((double)E));
+    side = std::clamp(side, 1, CROSSING_GRID_MAX_SIDE);
+    int gx = x1 > x0 ? side : 1, gy = y1 > y0 ? side : 1;
+    double sx = x1 > x0 ? gx / (x1 - x0) : 0.0, sy = y1 > y0 ? gy / (y1 - y0) : 0.0;
+    auto cell_x = [&](double x) { return std::clamp((int)((x - x0) * sx), 0, gx - 1); };
+    auto cell_y = [&](double y) { return std::clamp((int)((y - y0) * sy), 0, gy - 1); };
+
+    grid_cell_start.assign((size_t)gx * gy + 1, 0);
+    for (PlaneEdge &e : grid_edges) {
+        const Vector &a = P[e.bead], &b = P[bead_next[e.bead]];
+        e.cx0 = cell_x(fmin(a.x, b.x)), e.cx1 = cell_x(fmax(a.x, b.x));
+        e.cy0 = cell_y(fmin(a.y, b.y)), e.cy1 = cell_y(fmax(a.y, b.y));
+        for (int y = e.cy0; y <= e.cy1; ++y)
+            for (int x = e.cx0; x <= e.cx1; ++x)
+                ++grid_cell_start[(size_t)y * gx + x + 1];
+    }
+    for (size_t k = 1; k < grid_cell_start.size(); ++k)
+        grid_cell_start[k] += grid_cell_start[k - 1];
+    grid_cell_edges.resize((size_t)grid_cell_start.back());
+    std::vector<int> &fill = grid_cell_fill;
+    fill.assign(grid_cell_start.begin(), grid_cell_start.end() - 1);
+    for (int n = 0; n < E; ++n) {
+        const PlaneEdge &e = grid_edges[(size_t)n];
+        for (int y = e.cy0; y <= e.cy1; ++y)
+            for (int x = e.cx0; x <= e.cx1; ++x)
+                grid_cell_edges[(size_t)fill[(size_t)y * gx + x]++] = n;
+    }
+
+    grid_stamp.assign((size_t)E, -1);
+    std::vector<int> &near = grid_near;
+    for (int n = 0; n < E; ++n) {
+        const PlaneEdge &e = grid_edges[(size_t)n];
+        near.clear();
+        for (int y = e.cy0; y <= e.cy1; ++y)
+            for (int x = e.cx0; x <= e.cx1; ++x) {
+                size_t cell = (size_t)y * gx + x;
+                for (int k = grid_cell_start[cell]; k < grid_cell_start[cell + 1]; ++k) {
+                    int m = grid_cell_edges[(size_t)k];
+                    if (m > n && grid_stamp[(size_t)m] != n) {
+                        grid_stamp[(size_t)m] = n;
+                        near.push_back(m);
+                    }
+                }
+            }
+        std::sort(near.begin(), near.end());
+        for (int m : near) {
+            const PlaneEdge &o = grid_edges[(size_t)m];
+            if (o.component == e.component && !same_component_pair_listed(e.bead, o.bead, e.component))
+                continue;
+            f(e.bead, e.component, o.bead, o.component);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -280,6 +391,8 @@ int compute_crossings()
         printf("\n");
     if (crossings_between_components_only)
         for_each_edge_pair_boxed(find_pair_crossing);
+    else if (crossings_pruned_scan)
+        for_each_near_edge_pair(crossing_list.projected_beads, find_pair_crossing);
     else
         for_each_edge_pair(find_pair_crossing);
     if (sv::Debug) {
@@ -434,6 +547,10 @@ int count_projection_crossings(Vector direction)
     for (int b = 0; b < bead_count; ++b)
         set_vector(&bead_scratch[b], dot_vector(&bead_positions[b], &u), dot_vector(&bead_positions[b], &v), 0.0);
     direction_crossing_total = 0;
-    for_each_edge_pair(count_direction_pair);
+    // With Debug on every tested pair is printed, so all pairs are tested.
+    if (crossings_pruned_scan && !sv::Debug)
+        for_each_near_edge_pair(bead_scratch, count_direction_pair);
+    else
+        for_each_edge_pair(count_direction_pair);
     return direction_crossing_total;
 }

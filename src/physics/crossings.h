@@ -91,6 +91,9 @@ extern int crossing_matrix_size;
 extern uint8_t crossings_between_components_only;
 // Validation also requires every component to be closed (default 1).
 extern uint8_t crossings_need_closed;
+// Scan only pairs of edges whose projections lie near each other (default
+// 1); 0 scans every pair.  Both find the same crossings in the same order.
+extern uint8_t crossings_pruned_scan;
 
 // ---------------------------------------------------------------------------
 // Computing and freeing

@@ -284,3 +284,65 @@ TEST(Crossings, DirectionCountMatchesTheProjections)
     fixture_empty_link();
     EXPECT_EQ(count_projection_crossings({0, 0, 1}), 0);
 }
+
+namespace {
+
+struct Record {
+    int id, over, under, sign;
+    double t_over, t_under, x, y;
+    bool operator==(const Record &o) const
+    {
+        return id == o.id && over == o.over && under == o.under && sign == o.sign && t_over == o.t_over &&
+               t_under == o.t_under && x == o.x && y == o.y;
+    }
+};
+
+std::vector<Record> records(bool pruned)
+{
+    crossings_pruned_scan = pruned;
+    compute_crossings();
+    std::vector<Record> out;
+    for (Crossing *c = crossing_list.head; c; c = c->next)
+        out.push_back({c->id, c->over_edge, c->under_edge, c->sign, c->t_over, c->t_under, c->x, c->y});
+    free_crossings();
+    crossings_pruned_scan = 1;
+    return out;
+}
+
+}  // namespace
+
+TEST(Crossings, PrunedScanFindsTheSameRecordsInTheSameOrder)
+{
+    auto check = [](const char *what) {
+        std::vector<Record> plain = records(false), pruned = records(true);
+        EXPECT_FALSE(plain.empty()) << what;
+        EXPECT_TRUE(plain == pruned) << what << ": " << plain.size() << " against " << pruned.size();
+        crossings_pruned_scan = 1;
+        int n = count_projection_crossings({0.2, -0.4, 1});
+        crossings_pruned_scan = 0;
+        EXPECT_EQ(count_projection_crossings({0.2, -0.4, 1}), n) << what;
+        crossings_pruned_scan = 1;
+    };
+    fixture_empty_link();
+    fixture_torus(5, 8, 400);
+    check("T(5, 8)");
+    rotate_component(0, 'x', 0, 75);
+    check("T(5, 8) turned");
+    fixture_empty_link();
+    fixture_squares_crossing_on_beads();
+    fixture_torus(3, 3, 60);
+    fixture_open_chain(9, 0.7, {-3, -0.2, 0.3});
+    check("mixed link with crossings on beads and an open chain");
+    // A random walk: short edges, many self-crossings, one long closing edge.
+    fixture_empty_link();
+    std::vector<Vector> walk;
+    Vector p = {0, 0, 0};
+    for (int i = 0; i < 500; ++i) {
+        walk.push_back(p);
+        p.x += sin(i * 1.7) + 0.3 * cos(i * 0.11);
+        p.y += cos(i * 2.3);
+        p.z += sin(i * 0.7);
+    }
+    fixture_add_component(walk, true);
+    check("random walk");
+}
