@@ -9,7 +9,10 @@
 // Commands whose handlers are not built yet point at
 // `command_not_available`, which says so instead of pretending to work.
 #include "command/command_table.h"
+#include "command/conditions.h"
+#include "command/constructor.h"
 #include "command/dispatcher_actions.h"
+#include "command/metadata.h"
 #include "command/resources.h"
 #include "command/startup.h"
 #include "construct/construct.h"
@@ -62,13 +65,13 @@ const CommandEntry command_table[] = {
     {"anaglyph", command_not_available},
     {"abcd", command_not_available},
     {"accbuffer", command_not_available},
-    {"alias", command_not_available},
+    {"alias", alias_action},
     {"aa", command_not_available},
     {"alternate", command_not_available},
     {"animate", command_not_available},
     {"arc", command_not_available},
     {"anchor", command_not_available},
-    {"age", command_not_available},
+    {"age", age_action},
     // b
     {"button", command_not_available},
     {"bend", command_not_available},
@@ -96,7 +99,7 @@ const CommandEntry command_table[] = {
     {"cmode", command_not_available},
     {"companion", command_not_available},
     {"conway", command_not_available},
-    {"construct", command_not_available},
+    {"construct", construct_action},
     {"cursor", command_not_available},
     {"cut", command_not_available},
     {"coords", command_not_available},
@@ -183,7 +186,7 @@ const CommandEntry command_table[] = {
     {"information", command_not_available},
     {"initialize", initialize_action},
     {"imgout", command_not_available},
-    {"if", command_not_available},
+    {"if", if_action},
     {"identify", command_not_available},
     {"idlefunc", command_not_available},
     {"imtile", command_not_available},
@@ -221,9 +224,9 @@ const CommandEntry command_table[] = {
     {"moire", command_not_available},
     {"mf", command_not_available},
     {"minterrupt", command_not_available},
-    {"meta", command_not_available},
+    {"meta", meta_action},
     {"mode", command_not_available},
-    {"macro", command_not_available},
+    {"macro", macro_action},
     {"mcyl", deprecated_action},
     {"map", command_not_available},
     {"mrcout", command_not_available},
@@ -234,7 +237,7 @@ const CommandEntry command_table[] = {
     {"nonprop", command_not_available},
     {"nop", nop_action},
     {"nload", command_not_available},
-    {"nap", command_not_available},
+    {"nap", nap_action},
     {"new", new_action},
     {"nlorenz", command_not_available},
     {"news", command_not_available},
@@ -261,7 +264,7 @@ const CommandEntry command_table[] = {
     {"perspective", command_not_available},
     {"psoption", command_not_available},
     {"pspattern", command_not_available},
-    {"pause", command_not_available},
+    {"pause", nap_action},
     {"parameters", parameters_action},
     {"parsave", command_not_available},
     {"parrestore", command_not_available},
@@ -295,7 +298,7 @@ const CommandEntry command_table[] = {
     {"rocket", command_not_available},
     {"revbeads", revbeads_action},
     {"reflect", command_not_available},
-    {"refine", command_not_available},
+    {"refine", refine_action},
     {"reset", command_not_available},
     {"read", read_action},
     {"reap", command_not_available},
@@ -326,7 +329,7 @@ const CommandEntry command_table[] = {
     {"suspend", command_not_available},
     {"spin", command_not_available},
     {"splane", command_not_available},
-    {"split", command_not_available},
+    {"split", split_action},
     {"sphere", command_not_available},
     {"swap", command_not_available},
     {"swirl", command_not_available},
@@ -386,7 +389,7 @@ const CommandEntry command_table[] = {
     // u
     {"unknot", unknot_action},
     {"untran", untran_action},
-    {"until", command_not_available},
+    {"until", until_action},
     {"undo", undo_action},
     {"unhide", unhide_action},
     // v
@@ -408,7 +411,7 @@ const CommandEntry command_table[] = {
     {"wand", accepted_action},
     {"www", command_not_available},
     {"worm", command_not_available},
-    {"whereis", command_not_available},
+    {"whereis", whereis_action},
     {"wavefront", command_not_available},
     // x
     {"xing", xing_action},

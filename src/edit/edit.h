@@ -11,3 +11,7 @@
 
 #include "edit/motions.h"
 #include "edit/primitives.h"
+
+// The bead that edit mode's keyboard drag and the drag force act on (-1
+// none); renumbering carries it to the bead's new number.
+extern int drag_bead;

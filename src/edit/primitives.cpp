@@ -104,11 +104,14 @@ int check_room_for_construction(int new_beads, int new_components, int replacing
 // Renumbering and reversing
 // ---------------------------------------------------------------------------
 
+// The reordered copy becomes the positions; the entries past the capacity
+// (the drag target) stay with the positions.
 static void exchange_positions_with(Vector **array)
 {
     Vector *t = bead_positions;
     bead_positions = *array;
     *array = t;
+    std::copy(t + bead_capacity, t + bead_capacity + BEAD_ARRAY_SLACK, bead_positions + bead_capacity);
 }
 
 void renumber_component(int c, int amount)

@@ -159,6 +159,21 @@ void hide_components(int hide, int index, const char *word);
 void hide_components_by_size(int hide, int low, int high);
 
 // ---------------------------------------------------------------------------
+// Bead removal, splitting, refinement and renumbering
+// ---------------------------------------------------------------------------
+
+void collapse_straight_beads(int nargs, double angle);
+void split_command(const char *word, int value1, int value2, int nargs, double real);
+// Puts count beads evenly into the edge from -> to, numbered first_new..;
+// the rings cross the arrays until montonize renumbers them.
+void insert_beads_in_edge(int from, int to, int count, int first_new);
+void mark_stuck_pair(int i, int c, int j, int d);
+// Renumbers the beads along the rings so every component is contiguous.
+void montonize();
+void refine_command(int n, int nargs);
+void refine_component(int c, int n);
+
+// ---------------------------------------------------------------------------
 // Command handlers (thin: they read the line and call the routines above)
 // ---------------------------------------------------------------------------
 
@@ -178,6 +193,8 @@ int cyl_rad_command(CommandArgs &args);
 int ncur_command(CommandArgs &args);
 int nseg_command(CommandArgs &args);
 int twist_command(CommandArgs &args);
+int split_action(CommandArgs &args);
+int refine_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Services of other modules of this folder that the upkeep calls
@@ -188,4 +205,3 @@ extern char *link_name;          // the link's name, heap string or none
 void set_link_name(const char *text);
 extern int loaded_iteration;     // iteration count of the last native read
 void spread_component_hues();
-void collapse_straight_beads(int nargs, double angle);

@@ -170,8 +170,12 @@ static int snapshot_size(const Snapshot &s)
 
 static void list_store(char which)
 {
-    std::stable_sort(listing_order, listing_order + SNAPSHOT_SLOTS,
-                     [](int a, int b) { return snapshot_store[a].time_stamp < snapshot_store[b].time_stamp; });
+    // Oldest first; slots stored within the same millisecond keep the order
+    // in which they were stored or restored.
+    std::stable_sort(listing_order, listing_order + SNAPSHOT_SLOTS, [](int a, int b) {
+        const Snapshot &x = snapshot_store[a], &y = snapshot_store[b];
+        return x.time_stamp != y.time_stamp ? x.time_stamp < y.time_stamp : x.serial < y.serial;
+    });
     long long total = 0;
     int listed = 0;
     uint32_t now = (uint32_t)elapsed_milliseconds();

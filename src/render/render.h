@@ -23,6 +23,13 @@ void tube_trig_value(int i, double *c, double *s);
 void gl_info_report(int nargs, const char *word1);
 void gl_print_matrices();
 
+// Display switches that conditions read: anaglyph stereo, the
+// accumulation buffer, and the idle command line (none when no idle
+// command is set).
+extern int anaglyph_on;
+extern int accbuffer_on;
+extern char *idle_command;
+
 // Per-component drawing switches: each component's radius, or its ncur and
 // nseg, replace the settings while its tube is drawn.
 extern int per_component_radius;

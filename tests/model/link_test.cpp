@@ -112,7 +112,7 @@ TEST(Allocate, GrowingTheComponentTableKeepsTheLinkAndGivesEveryRecordItsDefault
 
 // Runs in a child process whose address space is limited, so the request
 // must fail; exits 0 when the storage and the link survived.
-[[noreturn]] static void grow_beyond_the_address_limit()
+[[maybe_unused]] [[noreturn]] static void grow_beyond_the_address_limit()
 {
     fixture_empty_link();
     fixture_linked_squares();
