@@ -77,8 +77,9 @@ static inline bool edges_cross_2d(const Vector &a0, const Vector &a1, const Vect
     double ob1 = orient_2d(a0.x, a0.y, a1.x, a1.y, b1.x, b1.y);
     if (!meets_half_open(ob0, ob1))
         return false;
-    *ta = oa0 / (oa0 - oa1);
-    *tb = ob0 / (ob0 - ob1);
+    // An edge starting on the other edge's line is met at exactly 0 (not -0).
+    *ta = oa0 == 0.0 ? 0.0 : oa0 / (oa0 - oa1);
+    *tb = ob0 == 0.0 ? 0.0 : ob0 / (ob0 - ob1);
     return true;
 }
 
