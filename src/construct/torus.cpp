@@ -149,7 +149,7 @@ void unknot_command(int n, const char *word3, int grid_size, int grid_index, con
     }
     if (N < 0) {
         negate_vector_in_place(&e2);
-        N = -N;
+        N = N == INT_MIN ? INT_MAX : -N;
     }
     if (N < 3)
         N = sv::N_torus;
@@ -243,9 +243,13 @@ void torus_pair_by_index(int index, int *p, int *q)
         *p = *q = 1;
         return;
     }
+    if (index > TORUS_INDEX_MAX)
+        return;
+    // For a given p the smallest crossing count is p (p - 1) (at q = p), so
+    // once that exceeds c no larger p has a pair of count c.
     int kept = 0;
     for (int c = 2;; ++c)
-        for (int a = 2; a <= c + 1; ++a)
+        for (int a = 2; a <= c + 1 && a * (a - 1) <= c; ++a)
             for (int b = a; b <= c + 1; ++b) {
                 int x = a * (b - 1), y = b * (a - 1);
                 int count = x < y ? x : y;
@@ -306,6 +310,10 @@ void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, doubl
             torus_pair_by_index(index, &P, &Q);
             enumerated = true;
         }
+        if (P == 0) {
+            complain("!bad value for parameter");
+            return;
+        }
     }
     int s = 1;
     if (!enumerated) {
@@ -315,7 +323,7 @@ void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, doubl
             Q = rand_integer(P, 3 * P + 1);
         s = (P < 0) != (Q < 0) ? -1 : 1;
     }
-    int p = abs(P), q = abs(Q);
+    int p = P == INT_MIN ? 0 : abs(P), q = Q == INT_MIN ? 0 : abs(Q);
     if (p <= 0 || q <= 0 || (R == 0.0 && d == 0.0)) {
         complain("!bad value for parameter");
         return;
@@ -383,6 +391,10 @@ void make_torus_knot_by_index(int n, int *p, int *q)
         b = rand_integer(a + 1, 3 * a + 1);
     } else
         torus_pair_by_index(n, &a, &b);
+    if (a == 0) {
+        complain("!bad value for parameter");
+        return;
+    }
     delete_component(0, "all", 1);
     torus_command(" ", a, b, 0, 3, 0.0, 0.0, 0.0, 0.0);
     if (p)

@@ -49,8 +49,11 @@ void hopf_command(int nargs, double a, double b, double c);
 // `torus function N`.
 void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, double R, double d, double phi,
                    double rot);
+// Largest index of the enumeration that is looked up.
+constexpr int TORUS_INDEX_MAX = 100000;
 // Pair number index of the enumeration of torus knots by crossing
-// number (index 1 is (1, 1)); 0 for an index below 1.
+// number (index 1 is (1, 1)); 0 for an index below 1 or above
+// TORUS_INDEX_MAX.
 void torus_pair_by_index(int index, int *p, int *q);
 // Builds torus pair number n in place of the link with the automatic bead
 // count; returns p and q through the pointers that are not null.

@@ -117,9 +117,12 @@ TEST(Torus, EnumerationByCrossingNumber)
         EXPECT_EQ(p, expected[n - 1][0]) << "index " << n;
         EXPECT_EQ(q, expected[n - 1][1]) << "index " << n;
     }
+    int p = 1, q = 1;
+    torus_pair_by_index(TORUS_INDEX_MAX + 1, &p, &q);
+    EXPECT_EQ(p, 0);
+    EXPECT_EQ(run_command("torus number 2000000000"), " *** bad value for parameter\n");
     OutputCapture quiet;
     fixture_empty_link();
-    int p = 0, q = 0;
     make_torus_knot_by_index(13, &p, &q);
     EXPECT_EQ(p, 3);
     EXPECT_EQ(q, 5);
