@@ -6,7 +6,7 @@
 #include "render/render.h"
 
 [[gnu::weak]] int projection_cache_state = 1;
-[[gnu::weak]] int knot_drawing_mode = 1;
+[[gnu::weak]] uint32_t knot_drawing_mode = 1;
 
 [[gnu::weak]] void update_projection_cache()
 {

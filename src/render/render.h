@@ -1,6 +1,8 @@
 // Drawing, windows and views.
 #pragma once
 
+#include <cstdint>
+
 #include "model/vector.h"
 
 // The Command Window's text output; every message ends here when graphics
@@ -52,4 +54,4 @@ void update_projection_cache();
 void project_point(Vector *out, const Vector *in);
 // What the knot drawing pass draws (bit 1 smooth tubes, 2 cylinders, 16
 // beads, 32 large beads).
-extern int knot_drawing_mode;
+extern uint32_t knot_drawing_mode;
