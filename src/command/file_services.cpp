@@ -2,6 +2,7 @@
 
 #include "command/command.h"
 #include "render/file_services.h"
+#include "render/render.h"
 
 // The lattice style: knot drawing mode 34, and `cyl-rad` at most 0.108.
 [[gnu::weak]] void use_lattice_draw_style()

@@ -16,6 +16,7 @@
 #include "physics/extents.h"
 #include "physics/file_services.h"
 #include "render/file_services.h"
+#include "render/render.h"
 
 static void emit(FILE *stream, const char *text)
 {

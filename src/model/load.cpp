@@ -27,6 +27,7 @@
 #include "physics/file_services.h"
 #include "render/colour_command.h"
 #include "render/file_services.h"
+#include "render/render.h"
 #include "tools/file_services.h"
 
 char *last_loaded_file = nullptr;
@@ -34,8 +35,8 @@ double last_load_time = 0.0;
 PositionBuffer temporary_buffer = {nullptr, 0, 0};
 
 // The four-dimensional drawing mode, and cylinders and beads.
-static constexpr int FOUR_D_DRAWING_MODE = 0x800;
-static constexpr int CYLINDERS_AND_BEADS = 0x12;
+static constexpr uint32_t FOUR_D_DRAWING_MODE = 0x800;
+static constexpr uint32_t CYLINDERS_AND_BEADS = 0x12;
 
 static int load_depth = 0;
 

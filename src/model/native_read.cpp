@@ -14,6 +14,7 @@
 #include "model/link.h"
 #include "model/native_file.h"
 #include "render/file_services.h"
+#include "render/render.h"
 #include "tools/file_services.h"
 
 char *link_name = nullptr;

@@ -17,6 +17,7 @@
 #include "physics/file_services.h"
 #include "render/colour_command.h"
 #include "render/file_services.h"
+#include "render/render.h"
 #include "tools/file_services.h"
 
 // Largest magnitude of a fraction written with 16-bit numbers.

@@ -23,6 +23,7 @@
 #include "model/snapshot.h"
 #include "physics/measures.h"
 #include "render/file_services.h"
+#include "render/render.h"
 #include "tools/file_services.h"
 
 char coordinate_format[COORDINATE_FORMAT_MAX + 1] = "%.15g";

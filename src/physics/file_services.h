@@ -1,14 +1,10 @@
-// Services of the relaxation modules that the link files and the link
-// information use: the data recording file.  Until its module is built
-// recording is off (weak definitions); a module that builds one takes its
-// entry out of here.
+// Services of the relaxation modules that the loader uses: a text field of
+// the data recording file.  Until its module is built nothing is recorded
+// (weak definition); a module that builds it takes its entry out of here.
 #pragma once
 
-#include <cstdint>
+#include "physics/measure_hooks.h"
 
-// A data file of recorded measurements is open.
-extern uint8_t data_recording;
-// Store a field for the next record under its code letter ('f' the name
-// of the file just loaded, 'V' the volume of the box, 'R' the radius).
+// Stores a text field for the next record under its code letter ('f' the
+// name of the file just loaded).
 void record_data_string(int code, const char *text);
-void record_data_real(int code, double value);

@@ -19,9 +19,9 @@ int mcyl_radii_initialised = 0;
 static constexpr int MODE_AUTOMATIC = 2;
 static constexpr int MODE_STORED = 4;
 // Bits of knot_drawing_mode.
-static constexpr int DRAW_SMOOTH = 1;
-static constexpr int DRAW_CYLINDERS = 2;
-static constexpr int DRAW_LINES = 8;
+static constexpr uint32_t DRAW_SMOOTH = 1;
+static constexpr uint32_t DRAW_CYLINDERS = 2;
+static constexpr uint32_t DRAW_LINES = 8;
 
 static void recolour_by_hue_rule()
 {
