@@ -175,6 +175,15 @@ static bool open_save_target(const char *name, bool append, SaveTarget &t)
     std::string found = report_found_path ? temp_name : std::string(message_buffer);
     report_found_path = 0;
     t.stream = stream;
+    if (found.size() < strlen(suffix) || found.compare(found.size() - strlen(suffix), std::string::npos, suffix) != 0) {
+        // The path was too long to be reported whole: the file cannot be
+        // named beside its target.
+        fclose(stream);
+        unlink(temp_name.c_str());
+        t.stream = nullptr;
+        complain_s("!file name `%s' is too long, not saving", name);
+        return false;
+    }
     t.temp_path = found;
     t.final_path = found.substr(0, found.size() - strlen(suffix));
 

@@ -10,6 +10,7 @@
 #include "model/sequence.h"
 #include "model/snapshot.h"
 #include "command/resources.h"
+#include "model/files.h"
 
 namespace {
 
@@ -87,6 +88,19 @@ TEST_F(SaveLoad, SavingOverAFileKeepsItsPermissionsAndWritesThroughLinks)
     ASSERT_EQ(stat("real.k", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(read_file("real.k").substr(0, 12), "Quorvane 1.0");
+}
+
+TEST_F(SaveLoad, ASaveGoesWhereTheSearchPutsItsFile)
+{
+    fixture_square();
+    ASSERT_EQ(mkdir("scratch", 0700), 0);
+    replace_string(&temporary_location, "scratch");
+    run("save where.k");
+    replace_string(&temporary_location, nullptr);
+    EXPECT_EQ(output, "link saved to `where.k'\n");
+    EXPECT_TRUE(file_exists("scratch/where.k"));
+    EXPECT_FALSE(file_exists("where.k"));
+    EXPECT_EQ(folder_files(), std::vector<std::string>{"scratch"});
 }
 
 TEST_F(SaveLoad, BeadRangeLimitsWhatIsSaved)
