@@ -213,7 +213,10 @@ static int begin_bead_section(const char *tag, int n)
 static int end_bead_section(FILE *stream, int32_t length, int32_t used)
 {
     skip_bytes(stream, length - used);
-    relink_component(current_component);
+    // A section of no beads leaves an empty component for the loader to refuse.
+    const Component &c = component_table[current_component];
+    if (c.last >= c.first)
+        relink_component(current_component);
     return 1;
 }
 
