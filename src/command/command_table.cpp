@@ -10,6 +10,7 @@
 // `command_not_available`, which says so instead of pretending to work.
 #include "command/command_table.h"
 #include "command/dispatcher_actions.h"
+#include "render/draw_commands.h"
 #include "model/random.h"
 
 const CommandEntry command_table[] = {
@@ -39,7 +40,7 @@ const CommandEntry command_table[] = {
     {"about", command_not_available},
     {"addbead", command_not_available},
     {"alert", alert_action},
-    {"alpha", command_not_available},
+    {"alpha", alpha_action},
     {"ascii", command_not_available},
     {"angle", command_not_available},
     {"allocate", command_not_available},
@@ -48,7 +49,7 @@ const CommandEntry command_table[] = {
     {"asmsetup", command_not_available},
     {"acn", command_not_available},
     {"align", command_not_available},
-    {"arrows", command_not_available},
+    {"arrows", arrows_action},
     {"anout", command_not_available},
     {"anaglyph", command_not_available},
     {"abcd", command_not_available},
@@ -63,8 +64,8 @@ const CommandEntry command_table[] = {
     // b
     {"button", command_not_available},
     {"bend", command_not_available},
-    {"blendfunction", command_not_available},
-    {"breakup", command_not_available},
+    {"blendfunction", blendfunction_action},
+    {"breakup", breakup_action},
     {"braid", command_not_available},
     {"bssdl", command_not_available},
     {"bswap", command_not_available},
@@ -83,8 +84,8 @@ const CommandEntry command_table[] = {
     {"chain", command_not_available},
     {"close", command_not_available},
     {"clipplane", command_not_available},
-    {"clrfun", command_not_available},
-    {"cmode", command_not_available},
+    {"clrfun", clrfun_action},
+    {"cmode", cmode_action},
     {"companion", command_not_available},
     {"conway", command_not_available},
     {"construct", command_not_available},
@@ -105,9 +106,9 @@ const CommandEntry command_table[] = {
     {"cyl-rad", command_not_available},
     // d
     {"delete", command_not_available},
-    {"dbuffer", command_not_available},
+    {"dbuffer", dbuffer_action},
     {"display", command_not_available},
-    {"draw", command_not_available},
+    {"draw", draw_action},
     {"do", command_not_available},
     {"double", command_not_available},
     {"dowker", command_not_available},
@@ -117,7 +118,7 @@ const CommandEntry command_table[] = {
     {"distance", command_not_available},
     {"dxf", command_not_available},
     {"disable", command_not_available},
-    {"dfunc", command_not_available},
+    {"dfunc", dfunc_action},
     {"demo", command_not_available},
     {"diagram", command_not_available},
     {"data", command_not_available},
@@ -142,7 +143,7 @@ const CommandEntry command_table[] = {
     {"force", command_not_available},
     {"fmax", command_not_available},
     {"fullscreen", command_not_available},
-    {"fog", command_not_available},
+    {"fog", fog_action},
     {"font", command_not_available},
     {"fly", command_not_available},
     {"field", command_not_available},
@@ -167,7 +168,7 @@ const CommandEntry command_table[] = {
     {"hooke", obsolete_action},
     {"history", command_not_available},
     {"hedgehog", command_not_available},
-    {"head", command_not_available},
+    {"head", head_action},
     {"hide", command_not_available},
     {"helix", command_not_available},
     // i
@@ -193,7 +194,7 @@ const CommandEntry command_table[] = {
     {"light", command_not_available},
     {"length", command_not_available},
     {"lookat", command_not_available},
-    {"lmcolour", command_not_available},
+    {"lmcolour", lmcolour_action},
     {"line", command_not_available},
     {"lnknumber", command_not_available},
     {"lissajous", command_not_available},
@@ -205,15 +206,15 @@ const CommandEntry command_table[] = {
     {"mass", command_not_available},
     {"mbead", command_not_available},
     {"mangle", command_not_available},
-    {"matrgb", command_not_available},
-    {"mathsv", command_not_available},
-    {"material", command_not_available},
+    {"matrgb", matrgb_action},
+    {"mathsv", mathsv_action},
+    {"material", material_action},
     {"moebius", command_not_available},
     {"moire", command_not_available},
     {"mf", command_not_available},
     {"minterrupt", command_not_available},
     {"meta", command_not_available},
-    {"mode", command_not_available},
+    {"mode", mode_action},
     {"macro", command_not_available},
     {"mcyl", deprecated_action},
     {"map", command_not_available},
@@ -222,7 +223,7 @@ const CommandEntry command_table[] = {
     // n
     {"name", command_not_available},
     {"nbeads", command_not_available},
-    {"nonprop", command_not_available},
+    {"nonprop", nonprop_action},
     {"nop", command_not_available},
     {"nload", command_not_available},
     {"nap", command_not_available},
@@ -254,8 +255,8 @@ const CommandEntry command_table[] = {
     {"pspattern", command_not_available},
     {"pause", command_not_available},
     {"parameters", parameters_action},
-    {"parsave", command_not_available},
-    {"parrestore", command_not_available},
+    {"parsave", parsave_action},
+    {"parrestore", parrestore_action},
     {"path", command_not_available},
     {"penta", command_not_available},
     {"pzoo", accepted_action},
@@ -301,8 +302,8 @@ const CommandEntry command_table[] = {
     {"resize", command_not_available},
     // s
     {"save", command_not_available},
-    {"sbuffer", command_not_available},
-    {"smat", command_not_available},
+    {"sbuffer", sbuffer_action},
+    {"smat", smat_action},
     {"sdl", command_not_available},
     {"spactivate", command_not_available},
     {"spslice", command_not_available},
@@ -404,10 +405,10 @@ const CommandEntry command_table[] = {
     // x
     {"xing", xing_action},
     // z
-    {"zfunction", command_not_available},
+    {"zfunction", zfunction_action},
     {"zero", command_not_available},
     {"zoo", command_not_available},
-    {"zbuffer", command_not_available},
+    {"zbuffer", zbuffer_action},
 };
 
 const int command_table_size = sizeof command_table / sizeof command_table[0];

@@ -1,5 +1,35 @@
 // Drawing, windows and views.
+//
+// The link is drawn by one pass, `draw_knot`, that walks the components
+// and emits smooth tubes, cylinders and end caps through the swappable
+// table of drawing functions (so that exports reuse exactly this pass),
+// and beads, points, lines and markers through GL, lit with the thirteen
+// materials.  Without graphics nothing reaches GL: the table holds the
+// "nothing" mode and every GL drawer returns at once.
+//
+// Modules
+//   draw_knot.h          the pass, the dirt test, the scene choice, clrfun,
+//                        dbuffer, nonprop, parsave, fitting, the icosphere
+//   drawing_functions.h  the table of ten emitters and its 43 modes, `draw`
+//   tube_frames.h        the tube path, its rings and trig tables, arrows
+//   breakup.h            quad deformations of the broken modes, `breakup`
+//   primitives.h         cylinders, mitred cylinders, end caps, markers,
+//                        `arrows`, `head`
+//   materials.h          the material slots and their commands
+//   colour_function.h    hue to colour, `cmode`
+//   drawing_mode.h       `mode`
+//   gl_state.h           zfunction, blendfunction, backface, zbuffer,
+//                        shade model, silhouettes
+//   fog.h                `fog`
+//   draw_commands.h      the command handlers
 #pragma once
+
+#include "render/colour_function.h"
+#include "render/draw_knot.h"
+#include "render/drawing_functions.h"
+#include "render/materials.h"
+#include "render/primitives.h"
+#include "render/tube_frames.h"
 
 // The Command Window's text output; every message ends here when graphics
 // are on and the window exists.
