@@ -126,9 +126,9 @@ void backface_command(int on)
         return;
     view_window_make_current();
     if (on)
-        glDisable(GL_CULL_FACE);
-    else
         glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
     redisplay_view();
 }
 

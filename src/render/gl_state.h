@@ -5,7 +5,7 @@
 
 void zfunction_command(const char *word, int nargs);
 void blendfunction_command(const char *source, const char *destination, int nargs);
-// on: back faces are shown (face culling off); off: they are culled.
+// Face culling on (non-zero) or off.
 void backface_command(int on);
 void zbuffer_command(int on);
 void set_shade_model(const char *word, int nargs);

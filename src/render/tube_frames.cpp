@@ -342,12 +342,18 @@ void measure_closing_twist(const Vector *centre, const Vector *r0, const Vector 
     int n = (c.last - c.first + 1) * sv::ncurve;
     if (n == 0)
         return;
-    Vector u, v, w, uv;
+    Vector u, v, w, uv, along;
     sub_vector(&u, r0, centre);
     normalize_vector(&u, &u);
     sub_vector(&v, q, p);
-    normalize_vector(&v, &v);
     sub_vector(&w, centre, p);
+    // w is the first ring's path direction: compare the rings within the
+    // first ring's plane, so that the path's own turning over the closing
+    // step does not count as twist.
+    unit_or_zero(&along, &w);
+    mult_vector(&along, &along, dot_vector(&v, &along));
+    sub_vector(&v, &v, &along);
+    normalize_vector(&v, &v);
     cross_vector(&uv, &u, &v);
     double s = dot_vector(&uv, &w);
     double cosine = dot_vector(&u, &v);
@@ -357,15 +363,19 @@ void measure_closing_twist(const Vector *centre, const Vector *r0, const Vector 
     sv::test_twist = s < 0 ? t : -t;
 }
 
-// The point at t of the cubic Bezier of one bead.
+// The point at t of the cubic Bezier of one bead, by repeated
+// interpolation a + t (b - a), which is exact where control points
+// coincide (so a degenerate piece gives exactly equal points, which the
+// path skips).
 static void bezier_point(Vector *out, const Vector *m1, const Vector *c1, const Vector *c2, const Vector *m2,
                          double t)
 {
-    double s = 1 - t;
-    double k0 = s * s * s, k1 = 3 * t * s * s, k2 = 3 * t * t * s, k3 = t * t * t;
-    out->x = k0 * m1->x + k1 * c1->x + k2 * c2->x + k3 * m2->x;
-    out->y = k0 * m1->y + k1 * c1->y + k2 * c2->y + k3 * m2->y;
-    out->z = k0 * m1->z + k1 * c1->z + k2 * c2->z + k3 * m2->z;
+    auto between = [t](const Vector &a, const Vector &b) {
+        return Vector{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+    };
+    Vector p01 = between(*m1, *c1), p12 = between(*c1, *c2), p23 = between(*c2, *m2);
+    Vector q0 = between(p01, p12), q1 = between(p12, p23);
+    *out = between(q0, q1);
 }
 
 // m1, c1, c2, m2 of the Bezier around bead b between p and n.
