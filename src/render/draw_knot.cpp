@@ -169,11 +169,19 @@ static void cylinder_pass()
         for (int b = c.first; b <= end; ++b) {
             drawn_bead = b;
             int n = bead_next[b];
-            if (straight)
-                draw_cylinder(&bead_positions[b], &bead_positions[n], sv::cyl_rad);
-            else
-                draw_mitred_cylinder(&bead_positions[bead_prev[b]], &bead_positions[b], &bead_positions[n],
-                                     &bead_positions[bead_next[n]], sv::cyl_rad);
+            const Vector *pa = &bead_positions[b], *pb = &bead_positions[n];
+            if (straight) {
+                draw_cylinder(pa, pb, sv::cyl_rad);
+                continue;
+            }
+            // The ends of an open component are not joints: they are cut
+            // square, as if the chain ran straight on.
+            Vector before = bead_positions[bead_prev[b]], after = bead_positions[bead_next[n]];
+            if (!c.closed && b == c.first)
+                before = {2 * pa->x - pb->x, 2 * pa->y - pb->y, 2 * pa->z - pb->z};
+            if (!c.closed && n == c.last)
+                after = {2 * pb->x - pa->x, 2 * pb->y - pa->y, 2 * pb->z - pa->z};
+            draw_mitred_cylinder(&before, pa, pb, &after, sv::cyl_rad);
         }
     }
     last_drawn_radii[1] = sv::cyl_rad;

@@ -264,7 +264,8 @@ TEST_F(DrawPass, OneBeadComponentsDrawNothingDegenerate)
 
 TEST_F(DrawPass, MitredJointsLieInTheBisectingPlanes)
 {
-    for (const ExampleComponent &c : {square_component(), trefoil_component(17), straight_chain(5, 1.0)}) {
+    ExampleComponent bent = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 1}}, false};
+    for (const ExampleComponent &c : {square_component(), trefoil_component(17), straight_chain(5, 1.0), bent}) {
         set_link({c});
         knot_drawing_mode = DRAW_MITRED;
         sv::cyl_rad = 0.2;
@@ -284,8 +285,10 @@ TEST_F(DrawPass, MitredJointsLieInTheBisectingPlanes)
                 normalize_vector(&in, &in);
                 normalize_vector(&out, &out);
                 add_vector(&plane, &in, &out);
-                if (length_vector(&plane) < 1e-9 || (!comp.closed && (at == comp.first || at == comp.last)))
-                    continue;
+                if (!comp.closed && at == comp.first)
+                    plane = out;  // the ends of an open chain are cut square
+                if (!comp.closed && at == comp.last)
+                    plane = in;
                 normalize_vector(&plane, &plane);
                 sub_vector(&d, &q.vertices[corner], &bead_positions[at]);
                 EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z));

@@ -125,6 +125,7 @@ TEST_F(DrawingTable, FileModesAreForExportsNotForTheDrawCommand)
 
 TEST_F(DrawingTable, SaveAndRestoreTheModeByName)
 {
+    saved_drawing_mode_name[0] = 0;  // as at start-up
     EXPECT_EQ(complaints_of([] { save_restore_drawing_function(1); }), " *** Unknown drawing function.\n");
     set_drawing_function("wavefront-2");
     save_restore_drawing_function(0);
