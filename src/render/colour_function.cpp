@@ -6,6 +6,7 @@
 #include "command/command.h"
 #include "model/random.h"
 #include "render/pending_hooks.h"
+#include "render/render.h"
 
 ColourFunction colour_function = hsv_to_rgb;
 

@@ -9,6 +9,7 @@
 #include "model/colour.h"
 #include "render/gl_state.h"
 #include "render/pending_hooks.h"
+#include "render/render.h"
 
 // specular | diffuse | ambient | shininess | emission | alpha
 Material materials[MATERIAL_COUNT] = {

@@ -7,11 +7,6 @@
 #include "render/tube_frames.h"
 
 [[gnu::weak]] void view_window_make_current() {}
-[[gnu::weak]] void redisplay_view()
-{
-    if (graphics_enabled)
-        sv::dirty = 1;
-}
 [[gnu::weak]] void post_redisplay() {}
 
 [[gnu::weak]] void display_view_window() {}
@@ -33,7 +28,6 @@
         tube_radius = sv::cyl_rad;
 }
 
-[[gnu::weak]] int anaglyph_on = 0;
 [[gnu::weak]] double anaglyph_saturation = 0.29;
 [[gnu::weak]] double anaglyph_left_grey = 1.0;
 [[gnu::weak]] double anaglyph_right_grey = 1.0;

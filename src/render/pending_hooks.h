@@ -31,9 +31,8 @@ void draw_components_by_style();
 // Sets `tube_radius` before every ring of a tube path.
 void tube_radius_hook();
 
-// Anaglyph stereo: on flag, the saturation used while it is on and the grey
-// levels of the left and right materials.
-extern int anaglyph_on;
+// Anaglyph stereo (render.h has its on flag): the saturation used while it
+// is on and the grey levels of the left and right materials.
 extern double anaglyph_saturation;
 extern double anaglyph_left_grey;
 extern double anaglyph_right_grey;

@@ -24,6 +24,9 @@
 //   draw_commands.h      the command handlers
 #pragma once
 
+#include <cstdint>
+
+#include "model/vector.h"
 #include "render/colour_function.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
@@ -50,3 +53,21 @@ void tube_trig_value(int i, double *c, double *s);
 // GLinfo's report with graphics; glmatrix's matrices.
 void gl_info_report(int nargs, const char *word1);
 void gl_print_matrices();
+
+// Display switches that conditions read: anaglyph stereo, the
+// accumulation buffer, and the idle command line (none when no idle
+// command is set).
+extern int anaglyph_on;
+extern int accbuffer_on;
+extern char *idle_command;
+
+// Installs the input and idle callbacks of an interaction mode.
+void set_interaction_mode(int mode);
+
+// The view's projection for code that projects beads (the crossings of the
+// "view" projection): window coordinates (x, y, depth) of a knot-space
+// point with the cached matrices, refreshed first while
+// projection_cache_state is non-zero.
+extern int projection_cache_state;
+void update_projection_cache();
+void project_point(Vector *out, const Vector *in);

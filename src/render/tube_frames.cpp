@@ -104,8 +104,10 @@ double tube_sin(int i)
     return i >= 0 && i < trig_capacity ? trig_sin[i] : 0.0;
 }
 
+// The tables as the next tube will use them.
 void tube_trig_value(int i, double *c, double *s)
 {
+    update_tube_tables();
     *c = tube_cos(i);
     *s = tube_sin(i);
 }

@@ -8,7 +8,7 @@
 
 #include "command/command.h"
 #include "fixtures/capture_table.h"
-#include "fixtures/example_links.h"
+#include "render/draw_links.h"
 #include "model/link.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
@@ -23,18 +23,13 @@ protected:
     {
         saved_graphics = graphics_enabled;
         graphics_enabled = 0;
-        reset_parameters();
-        knot_drawing_mode = DRAW_SMOOTH;
-        head_limit_on = 0;
-        per_component_radius = per_component_resolution = 0;
-        first_drawn_component = 0;
-        last_drawn_component = 1000000000;
+        reset_drawing_state();
         install_capture_table();
     }
     void TearDown() override
     {
         graphics_enabled = saved_graphics;
-        clear_link();
+        fixture_empty_link();
     }
 
     void draw(int nsegments, int ncurve)
@@ -75,7 +70,7 @@ TEST_F(DrawPass, ClosedTubeEmitsOneQuadPerSidePerPathPoint)
         int beads, ncurve, nsegments;
     } cases[] = {{4, 3, 12}, {6, 1, 6}, {9, 5, 8}, {12, 2, 3}, {5, 4, 2}};
     for (const Case &c : cases) {
-        set_link({c.beads == 4 ? square_component() : circle_component(c.beads, 3)});
+        loops_link({circle_points(c.beads, 3)});
         draw(c.nsegments, c.ncurve);
         int expected = c.beads * c.ncurve * c.nsegments;
         EXPECT_EQ((int)capture.quads.size(), expected) << c.beads << " " << c.ncurve << " " << c.nsegments;
@@ -87,7 +82,7 @@ TEST_F(DrawPass, ClosedTubeEmitsOneQuadPerSidePerPathPoint)
 
 TEST_F(DrawPass, SidesAndStepsAreClampedToTheirLimits)
 {
-    set_link({circle_component(5, 3)});
+    loops_link({circle_points(5, 3)});
     draw(100, 2);
     EXPECT_EQ(sv::nsegments, max_nseg);
     EXPECT_EQ((int)capture.quads.size(), 5 * 2 * max_nseg);
@@ -106,7 +101,7 @@ TEST_F(DrawPass, OpenTubeCountsByEndCapKind)
     } cases[] = {{5, 3, 12, 3}, {5, 9, 8, 3}, {6, 4, 6, 3}, {2, 3, 12, 3}, {5, 3, 2, 3},
                  {5, 3, 12, 1}, {5, 3, 12, 2}, {5, 3, 12, 0}, {7, 2, 5, 2}};
     for (const Case &c : cases) {
-        set_link({straight_chain(c.beads, 1.0)});
+        chain_link(c.beads, 1.0);
         sv::drecaps = c.drecaps;
         draw(c.nsegments, c.ncurve);
         int n = c.nsegments, inner = (c.beads - 2) * c.ncurve, cap = c.ncurve < 4 ? 2 : c.ncurve / 2;
@@ -130,11 +125,14 @@ TEST_F(DrawPass, OpenTubeCountsByEndCapKind)
 TEST_F(DrawPass, EachQuadStartsOnThePreviousRing)
 {
     const int n = 8;
-    for (const ExampleComponent &c : {trefoil_component(30), straight_chain(6, 0.7)}) {
-        set_link({c});
+    for (bool closed : {true, false}) {
+        if (closed)
+            trefoil_link(30);
+        else
+            chain_link(6, 0.7);
         draw(n, 3);
         const auto &q = capture.quads;
-        int along = (int)q.size() - (c.closed ? n : 0);  // the closing quads join with an offset
+        int along = (int)q.size() - (closed ? n : 0);  // the closing quads join with an offset
         ASSERT_GT(along, 2 * n);
         for (int k = 0; k < along; ++k) {
             int next_in_ring = k - k % n + (k + 1) % n;
@@ -150,7 +148,7 @@ TEST_F(DrawPass, EachQuadStartsOnThePreviousRing)
 
 TEST_F(DrawPass, StraightTubeLiesOnItsCylinderWithOutwardNormals)
 {
-    set_link({straight_chain(6, 1.0)});
+    chain_link(6, 1.0);
     sv::cyl_rad = 0.3;
     draw(10, 4);
     Vector origin = {0, 0, 0}, x = {1, 0, 0};
@@ -170,7 +168,7 @@ TEST_F(DrawPass, StraightTubeLiesOnItsCylinderWithOutwardNormals)
 TEST_F(DrawPass, ClosingJoinsTheLastRingToTheFirstAtTheNearestOffset)
 {
     const int n = 12, beads = 24;
-    set_link({circle_component(beads, 3)});
+    loops_link({circle_points(beads, 3)});
     sv::twist = 1000 * (M_PI / 2) / (beads - 1);
     draw(n, 1);
     const auto &q = capture.quads;
@@ -206,11 +204,11 @@ TEST_F(DrawPass, ClosingJoinsTheLastRingToTheFirstAtTheNearestOffset)
 // the tube is its negative.
 TEST_F(DrawPass, PlanarLoopNeedsNoTwistAndTheMeasuredTwistClosesATwistedOne)
 {
-    set_link({circle_component(20, 3)});
+    loops_link({circle_points(20, 3)});
     draw(12, 3);
     EXPECT_NEAR(sv::best_twist, 0, 1e-6);
 
-    set_link({trefoil_component(40)});
+    trefoil_link(40);
     draw(12, 3);
     double before = sv::best_twist;
     ASSERT_GT(before, 1e-3);
@@ -233,7 +231,7 @@ double winding(const CapturedPrimitive &p)
 
 TEST_F(DrawPass, EndDiscsCloseTheTubeFacingOutwardsWoundLikeTheTube)
 {
-    set_link({straight_chain(5, 1.0)});
+    chain_link(5, 1.0);
     sv::cyl_rad = 0.25;
     draw(9, 3);
     ASSERT_EQ(capture.polygons.size(), 2u);
@@ -255,7 +253,9 @@ TEST_F(DrawPass, EndDiscsCloseTheTubeFacingOutwardsWoundLikeTheTube)
 
 TEST_F(DrawPass, OneBeadComponentsDrawNothingDegenerate)
 {
-    set_link({ExampleComponent{{{1, 2, 3}}, false}, ExampleComponent{{{4, 5, 6}}, true}});
+    fixture_empty_link();
+    fixture_add_component({{1, 2, 3}}, false);
+    fixture_add_component({{4, 5, 6}}, true);
     knot_drawing_mode = DRAW_SMOOTH | DRAW_CYLINDERS;
     draw(12, 3);
     EXPECT_TRUE(capture.quads.empty());
@@ -264,9 +264,16 @@ TEST_F(DrawPass, OneBeadComponentsDrawNothingDegenerate)
 
 TEST_F(DrawPass, MitredJointsLieInTheBisectingPlanes)
 {
-    ExampleComponent bent = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 1}}, false};
-    for (const ExampleComponent &c : {square_component(), trefoil_component(17), straight_chain(5, 1.0), bent}) {
-        set_link({c});
+    for (int shape = 0; shape < 4; ++shape) {
+        fixture_empty_link();
+        if (shape == 0)
+            fixture_square();
+        else if (shape == 1)
+            fixture_torus(2, 3, 17);
+        else if (shape == 2)
+            fixture_open_chain(5);
+        else
+            fixture_add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 1}}, false);
         knot_drawing_mode = DRAW_MITRED;
         sv::cyl_rad = 0.2;
         draw(10, 3);
@@ -300,7 +307,8 @@ TEST_F(DrawPass, MitredJointsLieInTheBisectingPlanes)
 
 TEST_F(DrawPass, StraightCylindersWinOverMitredOnesAndTheAllEdgeLetter)
 {
-    set_link({square_component()});
+    fixture_empty_link();
+    fixture_square();
     knot_drawing_mode = DRAW_CYLINDERS | DRAW_MITRED | DRAW_ALL_EDGES;
     sv::cyl_rad = 0.5;
     draw(6, 3);
@@ -316,7 +324,7 @@ TEST_F(DrawPass, StraightCylindersWinOverMitredOnesAndTheAllEdgeLetter)
 
 TEST_F(DrawPass, HiddenComponentsAreSkippedBySurfacesButNotByTheAllEdgeLetter)
 {
-    set_link({circle_component(6, 2), circle_component(8, 2, {10, 0, 0})});
+    loops_link({circle_points(6, 2), circle_points(8, 2, {10, 0, 0})});
     component_table[0].flags |= COMPONENT_HIDDEN;
     for (uint32_t mode : {DRAW_SMOOTH, DRAW_CYLINDERS, DRAW_MITRED}) {
         knot_drawing_mode = mode;
@@ -332,7 +340,8 @@ TEST_F(DrawPass, HiddenComponentsAreSkippedBySurfacesButNotByTheAllEdgeLetter)
 
 TEST_F(DrawPass, HeadLimitDrawsOnlyTheFirstBeadsOfEachComponent)
 {
-    set_link({circle_component(10, 2), straight_chain(8, 1.0, 5)});
+    loops_link({circle_points(10, 2)});
+    fixture_open_chain(8, 1.0, {5, 0, 0});
     head_limit_on = 1;
     const int n = 6, c = 3;
     for (int head : {0, 2, 5}) {
@@ -361,7 +370,7 @@ TEST_F(DrawPass, HeadLimitDrawsOnlyTheFirstBeadsOfEachComponent)
 
 TEST_F(DrawPass, ComponentRangeNarrowsTheSmoothTubes)
 {
-    set_link({circle_component(5, 2), circle_component(6, 2, {8, 0, 0}), circle_component(7, 2, {16, 0, 0})});
+    loops_link({circle_points(5, 2), circle_points(6, 2, {8, 0, 0}), circle_points(7, 2, {16, 0, 0})});
     first_drawn_component = 1;
     last_drawn_component = 1;
     draw(4, 2);
@@ -370,7 +379,8 @@ TEST_F(DrawPass, ComponentRangeNarrowsTheSmoothTubes)
 
 TEST_F(DrawPass, FrenetTubesCoverEveryPathPoint)
 {
-    set_link({square_component()});
+    fixture_empty_link();
+    fixture_square();
     knot_drawing_mode = DRAW_FRENET;
     draw(8, 3);
     EXPECT_EQ((int)capture.quads.size(), 4 * 3 * 8);
@@ -381,7 +391,7 @@ TEST_F(DrawPass, FrenetTubesCoverEveryPathPoint)
 
 TEST_F(DrawPass, PerComponentSettingsReplaceTheGlobalOnes)
 {
-    set_link({circle_component(5, 2), circle_component(6, 2, {8, 0, 0})});
+    loops_link({circle_points(5, 2), circle_points(6, 2, {8, 0, 0})});
     component_table[0].nseg = 5, component_table[0].ncur = 2, component_table[0].radius = 0.4;
     component_table[1].nseg = 7, component_table[1].ncur = 1, component_table[1].radius = 0.6;
     per_component_resolution = per_component_radius = 1;
@@ -398,9 +408,9 @@ TEST_F(DrawPass, PerComponentSettingsReplaceTheGlobalOnes)
 
 TEST_F(DrawPass, ZeroStepsAreSkippedQuietlyUnlessPanicIsAllowed)
 {
-    ExampleComponent c = circle_component(6, 2);
-    c.beads.insert(c.beads.begin() + 3, 2, c.beads[3]);
-    set_link({c});
+    std::vector<Vector> c = circle_points(6, 2);
+    c.insert(c.begin() + 3, 2, c[3]);
+    loops_link({c});
     int complaints = complaint_count;
     draw(6, 1);
     EXPECT_EQ(complaint_count, complaints);
@@ -418,7 +428,7 @@ TEST_F(DrawPass, ZeroStepsAreSkippedQuietlyUnlessPanicIsAllowed)
 
 TEST_F(DrawPass, NoBeadsLeavesTheViewDirty)
 {
-    clear_link();
+    fixture_empty_link();
     sv::dirty = 1;
     draw(12, 3);
     EXPECT_EQ(sv::dirty, 1);
@@ -427,7 +437,7 @@ TEST_F(DrawPass, NoBeadsLeavesTheViewDirty)
 
 TEST_F(DrawPass, AnchorLinesGoThroughTheTable)
 {
-    set_link({circle_component(5, 2)});
+    loops_link({circle_points(5, 2)});
     knot_drawing_mode = DRAW_ANCHORS;
     sv::anchor = 1;
     draw(6, 3);

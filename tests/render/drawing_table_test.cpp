@@ -7,7 +7,7 @@
 
 #include "command/command.h"
 #include "fixtures/capture_table.h"
-#include "fixtures/example_links.h"
+#include "render/draw_links.h"
 #include "model/link.h"
 #include "render/breakup.h"
 #include "render/draw_knot.h"
@@ -24,14 +24,13 @@ protected:
     {
         saved_graphics = graphics_enabled;
         graphics_enabled = 0;
-        reset_parameters();
-        knot_drawing_mode = DRAW_SMOOTH;
+        reset_drawing_state();
     }
     void TearDown() override
     {
         graphics_enabled = saved_graphics;
         set_drawing_function("nothing");
-        clear_link();
+        fixture_empty_link();
     }
     int saved_graphics = 1;
 };
@@ -148,7 +147,8 @@ TEST_F(DrawingTable, SkippingNeedsAPositiveSum)
 
 TEST_F(DrawingTable, NothingModeReachesNoEmitterAndTheDefaultIsGl)
 {
-    set_link({square_component()});
+    fixture_empty_link();
+    fixture_square();
     set_drawing_function("nothing");
     sv::par_Npoly = 0;
     draw_knot();
@@ -228,9 +228,9 @@ TEST_F(TubeTables, LimitsOfSidesAndSteps)
 // Primitives
 // ---------------------------------------------------------------------------
 
-using Primitives = Headless;
+using DrawPrimitives = Headless;
 
-TEST_F(Primitives, CylinderBetweenEqualPointsDrawsNothing)
+TEST_F(DrawPrimitives, CylinderBetweenEqualPointsDrawsNothing)
 {
     install_capture_table();
     Vector a = {1, 2, 3};
@@ -240,7 +240,7 @@ TEST_F(Primitives, CylinderBetweenEqualPointsDrawsNothing)
     EXPECT_EQ(sv::par_Npoly, 5);
 }
 
-TEST_F(Primitives, CylinderIsARingOfQuadsOnItsSurface)
+TEST_F(DrawPrimitives, CylinderIsARingOfQuadsOnItsSurface)
 {
     install_capture_table();
     sv::nsegments = 12;
@@ -268,7 +268,7 @@ TEST_F(Primitives, CylinderIsARingOfQuadsOnItsSurface)
     }
 }
 
-TEST_F(Primitives, MitredCylinderOfTwoSidesAndOfNoLength)
+TEST_F(DrawPrimitives, MitredCylinderOfTwoSidesAndOfNoLength)
 {
     install_capture_table();
     Vector p = {-1, 0, 0}, a = {0, 0, 0}, b = {1, 1, 0}, n = {1, 2, 0};
@@ -279,7 +279,7 @@ TEST_F(Primitives, MitredCylinderOfTwoSidesAndOfNoLength)
     EXPECT_EQ(capture.quads.size(), 2u);
 }
 
-TEST_F(Primitives, MitreFrameOfAStraightJointIsTheCrossSection)
+TEST_F(DrawPrimitives, MitreFrameOfAStraightJointIsTheCrossSection)
 {
     Vector p = {-1, 0, 0}, a = {0, 0, 0}, n = {1, 0, 0}, bisector, axis, tangent;
     mitre_frame(&bisector, &axis, &tangent, &p, &a, &n);
@@ -290,7 +290,7 @@ TEST_F(Primitives, MitreFrameOfAStraightJointIsTheCrossSection)
     EXPECT_NEAR(length_vector(&axis), 1, 1e-12);
 }
 
-TEST_F(Primitives, ArrowsCommandClampsAndReports)
+TEST_F(DrawPrimitives, ArrowsCommandClampsAndReports)
 {
     reset_arrows();
     arrows_command("slices", 1, 0, 2, 0, 0);
@@ -317,7 +317,7 @@ TEST_F(Primitives, ArrowsCommandClampsAndReports)
               "slices = 12, stacks = 5, N = 30 cap = false\n");
 }
 
-TEST_F(Primitives, TessellationModeNamesTheWindingRule)
+TEST_F(DrawPrimitives, TessellationModeNamesTheWindingRule)
 {
     testing::internal::CaptureStdout();
     set_tessellation_mode(4);
@@ -331,7 +331,7 @@ TEST_F(Primitives, TessellationModeNamesTheWindingRule)
 // Quad deformations
 // ---------------------------------------------------------------------------
 
-using Breakup = Headless;
+using QuadBreakup = Headless;
 
 void unit_square_quad()
 {
@@ -343,7 +343,7 @@ void unit_square_quad()
         n = {0, 0, 1};
 }
 
-TEST_F(Breakup, OffsetMovesAlongTheSummedNormals)
+TEST_F(QuadBreakup, OffsetMovesAlongTheSummedNormals)
 {
     unit_square_quad();
     sv::broff = 0.1;
@@ -352,7 +352,7 @@ TEST_F(Breakup, OffsetMovesAlongTheSummedNormals)
         EXPECT_DOUBLE_EQ(p.z, 0.4);
 }
 
-TEST_F(Breakup, MatrixRotatesEachQuadAboutItsOwnNormalAndTranslates)
+TEST_F(QuadBreakup, MatrixRotatesEachQuadAboutItsOwnNormalAndTranslates)
 {
     sv::broff = 0;
     testing::internal::CaptureStdout();
@@ -378,7 +378,7 @@ TEST_F(Breakup, MatrixRotatesEachQuadAboutItsOwnNormalAndTranslates)
     EXPECT_EQ(texture_function, offset_quad_by_normals);
 }
 
-TEST_F(Breakup, GridUnrollsTheTubeAtParameterOne)
+TEST_F(QuadBreakup, GridUnrollsTheTubeAtParameterOne)
 {
     sv::broff = 0;
     sv::par0 = 1;
@@ -391,7 +391,7 @@ TEST_F(Breakup, GridUnrollsTheTubeAtParameterOne)
         EXPECT_NEAR(distance_vector(&quad_points[i], &grid[i]), 0, 1e-12) << i;
 }
 
-TEST_F(Breakup, CommandComplainsReportsAndSetsTheGrid)
+TEST_F(QuadBreakup, CommandComplainsReportsAndSetsTheGrid)
 {
     testing::internal::CaptureStdout();
     breakup_command("o", 0, 1, 0, 0, 0);
@@ -414,9 +414,9 @@ TEST_F(Breakup, CommandComplainsReportsAndSetsTheGrid)
 // Dirt, fitting and the icosphere
 // ---------------------------------------------------------------------------
 
-using Services = Headless;
+using DrawServices = Headless;
 
-TEST_F(Services, DirtIsFoundOnceAndOnlyInComparedValues)
+TEST_F(DrawServices, DirtIsFoundOnceAndOnlyInComparedValues)
 {
     sv::dirty = 0;
     check_for_dirt();
@@ -437,14 +437,14 @@ TEST_F(Services, DirtIsFoundOnceAndOnlyInComparedValues)
     EXPECT_EQ(check_for_dirt(), 0);
 }
 
-TEST_F(Services, FittingScalesAboutTheCentroidOrOntoASphere)
+TEST_F(DrawServices, FittingScalesAboutTheCentroidOrOntoASphere)
 {
-    set_link({circle_component(8, 2, {1, 1, 1}), ExampleComponent{{{0, 0, 0}}, true}});
+    loops_link({circle_points(8, 2, {1, 1, 1}), {{0, 0, 0}}});
     fit_knot_to_sphere(0, 0);
     EXPECT_NEAR(length_vector(&bead_positions[3]), 3, 1e-12);
     EXPECT_EQ(bead_positions[8].x, 0);
     EXPECT_EQ(complaints_of([] { fit_knot_to_sphere(1, 0); }), " *** Bad value for parameter.\n");
-    set_link({circle_component(8, 2, {1, 1, 1})});
+    loops_link({circle_points(8, 2, {1, 1, 1})});
     fit_knot_radius(4);
     Vector centre = {1, 1, 1};
     for (int b = 0; b < 8; ++b)
@@ -461,7 +461,7 @@ void count_triangle(const Vector *a, const Vector *b, const Vector *c)
         on_sphere = on_sphere && fabs(length_vector(v) - 1) < 1e-12;
 }
 
-TEST_F(Services, IcosphereVisitsFourTimesMoreTrianglesPerLevel)
+TEST_F(DrawServices, IcosphereVisitsFourTimesMoreTrianglesPerLevel)
 {
     for (int depth : {0, 1, 2}) {
         triangles = 0;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "command/command.h"
-#include "fixtures/example_links.h"
+#include "render/draw_links.h"
 #include "model/link.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
@@ -75,6 +75,9 @@ protected:
         int argc = 1;
         char name[] = "quorvane_tests";
         char *argv[] = {name, nullptr};
+        // Death tests that run later in this process must not fork it with
+        // the window's display connection: they start afresh instead.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
         glutInitWindowSize(SIZE, SIZE);
@@ -90,7 +93,7 @@ protected:
             GTEST_SKIP() << "needs a display (DISPLAY is not set)";
         saved_graphics = graphics_enabled;
         graphics_enabled = 1;
-        reset_parameters();
+        reset_drawing_state();
         glutSetWindow(window);
         init_materials();
         set_drawing_function("normal");
@@ -111,8 +114,7 @@ protected:
         const float light[4] = {0, 0, 1, 0};
         glLightfv(GL_LIGHT0, GL_POSITION, light);
 
-        ExampleComponent loop = circle_component(32, 2);
-        set_link({loop});
+        loops_link({circle_points(32, 2)});
         component_table[0].red = 1;
         component_table[0].green = component_table[0].blue = 0;
         sv::scmode = 4;
@@ -127,7 +129,7 @@ protected:
             return;
         set_drawing_function("nothing");
         graphics_enabled = saved_graphics;
-        clear_link();
+        fixture_empty_link();
     }
 
     Image draw_and_read(uint32_t mode)

@@ -1,0 +1,3 @@
+#include "physics/startup_services.h"
+
+void reset_force_parameters() {}
