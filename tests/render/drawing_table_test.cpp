@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "command/command.h"
 #include "fixtures/capture_table.h"
@@ -12,6 +13,8 @@
 #include "render/breakup.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
+#include "render/drawing_mode.h"
+#include "render/pending_hooks.h"
 #include "render/primitives.h"
 #include "render/render.h"
 #include "render/tube_frames.h"
@@ -477,6 +480,82 @@ TEST_F(DrawServices, IcosphereVisitsFourTimesMoreTrianglesPerLevel)
     EXPECT_FALSE(icosphere_walk_timed(&out, 1, count_triangle, -1));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), " *** icosahedron subdivision timeout\n");
     EXPECT_TRUE(icosphere_walk(0, count_triangle));
+}
+
+
+TEST_F(DrawServices, ModeWithComponentsSetsTheirStylesAndTheStyleScene)
+{
+    loops_link({circle_points(5, 2), circle_points(5, 2, {6, 0, 0}), circle_points(5, 2, {12, 0, 0})});
+    CommandArgs a{};
+    auto run = [&a](std::vector<const char *> words) {
+        a = CommandArgs{};
+        for (size_t i = 0; i < words.size(); ++i) {
+            snprintf(a.words[i], WORD_SLOT, "%s", words[i]);
+            if (i > 0)
+                a.kinds[i - 1] = parse_value(a.words[i], &a.ints[i - 1], &a.reals[i - 1]);
+        }
+        a.nargs = (int)words.size() - 1;
+        testing::internal::CaptureStdout();
+        mode_command(a.words, a.ints, a.reals, a.kinds, a.nargs);
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(run({"mode", "sbcVlpqr", "2", "1"}), "1 2\n");
+    EXPECT_STREQ(component_table[1].style, "sbcVlpq");
+    EXPECT_STREQ(component_table[2].style, "sbcVlpq");
+    EXPECT_STREQ(component_table[0].style, "");
+    EXPECT_EQ(dfunc_mode, 3);
+    EXPECT_EQ(scene_draw_function, draw_components_by_style);
+    EXPECT_EQ(run({"mode", "c", "all"}), "0 2\n");
+    EXPECT_STREQ(component_table[0].style, "c");
+    EXPECT_EQ(run({"mode", "c", "3"}), " *** Improper component numbers!\n");
+    EXPECT_EQ(run({"mode", "c", "-1", "1"}), " *** Improper component numbers!\n");
+    EXPECT_EQ(run({"mode", "c", "0", "1", "2"}), " *** Improper usage of command!\n");
+    EXPECT_EQ(run({"mode", "sc"}), "");
+    EXPECT_EQ(knot_drawing_mode, DRAW_SMOOTH | DRAW_CYLINDERS);
+    dfunc_command("normal", 0, 0, 1);
+    EXPECT_EQ(scene_draw_function, draw_knot);
+}
+
+TEST_F(DrawServices, DfuncBoundsItsCounts)
+{
+    testing::internal::CaptureStdout();
+    dfunc_command("symmetry", 108, 2, 3);
+    EXPECT_EQ(symmetry_copies, 108);
+    EXPECT_EQ(symmetry_mirror, 2);
+    EXPECT_EQ(scene_draw_function, draw_symmetric_copies);
+    dfunc_command("symmetry", 109, 0, 2);
+    dfunc_command("symmetry", 0, 0, 2);
+    EXPECT_EQ(symmetry_copies, 108);
+    dfunc_command("glowing", 1000, 0, 2);
+    EXPECT_EQ(glow_exposures, 222);
+    EXPECT_EQ(dfunc_mode, 1);
+    EXPECT_EQ(sv::background, 0);
+    dfunc_command("glowing", 1, 0, 2);
+    EXPECT_EQ(glow_exposures, 2);
+    dfunc_command("flat", 0, 0, 1);
+    EXPECT_EQ(scene_draw_function, draw_flattened);
+    dfunc_command("reset", 0, 0, 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(" *** bad value (109) for parameter\n *** bad value (0) for parameter\n"), std::string::npos);
+    EXPECT_EQ(dfunc_mode, 0);
+    EXPECT_EQ(scene_draw_function, draw_knot);
+}
+
+TEST_F(DrawServices, ParrestoreBringsBackTheSavedParameters)
+{
+    sv::par0 = 2.5;
+    sv::nsegments = 9;
+    knot_drawing_mode = DRAW_BEADS;
+    parsave_command(0);
+    sv::par0 = 0;
+    sv::nsegments = 20;
+    knot_drawing_mode = DRAW_SMOOTH;
+    parsave_command(2);
+    EXPECT_EQ(sv::par0, 0);
+    parsave_command(1);
+    EXPECT_EQ(sv::par0, 2.5);
+    EXPECT_EQ(sv::nsegments, 9);
+    EXPECT_EQ(knot_drawing_mode, DRAW_BEADS);
 }
 
 }  // namespace
