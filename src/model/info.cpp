@@ -15,7 +15,7 @@
 #include "panel/panel.h"
 #include "physics/extents.h"
 #include "physics/file_services.h"
-#include "render/file_services.h"
+#include "render/pending_hooks.h"
 #include "render/render.h"
 
 static void emit(FILE *stream, const char *text)

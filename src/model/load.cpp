@@ -26,17 +26,14 @@
 #include "physics/extents.h"
 #include "physics/file_services.h"
 #include "render/colour_command.h"
-#include "render/file_services.h"
+#include "render/draw_knot.h"
+#include "render/pending_hooks.h"
 #include "render/render.h"
 #include "tools/file_services.h"
 
 char *last_loaded_file = nullptr;
 double last_load_time = 0.0;
 PositionBuffer temporary_buffer = {nullptr, 0, 0};
-
-// The four-dimensional drawing mode, and cylinders and beads.
-static constexpr uint32_t FOUR_D_DRAWING_MODE = 0x800;
-static constexpr uint32_t CYLINDERS_AND_BEADS = 0x12;
 
 static int load_depth = 0;
 
@@ -358,9 +355,9 @@ static int load_from_name(int mode, char *name, int size)
     if (mode != LOAD_REPLACE)
         park_for_combine(parking);
     reset_load_state();
-    if (knot_drawing_mode == FOUR_D_DRAWING_MODE) {
+    if (knot_drawing_mode == DRAW_FOURD) {
         sv::cyl_rad = sv::cthin;
-        knot_drawing_mode = CYLINDERS_AND_BEADS;
+        knot_drawing_mode = DRAW_CYLINDERS | DRAW_BEADS;
     }
     free_worms(0, 0);
     reset_blocks();

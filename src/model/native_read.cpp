@@ -13,7 +13,8 @@
 #include "lattice/file_services.h"
 #include "model/link.h"
 #include "model/native_file.h"
-#include "render/file_services.h"
+#include "render/draw_knot.h"
+#include "render/pending_hooks.h"
 #include "render/render.h"
 #include "tools/file_services.h"
 
@@ -142,9 +143,9 @@ int read_colr_section(FILE *stream)
     component_table[c].red = r;
     component_table[c].green = g;
     component_table[c].blue = b;
-    if (knot_drawing_mode & 1)
+    if (knot_drawing_mode & DRAW_SMOOTH)
         sv::scmode = 4;
-    if (knot_drawing_mode & 2)
+    if (knot_drawing_mode & DRAW_CYLINDERS)
         sv::ccmode = 4;
     return 1;
 }

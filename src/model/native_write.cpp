@@ -16,7 +16,7 @@
 #include "physics/extents.h"
 #include "physics/file_services.h"
 #include "render/colour_command.h"
-#include "render/file_services.h"
+#include "render/pending_hooks.h"
 #include "render/render.h"
 #include "tools/file_services.h"
 

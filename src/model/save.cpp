@@ -22,7 +22,7 @@
 #include "model/random.h"
 #include "model/snapshot.h"
 #include "physics/measures.h"
-#include "render/file_services.h"
+#include "render/pending_hooks.h"
 #include "render/render.h"
 #include "tools/file_services.h"
 

@@ -10,18 +10,14 @@
 #include "model/link.h"
 #include "model/load.h"
 #include "model/random.h"
-#include "render/file_services.h"
+#include "render/draw_knot.h"
+#include "render/pending_hooks.h"
 #include "render/render.h"
 
-[[gnu::weak]] ColourFunction colour_function = hsv_to_rgb;
 int mcyl_radii_initialised = 0;
 
 static constexpr int MODE_AUTOMATIC = 2;
 static constexpr int MODE_STORED = 4;
-// Bits of knot_drawing_mode.
-static constexpr uint32_t DRAW_SMOOTH = 1;
-static constexpr uint32_t DRAW_CYLINDERS = 2;
-static constexpr uint32_t DRAW_LINES = 8;
 
 static void recolour_by_hue_rule()
 {

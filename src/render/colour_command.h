@@ -13,12 +13,8 @@
 #pragma once
 
 #include "command/command.h"
+#include "render/colour_function.h"
 #include "render/render.h"
-
-// Turns a hue (degrees), saturation and value into r, g, b (any may be
-// null); returns the packed colour 0xFFbbggrr.
-using ColourFunction = int (*)(double *r, double *g, double *b, double hue, double saturation, double value);
-extern ColourFunction colour_function;
 
 extern int mcyl_radii_initialised;
 

@@ -187,18 +187,22 @@ TEST_F(AsciiVect, VectFilesGiveClosedAndOpenComponentsAndTheirColours)
 TEST_F(AsciiVect, VectFilesThatCannotBeReadAreRefused)
 {
     struct Case {
-        const char *text;
-        const char *complaint;
+        std::string text;
+        std::string complaint;
     };
-    const Case cases[] = {
+    const int cap = bead_capacity, half = bead_capacity / 2;
+    const std::vector<Case> cases = {
         {"VECT\n1 2\n", "wrong number of items on line #2 of file, expecting three integers"},
         {"VECT\n0 3 0\n", "detestable value of 0 for number of components"},
         {"VECT\n1 0 0\n", "ridiculous value of 0 for number of vertices"},
-        {"VECT\n1 99999 0\n", "ridiculous value of 99999 for number of vertices"},
+        {"VECT\n1 " + std::to_string(cap + 1) + " 0\n",
+         "ridiculous value of " + std::to_string(cap + 1) + " for number of vertices"},
         {"VECT\n1 3 4\n", "appalling value of 4 for number of colours"},
         {"VECT\n2 3 0\n3\n", "error reading number of beads in component"},
         {"VECT\n2 3 0\n3 0\n0 0\n", "can't have 0 beads in component"},
-        {"VECT\n2 6000 0\n3000 3001\n0 0\n", "ridiculous value of 6001 for number of vertices"},
+        {"VECT\n2 " + std::to_string(cap) + " 0\n" + std::to_string(half) + " " + std::to_string(cap - half + 1) +
+             "\n0 0\n",
+         "ridiculous value of " + std::to_string(cap + 1) + " for number of vertices"},
         {"VECT\n1 3 1\n3\n", "error reading number of colours in component"},
         {"VECT\n1 3 2\n3\n2\n", "hideous value of 2 seen for number of colours"},
         {"VECT\n1 3 0\n3\n0\n0 0 0\n1 0\n", "error reading coordinate line, expecting three numbers"},
@@ -207,7 +211,7 @@ TEST_F(AsciiVect, VectFilesThatCannotBeReadAreRefused)
     };
     for (const Case &c : cases) {
         // Files shorter than a native header are refused before any reader.
-        write_file("bad.vect", std::string(c.text) + "# end of the test file\n");
+        write_file("bad.vect", c.text + "# end of the test file\n");
         EXPECT_EQ(load("bad.vect"), 0) << c.text;
         EXPECT_NE(output.find(c.complaint), std::string::npos) << c.text << output;
         EXPECT_EQ(bead_count, 0);

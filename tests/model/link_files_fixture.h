@@ -29,7 +29,7 @@
 #include "model/load.h"
 #include "model/native_file.h"
 #include "model/save.h"
-#include "render/file_services.h"
+#include "render/pending_hooks.h"
 #include "render/render.h"
 
 inline std::string read_file(const std::string &path)
