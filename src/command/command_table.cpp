@@ -11,6 +11,7 @@
 #include "command/command_table.h"
 #include "command/dispatcher_actions.h"
 #include "model/random.h"
+#include "physics/physics.h"
 
 const CommandEntry command_table[] = {
     // 2
@@ -34,7 +35,7 @@ const CommandEntry command_table[] = {
     // Z
     {"ZANGLE", command_not_available},
     // a
-    {"ago", command_not_available},
+    {"ago", ago_action},
     {"abn", command_not_available},
     {"about", command_not_available},
     {"addbead", command_not_available},
@@ -58,7 +59,7 @@ const CommandEntry command_table[] = {
     {"alternate", command_not_available},
     {"animate", command_not_available},
     {"arc", command_not_available},
-    {"anchor", command_not_available},
+    {"anchor", anchor_action},
     {"age", command_not_available},
     // b
     {"button", command_not_available},
@@ -92,7 +93,7 @@ const CommandEntry command_table[] = {
     {"cut", command_not_available},
     {"coords", command_not_available},
     {"chkmouse", chkmouse_action},
-    {"collision", command_not_available},
+    {"collision", collision_action},
     {"cwd", command_not_available},
     {"cubic", command_not_available},
     {"cmask", command_not_available},
@@ -120,7 +121,7 @@ const CommandEntry command_table[] = {
     {"dfunc", command_not_available},
     {"demo", command_not_available},
     {"diagram", command_not_available},
-    {"data", command_not_available},
+    {"data", data_action},
     {"dna", command_not_available},
     {"dla", command_not_available},
     // e
@@ -139,8 +140,8 @@ const CommandEntry command_table[] = {
     {"frame", command_not_available},
     {"function", function_action},
     {"fitto", command_not_available},
-    {"force", command_not_available},
-    {"fmax", command_not_available},
+    {"force", force_action},
+    {"fmax", fmax_action},
     {"fullscreen", command_not_available},
     {"fog", command_not_available},
     {"font", command_not_available},
@@ -148,7 +149,7 @@ const CommandEntry command_table[] = {
     {"field", command_not_available},
     {"flex", command_not_available},
     // g
-    {"go", command_not_available},
+    {"go", go_action},
     {"glue", command_not_available},
     {"glmatrix", glmatrix_action},
     {"gflush", gflush_action},
@@ -202,7 +203,7 @@ const CommandEntry command_table[] = {
     {"lsystem", command_not_available},
     {"leap", command_not_available},
     // m
-    {"mass", command_not_available},
+    {"mass", mass_action},
     {"mbead", command_not_available},
     {"mangle", command_not_available},
     {"matrgb", command_not_available},
@@ -283,7 +284,7 @@ const CommandEntry command_table[] = {
     {"qq", accepted_action},
     // r
     {"rotate", command_not_available},
-    {"rocket", command_not_available},
+    {"rocket", rocket_action},
     {"revbeads", command_not_available},
     {"reflect", command_not_available},
     {"refine", command_not_available},
@@ -291,7 +292,7 @@ const CommandEntry command_table[] = {
     {"read", read_action},
     {"reap", command_not_available},
     {"require", command_not_available},
-    {"rmsgo", command_not_available},
+    {"rmsgo", rmsgo_action},
     {"rmsdistance", command_not_available},
     {"rotsense", command_not_available},
     {"rotor", command_not_available},
@@ -307,7 +308,7 @@ const CommandEntry command_table[] = {
     {"spactivate", command_not_available},
     {"spslice", command_not_available},
     {"select", command_not_available},
-    {"selfavoid", command_not_available},
+    {"selfavoid", selfavoid_action},
     {"screensize", command_not_available},
     {"smovie", command_not_available},
     {"skew", command_not_available},
@@ -327,7 +328,7 @@ const CommandEntry command_table[] = {
     {"special", command_not_available},
     {"seed", seed_command},
     {"shift", command_not_available},
-    {"safe", command_not_available},
+    {"safe", safe_action},
     {"snap", command_not_available},
     {"snaff", command_not_available},
     {"sdxf", command_not_available},
@@ -386,7 +387,7 @@ const CommandEntry command_table[] = {
     {"vertex", command_not_available},
     {"viewmatrix", command_not_available},
     {"vport", command_not_available},
-    {"velocity", command_not_available},
+    {"velocity", velocity_action},
     {"video", command_not_available},
     // w
     {"while", command_not_available},

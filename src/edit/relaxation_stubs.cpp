@@ -1,0 +1,28 @@
+// Stand-ins for the edit-mode state and routines that the relaxation
+// shares, until edit mode is in the tree.
+#include "physics/neighbour_services.h"
+
+// Will switch mouse editing of beads on and off.
+void set_edit_mode(int) {}
+
+int drag_bead = -1;
+int drag_push = 0;
+int drag_push_sign = 1;
+Vector drag_ray = {0, 0, 1};
+Vector drag_target_window = {0, 0, 0};
+
+// Will turn a window point into a near-plane point and a unit direction.
+void mouse_to_world_ray(int, int, Vector *point, Vector *direction)
+{
+    *point = Vector{0, 0, 0};
+    *direction = Vector{0, 0, 1};
+}
+
+// Will find the bead seen closest to the ray.
+int nearest_bead_to_ray(const Vector *, const Vector *)
+{
+    return 0;
+}
+
+// Will move the link so that the chosen centre is at the origin.
+void centre_command(const char *, Vector *, Vector *) {}
