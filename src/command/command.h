@@ -182,6 +182,8 @@ void function_keys_init();
 void record_command(const char *word1, const char *word2, int n);
 void quit_command(const char *word1, int n);
 void set_prompt(const char *text);
+// Called by complain before a fatal exit with graphics; does nothing.
+void fatal_complaint_hook();
 
 extern char *prompt_text;
 extern char *last_script_name;

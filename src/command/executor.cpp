@@ -214,6 +214,7 @@ static int split_and_dispatch(char *line, int length)
     memset(args.ints, 0, sizeof args.ints);
     memset(args.reals, 0, sizeof args.reals);
     memset(args.kinds, 0, sizeof args.kinds);
+    args.nargs = 0;
     for (auto &w : args.words)
         w[0] = 0;
 

@@ -81,6 +81,7 @@ void complain(const char *text)
         print_message(fatal.c_str());
         write_panic_file(text + 1);
         if (graphics_enabled) {
+            fatal_complaint_hook();
             char line[] = "echo -f";
             execute_command_line(line);
             sleep(3);

@@ -5,3 +5,5 @@ extern double timer_base;
 // Writes the time since the timer was started, in the duration format,
 // over the text (the \E value word).
 void timer_write_elapsed(char *text);
+// The program-clock time set by `tmax`.
+extern double tmax_deadline;

@@ -1,13 +1,15 @@
-// Stand-ins for graph mode and the tangle holders, until they are in the
-// tree.
+// Graph mode and the tangle holders as the relaxation sees them, until
+// they are built.
+// The definitions are weak placeholders that the owning modules'
+// definitions replace.
 #include "physics/neighbour_services.h"
 
 // Will run n relaxation steps of the graph representation.
-void graph_relax_steps(int) {}
+[[gnu::weak]] void graph_relax_steps(int) {}
 
-int tangle_holders_use_bead(int)
+[[gnu::weak]] int tangle_holders_use_bead(int)
 {
     return 0;
 }
 
-void tangle_holders_bead_deleted(int) {}
+[[gnu::weak]] void tangle_holders_bead_deleted(int) {}

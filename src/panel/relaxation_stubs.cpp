@@ -1,5 +1,6 @@
-// Stand-in for the control panel's display routine, until the panel
-// window is in the tree.
+// The control panel's display routine, until the panel window is built.
+// The definition is a weak placeholder that the owning module's
+// definition replaces.
 #include "physics/neighbour_services.h"
 
-void draw_control_panel() {}
+[[gnu::weak]] void draw_control_panel() {}

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "command/command.h"
+#include "command/startup.h"
 #include "model/files.h"
 #include "model/link.h"
 #include "physics/neighbour_services.h"
@@ -404,16 +405,6 @@ static const DataField *find_field(char letter)
     return nullptr;
 }
 
-static void emit_host_name()
-{
-    char host[256];
-    if (gethostname(host, sizeof host) == 0) {
-        host[sizeof host - 1] = '\0';
-        emit_text_or_unknown(host);
-    } else
-        emit("?");
-}
-
 static void emit_date()
 {
     time_t now = time(nullptr);
@@ -453,10 +444,10 @@ static void emit_field(char letter, bool header)
         break;
     }
     case '*':
-        emit_host_name();
+        emit_text_or_unknown(host_name);
         break;
     case '?':
-        emit_text_or_unknown(getenv("USER"));
+        emit_text_or_unknown(user_name);
         break;
     case '@':
         emit_date();

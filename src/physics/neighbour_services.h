@@ -1,24 +1,18 @@
-// What the relaxation calls in other subsystems whose own modules are not
-// in the tree yet.  Each is a silent stand-in (see the relaxation_stubs.cpp
-// file of the owning folder) that does nothing or answers the plain value;
-// the owner's module replaces it, and its declaration then moves to the
-// owner's header.
+// What the relaxation calls in other subsystems: their headers, and the
+// routines and state whose modules are not built yet.  Each of those is a
+// weak placeholder (in relaxation_stubs.cpp of the owning folder) that does
+// nothing or answers the plain value; the owner's module replaces it, and
+// its declaration then moves to the owner's header.
 #pragma once
 
+#include "construct/construct.h"
+#include "edit/edit.h"
+#include "extras/extras.h"
+#include "model/link.h"
+#include "model/snapshot.h"
 #include "model/vector.h"
-
-// ---------------------------------------------------------------------------
-// Knot model
-// ---------------------------------------------------------------------------
-
-void save_undo_point();
-void relink_all_components();
-bool all_components_closed();
-// The `split` command's work; the relaxation uses the word "stuck".
-void split_command(const char *word, int value1, int value2, int nargs, double real);
-extern char *link_name;
-// The first component whose last bead is at or after the bead; 0 if none.
-int component_of_bead(int bead);
+#include "render/render.h"
+#include "render/startup_services.h"
 
 // ---------------------------------------------------------------------------
 // Drawing, windows and views
@@ -28,15 +22,12 @@ constexpr int VIEW_WINDOW_SLOT = 0;
 constexpr int PANEL_WINDOW_SLOT = 1;
 
 extern int interaction_mode;
-void set_interaction_mode(int mode);
 void redisplay_window(int slot);
-void redisplay_view();
 void post_redisplay();
 // Makes the window of the slot the current GLUT window.
 void make_window_current(int slot);
 void display_view_window();
 extern void (*display_function)();
-void check_for_dirt();
 // World point to window coordinates (x, y, depth); 1 on success.
 int project_point(Vector *out, const Vector *in);
 extern int projection_cache_state;
@@ -56,7 +47,6 @@ void draw_control_panel();
 // ---------------------------------------------------------------------------
 
 void set_edit_mode(int on);
-extern int drag_bead;
 extern int drag_push;
 extern int drag_push_sign;
 extern Vector drag_ray;
@@ -92,7 +82,6 @@ constexpr unsigned int SPECIAL_LABELS = 0x1;
 extern int scenery_dynamics;
 extern int scenery_obstacles;
 extern int oal_attached;
-extern int map_open;
 void update_plugin_step();
 void scenery_dynamics_step();
 int scenery_contains_point(const Vector *p);

@@ -25,3 +25,5 @@
 // The number of crossings between non-adjacent edges of the link seen
 // along the direction.
 int count_projection_crossings(Vector direction);
+// The angle in degrees at the bead between its two ring neighbours.
+double get_bead_angle(int bead);

@@ -5,8 +5,17 @@
 #   NAME.expected-stderr  standard error, byte for byte (optional)
 #   NAME.args             extra command-line words, one line (optional)
 #   NAME.status           the expected exit status (optional, default 0)
-#   NAME.files            lines "FILE EXPECTED": a file the run writes,
-#                         compared with EXPECTED beside the script (optional)
+#   NAME.files            lines "FILE EXPECTED [N]": a file the run writes,
+#                         compared with EXPECTED beside the script, only its
+#                         first N lines when N is given (optional)
+#   NAME.setup            bash lines sourced in the scratch folder just before
+#                         the run (optional): they may prepare files (a HOME
+#                         with a preferences folder, a home of their own),
+#                         export or unset variables (QUORVANE_HOME, HOME, ...)
+#                         and change `program', for instance to a copy of the
+#                         executable that has no home beside it.  They see
+#                         $program, $script, $resources, $dir (the folder of
+#                         the script) and $work (the scratch folder).
 set -u
 program=$1
 script=$2
@@ -22,6 +31,11 @@ args=()
 [ -f "$base.args" ] && read -r -a args < "$base.args"
 export QUORVANE_HOME=$resources
 export HOME=$work
+unset QUORVANE_PATH XDG_DATA_HOME
+if [ -f "$base.setup" ]; then
+  # shellcheck disable=SC1090
+  source "$base.setup" || { echo "set-up $base.setup failed"; exit 1; }
+fi
 QUORVANE_TEST_DIR=$dir "$program" -nographics "${args[@]}" < "$script" > stdout.txt 2> stderr.txt
 status=$?
 
@@ -41,8 +55,12 @@ if [ -f "$base.expected-stderr" ] && ! diff -u "$base.expected-stderr" stderr.tx
   failed=1
 fi
 if [ -f "$base.files" ]; then
-  while read -r made want; do
+  while read -r made want lines; do
     [ -z "$made" ] && continue
+    if [ -n "$lines" ]; then
+      head -n "$lines" "$made" > "$made.head" 2>/dev/null
+      made=$made.head
+    fi
     if ! diff -u "$dir/$want" "$made"; then
       echo "file $made differs from $want"
       failed=1

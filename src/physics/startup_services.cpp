@@ -1,0 +1,4 @@
+#include "physics/startup_services.h"
+
+char *energy_readout_format = nullptr;
+

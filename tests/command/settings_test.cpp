@@ -1,0 +1,168 @@
+// Settings variables: what set_parameter reaches, and the results and
+// printed lines of show_parameter and query_parameter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "command/command.h"
+#include "output_capture.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { reset_parameters(); }
+    void TearDown() override { reset_parameters(); }
+};
+
+TEST_F(SettingsTest, StoresByTypeAlongThePrefixChain)
+{
+    set_parameter("nsegments", 7, 99.0);
+    EXPECT_EQ(sv::nsegments, 7);
+    set_parameter("cyl-rad", 99, 0.25);
+    EXPECT_EQ(sv::cyl_rad, 0.25);
+    set_parameter("b", 0, 0.5);
+    EXPECT_EQ(sv::bgtrans, 0.5);
+    set_parameter("be", 0, 0.125);
+    EXPECT_EQ(sv::bezcpp, 0.125);
+    set_parameter("Debug", 5, 5.0);
+    EXPECT_EQ(sv::Debug, 5);
+    sv::Debug = 0;
+    set_parameter("q", 1, 1.0);
+    EXPECT_EQ(sv::qvrc_on_reset, 1);
+    set_parameter("te", 0, 3.0);
+    EXPECT_EQ(sv::test_twist, 3.0);
+    set_parameter("best", 0, 4.0);
+    EXPECT_EQ(sv::best_twist, 4.0);
+    set_parameter("background", 0x102030, 0.0);
+    EXPECT_EQ(sv::background, 0x102030);
+}
+
+TEST_F(SettingsTest, AnAbbreviationOfTwistClearsTheTwistFlag)
+{
+    sv::itw = 1;
+    set_parameter("tw", 2, 2.0);
+    EXPECT_EQ(sv::twist, 2.0);
+    EXPECT_EQ(sv::itw, 0);
+    sv::itw = 1;
+    set_parameter("t", 1, 1.0);  // reaches thermalforce, still clears itw
+    EXPECT_EQ(sv::thermalforce, 1);
+    EXPECT_EQ(sv::itw, 0);
+    sv::itw = 1;
+    set_parameter("twdefault", 1, 1.0);
+    EXPECT_EQ(sv::itw, 1);
+}
+
+TEST_F(SettingsTest, UnknownNamesComplainAndChangeNothing)
+{
+    OutputCapture out;
+    for (const char *name : {"verbosity", "u", "Zed", "~x", "", "debug"})
+        set_parameter(name, 1, 1.0);
+    EXPECT_EQ(out.take(), " *** Unknown parameter: verbosity\n *** Unknown parameter: u\n *** Unknown parameter: Zed\n"
+                          " *** Unknown parameter: ~x\n *** Unknown parameter: \n *** Unknown parameter: debug\n");
+    EXPECT_EQ(sv::verbose, 1);
+    EXPECT_EQ(sv::Debug, 0);
+}
+
+TEST_F(SettingsTest, QueryResultsCountNumbersOnceAndBooleansTwice)
+{
+    struct Case {
+        const char *word;
+        int result;
+        double value;
+    } cases[] = {
+        {"verbose", 1, 1},     {"cyl-rad", 1, 0.9}, {"background", 1, 0x444444}, {"anchor", 2, 0},
+        {"Drawing", 2, 1},     {"nothing", 0, 0},   {"HVA", 0, 0},               {"debug", 0, 0},
+        {"panic", 1, 102},     {"PanicAllow", 2, 0},
+        // every listed name beginning "ps": 18 numbers and 7 booleans; the
+        // value is the last in listing order, psfudge
+        {"ps", 18 + 2 * 7, 0.05},
+    };
+    OutputCapture out;
+    for (const Case &c : cases) {
+        double value = -1;
+        EXPECT_EQ(query_parameter(c.word, -1, &value), c.result) << c.word;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.word;
+    }
+}
+
+TEST_F(SettingsTest, SilentQueryPrintsOnlyIntoTheRecordFile)
+{
+    OutputCapture out;
+    sv::silent = 0;
+    testing::internal::CaptureStdout();
+    double value;
+    EXPECT_EQ(query_parameter("nsegments", -1, &value), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(out.take(), "nsegments = 12\n");
+    EXPECT_EQ(sv::silent, 0);
+}
+
+TEST_F(SettingsTest, QueryOfSilentReportsItsValueBeforeTheCall)
+{
+    OutputCapture out;
+    double value = -1;
+    sv::silent = 0;
+    EXPECT_EQ(query_parameter("silent", -1, &value), 2);
+    EXPECT_EQ(value, 0.0);
+    EXPECT_EQ(out.take(), "silent = false\n");
+    sv::silent = 1;
+    EXPECT_EQ(query_parameter("silent", -1, &value), 2);
+    EXPECT_EQ(value, 1.0);
+    EXPECT_EQ(sv::silent, 1);
+}
+
+TEST_F(SettingsTest, ShowListsEveryMatchInListingOrder)
+{
+    OutputCapture out;
+    double value;
+    EXPECT_EQ(show_parameter("tw", "", 1, &value), 3);
+    EXPECT_EQ(out.take(), "twist = 0.000000\ntwdefault = 0.000000\ntwalign = 0\n");
+    EXPECT_EQ(show_parameter("anchor", "tog", 2, &value), 2);
+    EXPECT_EQ(out.take(), "anchor = false\n");
+    EXPECT_EQ(show_parameter("", "", 1, &value), 0);
+    EXPECT_EQ(out.take(), "");
+
+    int total = show_parameter("", "", 0, &value);
+    std::string all = out.take();
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 259);
+    EXPECT_EQ(all.substr(0, 19), "PanicAllow = false\n");
+    EXPECT_EQ(all.substr(all.size() - 13), "\npanic = 102\n");
+    EXPECT_GT(total, 259);
+    EXPECT_EQ(value, 102.0);
+}
+
+TEST_F(SettingsTest, ToggleExecutesAnAssignmentAndReturnsZero)
+{
+    OutputCapture out;
+    double value;
+    EXPECT_EQ(show_parameter("anchor", "toggle", 2, &value), 0);
+    EXPECT_EQ(sv::anchor, 1);
+    EXPECT_EQ(show_parameter("anchor", "togg", 2, &value), 0);
+    EXPECT_EQ(sv::anchor, 0);
+    sv::anchor = 7;
+    EXPECT_EQ(show_parameter("anch", "toggl", 2, &value), 0);
+    EXPECT_EQ(sv::anchor, 0);
+    // Only the silent queries' lines, in the record file.
+    EXPECT_EQ(out.take(), "anchor = false\nanchor = true\nanchor = true\n");
+}
+
+TEST_F(SettingsTest, ResetRestoresDefaults)
+{
+    sv::nsegments = 30;
+    sv::cyl_rad = 0.2;
+    sv::verbose = 3;
+    sv::background = 0;
+    sv::HVA = 2;
+    sv::ittarget = 5;
+    reset_parameters();
+    EXPECT_EQ(sv::nsegments, 12);
+    EXPECT_EQ(sv::cyl_rad, 0.9);
+    EXPECT_EQ(sv::verbose, 1);
+    EXPECT_EQ(sv::background, 0x444444);
+    EXPECT_EQ(sv::HVA, 0);
+    EXPECT_EQ(sv::ittarget, 2000000000);
+}
+
+}  // namespace
