@@ -1,7 +1,6 @@
-// Link storage for tests and benchmarks of the relaxation: bead arrays of
-// a fixed capacity, filled from lists of points, and two families of
-// links (torus knots and random walks) made from coordinates computed
-// here.
+// Links for tests and benchmarks of the relaxation: the start-up storage
+// filled from lists of points, and two families of links (torus knots and
+// random walks) made from coordinates computed here.
 #pragma once
 
 #include <cmath>
@@ -14,28 +13,6 @@
 
 namespace test_link {
 
-constexpr int CAPACITY = 4000;
-constexpr int COMPONENTS = 64;
-
-// Allocates the bead arrays and the component table once (zero-filled).
-inline void ensure_storage()
-{
-    if (bead_capacity >= CAPACITY && component_capacity >= COMPONENTS)
-        return;
-    size_t n = CAPACITY + BEAD_ARRAY_SLACK;
-    bead_positions = (Vector *)calloc(n, sizeof(Vector));
-    bead_velocities = (Vector *)calloc(n, sizeof(Vector));
-    bead_forces = (Vector *)calloc(n, sizeof(Vector));
-    bead_scratch = (Vector *)calloc(n, sizeof(Vector));
-    bead_mass_factors = (double *)calloc(n, sizeof(double));
-    bead_prev = (int32_t *)calloc(n, sizeof(int32_t));
-    bead_next = (int32_t *)calloc(n, sizeof(int32_t));
-    bead_clusters = (int8_t *)calloc(n, 1);
-    bead_capacity = CAPACITY;
-    component_table = (Component *)calloc(COMPONENTS + 2, sizeof(Component));
-    component_capacity = COMPONENTS;
-}
-
 struct Piece {
     std::vector<Vector> points;
     bool closed;
@@ -45,7 +22,7 @@ struct Piece {
 // and clusters and fresh rings.
 inline void set_link(const std::vector<Piece> &pieces)
 {
-    ensure_storage();
+    link_storage_init();
     int b = 0, c = 0;
     for (const Piece &p : pieces) {
         Component &comp = component_table[c++];
@@ -62,8 +39,9 @@ inline void set_link(const std::vector<Piece> &pieces)
         zero_vector(&bead_velocities[i]);
         zero_vector(&bead_forces[i]);
         bead_mass_factors[i] = 0.0;
-        bead_clusters[i] = 0;
     }
+    if (bead_clusters)
+        memset(bead_clusters, 0, (size_t)bead_capacity);
     cluster_count = 0;
     for (int k = 0; k < component_count; ++k) {
         const Component &comp = component_table[k];
