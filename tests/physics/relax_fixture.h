@@ -1,6 +1,7 @@
 // A test fixture for the relaxation: every test starts and ends with the
 // settings at their defaults, the force parameters reset and no run in
-// progress, so the relaxation's globals do not leak between tests.
+// progress, so the relaxation's globals do not leak between tests.  Tests
+// run without graphics, as the batch program does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,8 +14,18 @@
 
 class RelaxTest : public ::testing::Test {
   protected:
-    void SetUp() override { restore(); }
-    void TearDown() override { restore(); }
+    void SetUp() override
+    {
+        kept_graphics = graphics_enabled;
+        graphics_enabled = 0;
+        restore();
+    }
+    void TearDown() override
+    {
+        restore();
+        graphics_enabled = kept_graphics;
+    }
+    int kept_graphics = 0;
 
     static void restore()
     {
