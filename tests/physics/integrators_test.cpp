@@ -155,3 +155,65 @@ TEST_F(IntegratorsTest, SphereContainerKeepsMassiveBeadsInsideOrOutside)
 }
 
 }  // namespace
+
+namespace {
+
+class VelocityCommandTest : public RelaxTest {
+  protected:
+    void SetUp() override
+    {
+        RelaxTest::SetUp();
+        fixture_empty_link();
+        fixture_open_chain(4, 1.0, {1, 0, 0});   // beads 0-3
+        fixture_square(2.0, {0, 5, 0});          // beads 4-7
+        fixture_open_chain(2, 1.0, {0, 0, 3});   // beads 8-9
+    }
+    static Vector v(int i) { return bead_velocities[i]; }
+};
+
+TEST_F(VelocityCommandTest, SetsTheChosenBeadsAndComplainsOfBadRanges)
+{
+    EXPECT_EQ(run_command("velocity 1 2 3"), "");
+    for (int i = 0; i < bead_count; ++i)
+        EXPECT_EQ(v(i).y, 2.0);
+    EXPECT_EQ(run_command("velocity -1 0 0 bead 7"), "");
+    EXPECT_EQ(v(7).x, -1.0);
+    EXPECT_EQ(v(6).x, 1.0);
+    run_command("velocity 0 0 9 bead 3 1");
+    EXPECT_EQ(v(1).z, 9.0);
+    EXPECT_EQ(v(3).z, 9.0);
+    EXPECT_EQ(v(4).z, 3.0);
+    // The last option wins.
+    run_command("velocity 5 5 5 bead 0 comp 2");
+    EXPECT_EQ(v(0).x, 1.0);
+    EXPECT_EQ(v(8).x, 5.0);
+    run_command("velocity radial 2 comp last");
+    EXPECT_DOUBLE_EQ(v(9).x, 2.0 / sqrt(10.0));
+    EXPECT_DOUBLE_EQ(v(9).z, 6.0 / sqrt(10.0));
+    EXPECT_DOUBLE_EQ(v(8).z, 2.0);
+    run_command("velocity r 4 comp 1 0");
+    EXPECT_DOUBLE_EQ(v(0).x, 4.0);
+    EXPECT_DOUBLE_EQ(v(4).y, 4.0 * 4 / sqrt(17.0));
+
+    struct Case {
+        const char *line, *said;
+    } cases[] = {
+        {"velocity 1 2 3 comp 5", " *** Component numbers 5 to 5 out of range\n"},
+        {"velocity 1 2 3 comp -1 2", " *** Component numbers -1 to 2 out of range\n"},
+        {"velocity 1 2 3 bead 2 10", " *** Bead numbers 2 to 10 out of range\n"},
+        {"velocity 1 2 3 bead", " *** Missing a parameter\n"},
+        {"velocity radial 1 comp x", " *** Missing a parameter\n"},
+        {"velocity 1 2 3 spin 4", " *** Unknown option `spin'\n"},
+        {"velocity 1 2", " *** Missing a parameter\n"},
+        {"velocity fast 1 2", " *** Unknown option `fast'\n"},
+        {"velocity radial", " *** Missing a parameter\n"},
+    };
+    for (const Case &c : cases) {
+        forget_last_complaint();
+        EXPECT_EQ(run_command(c.line), c.said) << c.line;
+    }
+    // Nothing changed after a complaint.
+    EXPECT_DOUBLE_EQ(v(0).x, 4.0);
+}
+
+}  // namespace
