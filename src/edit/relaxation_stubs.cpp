@@ -24,6 +24,3 @@
 {
     return 0;
 }
-
-// Will move the link so that the chosen centre is at the origin.
-[[gnu::weak]] void centre_command(const char *, Vector *, Vector *) {}

@@ -1,5 +1,7 @@
-// Measures of the link: plain values (no distance, no crossing, not
-// knotted, safe, no energy) until their own modules take over.
+// Measures of the link: plain values (no thickness, no average crossing
+// number, not knotted) until their own modules take over.  The
+// minimum distance, the crossing count and the energy are in energy.cpp
+// and crossings.cpp.
 #include "physics/measures.h"
 
 // Minimum distance between non-adjacent edges of the link.
@@ -14,18 +16,6 @@ double get_alt_thickness()
     return 0.0;
 }
 
-// Minimum distance between non-adjacent edges, remembering the closest pair.
-double get_min_distance()
-{
-    return 0.0;
-}
-
-// Number of crossings of the current projection (crossing list built and freed).
-int count_crossings()
-{
-    return 0;
-}
-
 // Average crossing number by the midpoint Gauss-integral approximation.
 double acn_gauss_approx()
 {
@@ -38,10 +28,3 @@ int is_knotted()
     return 0;
 }
 
-// The energy of the selected energy model.
-static double zero_energy()
-{
-    return 0.0;
-}
-
-EnergyFunction energy_function = zero_energy;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "physics/collision.h"
+#include "physics/crossings.h"
+#include "physics/energy.h"
 #include "physics/extents.h"
 #include "physics/relax.h"
 
@@ -15,17 +17,12 @@
 
 double get_thickness();
 double get_alt_thickness();
-double get_min_distance();
 
 // ---------------------------------------------------------------------------
-// Crossings, knottedness, safety, energy
+// Crossings, knottedness and safety (count_crossings and get_min_distance
+// are in crossings.h and energy.h)
 // ---------------------------------------------------------------------------
 
-int count_crossings();
 double acn_gauss_approx();
 int is_knotted();
-
-// The routine that returns the current energy of the link.
-using EnergyFunction = double (*)();
-extern EnergyFunction energy_function;
 

@@ -7,6 +7,7 @@
 
 #include "construct/construct.h"
 #include "edit/edit.h"
+#include "edit/motions.h"
 #include "extras/extras.h"
 #include "model/link.h"
 #include "model/snapshot.h"
@@ -28,9 +29,6 @@ void post_redisplay();
 void make_window_current(int slot);
 void display_view_window();
 extern void (*display_function)();
-// World point to window coordinates (x, y, depth); 1 on success.
-int project_point(Vector *out, const Vector *in);
-extern int projection_cache_state;
 extern int flying_on;
 extern int rotors_on;
 void fly_step();
@@ -53,8 +51,6 @@ extern Vector drag_ray;
 extern Vector drag_target_window;
 void mouse_to_world_ray(int x, int y, Vector *point, Vector *direction);
 int nearest_bead_to_ray(const Vector *point, const Vector *direction);
-// The `centre` command; the relaxation uses the word "mass".
-void centre_command(const char *word, Vector *max_corner, Vector *min_corner);
 
 // ---------------------------------------------------------------------------
 // Construction: graph mode and tangle holders

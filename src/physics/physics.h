@@ -2,8 +2,11 @@
 //
 // Relaxation moves the beads of the link under switchable forces, step by
 // step, with a collision constraint that keeps strands from passing
-// through each other; measures compute numbers of the link and record them
-// in the data file.  The modules:
+// through each other; measures compute numbers of the link (crossings of a
+// projection, linking numbers and writhe, energies, geometric measures)
+// and record them in the data file.
+//
+// Modules
 //   relax.h          the step and its run control (go, ago, rmsgo)
 //   forces.h         force terms and pair laws, anchors, pull and drag
 //   integrators.h    integrators, walls, the sphere container, force commands
@@ -11,19 +14,21 @@
 //   masses.h         bead masses, identity-cluster moves, bead deletion
 //   symmforce.h      the segment-pair force
 //   data_file.h      the data recording file
+//   crossings.h      crossings of a projection, over and under, signs
+//   linking.h        linking numbers and writhe
+//   energy.h         energy models and the minimum distance
+//   geometry.h       angles and other geometric measures
+//   extents.h        bounding boxes, centroids and distance ranges
 #pragma once
 
-#include "model/vector.h"
 #include "physics/collision.h"
+#include "physics/crossings.h"
 #include "physics/data_file.h"
+#include "physics/energy.h"
 #include "physics/forces.h"
+#include "physics/geometry.h"
 #include "physics/integrators.h"
+#include "physics/linking.h"
 #include "physics/masses.h"
 #include "physics/relax.h"
 #include "physics/symmforce.h"
-
-// The number of crossings between non-adjacent edges of the link seen
-// along the direction.
-int count_projection_crossings(Vector direction);
-// The angle in degrees at the bead between its two ring neighbours.
-double get_bead_angle(int bead);

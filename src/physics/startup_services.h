@@ -5,6 +5,7 @@
 
 #include "physics/integrators.h"
 
-// The printf format of the energy readout ("E = %f" from start-up).
-extern char *energy_readout_format;
+// The energy readout format ("E = %f" from start-up) lives with the
+// energies.
+#include "physics/energy.h"
 

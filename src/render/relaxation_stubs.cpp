@@ -14,13 +14,6 @@
 static void no_display() {}
 [[gnu::weak]] void (*display_function)() = no_display;
 
-[[gnu::weak]] int project_point(Vector *out, const Vector *in)
-{
-    *out = *in;
-    return 0;
-}
-
-[[gnu::weak]] int projection_cache_state = 1;
 [[gnu::weak]] int flying_on = 0;
 [[gnu::weak]] int rotors_on = 0;
 [[gnu::weak]] void fly_step() {}

@@ -1,6 +1,10 @@
 // Drawing, windows and views.
 #pragma once
 
+#include <cstdint>
+
+#include "model/vector.h"
+
 // The Command Window's text output; every message ends here when graphics
 // are on and the window exists.
 int command_window_available();
@@ -40,3 +44,14 @@ constexpr int MAX_NSEG_AT_START = 40;
 
 // Installs the input and idle callbacks of an interaction mode.
 void set_interaction_mode(int mode);
+
+// The view's projection for code that projects beads (the crossings of the
+// "view" projection): window coordinates (x, y, depth) of a knot-space
+// point with the cached matrices, refreshed first while
+// projection_cache_state is non-zero.
+extern int projection_cache_state;
+void update_projection_cache();
+void project_point(Vector *out, const Vector *in);
+// What the knot drawing pass draws (bit 1 smooth tubes, 2 cylinders, 16
+// beads, 32 large beads).
+extern uint32_t knot_drawing_mode;

@@ -1,4 +1,0 @@
-#include "physics/startup_services.h"
-
-char *energy_readout_format = nullptr;
-
