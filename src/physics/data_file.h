@@ -6,7 +6,7 @@
 // a record by walking the format: "/X" is field X, "\\", "\n" and "\t" are
 // a backslash, a newline and a tab, and every other character is copied.
 // A header line writes each field's title instead of its value.  Every
-// piece written goes to the console too.  In averaging mode the values of
+// character written goes to the console too.  In averaging mode the values of
 // the trials are summed into the slots ("data +" closes a trial) and a
 // record writes slot / trials.
 //

@@ -1,7 +1,7 @@
 // The segment-pair force (`symmforce`): every edge acts on every other
 // edge with a force in closed form from the two segments' midpoints,
-// lengths and directions.  A radial part pushes the midpoints apart; a
-// turning part turns the acted-on segment toward being perpendicular to
+// lengths and directions.  A radial push drives the midpoints apart; a
+// turning push turns the acted-on segment toward being perpendicular to
 // the line joining the midpoints.  Every bead starts an edge along its
 // ring link (the last bead of an open component too); adjacent edges are
 // not excluded.

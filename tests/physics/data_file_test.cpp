@@ -114,13 +114,13 @@ TEST_F(DataFileTest, TextSlotsKeepWhatFitsAndTheMatrixIsHalvedOffTheDiagonal)
 {
     run_command("data format /d");
     record_data_string('d', "!");
-    std::string piece(500, 'x');
-    record_data_string('d', piece.c_str());
-    record_data_string('d', piece.c_str());
+    std::string chunk(500, 'x');
+    record_data_string('d', chunk.c_str());
+    record_data_string('d', chunk.c_str());
     record_data_string('d', "yyyyyyy");  // 1007 in all: still fits
     record_data_string('d', "z");        // would make 1008: refused
     record_data_string('d', "w");        // and so is everything after
-    EXPECT_EQ(run_command("data"), piece + piece + "yyyyyyy\n");
+    EXPECT_EQ(run_command("data"), chunk + chunk + "yyyyyyy\n");
     record_data_string('d', "!");
     record_data_string('d', "2 4 6");
     EXPECT_EQ(run_command("data"), "2 4 6\n");

@@ -12,7 +12,7 @@ class SymmforceTest : public RelaxTest {};
 TEST_F(SymmforceTest, SideBySideSegmentsPushApartWithoutTurning)
 {
     Vector c{0, 0, 0}, d{1, 0, 0}, e{0, 1, 0}, f{1, 1, 0}, fe, ff;
-    // alpha = beta = 90 degrees, rho = 1: K = 1, radial part 0.01 sytmag K / rho.
+    // alpha = beta = 90 degrees, rho = 1: K = 1, radial push 0.01 sytmag K / rho.
     sv::sytmag = 2.0;
     double m = segment_pair_force(&c, &d, &e, &f, &fe, &ff, 1);
     EXPECT_DOUBLE_EQ(m, 1.0);

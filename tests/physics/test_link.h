@@ -13,18 +13,18 @@
 
 namespace test_link {
 
-struct Piece {
+struct Chain {
     std::vector<Vector> points;
     bool closed;
 };
 
-// Replaces the link by the pieces, with zero velocities, forces, masses
+// Replaces the link by the chains, with zero velocities, forces, masses
 // and clusters and fresh rings.
-inline void set_link(const std::vector<Piece> &pieces)
+inline void set_link(const std::vector<Chain> &chains)
 {
     link_storage_init();
     int b = 0, c = 0;
-    for (const Piece &p : pieces) {
+    for (const Chain &p : chains) {
         Component &comp = component_table[c++];
         memset(&comp, 0, sizeof comp);
         comp.first = b;
@@ -54,9 +54,9 @@ inline void set_link(const std::vector<Piece> &pieces)
 
 // The (p, q) torus knot with n beads, scaled so that its mean edge length
 // is about `edge`.
-inline Piece torus_knot(int p, int q, int n, double edge)
+inline Chain torus_knot(int p, int q, int n, double edge)
 {
-    Piece piece{{}, true};
+    Chain chain{{}, true};
     double R = 2.0, r = 1.0, length = 0.0;
     std::vector<Vector> raw;
     for (int i = 0; i < n; ++i) {
@@ -68,8 +68,8 @@ inline Piece torus_knot(int p, int q, int n, double edge)
         length += distance_vector(&raw[i], &raw[(i + 1) % n]);
     double k = edge * n / length;
     for (Vector v : raw)
-        piece.points.push_back(Vector{v.x * k, v.y * k, v.z * k});
-    return piece;
+        chain.points.push_back(Vector{v.x * k, v.y * k, v.z * k});
+    return chain;
 }
 
 // A small deterministic generator of the tests' own (not the program's).
@@ -84,19 +84,19 @@ struct Lcg {
 };
 
 // A random walk of n beads with steps of about `step`, starting at `from`.
-inline Piece random_walk(Lcg &g, int n, double step, Vector from, bool closed)
+inline Chain random_walk(Lcg &g, int n, double step, Vector from, bool closed)
 {
-    Piece piece{{}, closed};
+    Chain chain{{}, closed};
     Vector p = from;
     for (int i = 0; i < n; ++i) {
-        piece.points.push_back(p);
+        chain.points.push_back(p);
         Vector d{g.range(-1, 1), g.range(-1, 1), g.range(-1, 1)};
         double len = length_vector(&d);
         if (len > 0)
             mult_vector(&d, &d, step / len);
         add_vector(&p, &p, &d);
     }
-    return piece;
+    return chain;
 }
 
 }  // namespace test_link
