@@ -22,6 +22,7 @@ struct CoordinateArrays {
 };
 
 static CoordinateArrays work;
+bool electrostatic_portable_only = false;
 
 // Room for n beads and the padding of the last block; 0 when memory ran out.
 static bool ensure_work(int n)
@@ -247,7 +248,7 @@ bool electrostatic_blocked(double charge, int k)
     for (int i = n; i < padded; ++i)
         work.px[i] = work.py[i] = work.pz[i] = work.fx[i] = work.fy[i] = work.fz[i] = 0.0;
     static const bool has_avx2 = __builtin_cpu_supports("avx2");
-    if (has_avx2)
+    if (has_avx2 && !electrostatic_portable_only)
         blocked_avx2(n, charge, k);
     else
         blocked_portable(n, charge, k);

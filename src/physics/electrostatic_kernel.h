@@ -23,3 +23,7 @@ constexpr int ELECTROSTATIC_BLOCK = 4;
 // when the bead capacity grows; false (nothing added) when they cannot be
 // had.
 bool electrostatic_blocked(double charge, int k);
+
+// Set to take the portable code path even where AVX2 is available (both
+// give the same bits; tests check each).
+extern bool electrostatic_portable_only;

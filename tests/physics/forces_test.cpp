@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/random.h"
+#include "physics/electrostatic_kernel.h"
 #include "physics/relax_fixture.h"
 
 namespace {
@@ -50,10 +51,15 @@ TEST_F(ForcesTest, BlockedElectrostaticTermIsTheReferenceToTheLastBit)
             std::vector<Vector> start = forces();
             apply_electrostatic_force_reference();
             std::vector<Vector> plain = forces();
-            std::copy(start.begin(), start.end(), bead_forces);
-            apply_electrostatic_force();
-            ASSERT_EQ(memcmp(plain.data(), bead_forces, sizeof(Vector) * bead_count), 0)
-                << "power " << power << " trial " << trial << " beads " << bead_count;
+            for (bool portable : {false, true}) {
+                electrostatic_portable_only = portable;
+                std::copy(start.begin(), start.end(), bead_forces);
+                apply_electrostatic_force();
+                ASSERT_EQ(memcmp(plain.data(), bead_forces, sizeof(Vector) * bead_count), 0)
+                    << "power " << power << " trial " << trial << " beads " << bead_count << " portable "
+                    << portable;
+            }
+            electrostatic_portable_only = false;
         }
     }
 }
