@@ -157,3 +157,58 @@ TEST_F(RunControlTest, RmsgoEndsAtItsDistanceOrSaysWhyNot)
 }
 
 }  // namespace
+
+namespace {
+
+class StepDutiesTest : public RelaxTest {};
+
+TEST_F(StepDutiesTest, StuckEdgesAreSplitEveryStusplitSteps)
+{
+    // Strand A rests 0.13 above strand B, which is pinned; gravity presses
+    // A onto B, so A's moves are refused and its edges count as stuck.
+    auto set_up = [] {
+        fixture_empty_link();
+        fixture_open_chain(4, 1.0, {0, 0.13, 0});
+        fixture_open_chain(4, 1.0, {0, 0, 0});
+        for (int i = 4; i < 8; ++i)
+            bead_mass_factors[i] = 0.0;
+        bead_masses_on = 1;
+        sv::mechforce = sv::elecforce = 0;
+        sv::gravity = 1;
+        sv::grastrength = 1.0;
+        sv::stusplit = 10;
+        relax_running = program_running = 1;
+    };
+    set_up();
+    sv::iteration = 5;
+    relax_step();
+    EXPECT_GT(stuck_count, 0);
+    EXPECT_EQ(bead_count, 8);
+    set_up();
+    sv::iteration = 10;
+    relax_step();
+    EXPECT_GT(bead_count, 8);
+    EXPECT_EQ(sv::iteration, 11);
+}
+
+TEST_F(StepDutiesTest, FixcofmKeepsTheCentreOfMassAtTheOrigin)
+{
+    fixture_empty_link();
+    fixture_square(2.0, {3, 1, 0});
+    fixture_open_chain(5, 1.0, {0, 4, 2});
+    sv::fixcofm = 1;
+    relax_running = program_running = 1;
+    relax_step();
+    Vector c = {0, 0, 0};
+    for (int i = 0; i < bead_count; ++i)
+        add_vector(&c, &c, &bead_positions[i]);
+    EXPECT_NEAR(length_vector(&c) / bead_count, 0.0, 1e-12);
+    // The step hook runs first in every step.
+    static int hooked = 0;
+    relax_step_hook = [] { ++hooked; };
+    relax_step();
+    relax_step();
+    EXPECT_EQ(hooked, 2);
+}
+
+}  // namespace
