@@ -341,7 +341,9 @@ void fmax_command(const char *word)
     }
     snprintf(message_buffer, sizeof message_buffer, "Maximum force of %f on bead %d", largest, bead);
     print_message(message_buffer);
-    if (match_prefix(word, "set")) {
+    // Without beads there is no force to keep: a stored -1 would turn the
+    // force arrows round once beads arrive.
+    if (match_prefix(word, "set") && bead >= 0) {
         sv::fmax = largest;
         print_message(" (`fmax' set)");
     }

@@ -1,12 +1,10 @@
 // The view state that measures and motions read, until the view, the
-// camera and the knot drawing are built: without windows a point projects
-// to itself and the drawing mode is smooth tubes.
+// camera are built: without windows a point projects to itself.
 // The definitions are weak placeholders that the owning modules'
 // definitions replace.
 #include "render/render.h"
 
 [[gnu::weak]] int projection_cache_state = 1;
-[[gnu::weak]] uint32_t knot_drawing_mode = 1;
 
 [[gnu::weak]] void update_projection_cache()
 {
