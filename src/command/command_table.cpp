@@ -19,10 +19,15 @@
 #include "edit/edit.h"
 #include "model/files.h"
 #include "model/history.h"
+#include "model/info.h"
 #include "model/link.h"
+#include "model/load.h"
 #include "model/random.h"
+#include "model/save.h"
+#include "model/sequence.h"
 #include "model/snapshot.h"
 #include "physics/physics.h"
+#include "render/colour_command.h"
 #include "render/draw_commands.h"
 
 const CommandEntry command_table[] = {
@@ -103,7 +108,7 @@ const CommandEntry command_table[] = {
     {"construct", construct_action},
     {"cursor", command_not_available},
     {"cut", command_not_available},
-    {"coords", command_not_available},
+    {"coords", coords_action},
     {"chkmouse", chkmouse_action},
     {"collision", collision_action},
     {"cwd", cwd_action},
@@ -112,8 +117,8 @@ const CommandEntry command_table[] = {
     {"celtic", command_not_available},
     {"crossing", crossing_action},
     {"charge", obsolete_action},
-    {"colour", command_not_available},
-    {"color", command_not_available},
+    {"colour", colour_action},
+    {"color", colour_action},
     {"cd", cd_action},
     {"cyl-rad", cyl_rad_command},
     // d
@@ -184,7 +189,7 @@ const CommandEntry command_table[] = {
     {"hide", hide_action},
     {"helix", command_not_available},
     // i
-    {"information", command_not_available},
+    {"information", information_action},
     {"initialize", initialize_action},
     {"imgout", command_not_available},
     {"if", if_action},
@@ -201,7 +206,7 @@ const CommandEntry command_table[] = {
     {"keep", keep_command},
     {"kpath", command_not_available},
     // l
-    {"load", command_not_available},
+    {"load", load_action},
     {"luxo", luxo_action},
     {"light", command_not_available},
     {"length", command_not_available},
@@ -210,7 +215,7 @@ const CommandEntry command_table[] = {
     {"line", command_not_available},
     {"lnknumber", lnknumber_action},
     {"lissajous", command_not_available},
-    {"laod", command_not_available},
+    {"laod", laod_action},
     {"ldna", command_not_available},
     {"lsystem", command_not_available},
     {"leap", command_not_available},
@@ -233,11 +238,11 @@ const CommandEntry command_table[] = {
     {"mrcout", command_not_available},
     {"movie", command_not_available},
     // n
-    {"name", command_not_available},
+    {"name", name_action},
     {"nbeads", command_not_available},
     {"nonprop", nonprop_action},
     {"nop", nop_action},
-    {"nload", command_not_available},
+    {"nload", nload_action},
     {"nap", nap_action},
     {"new", new_action},
     {"nlorenz", command_not_available},
@@ -251,8 +256,8 @@ const CommandEntry command_table[] = {
     {"open", open_action},
     {"ortho", command_not_available},
     {"othickness", command_not_available},
-    {"oload", command_not_available},
-    {"osave", command_not_available},
+    {"oload", oload_action},
+    {"osave", osave_action},
     {"ovoxel", command_not_available},
     {"objout", command_not_available},
     {"oal", command_not_available},
@@ -313,7 +318,7 @@ const CommandEntry command_table[] = {
     {"record", record_action},
     {"resize", command_not_available},
     // s
-    {"save", command_not_available},
+    {"save", save_action},
     {"sbuffer", sbuffer_action},
     {"smat", smat_action},
     {"sdl", command_not_available},
@@ -356,7 +361,7 @@ const CommandEntry command_table[] = {
     {"scale", scale_action},
     {"sunny", command_not_available},
     {"saxes", deprecated_action},
-    {"sequence", command_not_available},
+    {"sequence", sequence_action},
     {"show", command_not_available},
     {"spool", command_not_available},
     {"shm", command_not_available},
