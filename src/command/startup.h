@@ -1,0 +1,96 @@
+// Start-up, command-line options and exit: the globals that start-up sets
+// and the rest of the program reads.  The most used switches
+// (graphics_enabled, stdin_mode, secure_mode, ...) are declared in
+// command/command.h; the rest are here.
+#pragma once
+
+#include <cstdint>
+
+#include "command/command.h"
+
+// ---------------------------------------------------------------------------
+// Environment and host
+// ---------------------------------------------------------------------------
+
+extern const char *platform_name;  // "Linuxi" on little-endian processors, else "Linux"
+extern char *home_dir;             // HOME, or null
+extern char *user_name;            // USER, or null
+extern char host_name[20];         // the host name up to its first '.', at most 19 characters
+extern char domain_name[20];
+
+// Shifts of red, green, blue and alpha in a packed pixel, chosen so that
+// the bytes lie red, green, blue, alpha in memory.
+extern int pixel_shift_red, pixel_shift_green, pixel_shift_blue, pixel_shift_alpha;
+
+// ---------------------------------------------------------------------------
+// Switches of the options
+// ---------------------------------------------------------------------------
+
+struct TileLayout {
+    int on;
+    int columns, rows;
+    int tile;
+};
+
+extern int cel_mode;
+extern int log_requested;
+extern int root_mode;
+extern TileLayout tile_layout;
+extern int panel_enabled;
+extern int command_window_enabled;
+extern int vjmode;
+extern int sstereo_on;
+extern int hardware_stereo_on;
+extern int keepdir_flag;
+extern int sizescreen_request[2];
+extern int screen_width_override;   // 0: none
+extern int screen_height_override;
+extern char panel_font_name[32];
+extern char *panel_font_path;
+extern double panel_scale;
+extern char *start_folder;
+extern char *start_command;
+
+// ---------------------------------------------------------------------------
+// State of the start
+// ---------------------------------------------------------------------------
+
+extern unsigned display_mode;        // GLUT display-mode bits
+extern char *initial_folder;
+extern int started_from_command_line;
+extern int started_in_install_folder;
+extern int main_loop_started;
+extern double start_time;            // elapsed_seconds at start-up
+extern int32_t startup_background;   // `background` once the options are read
+
+// The folder that holds the running executable ("" when unknown).
+const char *executable_folder();
+
+// Reads the command-line words after the program name (argv[1] on).
+void read_command_line_options(int argc, char **argv);
+
+// Remembers the current folder (up to 444 characters) as the one to
+// return to after the desktop rule.
+void remember_start_folder();
+
+// The working-folder rules of a start with graphics: into the desktop (or
+// the initial folder in exhibit mode), back to the initial folder when
+// started from a command line or with -keepdir, then into -folder; sets
+// started_in_install_folder.
+void choose_working_folder();
+
+// A non-zero argument sets the override and returns 0; 0 returns the
+// override when set, else the screen's size (0 without graphics).
+int screen_width(int w);
+int screen_height(int h);
+void screensize_command(int w, int h, int nvalues);
+int screensize_action(CommandArgs &args);
+
+// The end of exit_program with another exit status: start-up failures end
+// the program with status 1.
+[[noreturn]] void exit_program_with_status(int status);
+
+// Refuses, with the secure-mode alert, when outside programs may not be
+// started (-securely); returns 1 when refused.  Every start of an outside
+// program asks it first.
+int outside_programs_refused();

@@ -1,0 +1,7 @@
+// What the view display uses of the DNA-looping search.  Weak
+// placeholders in view_hooks.cpp until the tool is built.
+#pragma once
+
+extern int ldna_draw_mode;
+void ldna_draw_empty();
+void ldna_draw_geometry();
