@@ -11,6 +11,9 @@
 // The global saturation factor of the colour functions (1 unless changed).
 double hsv_saturation_factor = 1.0;
 
+// Largest hue used as it is; beyond it the sector number would overflow.
+static const double HSV_HUE_LIMIT = 1e9;
+
 static double wall_base = 0.0;
 static bool wall_base_read = false;
 
@@ -128,6 +131,10 @@ int hsv_to_rgb(double *r_out, double *g_out, double *b_out, double hue, double s
     } else {
         if (hue < 0)
             hue += 7200;
+        // Hues still below zero, or too large for the integer sector, are
+        // taken round the wheel first.
+        if (hue < 0 || hue > HSV_HUE_LIMIT)
+            hue = positive_mod(hue, 360.0);
         double h = hue * 0.01666666;
         int i = (int)h;
         double f = h - i;

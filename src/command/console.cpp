@@ -12,6 +12,7 @@
 #include "command/command.h"
 #include "command/dispatcher_actions.h"
 #include "command/resources.h"
+#include "command/startup.h"
 #include "common/byte_order.h"
 #include "model/files.h"
 #include "render/render.h"
@@ -251,8 +252,6 @@ int prompt_action(CommandArgs &args)
 // Script files
 // ---------------------------------------------------------------------------
 
-int read_script_from_folder(const char *folder, const char *name);
-
 int read_script_file(const char *name)
 {
     if (name[0] == '&') {
@@ -284,33 +283,6 @@ int read_script_file(const char *name)
     }
     fclose(f);
     reading_script = 0;
-    return 1;
-}
-
-int read_script_from_folder(const char *folder, const char *name)
-{
-    if (!folder)
-        return 0;
-    std::string path = std::string(folder) + "/" + name;
-    if (sv::Debug)
-        printf("Looking for `%s' ... ", path.c_str());
-    FILE *f = fopen(path.c_str(), "r");
-    if (!f) {
-        if (sv::Debug)
-            printf("not found.");
-        return 0;
-    }
-    if (sv::Debug)
-        printf("found.Reading file `%s' from directory `%s'.\n", name, folder);
-    command_timing_enabled = 0;
-    reading_script = 1;
-    char line[SCRIPT_LINE_BUFFER];
-    while (fgets(line, sizeof line, f))
-        if (!execute_command_line(line))
-            break;
-    fclose(f);
-    reading_script = 0;
-    command_timing_enabled = 1;
     return 1;
 }
 
@@ -466,6 +438,8 @@ void fatal_complaint_hook()
 
 int run_system_command(const char *command)
 {
+    if (outside_programs_refused())
+        return -1;
     if (sv::Debug) {
         print_message("-->");
         print_message(command);

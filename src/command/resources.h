@@ -1,9 +1,78 @@
-// The resource folder and the user's preferences folder.
+// The resource folder (the program's home), the search lists, the user's
+// preferences folder, the start-up and preference scripts, the folder-script
+// reader, the versions file and the GUI preferences.
+//
+// Home layout (RESOURCE_DIR):
+//   resource/QVversions-4937.txt   versions file: distribution version and
+//                                  the lowest program build it needs
+//   resource/quorvanerc.qvs        start-up script read at every start
+//   resource/interface/init.qvs    control-panel pages (graphics)
+//   resource/Linuxi, generic       platform folders of the "x" list
+//   basic/, special/, demos/       the default read path
+//
+// The home is the first of these folders that holds the versions file:
+// $QUORVANE_HOME; the executable's folder; its ../share/quorvane (where a
+// build or `cmake --install` puts it); /usr/local/share/quorvane;
+// /usr/share/quorvane.  Per-user state is in $HOME/.Quorvane; the per-user
+// data folder $XDG_DATA_HOME/quorvane (default ~/.local/share/quorvane)
+// and its plugins/ join the read and "x" lists when they exist.
 #pragma once
 
-extern char *resource_dir;
-extern char *resource_subdir;
-extern char *preferences_folder;
+#include <cstdint>
+#include <cstdio>
 
-// Finds the resource folder; returns 1 when found.
+#include "command/command.h"
+
+extern char *resource_dir;
+extern char *resource_subdir;            // resource_dir + "/resource"
+extern char *institution_name;           // printed in PostScript headers
+extern char *preferences_folder;         // $HOME/.Quorvane, null when it cannot be made
+extern char *preferences_folder_escaped; // blanks, '#' and '%' as "#20", "#23", "#25"
+extern int prefs_trace;
+// Part of the web-link warnings: the warning before opening a web page is off.
+extern int www_warning_off;
+
+// ---------------------------------------------------------------------------
+// Resource folder and search lists
+// ---------------------------------------------------------------------------
+
+// Finds the home and sets up the search lists; returns 1.  Without a home,
+// or with one that does not fit this build, the program ends (status 1).
 int find_resource_dir();
+// 1 when the folder holds the versions file of this build.
+int try_resource_dir(const char *folder);
+void setup_search_path();
+// Adds every folder of a '|'-separated text to the front of the list named
+// by the letter ('r', 'w' or 'x'), keeping the text's order.
+void add_search_folders(const char *text, char letter);
+void path_command(const char *word1, const char *word2, int nargs);
+int path_action(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// Preferences and start-up scripts
+// ---------------------------------------------------------------------------
+
+// Makes $HOME/.Quorvane (mode 700) when missing; 1 when it is there.  The
+// folder's path is left in message_buffer.
+int open_preferences_folder();
+void run_preference_scripts();
+// A heap copy of the path with blanks, '#' and '%' written as '#' and two
+// lower-case hexadecimal digits.
+char *escape_path(const char *path);
+void run_startup_scripts();
+
+// Executes folder/name line by line; 0 when there is no folder or the file
+// cannot be opened.
+int read_script_from_folder(const char *folder, const char *name);
+// Reads the versions file: 0 when the home fits this build, else 1 after
+// saying why.
+int check_versions_file(FILE *stream);
+
+// ---------------------------------------------------------------------------
+// GUI preferences ("guipref.qvs" in the preferences folder)
+// ---------------------------------------------------------------------------
+
+// ints and reals are the argument values (element i belongs to word i+1).
+void guipref_command(const char *word1, const char *word2, const int32_t *ints, const double *reals, int nargs);
+int guipref_action(CommandArgs &args);
+void write_guipref();

@@ -1,18 +1,39 @@
 // Start-up, command-line options and exit.
 //
 // Options are read once, left to right; each word is matched by
-// abbreviation, options with arguments first (when enough words follow),
-// then every flag option that the word abbreviates takes effect.
+// abbreviation.  Options with arguments are tried first, when enough words
+// follow (-Tile needs three, -par and -sizescreen two, -font, -fpath,
+// -folder and -start one); otherwise every flag option that the word
+// abbreviates takes effect, so "-s" alone sets every flag beginning "-s".
+// Words that match nothing are ignored.
+#include "command/startup.h"
+
+#include <GL/glut.h>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
 
-#include "command/command.h"
 #include "command/resources.h"
+#include "common/byte_order.h"
+#include "edit/startup_services.h"
+#include "export/startup_services.h"
+#include "extras/startup_services.h"
 #include "model/files.h"
+#include "model/link.h"
 #include "model/random.h"
+#include "panel/panel.h"
+#include "panel/startup_services.h"
+#include "physics/startup_services.h"
+#include "render/startup_services.h"
+#include "tools/startup_services.h"
+#include "command/keyboard.h"
+#include "extras/view_hooks.h"
+#include "panel/window_hooks.h"
+#include "render/render.h"
+#include "render/render_hooks.h"
 
 int graphics_enabled = 1;
 int program_running = 0;
@@ -24,102 +45,169 @@ int dnop_flag = 0;
 int exhibit_mode = 0;
 int shm_enabled = 0;
 
-// Switches of the options that later subsystems read.
+const char *platform_name = "Linux";
+char *home_dir = nullptr;
+char *user_name = nullptr;
+char host_name[20] = "";
+char domain_name[20] = "";
+int pixel_shift_red = 24, pixel_shift_green = 16, pixel_shift_blue = 8, pixel_shift_alpha = 0;
+
 int cel_mode = 0;
 int log_requested = 0;
 int root_mode = 0;
+TileLayout tile_layout = {0, 0, 0, 0};
 int panel_enabled = 1;
 int command_window_enabled = 1;
 int vjmode = 0;
 int sstereo_on = 0;
 int hardware_stereo_on = 0;
 int keepdir_flag = 0;
+int sizescreen_request[2] = {0, 0};
 int screen_width_override = 0;
 int screen_height_override = 0;
-int sizescreen_request[2] = {0, 0};
 char panel_font_name[32] = "";
 char *panel_font_path = nullptr;
 double panel_scale = 1.0;
 char *start_folder = nullptr;
 char *start_command = nullptr;
-struct TileLayout {
-    int on, columns, rows, tile;
-} tile_layout = {0, 0, 0, 0};
 
-// Display-mode bits the options ask for (stencil, accumulation, stereo).
-int display_mode_stencil = 0;
-int display_mode_accum = 0;
-int display_mode_stereo = 0;
+unsigned display_mode = GLUT_DOUBLE | GLUT_DEPTH;
+char *initial_folder = nullptr;
+int started_from_command_line = 0;
+int started_in_install_folder = 0;
+int main_loop_started = 0;
+double start_time = 0;
+int32_t startup_background = 0;
 
-static void option_args(char **argv, int i)
+static const char *const PROGRAM_NAME = "Quorvane";
+static const int RETURN_FOLDER_MAX = 444;
+// The folder start-up was run in, to return to after the desktop rule.
+static char return_folder[RETURN_FOLDER_MAX + 1] = "";
+
+// ---------------------------------------------------------------------------
+// Environment and host
+// ---------------------------------------------------------------------------
+
+static void copy_name_part(char *out, const char *name)
+{
+    size_t n = strcspn(name, ".");
+    if (n > 19)
+        n = 19;
+    memcpy(out, name, n);
+    out[n] = 0;
+}
+
+static void read_environment()
+{
+    platform_name = running_on_intel() ? "Linuxi" : "Linux";
+    // An empty HOME names no folder.
+    const char *home = getenv("HOME");
+    replace_string(&home_dir, home && *home ? home : nullptr);
+    if (running_on_intel()) {
+        pixel_shift_red = 0;
+        pixel_shift_green = 8;
+        pixel_shift_blue = 16;
+        pixel_shift_alpha = 24;
+    }
+    char name[256] = "";
+    if (gethostname(name, sizeof name - 1) == 0)
+        copy_name_part(host_name, name);
+    char domain[256] = "";
+    if (getdomainname(domain, sizeof domain - 1) == 0)
+        snprintf(domain_name, sizeof domain_name, "%s", domain);
+}
+
+// ---------------------------------------------------------------------------
+// Command-line options
+// ---------------------------------------------------------------------------
+
+static void print_arguments(char **argv)
 {
     for (int k = 0; argv[k]; ++k)
         printf("%d: %s\n", k, argv[k]);
-    (void)i;
+    fflush(stdout);
 }
 
 // The flag options, in the order they are tested.
 struct FlagOption {
     const char *name;
-    void (*apply)(const char *word, char **argv, int i);
+    void (*apply)(const char *word, char **argv);
 };
 
 static const FlagOption flag_options[] = {
-    {"-stencil", [](const char *, char **, int) { display_mode_stencil = 1; }},
+    {"-stencil", [](const char *, char **) { display_mode |= GLUT_STENCIL; }},
     {"-accum",
-     [](const char *, char **, int) {
-         display_mode_accum = 1;
+     [](const char *, char **) {
+         display_mode |= GLUT_ACCUM;
          printf("enabling accumulation buffer\n");
+         fflush(stdout);
      }},
     {"-ortho",
-     [](const char *, char **, int) {
+     [](const char *, char **) {
          sv::fov = 5;
          sv::v_dist = 102.2;
      }},
-    {"-keepdir", [](const char *, char **, int) { keepdir_flag = 1; }},
-    {"-echo", [](const char *, char **, int) { echo_input = 1; }},
-    {"-paneltoback", [](const char *, char **, int) {}},
-    {"-nopanel", [](const char *, char **, int) { panel_enabled = 0; }},
-    {"-vjmode", [](const char *, char **, int) { vjmode = 1; }},
-    {"-nomonitor", [](const char *, char **, int) { command_window_enabled = 0; }},
+    {"-keepdir", [](const char *, char **) { keepdir_flag = 1; }},
+    {"-echo", [](const char *, char **) { echo_input = 1; }},
+    {"-paneltoback", [](const char *, char **) { panel_to_back = 1; }},
+    {"-nopanel", [](const char *, char **) { panel_enabled = 0; }},
+    {"-vjmode", [](const char *, char **) { vjmode = 1; }},
+    {"-nomonitor", [](const char *, char **) { command_window_enabled = 0; }},
     {"-exhibit",
-     [](const char *, char **, int) {
+     [](const char *, char **) {
          panel_enabled = 0;
          command_window_enabled = 0;
          exhibit_mode = 1;
      }},
-    {"-shm", [](const char *, char **, int) { shm_enabled = 1; }},
-    {"-cel", [](const char *, char **, int) { cel_mode = 1; }},
-    {"-args", [](const char *, char **argv, int i) { option_args(argv, i); }},
-    {"-securely", [](const char *, char **, int) { secure_mode = 1; }},
-    {"-silent", [](const char *, char **, int) { sv::silent = 1; }},
-    {"-supersilent", [](const char *, char **, int) { supersilent = 1; }},
-    {"-Dnop", [](const char *, char **, int) { dnop_flag = 1; }},
-    {"-nographics", [](const char *, char **, int) { graphics_enabled = 0; }},
-    {"-dographics", [](const char *, char **, int) { graphics_enabled = 1; }},
-    {"-duc", [](const char *, char **, int) { sv::duc = 1; }},
-    {"-graphmode", [](const char *, char **, int) { sv::HVA = 1; }},
-    {"-molmode", [](const char *, char **, int) { sv::HVA = 1; }},
-    {"-debug", [](const char *, char **, int) { sv::Debug = 1; }},
-    {"-stdin", [](const char *, char **, int) { stdin_mode = 1; }},
+    {"-shm", [](const char *, char **) { shm_enabled = 1; }},
+    {"-cel", [](const char *, char **) { cel_mode = 1; }},
+    {"-args", [](const char *, char **argv) { print_arguments(argv); }},
+    {"-securely", [](const char *, char **) { secure_mode = 1; }},
+    {"-silent", [](const char *, char **) { sv::silent = 1; }},
+    {"-supersilent", [](const char *, char **) { supersilent = 1; }},
+    {"-Dnop", [](const char *, char **) { dnop_flag = 1; }},
+    {"-nographics", [](const char *, char **) { graphics_enabled = 0; }},
+    {"-dographics", [](const char *, char **) { graphics_enabled = 1; }},
+    {"-duc", [](const char *, char **) { sv::duc = 1; }},
+    {"-graphmode", [](const char *, char **) { sv::HVA = 1; }},
+    {"-molmode", [](const char *, char **) { sv::HVA = 1; }},
+    {"-debug", [](const char *, char **) { sv::Debug = 1; }},
+    {"-stdin", [](const char *, char **) { stdin_mode = 1; }},
     {"-singlebuffer",
-     [](const char *word, char **, int) {
+     [](const char *word, char **) {
          fprintf(stderr,
                  "\n\n  *** Command line option `%s' is no longer supported, use `sbuff' command instead.\n\n", word);
      }},
-    {"-sstereo", [](const char *, char **, int) { sstereo_on = 1; }},
-    {"-stereo",
-     [](const char *, char **, int) {
-         hardware_stereo_on = 1;
-         display_mode_stereo = 1;
+    {"-sstereo",
+     [](const char *, char **) {
+         sstereo_on = 1;
+         txt_subwindows = 1;
      }},
-    {"-root", [](const char *, char **, int) { root_mode = 1; }},
-    {"-noroot", [](const char *, char **, int) { root_mode = 0; }},
-    {"-log", [](const char *, char **, int) { log_requested = 1; }},
+    {"-stereo",
+     [](const char *, char **) {
+         hardware_stereo_on = 1;
+         display_mode |= GLUT_STEREO;
+     }},
+    {"-root", [](const char *, char **) { root_mode = 1; }},
+    {"-noroot", [](const char *, char **) { root_mode = 0; }},
+    {"-log", [](const char *, char **) { log_requested = 1; }},
 };
 
-// Reads the command-line options.
-static void read_options(int argc, char **argv)
+static void set_parameter_option(const char *name, const char *value_word)
+{
+    char value[WORD_SLOT];
+    snprintf(value, sizeof value, "%s", value_word);
+    int32_t iv = 0;
+    double rv = 0;
+    parse_value(value, &iv, &rv);
+    set_parameter(name, iv, rv);
+    if (sv::verbose) {
+        snprintf(message_buffer, sizeof message_buffer, "\nSetting %s to %s\n", name, value_word);
+        print_message(message_buffer);
+    }
+}
+
+void read_command_line_options(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const char *w = argv[i];
@@ -131,16 +219,7 @@ static void read_options(int argc, char **argv)
             continue;
         }
         if (after >= 2 && match_prefix(w, "-par")) {
-            char value[WORD_SLOT];
-            snprintf(value, sizeof value, "%s", argv[i + 2]);
-            int32_t iv = 0;
-            double rv = 0;
-            parse_value(value, &iv, &rv);
-            set_parameter(argv[i + 1], iv, rv);
-            if (sv::verbose) {
-                snprintf(message_buffer, sizeof message_buffer, "\nSetting %s to %s\n", argv[i + 1], argv[i + 2]);
-                print_message(message_buffer);
-            }
+            set_parameter_option(argv[i + 1], argv[i + 2]);
             i += 2;
             continue;
         }
@@ -174,20 +253,181 @@ static void read_options(int argc, char **argv)
         }
         for (const FlagOption &o : flag_options)
             if (match_prefix(w, o.name))
-                o.apply(w, argv, i);
+                o.apply(w, argv);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Working folder (starts with graphics)
+// ---------------------------------------------------------------------------
+
+const char *executable_folder()
+{
+    static std::string folder;
+    static bool known = false;
+    if (!known) {
+        known = true;
+        char path[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+        if (n > 0) {
+            path[n] = 0;
+            if (char *slash = strrchr(path, '/')) {
+                *slash = 0;
+                folder = slash == path ? "/" : path;
+            }
+        }
+    }
+    return folder.c_str();
+}
+
+static std::string current_folder()
+{
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof folder) ? folder : "";
+}
+
+void remember_start_folder()
+{
+    snprintf(return_folder, sizeof return_folder, "%s", current_folder().c_str());
+}
+
+static void change_folder(const char *folder)
+{
+    int failed = chdir(folder);
+    (void)failed;
+}
+
+// The folders a program is installed in, where the user's files do not
+// belong: "/", the executable's folder and the system program folders.
+static bool is_install_folder(const std::string &folder)
+{
+    return folder == "/" || folder == executable_folder() || folder == "/usr/bin" || folder == "/usr/local/bin";
+}
+
+void choose_working_folder()
+{
+    std::string initial = current_folder();
+    replace_string(&initial_folder, initial.c_str());
+    started_from_command_line = initial != "/";
+
+    std::string target;
+    if (exhibit_mode) {
+        if (sv::Debug)
+            printf(" *** Not changing directory to installation folder.");
+        target = initial;
+    } else
+        target = home_dir ? std::string(home_dir) + "/Desktop" : "../../../";
+    change_folder(target.c_str());
+    if (sv::Debug)
+        printf("after chdir (%s), cwd is %s\n", target.c_str(), current_folder().c_str());
+
+    if (started_from_command_line) {
+        if (sv::Debug) {
+            fprintf(stderr, "Quorvane started from command line so ");
+            fprintf(stderr, "changing working directory back to initial directory `%s'\n", return_folder);
+        }
+        change_folder(return_folder);
+    } else {
+        if (sv::Debug)
+            printf("Quorvane started by clicking on an icon of some kind\n");
+        if (keepdir_flag) {
+            if (sv::Debug)
+                printf("changing working directory back to initial directory `%s'\n", return_folder);
+            change_folder(return_folder);
+        }
+    }
+    if (start_folder) {
+        if (sv::Debug)
+            printf("attempting to chdir to start in folder %s\n", start_folder);
+        change_folder(start_folder);
+    }
+    started_in_install_folder = is_install_folder(current_folder());
+    fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// Screen size, redraw check, secure mode
+// ---------------------------------------------------------------------------
+
+int screen_width(int w)
+{
+    if (w) {
+        screen_width_override = w;
+        return 0;
+    }
+    if (screen_width_override)
+        return screen_width_override;
+    return graphics_enabled ? glut_screen_width() : 0;
+}
+
+int screen_height(int h)
+{
+    if (h) {
+        screen_height_override = h;
+        return 0;
+    }
+    if (screen_height_override)
+        return screen_height_override;
+    return graphics_enabled ? glut_screen_height() : 0;
+}
+
+void screensize_command(int w, int h, int nvalues)
+{
+    if (nvalues != 2) {
+        complain("!requires two parameters");
+        return;
+    }
+    sizescreen_request[0] = w;
+    sizescreen_request[1] = h;
+    if (w)
+        screen_width_override = w;
+    if (h)
+        screen_height_override = h;
+}
+
+int screensize_action(CommandArgs &args)
+{
+    screensize_command(args.ints[0], args.ints[1], args.nargs);
+    return 1;
 }
 
 void check_if_redraw_needed()
 {
     if (!graphics_enabled || !(reading_script || stdin_mode))
         return;
+    if (sv::Debug >= 11)
+        print_message("check_if_redraw_needed is checking for dirt ... ");
+    check_for_dirt();
+    if (sv::dirty) {
+        if (sv::Debug >= 11)
+            print_message("Found some.\n");
+        redisplay_view();
+    }
 }
 
-void exit_program()
+int outside_programs_refused()
 {
+    if (!secure_mode)
+        return 0;
+    show_alert("Calls to system () are not allowed when running securely.", "OK", "OK");
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+// ---------------------------------------------------------------------------
+
+void exit_program_with_status(int status)
+{
+    if (shm_enabled)
+        shm_notify_quit(1);
+    if (video_capturing) {
+        execute_command_text("video close");
+        execute_command_text("nap 2");
+    }
+    midi_close();
     if (sv::verbose) {
-        snprintf(message_buffer, sizeof message_buffer, "\n\nExiting %s\n\n", "Quorvane");
+        snprintf(message_buffer, sizeof message_buffer, "\n\nExiting %s\n\n", PROGRAM_NAME);
         print_message(message_buffer);
     }
     if (log_file) {
@@ -195,37 +435,220 @@ void exit_program()
         log_file = nullptr;
         fprintf(stderr, "\n\n *** Log file written to `QVput.log'\n\n");
     }
+    if (graphics_enabled)
+        write_guipref();
+    write_panel_memo(preferences_folder);
     fflush(stdout);
-    exit(0);
+    exit(status);
+}
+
+void exit_program()
+{
+    exit_program_with_status(0);
+}
+
+// ---------------------------------------------------------------------------
+// main
+// ---------------------------------------------------------------------------
+
+// Defaults of other subsystems, before the options are read.
+static void set_subsystem_defaults()
+{
+    reset_strings();
+    reset_parameters();
+    reset_backdrop_colours();
+    set_max_nseg(40);
+    init_sketch_settings();
+    reset_arrows();
+    nonprop_command(3, 1, 1, 1);
+    sv::verbose = 0;
+    reset_force_parameters();
+    sv::verbose = 1;
+}
+
+static void print_debug_start_lines()
+{
+    print_message(graphics_enabled ? "Running with graphics." : "Running without graphics.");
+    print_message_d("Size of pointers is %d bits.\n", (int)(8 * sizeof(void *)));
+}
+
+static void print_version_line()
+{
+    snprintf(message_buffer, sizeof message_buffer, "%s Version %.1f (build %d%s) for %s.\n", PROGRAM_NAME,
+             QUORVANE_VERSION, QUORVANE_BUILD, build_tag, platform_name);
+    print_message(message_buffer);
+    print_message_d("sizeof (real) is %d.\n", (int)sizeof(double));
+}
+
+static void open_log_file()
+{
+    if (!open_file_searched("QVput.log", "w", &log_file))
+        return;
+    char date[64];
+    wall_clock_text(date);
+    fprintf(log_file, "%s Output: %s\n\n", PROGRAM_NAME, date);
+}
+
+// ---------------------------------------------------------------------------
+// The graphics steps
+// ---------------------------------------------------------------------------
+
+// glutInit and the working folder.  Without a display there is nothing to
+// open: the program says so and ends, rather than running without windows.
+static void start_glut(int *argc, char **argv)
+{
+    field_reset();
+    const char *display = getenv("DISPLAY");
+    if (!display || !*display) {
+        fprintf(stderr, " *** No display to open windows on (DISPLAY is not set); use -nographics to run "
+                        "without windows.\n");
+        exit(1);
+    }
+    if (sv::Debug)
+        printf("before glutInit (), cwd is %s\n", current_folder().c_str());
+    glut_start(argc, argv);
+    if (sv::Debug)
+        printf("after glutInit (), cwd is %s\n", current_folder().c_str());
+    choose_working_folder();
+}
+
+// The initial GL state, once the view window is open.
+static void gl_state_init()
+{
+    set_interaction_mode(0);
+    dbuffer_command(1);
+    blendfunction_command("off", "", 1);
+    zbuffer_command(1);
+    clrfun_command(0, "zf", 1);
+    glEnable(GL_NORMALIZE);
+    execute_command_text("GLinfo");
+    camera_memory_fov = sv::fov;
+    camera_memory_distance = sv::v_dist;
+    perspective_command(1, 3, "", "", "", sv::fov, sv::v_dist - 7, sv::v_dist + 20);
+    set_lookat(0, 0, 0, 0, 0, 0, 0, 0);
+    init_materials();
+    set_drawing_function("normal");
+    init_lighting();
+    set_background_colour(sv::background);
+    glEnable(GL_CULL_FACE);
+}
+
+static void open_first_window()
+{
+    if (sv::Debug) {
+        printf(" glutInitDisplayMode :");
+        fflush(stdout);
+    }
+    glutInitDisplayMode(display_mode);
+    if (sv::Debug) {
+        printf(" open_view_window :");
+        fflush(stdout);
+    }
+    open_view_window();
+    gl_state_init();
+}
+
+// The end of start-up with graphics: the first key of the Command Window,
+// then standard input (-stdin) or the GLUT main loop with the -start line
+// queued.
+static void run_with_graphics()
+{
+    keyboard_callback(1, 0, 0);
+    if (stdin_mode) {
+        stdin_command_loop();
+        program_running = 0;
+        exit_program();
+    }
+    check_for_dirt();
+    sv::dirty = 0;
+    if (sv::Debug) {
+        printf(" glutMainLoop ");
+        fflush(stdout);
+    }
+    main_loop_started = 1;
+    if (start_command) {
+        std::string line = std::string("tfunc .123 \"") + start_command + "\"";
+        execute_command_line(line.data());
+    }
+    if (cel_mode)
+        run_cel_loop();
+    run_main_loop();
 }
 
 int quorvane_main(int argc, char **argv)
 {
-    reset_parameters();
-    read_options(argc, argv);
-    set_sRand(sv::Debug);
+    read_environment();
+    init_window_slots();
+    panel_font_name[0] = 0;
+    panel_scale = 1.0;
+    set_subsystem_defaults();
+    if (argv[0] && match_prefix(argv[0], "graph")) {
+        sv::HVA = 1;
+        set_prompt("Graph> ");
+    }
+    replace_string(&user_name, getenv("USER"));
+    fourd_options_command("axes", "x", "y", "z", "w", 5);
+    threedoptions_defaults(0.0);
 
+    read_command_line_options(argc, argv);
+    set_sRand(sv::Debug);
+    link_storage_init();
+
+    if (shm_enabled) {
+        shm_start();
+        print_message("child Quorvane (with graphics) reporting...\n");
+    }
     char prompt[64];
-    snprintf(prompt, sizeof prompt, "%s> ", "Quorvane");
+    snprintf(prompt, sizeof prompt, shm_enabled ? "%s-shm> " : "%s> ", PROGRAM_NAME);
     set_prompt(prompt);
 
+    start_time = elapsed_seconds();
+    if (sv::Debug)
+        print_debug_start_lines();
+    remember_start_folder();
+    startup_background = sv::background;
+    if (sv::Debug)
+        print_version_line();
+    fourd_to_3d_command(2, "persp", 1);
+    if (sv::HVA && sv::verbose)
+        print_message("\nEntering graph mode. \n\n");
     if (secure_mode && sv::verbose)
         print_message("Quorvane running in secure mode, system calls are disabled.\n");
-    set_build_tag();
 
-    if (graphics_enabled) {
-        // The windows are not part of this build yet: run as a batch tool.
-        fprintf(stderr, " *** graphics are not available in this build, running without graphics\n");
-        graphics_enabled = 0;
+    set_build_tag();
+    replace_string(&energy_readout_format, "E = %f");
+    view_rotation_init();
+
+    if (!graphics_enabled) {
+        clrfun_command(0, "n", 1);
+        dbuffer_command(1);
+        set_drawing_function("nothing");
+    } else {
+        start_glut(&argc, argv);
+        open_first_window();
     }
 
     find_resource_dir();
+    psoption_defaults();
     program_running = 1;
+    run_preference_scripts();
+    int echo = echo_input;
+    sv::Drawing = 0;
+    echo_input = 0;
+    run_startup_scripts();
+    sv::Drawing = 1;
+    echo_input = echo;
 
-    if (log_requested && open_file_searched("QVput.log", "w", &log_file)) {
-        char date[64];
-        wall_clock_text(date);
-        fprintf(log_file, "%s Output: %s\n\n", "Quorvane", date);
+    if (graphics_enabled && !exhibit_mode) {
+        open_other_windows();
+        init_menus();
+    }
+    if (log_requested)
+        open_log_file();
+
+    if (graphics_enabled) {
+        run_with_graphics();
+        return 0;
     }
     stdin_command_loop();
     program_running = 0;

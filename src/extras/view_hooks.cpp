@@ -21,3 +21,4 @@
 [[gnu::weak]] void draw_blocks() {}
 [[gnu::weak]] void draw_monitor_readouts() {}
 [[gnu::weak]] void shm_poll() {}
+[[gnu::weak]] void field_reset() {}

@@ -29,3 +29,5 @@ void draw_blocks();
 void draw_monitor_readouts();
 
 void shm_poll();
+// The field-line defaults (start-up with graphics).
+void field_reset();

@@ -20,6 +20,13 @@
 //   3. Edges (cylinders) are (i, next[i]) for i = first..last on a closed
 //      component and i = first..prev[last] on an open one; an edge is
 //      named by its first bead.
+//   4. A routine that inserts beads may leave the rings pointing across the
+//      arrays for a moment; it restores 1 and 2 before it returns.
+//
+// Types
+//   Component          one record of the component table
+//   EdgeCallback       receives (edge, component)
+//   EdgePairCallback   receives (edge, component, edge, component)
 #pragma once
 
 #include <cstdint>
@@ -47,12 +54,21 @@ struct Component {
     char name[COMPONENT_NAME_SIZE];
 };
 
+// Defaults of a freshly allocated record.
+constexpr double COMPONENT_DEFAULT_RADIUS = 0.9;
+constexpr int COMPONENT_DEFAULT_NCUR = 3;
+constexpr int COMPONENT_DEFAULT_NSEG = 12;
+
 // Start-up sizes of the storage.
 constexpr int INITIAL_BEAD_CAPACITY = 6000;
 constexpr int INITIAL_COMPONENT_CAPACITY = 1022;
 // Extra entries past the capacities, so inner loops need no range checks.
 constexpr int BEAD_ARRAY_SLACK = 5;
 constexpr int COMPONENT_TABLE_SLACK = 2;
+// Bytes per bead and per component record in the allocation and snapshot
+// messages (the sizes the messages have always reported).
+constexpr int BEAD_STORAGE_BYTES = 112;
+constexpr int COMPONENT_RECORD_BYTES = 112;
 
 extern Component *component_table;
 extern int component_count;
@@ -70,13 +86,120 @@ extern int32_t *bead_next;
 extern int8_t *bead_clusters;    // k>0 member of cluster k, -k next to one
 extern int cluster_count;
 
+// Set by the allocators when they parked the link as ".alloc".
+extern int alloc_link_parked;
+
 // ---------------------------------------------------------------------------
 // Allocation and references
 // ---------------------------------------------------------------------------
 
+// The storage of start-up: 6000 beads, then 1022 components.  Does nothing
+// when storage already exists, so tests may call it freely.
+void link_storage_init();
+
 void allocate_components(int n, int nargs);
 void allocate_beads(int n, int nargs);
 void allocate_command(const char *word, int first_value, int second_value, int nargs);
-void format_memory_size(char *buffer, int bytes);
+void format_memory_size(char *buffer, long long bytes);
 int parse_component_word(const char *word, int default_value);
 int parse_bead_reference(int *bead, const char *word);
+// The first component whose last bead is at or after the bead; 0 if none.
+int component_of_bead(int bead);
+
+// ---------------------------------------------------------------------------
+// Upkeep
+// ---------------------------------------------------------------------------
+
+void new_command();
+void zero_command();
+void close_open_command(int closed_value, const char *word1, const char *word2, int value1, int value2, int value3,
+                        int nargs);
+void relink_all_components();
+void relink_component(int component);
+bool all_components_closed();
+int bead_is_open_end(int bead);
+
+void delete_by_option(int value1, int value2, const char *word, int nargs, double real);
+void delete_component(int component, const char *word, int nargs);
+void delete_components_by_selection(int keep_selected);
+void keep_component(const char *word, int component, int nargs);
+void keep_component_number(int component, int nargs);
+
+// ---------------------------------------------------------------------------
+// Edges and pairs of edges
+// ---------------------------------------------------------------------------
+
+using EdgeCallback = void (*)(int i, int c);
+using EdgePairCallback = void (*)(int i, int c, int j, int d);
+
+// The bead that ends the last edge of the component's walk: last when
+// closed, prev[last] when open.
+int component_end_bead(int component);
+
+void for_each_edge(EdgeCallback f);
+void for_each_edge_ends(EdgePairCallback f);
+void for_each_edge_pair(EdgePairCallback f);
+void for_each_edge_pair_last_component(EdgePairCallback f);
+void for_each_edge_pair_between_components(EdgePairCallback f);
+void for_each_edge_pair_boxed(EdgePairCallback f);
+
+extern double longest_edge_length;
+extern int longest_edge_bead;
+extern int pairs_cylinder;
+int find_longest_edge();
+void print_edge_pair(int i, int c, int j, int d);
+void print_edge_pair_with_bead(int i, int c, int j, int d);
+
+// ---------------------------------------------------------------------------
+// Component names and per-component settings
+// ---------------------------------------------------------------------------
+
+int find_component_by_name(const char *word, int *index);
+void hide_components(int hide, int index, const char *word);
+void hide_components_by_size(int hide, int low, int high);
+
+// ---------------------------------------------------------------------------
+// Bead removal, splitting, refinement and renumbering
+// ---------------------------------------------------------------------------
+
+void collapse_straight_beads(int nargs, double angle);
+void split_command(const char *word, int value1, int value2, int nargs, double real);
+// Puts count beads evenly into the edge from -> to, numbered first_new..;
+// the rings cross the arrays until montonize renumbers them.
+void insert_beads_in_edge(int from, int to, int count, int first_new);
+void mark_stuck_pair(int i, int c, int j, int d);
+// Renumbers the beads along the rings so every component is contiguous.
+void montonize();
+void refine_command(int n, int nargs);
+void refine_component(int c, int n);
+
+// ---------------------------------------------------------------------------
+// Command handlers (thin: they read the line and call the routines above)
+// ---------------------------------------------------------------------------
+
+struct CommandArgs;
+int allocate_action(CommandArgs &args);
+int new_action(CommandArgs &args);
+int zero_action(CommandArgs &args);
+int close_action(CommandArgs &args);
+int open_action(CommandArgs &args);
+int delete_command(CommandArgs &args);
+int keep_command(CommandArgs &args);
+int duplicate_command(CommandArgs &args);
+int hide_action(CommandArgs &args);
+int unhide_action(CommandArgs &args);
+int hide_unhide_command(int hide, CommandArgs &args);
+int cyl_rad_command(CommandArgs &args);
+int ncur_command(CommandArgs &args);
+int nseg_command(CommandArgs &args);
+int twist_command(CommandArgs &args);
+int split_action(CommandArgs &args);
+int refine_action(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// Services of other modules of this folder that the upkeep calls
+// ---------------------------------------------------------------------------
+
+extern char *link_name;          // the link's name, heap string or none
+extern int loaded_iteration;     // iteration count of the last native read
+void spread_component_hues();

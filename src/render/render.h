@@ -26,3 +26,23 @@ void tube_trig_value(int i, double *c, double *s);
 // GLinfo's report with graphics; glmatrix's matrices.
 void gl_info_report(int nargs, const char *word1);
 void gl_print_matrices();
+
+// Display switches that conditions read: anaglyph stereo, the
+// accumulation buffer, and the idle command line (none when no idle
+// command is set).
+extern int anaglyph_on;
+extern int accbuffer_on;
+extern char *idle_command;
+
+// Per-component drawing switches: each component's radius, or its ncur and
+// nseg, replace the settings while its tube is drawn.
+extern int per_component_radius;
+extern int per_component_resolution;
+// Limits of tube segments per edge and of tube sides.
+extern int max_ncur;
+extern int max_nseg;
+constexpr int MAX_NCUR_AT_START = 60;
+constexpr int MAX_NSEG_AT_START = 40;
+
+// Installs the input and idle callbacks of an interaction mode.
+void set_interaction_mode(int mode);

@@ -4,7 +4,6 @@
 
 #include "command/command.h"
 
-[[gnu::weak]] int check_for_dirt() { return sv::dirty; }
 [[gnu::weak]] void draw_knot() {}
 [[gnu::weak]] void (*scene_draw_function)() = draw_knot;
 [[gnu::weak]] double nonprop_scale[3] = {1.0, 1.0, 1.0};
@@ -20,20 +19,24 @@
 {
     glColor4ub(packed & 255, (packed >> 8) & 255, (packed >> 16) & 255, ((unsigned)packed >> 24) & 255);
 }
+[[gnu::weak]] void blendfunction_command(const char *, const char *, int) {}
+[[gnu::weak]] void zbuffer_command(int on)
+{
+    if (on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+}
+[[gnu::weak]] void init_materials() {}
+[[gnu::weak]] void init_lighting() {}
 [[gnu::weak]] int silhouette_on = 0;
 [[gnu::weak]] void draw_silhouette() {}
 
 [[gnu::weak]] int interaction_mode = 0;
-[[gnu::weak]] void set_interaction_mode(int mode)
-{
-    interaction_mode = mode;
-}
 
-[[gnu::weak]] int anaglyph_on = 0;
 [[gnu::weak]] void stereo_setup(int, int) {}
 [[gnu::weak]] void display_stereo() {}
 [[gnu::weak]] void display_sidebyside() {}
 [[gnu::weak]] void stereo_set_camera(const Vector *, const Vector *, const Vector *) {}
 
-[[gnu::weak]] int accbuffer_on = 0;
 [[gnu::weak]] void accbuffer_frame() {}

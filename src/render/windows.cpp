@@ -73,6 +73,16 @@ void glut_start(int *argc, char **argv)
     glut_started = 1;
 }
 
+int glut_screen_width()
+{
+    return glut_started ? glutGet(GLUT_SCREEN_WIDTH) : 0;
+}
+
+int glut_screen_height()
+{
+    return glut_started ? glutGet(GLUT_SCREEN_HEIGHT) : 0;
+}
+
 int glut_clock_available()
 {
     return glut_started;

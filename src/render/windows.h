@@ -81,6 +81,10 @@ inline bool glut_ready() { return graphics_enabled && glut_started; }
 void init_window_slots();
 // glutInit, then `glut_started`.
 void glut_start(int *argc, char **argv);
+// GLUT's screen size (GLUT_SCREEN_WIDTH, GLUT_SCREEN_HEIGHT); 0 before
+// GLUT runs.
+int glut_screen_width();
+int glut_screen_height();
 void open_view_window();
 void open_other_windows();
 void open_command_window();

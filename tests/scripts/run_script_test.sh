@@ -8,6 +8,14 @@
 #   NAME.files            lines "FILE EXPECTED [N]": a file the run writes,
 #                         compared with EXPECTED beside the script, only its
 #                         first N lines when N is given (optional)
+#   NAME.setup            bash lines sourced in the scratch folder just before
+#                         the run (optional): they may prepare files (a HOME
+#                         with a preferences folder, a home of their own),
+#                         export or unset variables (QUORVANE_HOME, HOME, ...)
+#                         and change `program', for instance to a copy of the
+#                         executable that has no home beside it.  They see
+#                         $program, $script, $resources, $dir (the folder of
+#                         the script) and $work (the scratch folder).
 set -u
 program=$1
 script=$2
@@ -23,6 +31,11 @@ args=()
 [ -f "$base.args" ] && read -r -a args < "$base.args"
 export QUORVANE_HOME=$resources
 export HOME=$work
+unset QUORVANE_PATH XDG_DATA_HOME
+if [ -f "$base.setup" ]; then
+  # shellcheck disable=SC1090
+  source "$base.setup" || { echo "set-up $base.setup failed"; exit 1; }
+fi
 QUORVANE_TEST_DIR=$dir "$program" -nographics "${args[@]}" < "$script" > stdout.txt 2> stderr.txt
 status=$?
 

@@ -1,0 +1,331 @@
+// The `until` command: settings words, and the loop that runs a command
+// line until a condition on the link holds.
+//
+//   until                          list the settings
+//   until timelimit [T]            and trialslimit, complaintslimit,
+//   until verbose [0|1]            once, execute success|timeout|trialsout
+//   until COND "LINE"              loop (COND takes no value)
+//   until COND VALUE "LINE"        loop (COND compares with VALUE)
+//
+// Times are seconds on the program clock (elapsed_seconds).  The loop runs
+// inside one command: nothing else happens between its trials.  Loops do
+// not nest: an `until` run by the line of another is refused.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "command/conditions.h"
+#include "model/link.h"
+#include "model/sequence.h"
+#include "physics/measures.h"
+
+UntilSettings until_settings = {UNTIL_TIME_LIMIT_BATCH, UNTIL_NO_LIMIT, UNTIL_NO_LIMIT, 0, 0,
+                                nullptr, nullptr, nullptr};
+char *until_loop_command = nullptr;
+
+static bool until_initialised = false;
+
+// State of the running loop.
+static char *until_condition_word = nullptr;
+static double until_start = 0.0;
+static double until_deadline = 0.0;
+static int until_trials = 0;
+static bool until_aborted = false;
+
+// Prints a message formatted from fixed text; the values (command lines
+// among them) are arguments, never part of the format.
+[[gnu::format(printf, 1, 2)]] static void print_formatted(const char *format, ...)
+{
+    va_list ap, again;
+    va_start(ap, format);
+    va_copy(again, ap);
+    int n = vsnprintf(nullptr, 0, format, ap);
+    va_end(ap);
+    if (n >= 0) {
+        std::string text((size_t)n, '\0');
+        vsnprintf(text.data(), (size_t)n + 1, format, again);
+        print_message(text.c_str());
+    }
+    va_end(again);
+}
+
+static void run_copy(const char *line)
+{
+    std::string copy(line);
+    execute_command_line(copy.data());
+}
+
+void until_reset()
+{
+    until_settings.time_limit = graphics_enabled ? UNTIL_TIME_LIMIT_GRAPHICS : UNTIL_TIME_LIMIT_BATCH;
+    until_settings.trials_limit = UNTIL_NO_LIMIT;
+    until_settings.complaints_limit = UNTIL_NO_LIMIT;
+    until_settings.once = 0;
+    until_settings.verbose = 0;
+    replace_string(&until_settings.success_line, nullptr);
+    replace_string(&until_settings.timeout_line, nullptr);
+    replace_string(&until_settings.trialsout_line, nullptr);
+    until_initialised = true;
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+// ---------------------------------------------------------------------------
+
+static void print_time_limit()
+{
+    double t = until_settings.time_limit;
+    print_formatted("Time limit set to %.2f seconds", t);
+    if (t > 60) {
+        char duration[64];
+        format_duration(duration, t);
+        print_formatted(" (%s).\n", duration);
+    } else
+        print_message(".\n");
+}
+
+static void print_yes_no(const char *label, int flag)
+{
+    print_message(label);
+    print_message(flag ? "yes\n" : "no\n");
+}
+
+static void print_settings()
+{
+    print_time_limit();
+    print_formatted("Trials limit set to %d trials.\n", until_settings.trials_limit);
+    print_formatted("Complaints limit set to %d complaints.\n", until_settings.complaints_limit);
+    print_yes_no("Do at least once: ", until_settings.once);
+    print_yes_no("Verbose: ", until_settings.verbose);
+    const struct {
+        const char *name;
+        const char *line;
+    } lines[] = {{"execute success", until_settings.success_line},
+                 {"execute timeout", until_settings.timeout_line},
+                 {"execute trialsout", until_settings.trialsout_line}};
+    for (const auto &l : lines) {
+        print_formatted("%s ", l.name);
+        if (l.line)
+            print_formatted("`%s'  ", l.line);
+        else
+            print_message("not set  ");
+    }
+    print_message("\n");
+}
+
+static void set_execute_line(const char *which, const char *line, int nargs)
+{
+    char **slot = match_prefix(which, "success")     ? &until_settings.success_line
+                  : match_prefix(which, "timeout")   ? &until_settings.timeout_line
+                  : match_prefix(which, "trialsout") ? &until_settings.trialsout_line
+                                                     : nullptr;
+    if (!slot) {
+        complain("!unknown option, choose from: success  timeout  trialsout");
+        return;
+    }
+    replace_string(slot, nargs >= 3 ? line : nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Conditions
+// ---------------------------------------------------------------------------
+
+// What a condition compares with: the real and the integer of word 2.
+struct UntilValue {
+    double v;
+    int n;
+};
+
+struct UntilCondition {
+    const char *name;
+    bool diameter;   // a value of 0 or less is refused
+    bool (*holds)(const UntilValue &value);
+};
+
+static const UntilCondition until_conditions[] = {
+    {"safe", false, [](const UntilValue &) { return is_position_safe() == 1; }},
+    {"unsafe", false, [](const UntilValue &) { return is_position_safe() == 0; }},
+    {"degenerate", false, [](const UntilValue &) { return get_min_distance() == 0.0; }},
+    {"knotted", false, [](const UntilValue &) { return is_knotted() != 0; }},
+    {"insphere", false, [](const UntilValue &x) { return get_max_bead_radius() < x.v; }},
+    {"thickerthan", false, [](const UntilValue &x) { return get_thickness() >= x.v; }},
+    {"athickerthan", false, [](const UntilValue &x) { return get_alt_thickness() >= x.v; }},
+    {"energy", false, [](const UntilValue &x) { return energy_function() <= x.v; }},
+    {"acn", false, [](const UntilValue &x) { return acn_gauss_approx() <= x.v; }},
+    {"xing", false, [](const UntilValue &x) { return acn_gauss_approx() <= x.v; }},
+    {"lxing", false, [](const UntilValue &x) { return acn_gauss_approx() >= x.v; }},
+    {"ncomps", false, [](const UntilValue &x) { return component_count == x.n; }},
+    {"nbeadslt", false, [](const UntilValue &x) { return bead_count < x.n; }},
+    {"ltdiameter", true, [](const UntilValue &x) { return get_knot_diameter() < x.v; }},
+    {"gtdiameter", true, [](const UntilValue &x) { return get_knot_diameter() > x.v; }},
+    {"Ncomps", false, [](const UntilValue &x) { return component_count == x.n; }},
+    {"Nbeads", false, [](const UntilValue &x) { return bead_count == x.n; }},
+    {"Nxings", false, [](const UntilValue &x) { return count_crossings() == x.n; }},
+    {"seqend", false, [](const UntilValue &) { return sequence_is_ended() != 0; }},
+};
+
+static const UntilCondition *find_until_condition(const char *word)
+{
+    for (const UntilCondition &c : until_conditions)
+        if (match_prefix(word, c.name))
+            return &c;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The loop
+// ---------------------------------------------------------------------------
+
+int until_trial_check()
+{
+    double now = elapsed_seconds();
+    if (now > until_deadline) {
+        print_formatted("Until operation `%s' aborted after %.1f seconds (%d trials), condition not achieved.\n",
+                        until_loop_command, until_settings.time_limit, until_trials);
+        until_aborted = true;
+        if (until_settings.timeout_line)
+            run_copy(until_settings.timeout_line);
+        return 0;
+    }
+    if (until_trials >= until_settings.trials_limit) {
+        print_formatted("Until operation `%s' aborted after %d trials (%.1f seconds), condition not achieved.\n",
+                        until_loop_command, until_trials, now - until_start);
+        until_aborted = true;
+        if (until_settings.trialsout_line)
+            run_copy(until_settings.trialsout_line);
+        return 0;
+    }
+    if (complaint_count >= until_settings.complaints_limit) {
+        print_formatted("Until operation `%s' aborted because of too many complaints (%d) after %d trials / %.1f "
+                        "seconds, condition not achieved.\n",
+                        until_loop_command, complaint_count, until_trials, now - until_start);
+        until_aborted = true;
+        return 0;
+    }
+    ++until_trials;
+    return 1;
+}
+
+static void run_until_loop(const UntilCondition &condition, const char *word, const char *line,
+                           const UntilValue &value)
+{
+    until_loop_command = strdup(line);
+    until_condition_word = strdup(word);
+    if (!until_loop_command || !until_condition_word) {
+        free(until_loop_command);
+        free(until_condition_word);
+        until_loop_command = until_condition_word = nullptr;
+        complain("!can't get memory for the `until' loop");
+        return;
+    }
+    until_start = elapsed_seconds();
+    until_deadline = until_start + until_settings.time_limit;
+    until_trials = 0;
+    until_aborted = false;
+    complaint_count = 0;
+
+    if (until_settings.once) {
+        run_copy(until_loop_command);
+        until_trials = 1;
+    }
+    bool achieved = true;
+    while (!condition.holds(value)) {
+        if (!program_running || !until_trial_check()) {
+            achieved = false;
+            break;
+        }
+        run_copy(until_loop_command);
+    }
+    // A loop cut short because the program is stopping achieved nothing
+    // either, so only a loop whose condition holds reports success.
+    if (achieved && !until_aborted) {
+        if (until_settings.success_line)
+            run_copy(until_settings.success_line);
+        if (until_settings.verbose) {
+            char duration[64];
+            format_duration(duration, elapsed_seconds() - until_start);
+            print_formatted("condition `%s' achieved after %s, %d trials\n", until_condition_word, duration,
+                            until_trials);
+        }
+    }
+    free(until_loop_command);
+    free(until_condition_word);
+    until_loop_command = until_condition_word = nullptr;
+}
+
+void until_command(const char *word1, const char *word2, const char *word3, const char *word4, int int2, int nargs,
+                   double real2)
+{
+    (void)word4;
+    if (!until_initialised)
+        until_reset();
+    if (nargs == 0) {
+        print_settings();
+        return;
+    }
+    if (match_prefix(word1, "timelimit")) {
+        if (nargs >= 2)
+            until_settings.time_limit = real2 <= 0 ? UNTIL_TIME_LIMIT_GRAPHICS : real2;
+        print_time_limit();
+        return;
+    }
+    if (match_prefix(word1, "trialslimit")) {
+        if (nargs >= 2)
+            until_settings.trials_limit = int2 < 1 ? UNTIL_NO_LIMIT : int2;
+        print_formatted("Trials limit set to %d trials.\n", until_settings.trials_limit);
+        return;
+    }
+    if (match_prefix(word1, "complaintslimit")) {
+        if (nargs >= 2)
+            until_settings.complaints_limit = int2 < 0 ? UNTIL_NO_LIMIT : int2;
+        print_formatted("Complaints limit set to %d complaints.\n", until_settings.complaints_limit);
+        return;
+    }
+    if (match_prefix(word1, "verbose")) {
+        if (nargs >= 2)
+            until_settings.verbose = int2 != 0;
+        print_yes_no("Verbose: ", until_settings.verbose);
+        return;
+    }
+    if (match_prefix(word1, "once")) {
+        if (nargs >= 2)
+            until_settings.once = int2 != 0;
+        print_yes_no("Do at least once: ", until_settings.once);
+        return;
+    }
+    if (match_prefix(word1, "execute")) {
+        set_execute_line(word2, word3, nargs);
+        return;
+    }
+
+    if (nargs < 2) {
+        complain("!needs more parameters");
+        return;
+    }
+    const UntilCondition *condition = find_until_condition(word1);
+    if (!condition) {
+        complain_s("!Unknown condition `%s' (choose from: safe, unsafe, thickerthan <value>, energy <value>, xing "
+                   "<value>, Ncomps N, Nbeads N, degenerate)",
+                   word1);
+        return;
+    }
+    if (condition->diameter && real2 <= 0) {
+        complain_f("diameter (%f) must be positive", real2);
+        return;
+    }
+    const char *line = nargs == 3 ? word3 : word2;
+    if (until_loop_command) {
+        complain_s("!`until' loops do not nest: the loop of `%s' is not run", line);
+        return;
+    }
+    run_until_loop(*condition, word1, line, UntilValue{real2, int2});
+}
+
+int until_action(CommandArgs &args)
+{
+    std::string w1 = args.words[1], w2 = args.words[2], w3 = args.words[3], w4 = args.words[4];
+    until_command(w1.c_str(), w2.c_str(), w3.c_str(), w4.c_str(), args.ints[1], args.nargs, args.reals[1]);
+    return 1;
+}

@@ -1,0 +1,3 @@
+#include "construct/startup_services.h"
+
+int zoo_display_flags[2] = {0, 0};

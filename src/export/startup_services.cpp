@@ -1,0 +1,3 @@
+#include "export/startup_services.h"
+
+void psoption_defaults() {}

@@ -1,0 +1,14 @@
+// Extras: scene objects, effects, media and peers: display specials,
+// scenery, field lines, sound and music, speech, the shared-memory peer,
+// plug-ins and video capture.
+//
+// What exists so far is what the link model calls when a new link starts.
+#pragma once
+
+// The proximity map window is open.
+extern int map_open;
+// Recomputes the proximity map after a change of the link.
+void map_update();
+// Sets the bead at which the note walker stands (nargs >= 1) and its step
+// time (nargs >= 2).
+void play_bead_step(int bead, int nargs, double dt);

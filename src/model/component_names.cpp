@@ -1,0 +1,269 @@
+// Components addressed by name, hiding, and the per-component drawing
+// settings (cylinder radius, tube segments per edge, tube sides, twist).
+//
+// A command looks for a name only when its first argument is not a
+// number.  The reserved words below are options of the commands, never
+// names.
+#include <algorithm>
+#include <cstring>
+
+#include "command/command.h"
+#include "edit/edit.h"
+#include "model/link.h"
+#include "render/render.h"
+
+static const char *const reserved_words[] = {"all",  "bead",  "us-bead", "minaccel", "downto",
+                                             "down", "rrob",  "rrobin",  "open",     "random",
+                                             "collapse", "largest", "last", "toggle"};
+
+static bool is_reserved_word(const char *word)
+{
+    for (const char *r : reserved_words)
+        if (strcmp(word, r) == 0)
+            return true;
+    return false;
+}
+
+int find_component_by_name(const char *word, int *index)
+{
+    if (is_reserved_word(word))
+        return 0;
+    if (!index)
+        return 1;
+    for (int c = 0; c < component_count; ++c)
+        if (strcmp(component_table[c].name, word) == 0) {
+            *index = c;
+            return 1;
+        }
+    complain_s("no component with name `%s'", word);
+    *index = -1;
+    return 1;
+}
+
+// The first argument as a component name: 1 with the index (-1 when no
+// component has it) when the word is a name, 0 when it is a number or an
+// option.
+static int named_component(CommandArgs &args, int *index)
+{
+    if (args.nargs < 1 || args.kinds[0] != KIND_NOT_NUMBER)
+        return 0;
+    return find_component_by_name(args.words[1], index);
+}
+
+int duplicate_command(CommandArgs &args)
+{
+    int c;
+    if (named_component(args, &c)) {
+        if (c >= 0)
+            duplicate_components("", c, 1);
+        return 1;
+    }
+    duplicate_components(args.words[1], args.ints[0], args.nargs);
+    return 1;
+}
+
+int delete_command(CommandArgs &args)
+{
+    int c;
+    if (named_component(args, &c)) {
+        if (c >= 0)
+            delete_by_option(c, 0, "", 1, 0.0);
+        return 1;
+    }
+    delete_by_option(args.ints[0], args.ints[1], args.words[1], args.nargs, args.reals[1]);
+    return 1;
+}
+
+int keep_command(CommandArgs &args)
+{
+    int c;
+    if (named_component(args, &c)) {
+        if (c >= 0)
+            keep_component("", c, 1);
+        return 1;
+    }
+    keep_component(args.words[1], args.ints[0], args.nargs);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// hide and unhide
+// ---------------------------------------------------------------------------
+
+static void set_hidden(int c, int hide)
+{
+    if (hide)
+        component_table[c].flags |= COMPONENT_HIDDEN;
+    else
+        component_table[c].flags &= ~COMPONENT_HIDDEN;
+}
+
+static void list_hidden_components()
+{
+    int n = 0;
+    for (int c = 0; c < component_count; ++c)
+        n += (component_table[c].flags & COMPONENT_HIDDEN) != 0;
+    print_message_d("%d hidden component", n);
+    print_message(n == 1 ? "\n" : "s\n");
+    if (n == 0)
+        return;
+    const char *separator = "";
+    for (int c = 0; c < component_count; ++c) {
+        if (!(component_table[c].flags & COMPONENT_HIDDEN))
+            continue;
+        print_message(separator);
+        print_message_d("%d", c);
+        if (component_table[c].name[0])
+            print_message_s(" (%s)", component_table[c].name);
+        separator = ", ";
+    }
+    print_message("\n");
+}
+
+void hide_components(int hide, int index, const char *word)
+{
+    if (strcmp(word, "all") == 0) {
+        for (int c = 0; c < component_count; ++c)
+            set_hidden(c, hide);
+    } else if (strcmp(word, "toggle") == 0) {
+        for (int c = 0; c < component_count; ++c)
+            component_table[c].flags ^= COMPONENT_HIDDEN;
+    } else {
+        int c = strcmp(word, "last") == 0 ? component_count - 1 : index;
+        if (c < 0 || c >= component_count) {
+            complain_d("!bad value (%d) for component number", c);
+            return;
+        }
+        set_hidden(c, hide);
+    }
+    sv::dirty = 1;
+}
+
+void hide_components_by_size(int hide, int low, int high)
+{
+    if (!hide)
+        print_message("un");
+    if (low == high)
+        print_message_d("hiding components with %d beads\n", low);
+    else {
+        snprintf(message_buffer, sizeof message_buffer, "hiding components with %d <= nbeads <= %d\n", low, high);
+        print_message(message_buffer);
+    }
+    for (int c = 0; c < component_count; ++c) {
+        int n = component_table[c].last - component_table[c].first + 1;
+        if (n >= low && n <= high)
+            set_hidden(c, hide);
+    }
+    sv::dirty = 1;
+}
+
+int hide_unhide_command(int hide, CommandArgs &args)
+{
+    if (component_count == 0) {
+        print_message("nothing to hide (or unhide)\n");
+        return 1;
+    }
+    bool by_size = strcmp(args.words[1], "nbeads") == 0;
+    if (args.nargs == 0)
+        list_hidden_components();
+    else if (args.nargs == 1) {
+        int c;
+        if (named_component(args, &c)) {
+            if (c >= 0) {
+                set_hidden(c, hide);
+                sv::dirty = 1;
+            }
+        } else
+            hide_components(hide, args.ints[0], args.words[1]);
+    } else if (args.nargs == 2 && by_size)
+        hide_components_by_size(hide, args.ints[1], args.ints[1]);
+    else if (args.nargs == 3 && by_size)
+        hide_components_by_size(hide, std::min(args.ints[1], args.ints[2]), std::max(args.ints[1], args.ints[2]));
+    else
+        complain("!incorrect usage of command");
+    return 1;
+}
+
+int hide_action(CommandArgs &args)
+{
+    return hide_unhide_command(1, args);
+}
+
+int unhide_action(CommandArgs &args)
+{
+    return hide_unhide_command(0, args);
+}
+
+// ---------------------------------------------------------------------------
+// Per-component settings
+// ---------------------------------------------------------------------------
+
+enum class ComponentSetting { Radius, Twist, Ncur, Nseg };
+
+static void store_setting(ComponentSetting which, int c, CommandArgs &args, int k)
+{
+    Component &r = component_table[c];
+    switch (which) {
+    case ComponentSetting::Radius: r.radius = args.reals[k]; break;
+    case ComponentSetting::Twist: r.twist = args.reals[k]; break;
+    case ComponentSetting::Ncur: r.ncur = args.ints[k]; break;
+    case ComponentSetting::Nseg: r.nseg = args.ints[k]; break;
+    }
+}
+
+static int assign_component_setting(ComponentSetting which, CommandArgs &args)
+{
+    if (args.nargs == 0) {
+        complain("!needs at least one parameter");
+        return 1;
+    }
+    if (args.kinds[0] == KIND_NOT_NUMBER && find_component_by_name(args.words[1], nullptr)) {
+        if (args.nargs < 2) {
+            complain("!missing parameter");
+            return 1;
+        }
+        int c;
+        find_component_by_name(args.words[1], &c);
+        if (c < 0)
+            return 1;
+        store_setting(which, c, args, 1);
+    } else {
+        for (int c = 0; c < component_count; ++c)
+            store_setting(which, c, args, c % args.nargs);
+    }
+    switch (which) {
+    case ComponentSetting::Radius: per_component_radius = 1; break;
+    case ComponentSetting::Twist: sv::itw = 1; break;
+    case ComponentSetting::Ncur:
+    case ComponentSetting::Nseg:
+        per_component_resolution = 1;
+        for (int c = 0; c < component_count; ++c) {
+            Component &r = component_table[c];
+            r.ncur = std::max(std::min(r.ncur, max_ncur), 1);
+            r.nseg = std::max(std::min(r.nseg, max_nseg), 2);
+        }
+        break;
+    }
+    sv::dirty = 1;
+    return 1;
+}
+
+int cyl_rad_command(CommandArgs &args)
+{
+    return assign_component_setting(ComponentSetting::Radius, args);
+}
+
+int twist_command(CommandArgs &args)
+{
+    return assign_component_setting(ComponentSetting::Twist, args);
+}
+
+int ncur_command(CommandArgs &args)
+{
+    return assign_component_setting(ComponentSetting::Ncur, args);
+}
+
+int nseg_command(CommandArgs &args)
+{
+    return assign_component_setting(ComponentSetting::Nseg, args);
+}

@@ -1,0 +1,55 @@
+// Measures of the link: plain values (no distance, no crossing, not
+// knotted, safe, no energy) until their own modules take over.
+#include "physics/measures.h"
+
+int relax_running = 0;
+
+// Minimum distance between non-adjacent edges of the link.
+double get_thickness()
+{
+    return 0.0;
+}
+
+// Minimum distance between the last component's edges and the others'.
+double get_alt_thickness()
+{
+    return 0.0;
+}
+
+// Minimum distance between non-adjacent edges, remembering the closest pair.
+double get_min_distance()
+{
+    return 0.0;
+}
+
+// Number of crossings of the current projection (crossing list built and freed).
+int count_crossings()
+{
+    return 0;
+}
+
+// Average crossing number by the midpoint Gauss-integral approximation.
+double acn_gauss_approx()
+{
+    return 0.0;
+}
+
+// 1 unless |Alexander polynomial at -1| is 1.
+int is_knotted()
+{
+    return 0;
+}
+
+// 1 when every bead passes the self-avoidance move test where it stands.
+int is_position_safe()
+{
+    return 1;
+}
+
+// The energy of the selected energy model.
+static double zero_energy()
+{
+    return 0.0;
+}
+
+EnergyFunction energy_function = zero_energy;

@@ -1,0 +1,32 @@
+// Measures of the link that conditions, commands and readouts ask for:
+// distances between edges, extents, crossing counts, knottedness, safety
+// and the current energy.  Each returns its value for the link as it is
+// and changes nothing (get_min_distance also remembers the closest pair
+// for the `distance` command).
+#pragma once
+
+#include "physics/extents.h"
+
+// ---------------------------------------------------------------------------
+// Distances (the extents are in physics/extents.h)
+// ---------------------------------------------------------------------------
+
+double get_thickness();
+double get_alt_thickness();
+double get_min_distance();
+
+// ---------------------------------------------------------------------------
+// Crossings, knottedness, safety, energy
+// ---------------------------------------------------------------------------
+
+int count_crossings();
+double acn_gauss_approx();
+int is_knotted();
+int is_position_safe();
+
+// The routine that returns the current energy of the link.
+using EnergyFunction = double (*)();
+extern EnergyFunction energy_function;
+
+// Non-zero while a relaxation runs.
+extern int relax_running;

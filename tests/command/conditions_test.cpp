@@ -1,0 +1,103 @@
+// Conditions read from the link, the `until` success report, and HSV
+// colours of hues far outside the wheel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "command/command.h"
+#include "command/conditions.h"
+#include "command/text_checks.h"
+#include "model/link.h"
+
+namespace {
+
+// Four beads: a square of side 2 in the plane z = 1, centred on (1, 3, 1).
+class SquareLinkTest : public ::testing::Test {
+protected:
+    Vector beads[4] = {{0, 2, 1}, {2, 2, 1}, {2, 4, 1}, {0, 4, 1}};
+    Vector *saved_positions = nullptr;
+    int saved_count = 0;
+
+    void SetUp() override
+    {
+        graphics_enabled = 0;
+        program_running = 1;
+        saved_positions = bead_positions;
+        saved_count = bead_count;
+        bead_positions = beads;
+        bead_count = 4;
+    }
+    void TearDown() override
+    {
+        bead_positions = saved_positions;
+        bead_count = saved_count;
+    }
+
+    std::string run(const char *line)
+    {
+        std::string copy = line;
+        testing::internal::CaptureStdout();
+        execute_command_line(copy.data());
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(SquareLinkTest, ExtentKeywordsReadTheBoundingBox)
+{
+    struct Case {
+        const char *word;
+        double value;
+    } cases[] = {{"xmax", 2}, {"xmin", 0}, {"ymax", 4}, {"ymin", 2}, {"zmax", 1}, {"zmin", 1},
+                 // The distance of a corner from the centre is sqrt 2.
+                 {"ltdiameter", 2 * std::sqrt(2.0)}, {"gtdi", 2 * std::sqrt(2.0)}};
+    for (const Case &c : cases) {
+        double v = -99;
+        EXPECT_EQ(if_keyword_value(c.word, &v), 1) << c.word;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.word;
+    }
+    EXPECT_EQ(run("if ymin == 2 then \"echo on the line y = 2\""), "on the line y = 2\n");
+}
+
+TEST_F(SquareLinkTest, UntilConditionsOnTheLink)
+{
+    EXPECT_EQ(run("until trialslimit 3"), "Trials limit set to 3 trials.\n");
+    EXPECT_EQ(run("until Nbeads 4 \"echo wrong\""), "");
+    EXPECT_EQ(run("until nbeadslt 5 \"echo wrong\""), "");
+    EXPECT_EQ(run("until insphere 5 \"echo wrong\""), "");
+    EXPECT_EQ(run("until gtdiameter 2 \"echo wrong\""), "");
+    EXPECT_EQ(run("until ltdiameter 2 \"echo trial\""),
+              "trial\ntrial\ntrial\nUntil operation `echo trial' aborted after 3 trials (0.0 seconds), condition "
+              "not achieved.\n");
+    run("until trialslimit 0");
+}
+
+TEST_F(SquareLinkTest, VerboseLoopsReportSuccess)
+{
+    run("until verbose 1");
+    run("until once 1");
+    run("until execute success \"echo success line\"");
+    std::string out = run("until Nb 4 \"echo once\"");
+    EXPECT_TRUE(number_between(out, "once\nsuccess line\ncondition `Nb' achieved after ", " seconds, 1 trials\n"))
+        << out;
+    run("until verbose 0");
+    run("until once 0");
+    run("until execute success");
+}
+
+TEST(HsvTest, HuesFarOutsideTheWheelStillGiveItsColours)
+{
+    struct Case {
+        double hue, same_hue;
+    } cases[] = {{-7200 - 240, 120}, {-360e9 - 240, 120}, {360e9 + 120, 120}};
+    for (const Case &c : cases) {
+        double r, g, b, r0, g0, b0;
+        hsv_to_rgb(&r, &g, &b, c.hue, 1, 1);
+        hsv_to_rgb(&r0, &g0, &b0, c.same_hue, 1, 1);
+        EXPECT_NEAR(r, r0, 1e-4) << c.hue;
+        EXPECT_NEAR(g, g0, 1e-4) << c.hue;
+        EXPECT_NEAR(b, b0, 1e-4) << c.hue;
+    }
+}
+
+} // namespace
