@@ -249,9 +249,8 @@ int eye_command(CommandArgs &args)
                     return 0;
                 }
                 int c = tolower((unsigned char)value[0]);
-                set_vector(&up, c == 'x', c == 'y', c == 'z');
-                if (isupper((unsigned char)value[0]))
-                    negate_vector(&up, &up);
+                double s = isupper((unsigned char)value[0]) ? -1 : 1;
+                set_vector(&up, c == 'x' ? s : 0, c == 'y' ? s : 0, c == 'z' ? s : 0);
                 k += 2;
             } else {
                 if (!eye_values(args, k, &up))

@@ -187,9 +187,8 @@ static void mark_view_changed()
 static void axis_vector(int letter, Vector *v)
 {
     int c = tolower(letter);
-    set_vector(v, c == 'x', c == 'y', c == 'z');
-    if (isupper(letter))
-        negate_vector(v, v);
+    double s = isupper(letter) ? -1 : 1;
+    set_vector(v, c == 'x' ? s : 0, c == 'y' ? s : 0, c == 'z' ? s : 0);
 }
 
 // A turn about the knot's own axis (x, y, z, r) or the screen's (i, j, k).
@@ -372,10 +371,11 @@ void viewmatrix_command(const char *word, int count, double a, double b, double 
             print_message(message_buffer);
         }
         const Vector *rows[3] = {&R, &U, &W};
+        // Adding 0 turns the negative zeros of the cross product into zeros.
         for (int r = 0; r < 3; ++r) {
-            m[r] = rows[r]->x;
-            m[4 + r] = rows[r]->y;
-            m[8 + r] = rows[r]->z;
+            m[r] = rows[r]->x + 0.0;
+            m[4 + r] = rows[r]->y + 0.0;
+            m[8 + r] = rows[r]->z + 0.0;
         }
         mark_view_changed();
         return;
