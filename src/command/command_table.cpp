@@ -17,11 +17,14 @@
 #include "command/resources.h"
 #include "command/startup.h"
 #include "command/timers.h"
+#include "construct/construct.h"
+#include "edit/edit.h"
 #include "model/files.h"
 #include "model/history.h"
 #include "model/link.h"
 #include "model/random.h"
 #include "model/snapshot.h"
+#include "physics/physics.h"
 #include "render/render.h"
 
 const CommandEntry command_table[] = {
@@ -48,7 +51,7 @@ const CommandEntry command_table[] = {
     // a
     {"ago", command_not_available},
     {"abn", command_not_available},
-    {"about", command_not_available},
+    {"about", about_action},
     {"addbead", command_not_available},
     {"alert", alert_action},
     {"alpha", command_not_available},
@@ -87,8 +90,8 @@ const CommandEntry command_table[] = {
     {"bptriad", deprecated_action},
     {"block", command_not_available},
     // c
-    {"centre", command_not_available},
-    {"center", command_not_available},
+    {"centre", centre_action},
+    {"center", centre_action},
     {"cheapo", cheapo_action},
     {"cable", command_not_available},
     {"cgraph", command_not_available},
@@ -109,7 +112,7 @@ const CommandEntry command_table[] = {
     {"cubic", command_not_available},
     {"cmask", command_not_available},
     {"celtic", command_not_available},
-    {"crossing", command_not_available},
+    {"crossing", crossing_action},
     {"charge", obsolete_action},
     {"colour", command_not_available},
     {"color", command_not_available},
@@ -126,7 +129,7 @@ const CommandEntry command_table[] = {
     {"drop", command_not_available},
     {"duplicate", duplicate_command},
     {"deform", command_not_available},
-    {"distance", command_not_available},
+    {"distance", distance_action},
     {"dxf", command_not_available},
     {"disable", command_not_available},
     {"dfunc", command_not_available},
@@ -137,7 +140,7 @@ const CommandEntry command_table[] = {
     {"dla", command_not_available},
     // e
     {"eqmeasure", command_not_available},
-    {"energy", command_not_available},
+    {"energy", energy_action},
     {"exit", quit_action},
     {"echo", echo_action},
     {"enable", command_not_available},
@@ -174,7 +177,7 @@ const CommandEntry command_table[] = {
     // h
     {"help", command_not_available},
     {"homfly", command_not_available},
-    {"hopf", command_not_available},
+    {"hopf", hopf_action},
     {"hausdorff", command_not_available},
     {"hooke", obsolete_action},
     {"history", history_command},
@@ -207,7 +210,7 @@ const CommandEntry command_table[] = {
     {"lookat", lookat_action},
     {"lmcolour", command_not_available},
     {"line", command_not_available},
-    {"lnknumber", command_not_available},
+    {"lnknumber", lnknumber_action},
     {"lissajous", command_not_available},
     {"laod", command_not_available},
     {"ldna", command_not_available},
@@ -296,7 +299,7 @@ const CommandEntry command_table[] = {
     // r
     {"rotate", rotate_command},
     {"rocket", command_not_available},
-    {"revbeads", command_not_available},
+    {"revbeads", revbeads_action},
     {"reflect", command_not_available},
     {"refine", refine_action},
     {"reset", command_not_available},
@@ -305,7 +308,7 @@ const CommandEntry command_table[] = {
     {"require", command_not_available},
     {"rmsgo", command_not_available},
     {"rmsdistance", command_not_available},
-    {"rotsense", command_not_available},
+    {"rotsense", rotsense_action},
     {"rotor", command_not_available},
     {"random", command_not_available},
     {"rog", command_not_available},
@@ -334,7 +337,7 @@ const CommandEntry command_table[] = {
     {"swap", command_not_available},
     {"swirl", command_not_available},
     {"stop", quit_action},
-    {"stretch", command_not_available},
+    {"stretch", stretch_action},
     {"string", command_not_available},
     {"special", command_not_available},
     {"seed", seed_command},
@@ -352,7 +355,7 @@ const CommandEntry command_table[] = {
     {"surface", command_not_available},
     {"stats", command_not_available},
     {"scenery", command_not_available},
-    {"scale", command_not_available},
+    {"scale", scale_action},
     {"sunny", command_not_available},
     {"saxes", deprecated_action},
     {"sequence", command_not_available},
@@ -370,8 +373,8 @@ const CommandEntry command_table[] = {
     {"ttt", accepted_action},
     {"tangle", command_not_available},
     {"tholder", command_not_available},
-    {"torus", command_not_available},
-    {"translate", command_not_available},
+    {"torus", torus_action},
+    {"translate", translate_action},
     {"tscheck", command_not_available},
     {"tsolver", command_not_available},
     {"trform", command_not_available},
@@ -387,7 +390,7 @@ const CommandEntry command_table[] = {
     {"trackmouse", command_not_available},
     {"twist", twist_command},
     // u
-    {"unknot", command_not_available},
+    {"unknot", unknot_action},
     {"untran", untran_action},
     {"until", until_action},
     {"undo", undo_action},
@@ -402,7 +405,7 @@ const CommandEntry command_table[] = {
     {"video", command_not_available},
     // w
     {"while", command_not_available},
-    {"writhe", command_not_available},
+    {"writhe", writhe_action},
     {"winfo", winfo_action},
     {"warp", command_not_available},
     {"wqed", accepted_action},

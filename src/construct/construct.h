@@ -1,11 +1,18 @@
 // Knot construction, notations and tangles: the built-in knot families,
 // the notation parsers, the tangle calculus, graph mode and the catalogue.
 //
-// What exists so far is the state that the link model resets and the graph
-// tables that the bead allocator sizes.
+// Every construction asks check_room_for_construction (edit/primitives.h)
+// for room, writes its beads after the last bead and appends components.
+//
+// Modules so far
+//   torus.h   circles, Hopf fibres, torus knots and links
+// and below, the state that the link model resets and the graph tables
+// that the bead allocator sizes.
 #pragma once
 
 #include <cstdint>
+
+#include "construct/torus.h"
 
 // The fraction p/q of the current rational knot (0/0 when none).
 struct RationalFraction {

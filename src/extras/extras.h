@@ -5,6 +5,8 @@
 // What exists so far is what the link model calls when a new link starts.
 #pragma once
 
+#include "model/vector.h"
+
 // The proximity map window is open.
 extern int map_open;
 // Recomputes the proximity map after a change of the link.
@@ -12,3 +14,7 @@ void map_update();
 // Sets the bead at which the note walker stands (nargs >= 1) and its step
 // time (nargs >= 2).
 void play_bead_step(int bead, int nargs, double dt);
+
+// Moves every scenery object marked movable by minus the vector (centring
+// the link takes the movable scenery along).
+void scenery_translate_movable(const Vector *by);

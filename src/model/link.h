@@ -201,5 +201,7 @@ int refine_action(CommandArgs &args);
 // ---------------------------------------------------------------------------
 
 extern char *link_name;          // the link's name, heap string or none
+// Replaces link_name by a copy of the text (constructions name their link).
+void set_link_name(const char *text);
 extern int loaded_iteration;     // iteration count of the last native read
 void spread_component_hues();

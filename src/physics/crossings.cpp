@@ -1,11 +1,557 @@
-#include "physics/physics.h"
+// Crossings of a projection (conventions in crossings.h).
+//
+// Every pair of non-adjacent edges is tested: a quick reject on the boxes
+// of the two projected edges, then an exact test on the signs of four
+// orientations.  An edge a0-a1 meets the line of edge b at parameter
+// o(a0) / (o(a0) - o(a1)), o the signed area against b; that parameter lies
+// in [0, 1) exactly when o(a0) = 0 and o(a1) != 0, or the two have
+// opposite signs.  Two edges sharing a bead compute o of that bead from
+// the same numbers, so of the two at most the one starting there claims
+// it: a crossing on a bead is found once.  Parallel, collinear and
+// zero-length edges never cross.
+#include "physics/crossings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "command/command.h"
+#include "model/files.h"
 #include "model/link.h"
+#include "render/render.h"
 
-// Crossings are counted once the projection code exists; a link of no
-// beads has none.
+CrossingList crossing_list = {nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0};
+XingProjection xing_projection = {1 << XING_Z, XING_Z};
+const char *const xing_projection_names[XING_PROJECTION_COUNT] = {"x", "y", "z", "view", "test"};
+
+int32_t crossing_writhe = 0;
+int32_t *crossing_component_matrix = nullptr;
+int crossing_matrix_size = 0;
+uint8_t crossings_between_components_only = 0;
+uint8_t crossings_need_closed = 1;
+uint8_t crossings_pruned_scan = 1;
+
+// The projection of the current computation: a matrix for the plain
+// projections, the view window's matrices for "view".  Depth per bead is
+// kept beside the projected points.
+static Mat4 crossing_projection_matrix;
+static double *bead_depths = nullptr;
+
+static const Mat4 identity_mat4 = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// Quarter turns about y (x' = z, z' = -x) and about x (y' = -z, z' = y),
+// column-major, with exact zeros and ones.
+static const Mat4 quarter_turn_y = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+static const Mat4 quarter_turn_x = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
+
+// ---------------------------------------------------------------------------
+// The pair predicate
+// ---------------------------------------------------------------------------
+
+static inline double orient_2d(double ax, double ay, double bx, double by, double px, double py)
+{
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+static inline bool meets_half_open(double o0, double o1)
+{
+    return (o0 == 0.0 && o1 != 0.0) || (o0 > 0.0 && o1 < 0.0) || (o0 < 0.0 && o1 > 0.0);
+}
+
+// Whether edge a0-a1 crosses edge b0-b1 in the plane, each inside its own
+// [0, 1); the fractions along the edges are stored when it does.
+static inline bool edges_cross_2d(const Vector &a0, const Vector &a1, const Vector &b0, const Vector &b1, double *ta,
+                                  double *tb)
+{
+    if ((a0.x < b0.x && a0.x < b1.x && a1.x < b0.x && a1.x < b1.x) ||
+        (a0.x > b0.x && a0.x > b1.x && a1.x > b0.x && a1.x > b1.x) ||
+        (a0.y < b0.y && a0.y < b1.y && a1.y < b0.y && a1.y < b1.y) ||
+        (a0.y > b0.y && a0.y > b1.y && a1.y > b0.y && a1.y > b1.y))
+        return false;
+    double oa0 = orient_2d(b0.x, b0.y, b1.x, b1.y, a0.x, a0.y);
+    double oa1 = orient_2d(b0.x, b0.y, b1.x, b1.y, a1.x, a1.y);
+    if (!meets_half_open(oa0, oa1))
+        return false;
+    double ob0 = orient_2d(a0.x, a0.y, a1.x, a1.y, b0.x, b0.y);
+    double ob1 = orient_2d(a0.x, a0.y, a1.x, a1.y, b1.x, b1.y);
+    if (!meets_half_open(ob0, ob1))
+        return false;
+    // An edge starting on the other edge's line is met at exactly 0 (not -0).
+    *ta = oa0 == 0.0 ? 0.0 : oa0 / (oa0 - oa1);
+    *tb = ob0 == 0.0 ? 0.0 : ob0 / (ob0 - ob1);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The pruned pair scan
+// ---------------------------------------------------------------------------
+//
+// A uniform grid over the plane holds every edge in the cells its box
+// covers; each edge is then paired only with the later edges that share a
+// cell.  Two boxes that overlap share a cell, and a crossing needs
+// overlapping boxes, so no crossing is missed; the candidates of each edge
+// are sorted and kept to the pairs for_each_edge_pair would hand over, so
+// the callback sees them in the same order.
+
+// Cells along each side of the grid, at most.
+constexpr int CROSSING_GRID_MAX_SIDE = 1024;
+
+struct PlaneEdge {
+    int bead, component;
+    int cx0, cx1, cy0, cy1;
+};
+
+static std::vector<PlaneEdge> grid_edges;
+static std::vector<int> grid_cell_start, grid_cell_edges, grid_cell_fill, grid_stamp, grid_near;
+
+// Whether for_each_edge_pair hands over the pair (i, j), i < j, of
+// component c, once the component holds both edges.
+static bool same_component_pair_listed(int i, int j, int c)
+{
+    const Component &k = component_table[c];
+    if (k.last - k.first < 3)
+        return false;
+    int end = component_end_bead(c);
+    int stop = bead_prev[i] == end ? bead_prev[end] : end;
+    int start = bead_next[bead_next[i]];
+    return start > i && j >= start && j <= stop;
+}
+
+static void for_each_near_edge_pair(const Vector *P, EdgePairCallback f)
+{
+    grid_edges.clear();
+    for (int c = 0; c < component_count; ++c) {
+        const Component &k = component_table[c];
+        if (!k.closed && k.first == k.last)
+            continue;
+        int end = component_end_bead(c);
+        for (int i = k.first; i <= end; ++i)
+            grid_edges.push_back({i, c, 0, 0, 0, 0});
+    }
+    int E = (int)grid_edges.size();
+    if (E < 2)
+        return;
+    double x0 = P[0].x, x1 = x0, y0 = P[0].y, y1 = y0;
+    for (int b = 1; b < bead_count; ++b) {
+        x0 = fmin(x0, P[b].x), x1 = fmax(x1, P[b].x);
+        y0 = fmin(y0, P[b].y), y1 = fmax(y1, P[b].y);
+    }
+    int side = (int)ceil(sqrt((double)E));
+    side = std::clamp(side, 1, CROSSING_GRID_MAX_SIDE);
+    int gx = x1 > x0 ? side : 1, gy = y1 > y0 ? side : 1;
+    double sx = x1 > x0 ? gx / (x1 - x0) : 0.0, sy = y1 > y0 ? gy / (y1 - y0) : 0.0;
+    auto cell_x = [&](double x) { return std::clamp((int)((x - x0) * sx), 0, gx - 1); };
+    auto cell_y = [&](double y) { return std::clamp((int)((y - y0) * sy), 0, gy - 1); };
+
+    grid_cell_start.assign((size_t)gx * gy + 1, 0);
+    for (PlaneEdge &e : grid_edges) {
+        const Vector &a = P[e.bead], &b = P[bead_next[e.bead]];
+        e.cx0 = cell_x(fmin(a.x, b.x)), e.cx1 = cell_x(fmax(a.x, b.x));
+        e.cy0 = cell_y(fmin(a.y, b.y)), e.cy1 = cell_y(fmax(a.y, b.y));
+        for (int y = e.cy0; y <= e.cy1; ++y)
+            for (int x = e.cx0; x <= e.cx1; ++x)
+                ++grid_cell_start[(size_t)y * gx + x + 1];
+    }
+    for (size_t k = 1; k < grid_cell_start.size(); ++k)
+        grid_cell_start[k] += grid_cell_start[k - 1];
+    grid_cell_edges.resize((size_t)grid_cell_start.back());
+    std::vector<int> &fill = grid_cell_fill;
+    fill.assign(grid_cell_start.begin(), grid_cell_start.end() - 1);
+    for (int n = 0; n < E; ++n) {
+        const PlaneEdge &e = grid_edges[(size_t)n];
+        for (int y = e.cy0; y <= e.cy1; ++y)
+            for (int x = e.cx0; x <= e.cx1; ++x)
+                grid_cell_edges[(size_t)fill[(size_t)y * gx + x]++] = n;
+    }
+
+    grid_stamp.assign((size_t)E, -1);
+    std::vector<int> &near = grid_near;
+    for (int n = 0; n < E; ++n) {
+        const PlaneEdge &e = grid_edges[(size_t)n];
+        near.clear();
+        for (int y = e.cy0; y <= e.cy1; ++y)
+            for (int x = e.cx0; x <= e.cx1; ++x) {
+                size_t cell = (size_t)y * gx + x;
+                for (int k = grid_cell_start[cell]; k < grid_cell_start[cell + 1]; ++k) {
+                    int m = grid_cell_edges[(size_t)k];
+                    if (m > n && grid_stamp[(size_t)m] != n) {
+                        grid_stamp[(size_t)m] = n;
+                        near.push_back(m);
+                    }
+                }
+            }
+        std::sort(near.begin(), near.end());
+        for (int m : near) {
+            const PlaneEdge &o = grid_edges[(size_t)m];
+            if (o.component == e.component && !same_component_pair_listed(e.bead, o.bead, e.component))
+                continue;
+            f(e.bead, e.component, o.bead, o.component);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Validation and storage
+// ---------------------------------------------------------------------------
+
+int check_knot_for_crossings()
+{
+    if (component_count < 1) {
+        complain("!nothing loaded (C)");
+        return 0;
+    }
+    if (bead_count > sv::mxbx) {
+        snprintf(message_buffer, sizeof message_buffer,
+                 "!number of beads (%d) exceeds maximum number allowed (%d) for this operation, try setting mxbx = "
+                 "%d\n",
+                 bead_count, sv::mxbx, bead_count);
+        complain(message_buffer);
+        return 0;
+    }
+    for (int c = 0; c < component_count; ++c) {
+        const Component &k = component_table[c];
+        if (crossings_need_closed && !k.closed) {
+            complain_d("!Can't work with that thing!  Need all components closed!  Component #%d is open!!", c);
+            return 0;
+        }
+        if (k.last - k.first + 1 < 3) {
+            complain_d("!Component #%d has too few vertices!  Not bothering any more...", c);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void alloc_crossing_arrays(int n)
+{
+    if (n > 0 && crossing_list.crossing_capacity >= n)
+        return;
+    free(crossing_list.edge_crossings);
+    free(crossing_list.edge_crossing_counts);
+    free(crossing_list.projected_beads);
+    free(bead_depths);
+    crossing_list.edge_crossings = nullptr;
+    crossing_list.edge_crossing_counts = nullptr;
+    crossing_list.projected_beads = nullptr;
+    bead_depths = nullptr;
+    crossing_list.crossing_capacity = 0;
+    if (n <= 0)
+        return;
+    int size = n + CROSSING_ARRAY_SPARE;
+    crossing_list.edge_crossings = (Crossing **)calloc(size, sizeof(Crossing *));
+    crossing_list.edge_crossing_counts = (int32_t *)calloc(size, sizeof(int32_t));
+    crossing_list.projected_beads = (Vector *)calloc(size, sizeof(Vector));
+    bead_depths = (double *)calloc(size, sizeof(double));
+    crossing_list.crossing_capacity = size;
+}
+
+void free_crossings()
+{
+    Crossing *c = crossing_list.head;
+    while (c) {
+        Crossing *next = c->next;
+        free(c);
+        c = next;
+    }
+    crossing_list.head = crossing_list.tail = nullptr;
+    crossing_list.crossing_count = 0;
+}
+
+double crossing_position_on(const Crossing *c, int e)
+{
+    return c->over_edge == e ? c->t_over : c->t_under;
+}
+
+Crossing *crossing_next_on(const Crossing *c, int e)
+{
+    return c->over_edge == e ? c->next_on_over : c->next_on_under;
+}
+
+static void set_next_on(Crossing *c, int e, Crossing *next)
+{
+    if (c->over_edge == e)
+        c->next_on_over = next;
+    else
+        c->next_on_under = next;
+}
+
+// Inserts the record into edge e's list, before the records of equal
+// position.
+static void insert_on_edge(Crossing *c, int e)
+{
+    Crossing **head = &crossing_list.edge_crossings[e];
+    double t = crossing_position_on(c, e);
+    if (!*head || t <= crossing_position_on(*head, e)) {
+        set_next_on(c, e, *head);
+        *head = c;
+    } else {
+        Crossing *at = *head;
+        Crossing *after = crossing_next_on(at, e);
+        while (after && t > crossing_position_on(after, e)) {
+            at = after;
+            after = crossing_next_on(at, e);
+        }
+        set_next_on(c, e, after);
+        set_next_on(at, e, c);
+    }
+    ++crossing_list.edge_crossing_counts[e];
+}
+
+Crossing *add_crossing(int over_edge, int under_edge, int sign, double t_over, double t_under, double x, double y)
+{
+    Crossing *c = (Crossing *)calloc(1, sizeof(Crossing));
+    if (!c)
+        return nullptr;
+    c->id = crossing_list.crossing_count;
+    c->over_edge = over_edge;
+    c->under_edge = under_edge;
+    c->sign = sign;
+    c->t_over = t_over;
+    c->t_under = t_under;
+    c->x = x;
+    c->y = y;
+    c->mean_z = 0.5 * (bead_positions[over_edge].z + bead_positions[under_edge].z);
+    if (crossing_list.tail)
+        crossing_list.tail->next = c;
+    else
+        crossing_list.head = c;
+    crossing_list.tail = c;
+    ++crossing_list.crossing_count;
+    insert_on_edge(c, over_edge);
+    insert_on_edge(c, under_edge);
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Computing
+// ---------------------------------------------------------------------------
+
+void find_pair_crossing(int i, int ci, int j, int cj)
+{
+    const Vector *P = crossing_list.projected_beads;
+    int i1 = bead_next[i], j1 = bead_next[j];
+    double ta, tb;
+    if (!edges_cross_2d(P[i], P[i1], P[j], P[j1], &ta, &tb))
+        return;
+    double za = bead_depths[i] + ta * (bead_depths[i1] - bead_depths[i]);
+    double zb = bead_depths[j] + tb * (bead_depths[j1] - bead_depths[j]);
+    bool a_over = za > zb;
+    double ax = P[i1].x - P[i].x, ay = P[i1].y - P[i].y;
+    double bx = P[j1].x - P[j].x, by = P[j1].y - P[j].y;
+    double turn = a_over ? ax * by - ay * bx : bx * ay - by * ax;
+    int sign = turn > 0.0 ? 1 : -1;
+    crossing_writhe += sign;
+    if (crossing_component_matrix && ci >= 0 && cj >= 0 && ci < crossing_matrix_size && cj < crossing_matrix_size)
+        crossing_component_matrix[ci * crossing_matrix_size + cj] += sign;
+    if (sv::Debug >= 3)
+        printf("xing %d: cyl %d %s%d   %f %f  %d\n", crossing_list.crossing_count, i, a_over ? "over " : "under ", j,
+               ta, tb, sign);
+    double over_angle = a_over ? atan2(ay, ax) : atan2(by, bx);
+    Crossing *c = a_over ? add_crossing(i, j, sign, ta, tb, P[i].x + ta * ax, P[i].y + ta * ay)
+                         : add_crossing(j, i, sign, tb, ta, P[i].x + ta * ax, P[i].y + ta * ay);
+    if (c)
+        c->label_angle = over_angle + M_PI / 4.0;
+}
+
+// The projected point and the depth of one bead.
+static void project_bead(int b, Vector *plane, double *depth)
+{
+    Vector q;
+    if (xing_projection.index == XING_VIEW) {
+        project_point(&q, &bead_positions[b]);
+        *depth = -q.z;
+    } else {
+        transform_point_mat4(&q, crossing_projection_matrix, &bead_positions[b]);
+        *depth = q.z;
+    }
+    set_vector(plane, q.x, q.y, 0.0);
+}
+
+int compute_crossings()
+{
+    free_crossings();
+    alloc_crossing_arrays(bead_count);
+    memcpy(crossing_projection_matrix, identity_mat4, sizeof(Mat4));
+    crossing_writhe = 0;
+    if (xing_projection.index == XING_X)
+        memcpy(crossing_projection_matrix, quarter_turn_y, sizeof(Mat4));
+    else if (xing_projection.index == XING_Y)
+        memcpy(crossing_projection_matrix, quarter_turn_x, sizeof(Mat4));
+    else if (xing_projection.index == XING_VIEW) {
+        projection_cache_state = 1;
+        update_projection_cache();
+    }
+    double start = elapsed_seconds();
+    for (int b = 0; b < bead_count; ++b) {
+        project_bead(b, &crossing_list.projected_beads[b], &bead_depths[b]);
+        crossing_list.edge_crossings[b] = nullptr;
+        crossing_list.edge_crossing_counts[b] = 0;
+    }
+    if (sv::Debug >= 3)
+        printf("\n");
+    if (crossings_between_components_only)
+        for_each_edge_pair_boxed(find_pair_crossing);
+    else if (crossings_pruned_scan)
+        for_each_near_edge_pair(crossing_list.projected_beads, find_pair_crossing);
+    else
+        for_each_edge_pair(find_pair_crossing);
+    if (sv::Debug) {
+        print_message_f("%f s\n", elapsed_seconds() - start);
+        if (sv::Debug >= 3)
+            print_crossings();
+    }
+    return crossing_list.crossing_count;
+}
+
+int count_crossings()
+{
+    int n = compute_crossings();
+    free_crossings();
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Listing
+// ---------------------------------------------------------------------------
+
+int list_crossings(int print_flag, int wanted_id, double *x, double *y, FILE *file)
+{
+    if (!check_knot_for_crossings())
+        return 0;
+    compute_crossings();
+    if (file)
+        fprintf(file, "%d %d\n", bead_count, component_count);
+    int found = 0;
+    for (Crossing *c = crossing_list.head; c; c = c->next) {
+        if (file || print_flag) {
+            char line[256];
+            snprintf(line, sizeof line, "%d %d  %d %d  %f %f  %f %f  %d\n", c->id, 0, c->under_edge, c->over_edge,
+                     c->t_under, c->t_over, c->x, c->y, c->sign);
+            if (file)
+                fputs(line, file);
+            else
+                print_message(line);
+        }
+        if (wanted_id >= 0 && c->id == wanted_id) {
+            found = 1;
+            if (x)
+                *x = c->x;
+            if (y)
+                *y = c->y;
+        }
+    }
+    free_crossings();
+    if (wanted_id >= 0 && !found)
+        complain("No crossing with that ID number.");
+    return found;
+}
+
+void crossing_command(const char *word, int nargs)
+{
+    if (nargs < 1 || !word || !*word) {
+        list_crossings(1, -1, nullptr, nullptr, nullptr);
+        return;
+    }
+    // A failed validation leaves no file behind.
+    if (!check_knot_for_crossings())
+        return;
+    char name[WORD_SLOT + 8];
+    snprintf(name, sizeof name, "%s", word);
+    add_suffix(".txt", name);
+    FILE *file = nullptr;
+    if (!open_file_searched(name, "w", &file))
+        return;
+    list_crossings(0, -1, nullptr, nullptr, file);
+    if (!close_file_checked(file))
+        return;
+    print_message_s("crossing info written to file `%s'\n", name);
+}
+
+int crossing_action(CommandArgs &args)
+{
+    crossing_command(args.words[1], args.nargs);
+    return 1;
+}
+
+void set_xing_projection(const char *word, int nwords)
+{
+    if (nwords == 1) {
+        int found = -1;
+        for (int k = 0; k < XING_PROJECTION_COUNT; ++k)
+            if (strcmp(word, xing_projection_names[k]) == 0)
+                found = k;
+        if (found < 0)
+            complain("!unknown option, choose from:  x  y  z  view ");
+        else if (found == XING_VIEW && !graphics_enabled)
+            complain("only settable in graphics mode");
+        else {
+            xing_projection.index = found;
+            xing_projection.mask = 1 << found;
+        }
+    }
+    print_message_s("current xing projection is: %s\n", xing_projection_names[xing_projection.index]);
+}
+
+void reset_xing_projection()
+{
+    xing_projection.index = XING_Z;
+    xing_projection.mask = 1 << XING_Z;
+}
+
+void print_crossings()
+{
+    printf("\n\n");
+    const Crossing *last = nullptr;
+    for (int e = 0; e < bead_count && e < crossing_list.crossing_capacity; ++e) {
+        const Crossing *c = crossing_list.edge_crossings[e];
+        if (!c)
+            continue;
+        printf("\ncyl %d: ", e);
+        for (; c; c = crossing_next_on(c, e)) {
+            if (c->over_edge == e)
+                printf("over %d (%f) ", c->under_edge, c->t_over);
+            else
+                printf("under %d (%f) ", c->over_edge, c->t_under);
+            last = c;
+        }
+        printf("x %f  y %f\n", last->x, last->y);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Crossings along an arbitrary direction
+// ---------------------------------------------------------------------------
+
+static int direction_crossing_total;
+
+static void count_direction_pair(int i, int, int j, int)
+{
+    if (sv::Debug) {
+        char line[48];
+        snprintf(line, sizeof line, "%d %d\n", i, j);
+        print_message(line);
+    }
+    const Vector *P = bead_scratch;
+    double ta, tb;
+    if (edges_cross_2d(P[i], P[bead_next[i]], P[j], P[bead_next[j]], &ta, &tb))
+        ++direction_crossing_total;
+}
+
 int count_projection_crossings(Vector direction)
 {
-    (void)direction;
-    return 0;
+    if (bead_count < 1)
+        return 0;
+    Vector w = direction, u, v;
+    normalize_vector(&w, &direction);
+    frame_around_vector(&u, &v, &w);
+    for (int b = 0; b < bead_count; ++b)
+        set_vector(&bead_scratch[b], dot_vector(&bead_positions[b], &u), dot_vector(&bead_positions[b], &v), 0.0);
+    direction_crossing_total = 0;
+    // With Debug on every tested pair is printed, so all pairs are tested.
+    if (crossings_pruned_scan && !sv::Debug)
+        for_each_near_edge_pair(bead_scratch, count_direction_pair);
+    else
+        for_each_edge_pair(count_direction_pair);
+    return direction_crossing_total;
 }

@@ -1,5 +1,7 @@
-// Measures of the link: plain values (no distance, no crossing, not
-// knotted, safe, no energy) until their own modules take over.
+// Measures of the link: plain values (no thickness, no average crossing
+// number, not knotted, safe) until their own modules take over.  The
+// minimum distance, the crossing count and the energy are in energy.cpp
+// and crossings.cpp.
 #include "physics/measures.h"
 
 int relax_running = 0;
@@ -14,18 +16,6 @@ double get_thickness()
 double get_alt_thickness()
 {
     return 0.0;
-}
-
-// Minimum distance between non-adjacent edges, remembering the closest pair.
-double get_min_distance()
-{
-    return 0.0;
-}
-
-// Number of crossings of the current projection (crossing list built and freed).
-int count_crossings()
-{
-    return 0;
 }
 
 // Average crossing number by the midpoint Gauss-integral approximation.
@@ -45,11 +35,3 @@ int is_position_safe()
 {
     return 1;
 }
-
-// The energy of the selected energy model.
-static double zero_energy()
-{
-    return 0.0;
-}
-
-EnergyFunction energy_function = zero_energy;

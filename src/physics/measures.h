@@ -5,6 +5,8 @@
 // for the `distance` command).
 #pragma once
 
+#include "physics/crossings.h"
+#include "physics/energy.h"
 #include "physics/extents.h"
 
 // ---------------------------------------------------------------------------
@@ -13,20 +15,15 @@
 
 double get_thickness();
 double get_alt_thickness();
-double get_min_distance();
 
 // ---------------------------------------------------------------------------
-// Crossings, knottedness, safety, energy
+// Crossings, knottedness and safety (count_crossings and get_min_distance
+// are in crossings.h and energy.h)
 // ---------------------------------------------------------------------------
 
-int count_crossings();
 double acn_gauss_approx();
 int is_knotted();
 int is_position_safe();
-
-// The routine that returns the current energy of the link.
-using EnergyFunction = double (*)();
-extern EnergyFunction energy_function;
 
 // Non-zero while a relaxation runs.
 extern int relax_running;

@@ -1,11 +1,19 @@
-// Relaxation and measures.
+// Relaxation and measures: the forces and integrators that move the beads,
+// and the measures of the link (crossings of a projection, linking numbers
+// and writhe, energies, geometric measures).
+//
+// Modules
+//   crossings.h   crossings of a projection, over and under, signs
+//   linking.h     linking numbers and writhe
+//   energy.h      energy models and the minimum distance
+//   geometry.h    angles and other geometric measures
+//   extents.h     bounding boxes, centroids and distance ranges
 #pragma once
 
-#include "model/vector.h"
-
-// The number of crossings between non-adjacent edges of the link seen
-// along the direction.
-int count_projection_crossings(Vector direction);
+#include "physics/crossings.h"
+#include "physics/energy.h"
+#include "physics/geometry.h"
+#include "physics/linking.h"
 
 // Relaxation state that the link upkeep resets and the snapshots keep.
 extern int stuck_count;       // moves refused in the last relaxation step
@@ -15,5 +23,3 @@ extern int bead_masses_on;    // per-bead mass factors are in use
 // Deletes one bead, keeping the link tiled and linked; 0 when refused.
 int delete_bead_checked(int bead, int force);
 int delete_bead(int bead);
-// The angle in degrees at the bead between its two ring neighbours.
-double get_bead_angle(int bead);

@@ -3,8 +3,9 @@
 // its entry out of here.
 #pragma once
 
-// The printf format of the energy readout ("E = %f" from start-up).
-extern char *energy_readout_format;
+// The energy readout format ("E = %f" from start-up) lives with the
+// energies.
+#include "physics/energy.h"
 
 // Restores the force defaults, with `verbose` silenced.
 void reset_force_parameters();

@@ -20,7 +20,8 @@
 #include "render/windows.h"
 
 Mat4 lookat_matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-ProjectionCache projection_cache = {{0}, {0}, {0, 0, 0, 0}, 1};
+ProjectionCache projection_cache = {{0}, {0}, {0, 0, 0, 0}};
+int projection_cache_state = 1;
 int projection_type = PROJECTION_PERSPECTIVE;
 double last_perspective_angle = -1.0, last_perspective_near = -1.0, last_perspective_far = -1.0;
 double viewport_rotation = 0.0;
@@ -70,12 +71,12 @@ void set_view_viewport(int x, int y, int w, int h)
 void update_projection_cache()
 {
     ProjectionCache &c = projection_cache;
-    if (c.state == 0)
+    if (projection_cache_state == 0)
         return;
     bool gl = glut_ready();
     if (gl)
         view_window_make_current();
-    if (c.state == 2) {
+    if (projection_cache_state == 2) {
         if (gl)
             glGetDoublev(GL_MODELVIEW_MATRIX, c.modelview);
     } else {
@@ -92,7 +93,7 @@ void update_projection_cache()
         gl_mat_copy(c.projection, current_projection);
         memcpy(c.viewport, current_viewport, sizeof c.viewport);
     }
-    c.state = 0;
+    projection_cache_state = 0;
 }
 
 void project_point(double *out, const double *in)
@@ -100,6 +101,11 @@ void project_point(double *out, const double *in)
     update_projection_cache();
     const ProjectionCache &c = projection_cache;
     gl_project(out, in, c.modelview, c.projection, c.viewport);
+}
+
+void project_point(Vector *out, const Vector *in)
+{
+    project_point(&out->x, &in->x);
 }
 
 void unproject_point(double *out, const double *in)

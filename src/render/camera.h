@@ -19,11 +19,12 @@
 constexpr int PROJECTION_PERSPECTIVE = 2;
 constexpr int PROJECTION_ORTHOGRAPHIC = 1;
 
+// The cached matrices; their state is projection_cache_state (0 valid,
+// 1 and 2 stale as above).
 struct ProjectionCache {
     Mat4 modelview;
     Mat4 projection;
     int viewport[4];
-    int state;
 };
 
 struct ProjectionParams {
@@ -57,6 +58,7 @@ struct BlinkState {
 
 extern Mat4 lookat_matrix;
 extern ProjectionCache projection_cache;
+extern int projection_cache_state;
 extern int projection_type;
 extern double last_perspective_angle, last_perspective_near, last_perspective_far;
 extern double viewport_rotation;
@@ -72,10 +74,11 @@ extern BlinkState blink_state;
 // ---------------------------------------------------------------------------
 
 void project_point(double *out, const double *in);
+void project_point(Vector *out, const Vector *in);
 void unproject_point(double *out, const double *in);
 void unproject_point_camera(double *out, const double *in);
 void update_projection_cache();
-inline void mark_projection_stale() { projection_cache.state = 1; }
+inline void mark_projection_stale() { projection_cache_state = 1; }
 // Loads a projection matrix into GL (the view window's) and keeps a copy
 // for the conversions.
 void load_projection_matrix(const Mat4 m);

@@ -4,6 +4,9 @@
 // Command Window's text) are declared in their own headers, included here.
 #pragma once
 
+#include <cstdint>
+
+#include "model/vector.h"
 #include "render/camera.h"
 #include "render/command_window.h"
 #include "render/view_display.h"
@@ -46,3 +49,14 @@ constexpr int MAX_NSEG_AT_START = 40;
 
 // Installs the input and idle callbacks of an interaction mode.
 void set_interaction_mode(int mode);
+
+// The view's projection for code that projects beads (the crossings of the
+// "view" projection): window coordinates (x, y, depth) of a knot-space
+// point with the cached matrices, refreshed first while
+// projection_cache_state is non-zero.
+extern int projection_cache_state;
+void update_projection_cache();
+void project_point(Vector *out, const Vector *in);
+// What the knot drawing pass draws (bit 1 smooth tubes, 2 cylinders, 16
+// beads, 32 large beads).
+extern uint32_t knot_drawing_mode;

@@ -1,0 +1,348 @@
+// Crossings of a projection: counts, signs and over/under against links
+// whose diagrams are known, the half-open rule at beads, the projections,
+// the per-edge lists and the validation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "edit/motions.h"
+#include "edit/primitives.h"
+#include "fixtures/capture.h"
+#include "fixtures/links.h"
+#include "physics/crossings.h"
+
+namespace {
+
+int writhe_of_projection()
+{
+    compute_crossings();
+    int w = crossing_writhe;
+    free_crossings();
+    return w;
+}
+
+struct ProjectionGuard {
+    ~ProjectionGuard() { reset_xing_projection(); }
+};
+
+}  // namespace
+
+TEST(Crossings, TorusKnotsGiveTheirBraidDiagram)
+{
+    // Seen along z, T(p, q) is the closed p-braid (sigma_1 .. sigma_{p-1})^q:
+    // q (p - 1) crossings of one sign.
+    const int pairs[][2] = {{2, 3}, {3, 2}, {2, 5}, {3, 4}, {3, 5}, {4, 3}, {5, 2}, {2, 4}, {4, 6}};
+    for (const auto &pq : pairs) {
+        int p = pq[0], q = pq[1];
+        fixture_empty_link();
+        fixture_torus(p, q, 40 * (p + q) / std::gcd(p, q));
+        ASSERT_TRUE(check_knot_for_crossings());
+        int n = compute_crossings();
+        int w = crossing_writhe;
+        int positive = 0;
+        for (Crossing *c = crossing_list.head; c; c = c->next)
+            positive += c->sign > 0;
+        free_crossings();
+        EXPECT_EQ(n, q * (p - 1)) << "T(" << p << ", " << q << ")";
+        EXPECT_EQ(w, -q * (p - 1)) << "T(" << p << ", " << q << ")";
+        EXPECT_EQ(positive, 0);
+    }
+}
+
+TEST(Crossings, MirrorImageNegatesAndRotationsOfTheViewKeepTheWrithe)
+{
+    fixture_empty_link();
+    fixture_torus(2, 5, 140);
+    EXPECT_EQ(writhe_of_projection(), -5);
+    for (int b = 0; b < bead_count; ++b)
+        bead_positions[b].z = -bead_positions[b].z;
+    EXPECT_EQ(writhe_of_projection(), 5);
+    // A turn in the plane of the diagram, a translation, and a half turn
+    // about x (which reflects the diagram and swaps over and under) keep it.
+    rotate_component(0, 'z', 0, 37.0);
+    EXPECT_EQ(writhe_of_projection(), 5);
+    translate_link(3.0, -2.0, 7.5);
+    EXPECT_EQ(writhe_of_projection(), 5);
+    rotate_component(0, 'x', 0, 180.0);
+    EXPECT_EQ(writhe_of_projection(), 5);
+}
+
+TEST(Crossings, ReversingOneStrandFlipsItsCrossingsReversingBothKeepsThem)
+{
+    fixture_empty_link();
+    fixture_linked_squares();
+    EXPECT_EQ(writhe_of_projection(), -2);
+    revbeads_command("", 0, 1);
+    EXPECT_EQ(writhe_of_projection(), 2);
+    revbeads_command("", 1, 1);
+    EXPECT_EQ(writhe_of_projection(), -2);
+}
+
+TEST(Crossings, CrossingOnBeadsOfBothStrandsIsFoundOnce)
+{
+    fixture_empty_link();
+    fixture_squares_crossing_on_beads();
+    ASSERT_TRUE(check_knot_for_crossings());
+    ASSERT_EQ(compute_crossings(), 2);
+    const Crossing *c0 = crossing_list.head, *c1 = c0->next;
+    // Each on the edges that start at the shared beads, at position 0.
+    EXPECT_EQ(c0->under_edge, 1);   // A's bead (1, 0, 0)
+    EXPECT_EQ(c0->over_edge, 7);    // B's bead (1, 0, 1)
+    EXPECT_EQ(c0->t_over, 0.0);
+    EXPECT_EQ(c0->t_under, 0.0);
+    EXPECT_EQ(c1->over_edge, 3);    // A's bead (2, 1, 0)
+    EXPECT_EQ(c1->under_edge, 9);   // B's bead (2, 1, -1)
+    EXPECT_EQ(c0->x, 1.0);
+    EXPECT_EQ(c0->y, 0.0);
+    EXPECT_EQ(c0->sign, -1);
+    EXPECT_EQ(c1->sign, -1);
+    EXPECT_EQ(crossing_writhe, -2);
+    free_crossings();
+    EXPECT_EQ(count_projection_crossings({0, 0, 1}), 2);
+}
+
+TEST(Crossings, CrossingOnABeadOfOneStrandIsFoundOnce)
+{
+    fixture_empty_link();
+    // A's bead (1, 0) lies inside B's edge from (1, -1) to (1, 1); a
+    // tangency at a bead (A turning back at B's edge) is no crossing.
+    fixture_add_component({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, true);
+    fixture_add_component({{1, -1, 1}, {1, 1, 1}, {3, 1, 1}, {3, -1, 1}}, true);
+    EXPECT_EQ(count_crossings(), 2);
+    EXPECT_EQ(writhe_of_projection(), 0);   // B passes over A twice
+}
+
+TEST(Crossings, PlanarLinkPutsTheSecondEdgeOver)
+{
+    fixture_empty_link();
+    fixture_square(2.0);
+    fixture_add_component({{0, -2, 0}, {3, -2, 0}, {3, 0.5, 0}, {0, 0.5, 0}}, true);
+    compute_crossings();
+    ASSERT_EQ(crossing_list.crossing_count, 2);
+    for (Crossing *c = crossing_list.head; c; c = c->next)
+        EXPECT_GE(c->over_edge, 4) << "crossing " << c->id;
+    free_crossings();
+}
+
+TEST(Crossings, EdgeListsAreSortedAndTheRecordsComplete)
+{
+    fixture_empty_link();
+    // A long edge of A crossed by four strands of B.
+    fixture_add_component({{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}}, true);
+    fixture_add_component({{7, -1, 1}, {7, 1, 1}, {4, 1, 1}, {4, -1, 1}, {1, -1, 1}, {1, 1, 1}, {0.5, 1, 1},
+                           {0.5, -2, 1}, {7.5, -2, 1}},
+                          true);
+    int n = compute_crossings();
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(crossing_list.edge_crossing_counts[0], 4);
+    double last = -1;
+    int seen = 0;
+    for (Crossing *c = crossing_list.edge_crossings[0]; c; c = crossing_next_on(c, 0), ++seen) {
+        double t = crossing_position_on(c, 0);
+        EXPECT_GT(t, last);
+        last = t;
+        EXPECT_EQ(c->under_edge, 0);
+        EXPECT_NEAR(c->mean_z, 0.5, 1e-12);
+        EXPECT_NEAR(c->x, 10 * t, 1e-12);
+    }
+    EXPECT_EQ(seen, 4);
+    int id = 0;
+    for (Crossing *c = crossing_list.head; c; c = c->next)
+        EXPECT_EQ(c->id, id++);
+    EXPECT_EQ(crossing_list.tail->id, 3);
+    free_crossings();
+    EXPECT_EQ(crossing_list.head, nullptr);
+    EXPECT_EQ(crossing_list.crossing_count, 0);
+}
+
+TEST(Crossings, EqualPositionsGoBeforeOlderRecords)
+{
+    fixture_empty_link();
+    fixture_ring(8, 3.0);
+    free_crossings();
+    alloc_crossing_arrays(bead_count);
+    for (int e = 0; e < bead_count; ++e)
+        crossing_list.edge_crossings[e] = nullptr, crossing_list.edge_crossing_counts[e] = 0;
+    Crossing *a = add_crossing(0, 4, 1, 0.5, 0.2, 0, 0);
+    Crossing *b = add_crossing(0, 5, 1, 0.5, 0.3, 0, 0);
+    Crossing *c = add_crossing(6, 0, -1, 0.1, 0.7, 0, 0);
+    EXPECT_EQ(crossing_list.edge_crossings[0], b);
+    EXPECT_EQ(crossing_next_on(b, 0), a);
+    EXPECT_EQ(crossing_next_on(a, 0), c);
+    EXPECT_EQ(crossing_list.edge_crossing_counts[0], 3);
+    EXPECT_EQ(c->id, 2);
+    free_crossings();
+}
+
+TEST(Crossings, QuarterTurnProjectionsSeeTheTurnedDiagram)
+{
+    ProjectionGuard guard;
+    // T(3, 4) turned so that each quarter-turn projection sees exactly what
+    // z saw of the unturned knot: (x, y, z) -> (-z, y, x) for "x" and
+    // (x, z, -y) for "y".
+    fixture_empty_link();
+    fixture_torus(3, 4, 140);
+    int n = count_crossings(), w = writhe_of_projection();
+    rotate_component(0, 'y', 0, -90.0);
+    set_xing_projection("x", 1);
+    EXPECT_EQ(count_crossings(), n);
+    EXPECT_EQ(writhe_of_projection(), w);
+    rotate_component(0, 'y', 0, 90.0);
+    rotate_component(0, 'x', 0, -90.0);
+    set_xing_projection("y", 1);
+    EXPECT_EQ(count_crossings(), n);
+    EXPECT_EQ(writhe_of_projection(), w);
+    rotate_component(0, 'x', 0, 90.0);
+    set_xing_projection("test", 1);
+    EXPECT_EQ(writhe_of_projection(), w);
+}
+
+TEST(Crossings, ProjectionChoiceAndItsComplaints)
+{
+    ProjectionGuard guard;
+    OutputCapture out;
+    set_xing_projection("y", 1);
+    EXPECT_EQ(out.take(), "current xing projection is: y\n");
+    set_xing_projection("vie", 1);
+    EXPECT_EQ(out.take(), " *** unknown option, choose from:  x  y  z  view \ncurrent xing projection is: y\n");
+    int saved_graphics = graphics_enabled;
+    graphics_enabled = 0;
+    set_xing_projection("view", 1);
+    graphics_enabled = saved_graphics;
+    EXPECT_EQ(out.take(), " *** only settable in graphics mode\ncurrent xing projection is: y\n");
+    set_xing_projection("x", 2);
+    EXPECT_EQ(out.take(), "current xing projection is: y\n");
+    set_xing_projection("test", 1);
+    EXPECT_EQ(out.take(), "current xing projection is: test\n");
+    EXPECT_EQ(xing_projection.mask, 16);
+}
+
+TEST(Crossings, ValidationNamesTheFirstFailingComponent)
+{
+    OutputCapture out;
+    fixture_empty_link();
+    EXPECT_EQ(check_knot_for_crossings(), 0);
+    EXPECT_EQ(out.take(), " *** nothing loaded (C)\n");
+    fixture_square();
+    fixture_add_component({{5, 5, 0}, {6, 5, 0}}, true);
+    fixture_open_chain(2, 1.0, {9, 9, 0});
+    EXPECT_EQ(check_knot_for_crossings(), 0);
+    EXPECT_EQ(out.take(), " *** Component #1 has too few vertices!  Not bothering any more...\n");
+    component_table[1].closed = 0;
+    EXPECT_EQ(check_knot_for_crossings(), 0);
+    EXPECT_EQ(out.take(), " *** Can't work with that thing!  Need all components closed!  Component #1 is open!!\n");
+    int saved = sv::mxbx;
+    sv::mxbx = 5;
+    EXPECT_EQ(check_knot_for_crossings(), 0);
+    EXPECT_EQ(out.take(), " *** number of beads (8) exceeds maximum number allowed (5) for this operation, try "
+                          "setting mxbx = 8\n\n");
+    sv::mxbx = saved;
+}
+
+TEST(Crossings, ListingAndWantedIds)
+{
+    OutputCapture out;
+    fixture_empty_link();
+    fixture_linked_squares();
+    double x = 0, y = 0;
+    EXPECT_EQ(list_crossings(0, 1, &x, &y, nullptr), 1);
+    EXPECT_EQ(x, 1.0);
+    EXPECT_EQ(y, 0.0);
+    EXPECT_EQ(out.take(), "");
+    EXPECT_EQ(list_crossings(0, -1, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(list_crossings(0, 7, &x, &y, nullptr), 0);
+    EXPECT_EQ(out.take(), " *** No crossing with that ID number.\n");
+    list_crossings(1, -1, nullptr, nullptr, nullptr);
+    EXPECT_EQ(out.take(), "0 0  4 1  0.500000 0.500000  1.000000 0.000000  -1\n"
+                          "1 0  1 6  0.500000 0.500000  1.000000 0.000000  -1\n");
+    EXPECT_EQ(crossing_list.head, nullptr);
+}
+
+TEST(Crossings, ArraysGrowWithSpareEntriesAndAreFreedByZero)
+{
+    alloc_crossing_arrays(0);
+    EXPECT_EQ(crossing_list.crossing_capacity, 0);
+    alloc_crossing_arrays(10);
+    EXPECT_EQ(crossing_list.crossing_capacity, 30);
+    alloc_crossing_arrays(5);
+    EXPECT_EQ(crossing_list.crossing_capacity, 30);
+    alloc_crossing_arrays(0);
+    EXPECT_EQ(crossing_list.projected_beads, nullptr);
+}
+
+TEST(Crossings, DirectionCountMatchesTheProjections)
+{
+    fixture_empty_link();
+    fixture_torus(2, 7, 180);
+    EXPECT_EQ(count_projection_crossings({0, 0, 1}), 7);
+    EXPECT_EQ(count_projection_crossings({0, 0, -4}), 7);
+    Vector before = bead_positions[3];
+    count_projection_crossings({1, 2, 0.5});
+    EXPECT_EQ(bead_positions[3].x, before.x);
+    fixture_empty_link();
+    EXPECT_EQ(count_projection_crossings({0, 0, 1}), 0);
+}
+
+namespace {
+
+struct Record {
+    int id, over, under, sign;
+    double t_over, t_under, x, y;
+    bool operator==(const Record &o) const
+    {
+        return id == o.id && over == o.over && under == o.under && sign == o.sign && t_over == o.t_over &&
+               t_under == o.t_under && x == o.x && y == o.y;
+    }
+};
+
+std::vector<Record> records(bool pruned)
+{
+    crossings_pruned_scan = pruned;
+    compute_crossings();
+    std::vector<Record> out;
+    for (Crossing *c = crossing_list.head; c; c = c->next)
+        out.push_back({c->id, c->over_edge, c->under_edge, c->sign, c->t_over, c->t_under, c->x, c->y});
+    free_crossings();
+    crossings_pruned_scan = 1;
+    return out;
+}
+
+}  // namespace
+
+TEST(Crossings, PrunedScanFindsTheSameRecordsInTheSameOrder)
+{
+    auto check = [](const char *what) {
+        std::vector<Record> plain = records(false), pruned = records(true);
+        EXPECT_FALSE(plain.empty()) << what;
+        EXPECT_TRUE(plain == pruned) << what << ": " << plain.size() << " against " << pruned.size();
+        crossings_pruned_scan = 1;
+        int n = count_projection_crossings({0.2, -0.4, 1});
+        crossings_pruned_scan = 0;
+        EXPECT_EQ(count_projection_crossings({0.2, -0.4, 1}), n) << what;
+        crossings_pruned_scan = 1;
+    };
+    fixture_empty_link();
+    fixture_torus(5, 8, 400);
+    check("T(5, 8)");
+    rotate_component(0, 'x', 0, 75);
+    check("T(5, 8) turned");
+    fixture_empty_link();
+    fixture_squares_crossing_on_beads();
+    fixture_torus(3, 3, 60);
+    fixture_open_chain(9, 0.7, {-3, -0.2, 0.3});
+    check("mixed link with crossings on beads and an open chain");
+    // A random walk: short edges, many self-crossings, one long closing edge.
+    fixture_empty_link();
+    std::vector<Vector> walk;
+    Vector p = {0, 0, 0};
+    for (int i = 0; i < 500; ++i) {
+        walk.push_back(p);
+        p.x += sin(i * 1.7) + 0.3 * cos(i * 0.11);
+        p.y += cos(i * 2.3);
+        p.z += sin(i * 0.7);
+    }
+    fixture_add_component(walk, true);
+    check("random walk");
+}
