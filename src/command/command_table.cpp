@@ -25,6 +25,7 @@
 #include "model/random.h"
 #include "model/snapshot.h"
 #include "physics/physics.h"
+#include "render/draw_commands.h"
 #include "render/render.h"
 
 const CommandEntry command_table[] = {
@@ -54,7 +55,7 @@ const CommandEntry command_table[] = {
     {"about", about_action},
     {"addbead", command_not_available},
     {"alert", alert_action},
-    {"alpha", command_not_available},
+    {"alpha", alpha_action},
     {"ascii", command_not_available},
     {"angle", command_not_available},
     {"allocate", allocate_action},
@@ -63,7 +64,7 @@ const CommandEntry command_table[] = {
     {"asmsetup", command_not_available},
     {"acn", command_not_available},
     {"align", command_not_available},
-    {"arrows", command_not_available},
+    {"arrows", arrows_action},
     {"anout", command_not_available},
     {"anaglyph", command_not_available},
     {"abcd", command_not_available},
@@ -78,8 +79,8 @@ const CommandEntry command_table[] = {
     // b
     {"button", command_not_available},
     {"bend", command_not_available},
-    {"blendfunction", command_not_available},
-    {"breakup", command_not_available},
+    {"blendfunction", blendfunction_action},
+    {"breakup", breakup_action},
     {"braid", command_not_available},
     {"bssdl", command_not_available},
     {"bswap", command_not_available},
@@ -98,8 +99,8 @@ const CommandEntry command_table[] = {
     {"chain", command_not_available},
     {"close", close_action},
     {"clipplane", command_not_available},
-    {"clrfun", command_not_available},
-    {"cmode", command_not_available},
+    {"clrfun", clrfun_action},
+    {"cmode", cmode_action},
     {"companion", command_not_available},
     {"conway", command_not_available},
     {"construct", construct_action},
@@ -120,9 +121,9 @@ const CommandEntry command_table[] = {
     {"cyl-rad", cyl_rad_command},
     // d
     {"delete", delete_command},
-    {"dbuffer", command_not_available},
+    {"dbuffer", dbuffer_action},
     {"display", command_not_available},
-    {"draw", command_not_available},
+    {"draw", draw_action},
     {"do", command_not_available},
     {"double", command_not_available},
     {"dowker", command_not_available},
@@ -132,7 +133,7 @@ const CommandEntry command_table[] = {
     {"distance", distance_action},
     {"dxf", command_not_available},
     {"disable", command_not_available},
-    {"dfunc", command_not_available},
+    {"dfunc", dfunc_action},
     {"demo", demo_command},
     {"diagram", command_not_available},
     {"data", command_not_available},
@@ -157,7 +158,7 @@ const CommandEntry command_table[] = {
     {"force", command_not_available},
     {"fmax", command_not_available},
     {"fullscreen", fullscreen_action},
-    {"fog", command_not_available},
+    {"fog", fog_action},
     {"font", font_action},
     {"fly", fly_action},
     {"field", command_not_available},
@@ -182,7 +183,7 @@ const CommandEntry command_table[] = {
     {"hooke", obsolete_action},
     {"history", history_command},
     {"hedgehog", command_not_available},
-    {"head", command_not_available},
+    {"head", head_action},
     {"hide", hide_action},
     {"helix", command_not_available},
     // i
@@ -208,7 +209,7 @@ const CommandEntry command_table[] = {
     {"light", command_not_available},
     {"length", command_not_available},
     {"lookat", lookat_action},
-    {"lmcolour", command_not_available},
+    {"lmcolour", lmcolour_action},
     {"line", command_not_available},
     {"lnknumber", lnknumber_action},
     {"lissajous", command_not_available},
@@ -220,15 +221,15 @@ const CommandEntry command_table[] = {
     {"mass", command_not_available},
     {"mbead", command_not_available},
     {"mangle", command_not_available},
-    {"matrgb", command_not_available},
-    {"mathsv", command_not_available},
-    {"material", command_not_available},
+    {"matrgb", matrgb_action},
+    {"mathsv", mathsv_action},
+    {"material", material_action},
     {"moebius", command_not_available},
     {"moire", command_not_available},
     {"mf", command_not_available},
     {"minterrupt", minterrupt_action},
     {"meta", meta_action},
-    {"mode", command_not_available},
+    {"mode", mode_action},
     {"macro", macro_action},
     {"mcyl", deprecated_action},
     {"map", command_not_available},
@@ -237,7 +238,7 @@ const CommandEntry command_table[] = {
     // n
     {"name", command_not_available},
     {"nbeads", command_not_available},
-    {"nonprop", command_not_available},
+    {"nonprop", nonprop_action},
     {"nop", nop_action},
     {"nload", command_not_available},
     {"nap", nap_action},
@@ -269,8 +270,8 @@ const CommandEntry command_table[] = {
     {"pspattern", command_not_available},
     {"pause", nap_action},
     {"parameters", parameters_action},
-    {"parsave", command_not_available},
-    {"parrestore", command_not_available},
+    {"parsave", parsave_action},
+    {"parrestore", parrestore_action},
     {"path", path_action},
     {"penta", command_not_available},
     {"pzoo", accepted_action},
@@ -316,8 +317,8 @@ const CommandEntry command_table[] = {
     {"resize", resize_action},
     // s
     {"save", command_not_available},
-    {"sbuffer", command_not_available},
-    {"smat", command_not_available},
+    {"sbuffer", sbuffer_action},
+    {"smat", smat_action},
     {"sdl", command_not_available},
     {"spactivate", command_not_available},
     {"spslice", command_not_available},
@@ -419,10 +420,10 @@ const CommandEntry command_table[] = {
     // x
     {"xing", xing_action},
     // z
-    {"zfunction", command_not_available},
+    {"zfunction", zfunction_action},
     {"zero", zero_action},
     {"zoo", command_not_available},
-    {"zbuffer", command_not_available},
+    {"zbuffer", zbuffer_action},
 };
 
 const int command_table_size = sizeof command_table / sizeof command_table[0];

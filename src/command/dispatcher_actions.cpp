@@ -9,6 +9,7 @@
 #include "command/dispatcher_actions.h"
 #include "panel/panel.h"
 #include "physics/physics.h"
+#include "render/draw_commands.h"
 #include "render/render.h"
 
 int qvpid_action(CommandArgs &)
@@ -125,7 +126,7 @@ int obsolete_action(CommandArgs &args)
 
 // The handlers that the deprecated words lead to.  They are filled in by
 // the subsystems that own them; until then they say they are missing.
-CommandHandler backface_handler = command_not_available;
+CommandHandler backface_handler = backface_action;
 CommandHandler mcyl_handler = command_not_available;
 
 int deprecated_action(CommandArgs &args)

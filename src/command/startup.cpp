@@ -33,6 +33,7 @@
 #include "extras/view_hooks.h"
 #include "panel/window_hooks.h"
 #include "render/render.h"
+#include "render/gl_state.h"
 #include "render/render_hooks.h"
 
 int graphics_enabled = 1;

@@ -1,5 +1,28 @@
 // Drawing, windows and views.
 //
+// The link is drawn by one pass, `draw_knot`, that walks the components
+// and emits smooth tubes, cylinders and end caps through the swappable
+// table of drawing functions (so that exports reuse exactly this pass),
+// and beads, points, lines and markers through GL, lit with the thirteen
+// materials.  Without graphics nothing reaches GL: the table holds the
+// "nothing" mode and every GL drawer returns at once.
+//
+// Modules
+//   draw_knot.h          the pass, the dirt test, the scene choice, clrfun,
+//                        dbuffer, nonprop, parsave, fitting, the icosphere
+//   drawing_functions.h  the table of ten emitters and its 43 modes, `draw`
+//   tube_frames.h        the tube path, its rings and trig tables, arrows
+//   breakup.h            quad deformations of the broken modes, `breakup`
+//   primitives.h         cylinders, mitred cylinders, end caps, markers,
+//                        `arrows`, `head`
+//   materials.h          the material slots and their commands
+//   colour_function.h    hue to colour, `cmode`
+//   drawing_mode.h       `mode`
+//   gl_state.h           zfunction, blendfunction, backface, zbuffer,
+//                        shade model, silhouettes
+//   fog.h                `fog`
+//   draw_commands.h      the command handlers
+//
 // The windows (window slots, the view window's frame, the camera and the
 // Command Window's text) are declared in their own headers, included here.
 #pragma once
@@ -8,7 +31,13 @@
 
 #include "model/vector.h"
 #include "render/camera.h"
+#include "render/colour_function.h"
 #include "render/command_window.h"
+#include "render/draw_knot.h"
+#include "render/drawing_functions.h"
+#include "render/materials.h"
+#include "render/primitives.h"
+#include "render/tube_frames.h"
 #include "render/view_display.h"
 #include "render/windows.h"
 
@@ -37,16 +66,6 @@ extern int anaglyph_on;
 extern int accbuffer_on;
 extern char *idle_command;
 
-// Per-component drawing switches: each component's radius, or its ncur and
-// nseg, replace the settings while its tube is drawn.
-extern int per_component_radius;
-extern int per_component_resolution;
-// Limits of tube segments per edge and of tube sides.
-extern int max_ncur;
-extern int max_nseg;
-constexpr int MAX_NCUR_AT_START = 60;
-constexpr int MAX_NSEG_AT_START = 40;
-
 // Installs the input and idle callbacks of an interaction mode.
 void set_interaction_mode(int mode);
 
@@ -57,6 +76,3 @@ void set_interaction_mode(int mode);
 extern int projection_cache_state;
 void update_projection_cache();
 void project_point(Vector *out, const Vector *in);
-// What the knot drawing pass draws (bit 1 smooth tubes, 2 cylinders, 16
-// beads, 32 large beads).
-extern uint32_t knot_drawing_mode;

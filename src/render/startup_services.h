@@ -3,17 +3,11 @@
 // builds one takes its entry out of here.
 #pragma once
 
-// The upper limit of tube segments (start-up gives 40).
-void set_max_nseg(int max);
-// The arrow settings back to their defaults.
-void reset_arrows();
-// The `nonprop` command: non-proportional scaling of the view.
-void nonprop_command(int nargs, double x, double y, double z);
-// The `clrfun` command: the buffers cleared before drawing ("n" none).
-void clrfun_command(int value, const char *word, int nargs);
-// Double (1) or single (0) buffering.
-void dbuffer_command(int on);
-// Selects a drawing mode by prefix of its name ("nothing", "normal", ...).
-void set_drawing_function(const char *name);
-// Compares the drawing parameters with the last drawn ones; returns `dirty`.
-int check_for_dirt();
+// The drawing services start-up calls: set_max_nseg, reset_arrows,
+// nonprop_command, clrfun_command, dbuffer_command, set_drawing_function
+// and check_for_dirt.
+#include "render/draw_knot.h"
+#include "render/drawing_functions.h"
+#include "render/primitives.h"
+#include "render/tube_frames.h"
+

@@ -19,6 +19,7 @@
 #include "physics/view_hooks.h"
 #include "render/camera.h"
 #include "render/gl_matrix.h"
+#include "render/gl_state.h"
 #include "render/render_hooks.h"
 #include "render/windows.h"
 #include "tools/view_hooks.h"
@@ -161,7 +162,7 @@ void display_glowing()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     apply_view_transform();
-    int n = glowing_exposure_count < 2 ? 2 : glowing_exposure_count;
+    int n = glow_exposures < 2 ? 2 : glow_exposures;
     double q = r0 > 0 ? exp((log(GLOW_OUTER * r0) - log(GLOW_INNER * r0)) / (n - 1)) : 1.0;
     double radius = GLOW_INNER * r0;
     for (int i = 0; i < n; ++i) {

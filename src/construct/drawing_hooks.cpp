@@ -1,0 +1,3 @@
+#include "construct/drawing_hooks.h"
+
+[[gnu::weak]] void draw_graph_mode() {}

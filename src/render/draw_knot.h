@@ -1,0 +1,131 @@
+// The knot drawing pass and the services around it.
+//
+// `draw_knot` walks the component table and the bead arrays and, for every
+// style bit of `knot_drawing_mode`, draws: smooth tubes, cylinders and
+// mitred cylinders through the drawing-function table (so that exports see
+// the same quads), beads and markers through GL.  It must be called with
+// the view window current and the model-view matrix set up; it clears
+// `dirty` and `locdirty` at its end.
+#pragma once
+
+#include <cstdint>
+
+#include "model/vector.h"
+
+// Bits of `knot_drawing_mode` (letters of the `mode` command).
+constexpr uint32_t DRAW_SMOOTH = 0x1;         // s
+constexpr uint32_t DRAW_CYLINDERS = 0x2;      // c
+constexpr uint32_t DRAW_MITRED = 0x4;         // V
+constexpr uint32_t DRAW_LINES = 0x8;          // l
+constexpr uint32_t DRAW_BEADS = 0x10;         // b
+constexpr uint32_t DRAW_BEADS_ALT = 0x20;     // B
+constexpr uint32_t DRAW_POINTS = 0x40;        // p
+constexpr uint32_t DRAW_FORCES = 0x80;        // f
+constexpr uint32_t DRAW_ALL_EDGES = 0x100;    // t
+constexpr uint32_t DRAW_FRENET = 0x200;       // (no letter)
+constexpr uint32_t DRAW_FOURD = 0x800;        // h
+constexpr uint32_t DRAW_CLUSTERS = 0x2000;    // C
+constexpr uint32_t DRAW_ANCHORS = 0x4000;     // a
+constexpr uint32_t DRAW_EMPTY_HOOK = 0x8000;  // L
+constexpr uint32_t DRAW_BRUSHES = 0x10000;    // q
+constexpr uint32_t DRAW_FACES = 0x20000;      // E
+constexpr uint32_t DRAW_ARROWS = 0x40000;     // A
+constexpr uint32_t DRAW_FIELD = 0x80000;      // F
+constexpr uint32_t DRAW_WAVEFRONTS = 0x100000;  // w
+constexpr uint32_t DRAW_OPEN_ENDS = 0x200000;   // k
+constexpr uint32_t DRAW_TRIADS = 0x400000;      // T
+constexpr uint32_t DRAW_ALL_BEADS = 0x800000;   // O
+constexpr uint32_t DRAW_VELOCITY = 0x1000000 | 0x2000000;
+constexpr uint32_t DRAW_SLOPE_PROBE = 0x4000000;  // u
+
+extern uint32_t knot_drawing_mode;
+
+// ---------------------------------------------------------------------------
+// Pass state
+// ---------------------------------------------------------------------------
+
+extern int drawn_component;
+extern int drawn_bead;
+// Hue range of the spectrum modes: 360 on a closed tube, the `ochmax`
+// value (open_tube_hue_range) on an open one.
+extern double tube_hue_range;
+extern double open_tube_hue_range;
+// u and v texture steps per quad of the component being tubed.
+extern double tube_texture_steps[2];
+// `cyl-rad` after the smooth-tube pass and after the cylinder pass.
+extern double last_drawn_radii[2];
+extern double draw_start_time;
+// The range of components of the smooth-tube pass.
+extern int first_drawn_component;
+extern int last_drawn_component;
+// Each component's radius, or its ncur and nseg, replace the settings
+// while its tube is drawn.
+extern int per_component_radius;
+extern int per_component_resolution;
+extern int spun_surface_loaded;
+
+// ---------------------------------------------------------------------------
+// The pass and the scene choice
+// ---------------------------------------------------------------------------
+
+void draw_knot();
+// Recolours every component from `hstart`, `hincr`, `saturation` and
+// `value` when the drawing shows automatic hues.
+void recolour_if_automatic();
+
+using SceneFunction = void (*)();
+extern SceneFunction scene_draw_function;
+extern SceneFunction display_function;
+// 0 normal, 1 glowing, 2 symmetric copies, 3 per-component styles,
+// 4 flattened.
+extern int dfunc_mode;
+extern int symmetry_copies;
+extern int symmetry_mirror;
+extern int glow_exposures;
+
+void install_display_function();
+void dfunc_command(const char *word, int n, int m, int nargs);
+void draw_symmetric_copies();
+void draw_flattened();
+
+// Compares the drawing parameters with those last seen; returns `dirty`.
+int check_for_dirt();
+
+// ---------------------------------------------------------------------------
+// Buffers, parameters and view scaling
+// ---------------------------------------------------------------------------
+
+void parsave_command(int which);
+
+// GL buffer bits cleared before each view drawing.
+constexpr int CLEAR_COLOUR_BIT = 0x4000;
+constexpr int CLEAR_DEPTH_BIT = 0x100;
+extern int clear_mask;
+extern int trackball_clears;
+extern int double_buffered;
+void clrfun_command(int value, const char *word, int nargs);
+void dbuffer_command(int on);
+
+extern double nonprop_scale[3];
+void nonprop_command(int nargs, double x, double y, double z);
+
+// Scales the link about its centroid to the given largest radius.
+void fit_knot_radius(double size);
+// Moves every bead off the origin to distance r (3 when not given).
+void fit_knot_to_sphere(int given, double r);
+
+// glClearColor from a packed colour; the second only when it changed.
+void set_clear_colour(int packed);
+void set_background_colour(int packed);
+
+// ---------------------------------------------------------------------------
+// Icosahedron walk
+// ---------------------------------------------------------------------------
+
+using TriangleCallback = void (*)(const Vector *a, const Vector *b, const Vector *c);
+// Hands every spherical triangle of the icosahedron subdivided depth times
+// to the callback; false after the timeout.
+bool icosphere_walk(int depth, TriangleCallback callback);
+bool icosphere_walk_timed(double *out, int depth, TriangleCallback callback, double timeout);
+// The triangles as GL vertices (and normals), and to the sphere file.
+void icosphere_print(int depth, int with_normals);

@@ -1,0 +1,83 @@
+// Tube, cylinder, sphere and line primitives.
+//
+// Cylinders, mitred cylinders and the end caps of open tubes are surfaces:
+// they are emitted as quads and polygons through the drawing-function
+// table (drawing_functions.h), so every export sees them.  Spheres, points,
+// component lines, tessellated faces and arrow cones are markers drawn from
+// GL display lists and GL primitives; they draw only with graphics.  All
+// points are in the current model-view frame.
+//
+// A straight cylinder's quad i, with e(j) = u cos[j] + w sin[j] round the
+// axis d = a - b, has the corners (in emission order)
+//
+//     a + e(i+1), a + e(i), b + e(i), b + e(i+1)
+#pragma once
+
+#include "model/vector.h"
+
+// ---------------------------------------------------------------------------
+// Surfaces through the table
+// ---------------------------------------------------------------------------
+
+// Open cylinder from a to b, `nsegments` quads; nothing when a equals b.
+void draw_cylinder(const Vector *a, const Vector *b, double radius);
+// Cylinder from a to b with its end rings in the bisecting planes of the
+// joints at a (with prev) and at b (with next).
+void draw_mitred_cylinder(const Vector *prev, const Vector *a, const Vector *b, const Vector *next,
+                          double radius);
+// The bisector, axis and mean tangent of the joint at point.
+void mitre_frame(Vector *bisector, Vector *axis, Vector *mean_tangent, const Vector *prev, const Vector *point,
+                 const Vector *next);
+// Outline of a cylinder as GL line loops (the edit-mode highlight).
+void draw_wire_cylinder(const Vector *a, const Vector *b, double radius);
+// Closes (or extends) the smooth tube of open component c at its first
+// bead (at_end 0) or its last bead (1), by the settings variable `drecaps`.
+void draw_tube_end_cap(int at_end, int c);
+
+// ---------------------------------------------------------------------------
+// Markers through GL
+// ---------------------------------------------------------------------------
+
+// Packed colour: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
+void set_packed_colour(int packed);
+void draw_sphere(const Vector *centre, double radius);
+void set_sphere_detail(int slices, int stacks);
+extern int point_colour;
+// Scales the line width of the line drawing mode (image tiling).
+extern double line_width_factor;
+
+void draw_component_beads(int c);
+void draw_all_bead_spheres();
+void draw_bead_points();
+void draw_anchors();
+void draw_cluster_beads();
+void draw_open_ends();
+void draw_centre_of_mass();
+void draw_component_lines();
+void draw_tessellated_faces();
+void draw_component_arrows(int c);
+// Winding rule of the tessellated faces: 0 odd, 1 non-zero, 2 positive,
+// 3 negative, 4 absolute value at least two.
+void set_tessellation_mode(int mode);
+
+// ---------------------------------------------------------------------------
+// The arrow cones and the head limit
+// ---------------------------------------------------------------------------
+
+// The cone of letter A: base radius b0 + b1 cyl-rad, height h0 + h1
+// cyl-rad, offset o0 + o1 cyl-rad along the tube; one every n beads.
+struct ArrowShape {
+    double b0, b1, h0, h1, o0, o1;
+    int slices, stacks, n, cap;
+    int rebuild;
+    unsigned list;
+};
+extern ArrowShape arrow_shape;
+void reset_arrows();
+void arrows_command(const char *option, int integer1, int integer2, int nargs, double real1, double real2);
+
+extern int head_limit_on;
+extern int head_bead_count;
+// words, ints, reals, kinds as in CommandArgs (argument i at index i - 1).
+void head_command(const char (*words)[260], const int *ints, const double *reals, const unsigned char *kinds,
+                  int nargs);

@@ -1,0 +1,381 @@
+// The drawing pass on a real GL context: a GLUT window of the test's own
+// (skipped without DISPLAY), a known link drawn with lighting and read
+// back, and the GL state commands checked against GL.
+//
+// With QUORVANE_WRITE_REFERENCE set, the tube picture is written as the
+// reference image instead of being compared with it.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "command/command.h"
+#include "render/draw_links.h"
+#include "model/link.h"
+#include "render/draw_knot.h"
+#include "render/drawing_functions.h"
+#include "render/fog.h"
+#include "render/gl_state.h"
+#include "render/materials.h"
+#include "render/primitives.h"
+
+namespace {
+
+constexpr int SIZE = 128;
+
+std::string reference_path()
+{
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind('/')) + "/data/red_unknot_tube.ppm";
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;  // bottom row first, as GL reads
+    const unsigned char *at(int x, int y) const { return &rgb[3 * (y * width + x)]; }
+};
+
+bool read_ppm(const std::string &path, Image *image)
+{
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    int max = 0;
+    bool ok = fscanf(f, "P6 %d %d %d", &image->width, &image->height, &max) == 3 && max == 255 && fgetc(f) != EOF;
+    if (ok) {
+        image->rgb.resize(3 * image->width * image->height);
+        for (int y = image->height - 1; ok && y >= 0; --y)
+            ok = fread(&image->rgb[3 * y * image->width], 3, image->width, f) == (size_t)image->width;
+    }
+    fclose(f);
+    return ok;
+}
+
+void write_ppm(const std::string &path, const Image &image)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    fprintf(f, "P6\n%d %d\n255\n", image.width, image.height);
+    for (int y = image.height - 1; y >= 0; --y)
+        fwrite(&image.rgb[3 * y * image.width], 3, image.width, f);
+    fclose(f);
+}
+
+class GlView : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!getenv("DISPLAY") || window)
+            return;
+        int argc = 1;
+        char name[] = "quorvane_tests";
+        char *argv[] = {name, nullptr};
+        // Death tests that run later in this process must not fork it with
+        // the window's display connection: they start afresh instead.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
+        glutInitWindowSize(SIZE, SIZE);
+        window = glutCreateWindow("view");
+        glutDisplayFunc([] {});
+        for (int i = 0; i < 5; ++i)
+            glutMainLoopEvent();
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "needs a display (DISPLAY is not set)";
+        saved_graphics = graphics_enabled;
+        graphics_enabled = 1;
+        reset_drawing_state();
+        glutSetWindow(window);
+        init_materials();
+        set_drawing_function("normal");
+        set_background_colour(sv::background);
+
+        glViewport(0, 0, SIZE, SIZE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(30, 1, 1, 50);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_NORMALIZE);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        const float light[4] = {0, 0, 1, 0};
+        glLightfv(GL_LIGHT0, GL_POSITION, light);
+
+        loops_link({circle_points(32, 2)});
+        component_table[0].red = 1;
+        component_table[0].green = component_table[0].blue = 0;
+        sv::scmode = 4;
+        sv::cyl_rad = 0.4;
+        sv::nsegments = 16;
+        sv::ncurve = 3;
+    }
+
+    void TearDown() override
+    {
+        if (!window)
+            return;
+        set_drawing_function("nothing");
+        graphics_enabled = saved_graphics;
+        fixture_empty_link();
+    }
+
+    Image draw_and_read(uint32_t mode)
+    {
+        knot_drawing_mode = mode;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw_knot();
+        glFinish();
+        Image image;
+        image.width = image.height = SIZE;
+        image.rgb.resize(3 * SIZE * SIZE);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, SIZE, SIZE, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+        return image;
+    }
+
+    // Window position of a model point.
+    static void project(double x, double y, double z, int *wx, int *wy)
+    {
+        double model[16], proj[16], sx, sy, sz;
+        int view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        gluProject(x, y, z, model, proj, view, &sx, &sy, &sz);
+        *wx = (int)sx;
+        *wy = (int)sy;
+    }
+
+    static int window;
+    int saved_graphics = 1;
+};
+
+int GlView::window = 0;
+
+::testing::AssertionResult is_background(const unsigned char *p)
+{
+    // background 0x444444: 68 in every channel.
+    if (p[0] == 68 && p[1] == 68 && p[2] == 68)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << (int)p[0] << ", " << (int)p[1] << ", " << (int)p[2] << ")";
+}
+
+TEST_F(GlView, LitTubeStandsWhereTheProjectionPutsItInItsComponentColour)
+{
+    Image image = draw_and_read(DRAW_SMOOTH);
+    EXPECT_TRUE(is_background(image.at(SIZE / 2, SIZE / 2)));
+    EXPECT_TRUE(is_background(image.at(2, 2)));
+    EXPECT_TRUE(is_background(image.at(SIZE - 3, SIZE - 3)));
+    for (const auto &[x, y] : {std::pair{2.0, 0.0}, {0.0, 2.0}, {-2.0, 0.0}, {0.0, -2.0}, {1.414, 1.414}}) {
+        int wx, wy;
+        project(x, y, 0, &wx, &wy);
+        // Red, whitened a little by the specular highlight.
+        const unsigned char *p = image.at(wx, wy);
+        EXPECT_GT(p[0], 150) << x << " " << y;
+        EXPECT_GT(p[0], p[1] + 80) << x << " " << y;
+        EXPECT_NEAR(p[1], p[2], 2) << x << " " << y;
+    }
+
+    if (getenv("QUORVANE_WRITE_REFERENCE")) {
+        write_ppm(reference_path(), image);
+        GTEST_SKIP() << "reference written to " << reference_path();
+    }
+    Image reference;
+    ASSERT_TRUE(read_ppm(reference_path(), &reference)) << reference_path();
+    ASSERT_EQ(reference.width, SIZE);
+    ASSERT_EQ(reference.height, SIZE);
+    int differing = 0;
+    for (size_t i = 0; i < image.rgb.size(); i += 3) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, abs(image.rgb[i + c] - reference.rgb[i + c]));
+        if (d > 6)
+            ++differing;
+    }
+    EXPECT_LE(differing, SIZE * SIZE / 200);
+}
+
+TEST_F(GlView, BeadsCylindersAndLinesDrawInTheirOwnColours)
+{
+    int wx, wy;
+    project(2, 0, 0, &wx, &wy);
+
+    // Beads: the bead material's orange.
+    Image beads = draw_and_read(DRAW_BEADS);
+    const unsigned char *p = beads.at(wx, wy);
+    EXPECT_GT(p[0], 150);
+    EXPECT_GT(p[1], p[2] + 40);
+    EXPECT_GT(p[0], p[2] + 80);
+
+    // Cylinders in the cylinder material's own colour (ccmode 1: blue).
+    Image cylinders = draw_and_read(DRAW_CYLINDERS);
+    int cx, cy;
+    project(0, 2 * cos(M_PI / 32), 0, &cx, &cy);
+    p = cylinders.at(cx, cy);
+    EXPECT_GT(p[2], 150);
+    EXPECT_GT(p[2], p[0] + 60);
+
+    // Lines: unlit, exactly the component's colour somewhere near the bead.
+    Image lines = draw_and_read(DRAW_LINES);
+    bool pure_red = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) {
+            const unsigned char *q = lines.at(wx + dx, wy + dy);
+            pure_red = pure_red || (q[0] == 255 && q[1] == 0 && q[2] == 0);
+        }
+    EXPECT_TRUE(pure_red);
+    EXPECT_TRUE(is_background(lines.at(SIZE / 2, SIZE / 2)));
+
+    // The nothing mode draws no surface.
+    set_drawing_function("nothing");
+    Image nothing = draw_and_read(DRAW_SMOOTH);
+    EXPECT_TRUE(is_background(nothing.at(wx, wy)));
+}
+
+TEST_F(GlView, MaterialCommandsCompileIntoTheCurrentMaterial)
+{
+    matrgb_command("b", 0, 4, 2, -1, 0.5);
+    float diffuse[4], ambient[4];
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    EXPECT_FLOAT_EQ(diffuse[0], 1);
+    EXPECT_FLOAT_EQ(diffuse[1], 0);
+    EXPECT_FLOAT_EQ(diffuse[2], 0.5);
+    EXPECT_NEAR(ambient[0], 0.2, 1e-6);
+    EXPECT_NEAR(ambient[2], 0.1, 1e-6);
+    alpha_command("b", 2, 0.25);
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    EXPECT_FLOAT_EQ(diffuse[3], 0.25);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    alpha_command("b", 2, 1);
+    matrgb_command("b", 0, 4, 0.9, 0.5, 0);
+    blendfunction_command("off", "", 1);
+}
+
+TEST_F(GlView, StateCommandsSetGl)
+{
+    struct Case {
+        const char *word;
+        GLint test;
+    } depth[] = {{"n", GL_NOTEQUAL}, {"ne", GL_NEVER}, {"l", GL_LESS}, {"ge", GL_GEQUAL}, {"a", GL_ALWAYS}};
+    for (const Case &c : depth) {
+        zfunction_command(c.word, 1);
+        GLint f;
+        glGetIntegerv(GL_DEPTH_FUNC, &f);
+        EXPECT_EQ(f, c.test) << c.word;
+    }
+    zfunction_command("", 0);
+    GLint f;
+    glGetIntegerv(GL_DEPTH_FUNC, &f);
+    EXPECT_EQ(f, GL_LESS);
+
+    blendfunction_command("off", "", 1);
+    blendfunction_command("sa", "msa", 2);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    blendfunction_command("one", "one", 2);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    testing::internal::CaptureStdout();
+    blendfunction_command("one", "", 1);
+    blendfunction_command("one", "two", 2);
+    blendfunction_command("one", "dc", 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " *** needs two parameters\n *** unknown blending functions\n *** illegal blending function\n");
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+    backface_command(1);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    backface_command(0);
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    zbuffer_command(0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    zbuffer_command(1);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+
+    set_shade_model("flat", 1);
+    GLint shade;
+    glGetIntegerv(GL_SHADE_MODEL, &shade);
+    EXPECT_EQ(shade, GL_FLAT);
+    set_shade_model("", 0);
+    glGetIntegerv(GL_SHADE_MODEL, &shade);
+    EXPECT_EQ(shade, GL_SMOOTH);
+
+    testing::internal::CaptureStdout();
+    clrfun_command(0, "cz", 1);
+    EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
+    clrfun_command(0, "cx", 1);
+    EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
+    clrfun_command(1, "1", 1);
+    EXPECT_EQ(clear_mask, CLEAR_DEPTH_BIT);
+    clrfun_command(7, "7", 1);
+    EXPECT_EQ(clear_mask, CLEAR_DEPTH_BIT);
+    clrfun_command(0, "", 0);
+    clrfun_command(0, "fd", 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), " *** Unknown option.\nClearing these buffers: depth buffer\n");
+}
+
+TEST_F(GlView, FogStartsLinearAndDisabledInTheClearColour)
+{
+    // The first fog command of the process sets the fog up.
+    static bool first_use = true;
+    testing::internal::CaptureStdout();
+    fog_command("", "", 0, 0, 0, 0, 0);
+    std::string report = testing::internal::GetCapturedStdout();
+    if (first_use) {
+        EXPECT_EQ(report, "density = 0.200000, start = 7.000000, end = 10.000000\n"
+                          "colour = (0.266667, 0.266667, 0.266667, 0.000000), mode = linear.\n"
+                          "fog is currently disabled.\n");
+    }
+    first_use = false;
+    struct Case {
+        const char *word;
+        GLint mode;
+    } modes[] = {{"exp", GL_EXP}, {"ex", GL_EXP}, {"exp2", GL_EXP2}, {"l", GL_LINEAR}};
+    for (const Case &c : modes) {
+        fog_command("m", c.word, 2, 0, 0, 0, 0);
+        GLint mode;
+        glGetIntegerv(GL_FOG_MODE, &mode);
+        EXPECT_EQ(mode, c.mode) << c.word;
+    }
+    fog_command("on", "", 1, 0, 0, 0, 0);
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    fog_command("r", "3", 3, 3, 4, 0, 0);
+    fog_command("d", "0.5", 2, 0.5, 0, 0, 0);
+    fog_command("colour", "1", 5, 1, 0, 0, 1);
+    float colour[4], start, end, density;
+    glGetFloatv(GL_FOG_COLOR, colour);
+    glGetFloatv(GL_FOG_START, &start);
+    glGetFloatv(GL_FOG_END, &end);
+    glGetFloatv(GL_FOG_DENSITY, &density);
+    EXPECT_EQ(colour[0], 1);
+    EXPECT_EQ(colour[3], 1);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 4);
+    EXPECT_EQ(density, 0.5);
+    fog_command("c", "", 1, 0, 0, 0, 0);
+    glGetFloatv(GL_FOG_COLOR, colour);
+    EXPECT_NEAR(colour[0], 68 / 255.0, 1e-6);
+    testing::internal::CaptureStdout();
+    fog_command("m", "cubic", 2, 0, 0, 0, 0);
+    fog_command("wobble", "", 1, 0, 0, 0, 0);
+    fog_command("off", "", 1, 0, 0, 0, 0);
+    fog_command("off", "", 1, 0, 0, 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " *** Unknown for mode, choose from (linear, exp, exp2).\n *** Unknown option.\n");
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+}
+
+}  // namespace
