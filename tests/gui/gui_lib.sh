@@ -89,7 +89,7 @@ gui_shot() {
 # Number of pixels of the image whose colour is within a few units of the
 # given "rgb(r,g,b)".
 count_colour() {
-  convert "$1" -fuzz 4% -fill white -opaque "$2" -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
+  convert "$1" -fuzz 4% -transparent "$2" -alpha extract -format "%[fx:round((1 - mean) * w * h)]" info:
 }
 
 command_window_drawn() {
