@@ -2,6 +2,7 @@
 // subsystem.  Weak placeholders in view_hooks.cpp until it is built.
 #pragma once
 
+#include "edit/motions.h"
 #include "model/vector.h"
 
 // The key handler of edit mode: every view-window key but ESC, with 1 on
@@ -16,9 +17,3 @@ struct WarpPath {
     int count;
 };
 extern WarpPath warp_path;
-
-// Degrees per angle unit, and `about` (whose unit option `rotate inunits`
-// reaches): word1, word2, the component number of word 3, the value of
-// word 2, word 3, the argument count.
-extern double rotation_angle_unit;
-void about_command(const char *word1, const char *word2, int component, double value2, const char *word3, int nargs);

@@ -1,6 +1,5 @@
 #include "extras/view_hooks.h"
 
-[[gnu::weak]] uint8_t video_capturing = 0;
 [[gnu::weak]] void video_autograb() {}
 [[gnu::weak]] int frames_since_input = 0;
 [[gnu::weak]] int procomp_display_on = 0;

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-extern uint8_t video_capturing;
+#include "extras/startup_services.h"
+
 void video_autograb();
 // Frames drawn since the last user input.
 extern int frames_since_input;

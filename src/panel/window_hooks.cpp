@@ -7,7 +7,6 @@
 [[gnu::weak]] void panel_mark_buttons_dirty() {}
 [[gnu::weak]] void init_menus() {}
 [[gnu::weak]] int panel_window_exists = 0;
-[[gnu::weak]] uint8_t txt_subwindows = 0;
 [[gnu::weak]] PanelWidget *panel_label(const char *, unsigned, int, int, int, int) { return nullptr; }
 [[gnu::weak]] PanelWidget *panel_slider(int, double *, int *, const char *, void (*)(), unsigned, int, int, int,
                                         int, double, double)

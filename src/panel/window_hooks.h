@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "panel/startup_services.h"
+
 struct PanelWidget;
 
 // Control-panel window and pages.
@@ -16,8 +18,6 @@ void panel_mark_buttons_dirty();
 void init_menus();
 // Set while the control-panel window exists.
 extern int panel_window_exists;
-// Set by -sstereo: the text objects draw in view sub-windows.
-extern uint8_t txt_subwindows;
 
 // Widgets (see the control panel for their geometry).
 PanelWidget *panel_label(const char *text, unsigned panel_mask, int x, int y, int w, int h);

@@ -2,13 +2,9 @@
 // Weak placeholders in view_hooks.cpp until the measures are built.
 #pragma once
 
-#include "model/vector.h"
+#include "physics/extents.h"
 
 // Writes the knot's code text for on-screen display into the two buffers.
 void get_dt_code_for_display(char *main_text, char *extra_text);
-// Maximum and minimum corner of one component's beads.
-void get_component_bounding_box(Vector *max_corner, Vector *min_corner, int component);
-// Mean position of one component's beads.
-void get_component_centroid(Vector *centroid, int component);
 // Redisplays the view when the dirt test finds a change.
 void redisplay_if_changed();

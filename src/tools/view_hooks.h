@@ -2,6 +2,7 @@
 // placeholders in view_hooks.cpp until the tool is built.
 #pragma once
 
-extern int ldna_draw_mode;
+#include "tools/startup_services.h"
+
 void ldna_draw_empty();
 void ldna_draw_geometry();
