@@ -26,6 +26,19 @@ expect_geometry command "600 100 $cx $cy"
 gui_type "wlayout compact"
 expect_geometry view "$(scaled 384 $screen_w 1280) $(scaled 384 $screen_h 1024) $(scaled 5 $screen_w 1280) $(scaled 87 $screen_h 1024)"
 expect_geometry command "$(scaled 701 $screen_w 1280) $(scaled 270 $screen_h 1024) $(scaled 397 $screen_w 1280) $(scaled 201 $screen_h 1024)"
+# Full screen, and back with the toggle; then full screen again and back
+# with Esc typed in the Command Window.
+gui_type "fullscreen"
+has_size() { read -r w h _ < <(window_geometry "$1"); [ "$w $h" = "$2" ]; }
+gui_wait_for 20 has_size view "$screen_w $screen_h" || fail "fullscreen left the view at $(window_geometry view)"
+read -r vw vh vx vy < <(echo "$(scaled 384 $screen_w 1280) $(scaled 384 $screen_h 1024) $(scaled 5 $screen_w 1280) $(scaled 87 $screen_h 1024)")
+gui_type "fullscreen toggle"
+expect_geometry view "$vw $vh $vx $vy"
+gui_type "fullscreen"
+gui_wait_for 20 has_size view "$screen_w $screen_h" || fail "fullscreen left the view at $(window_geometry view)"
+xdotool windowfocus --sync "$(window_id command)"
+xdotool key Escape
+expect_geometry view "$vw $vh $vx $vy"
 gui_type "resize 40:1"
 gui_type "winfo layout"
 gui_wait_for 20 test -s layout.qvs || fail "winfo wrote no layout script"
@@ -33,7 +46,6 @@ gui_finish
 
 grep -q "^ \*\*\* uncomfortable with an aspect ratio of 40:1$" QVput.log || fail "40:1 was not refused"
 grep -q "^resize view window to 800x450 (16:9 aspect ratio)$" QVput.log || fail "no aspect ratio report"
-read -r vw vh vx vy < <(echo "$(scaled 384 $screen_w 1280) $(scaled 384 $screen_h 1024) $(scaled 5 $screen_w 1280) $(scaled 87 $screen_h 1024)")
 grep -q "^view:  ID = [0-9]*, size = ($vw, $vh), orig = ($vx, $vy), min = (-1.00, -1.00), max = (1.00, 1.00).$" QVput.log ||
   fail "winfo does not report the view window"
 grep -q "^Window layout saved to file \`layout.qvs'.$" QVput.log || fail "no layout message"
