@@ -21,10 +21,15 @@
 #include "edit/edit.h"
 #include "model/files.h"
 #include "model/history.h"
+#include "model/info.h"
 #include "model/link.h"
+#include "model/load.h"
 #include "model/random.h"
+#include "model/save.h"
+#include "model/sequence.h"
 #include "model/snapshot.h"
 #include "physics/physics.h"
+#include "render/colour_command.h"
 #include "render/draw_commands.h"
 #include "render/render.h"
 
@@ -50,7 +55,7 @@ const CommandEntry command_table[] = {
     // Z
     {"ZANGLE", command_not_available},
     // a
-    {"ago", command_not_available},
+    {"ago", ago_action},
     {"abn", command_not_available},
     {"about", about_action},
     {"addbead", command_not_available},
@@ -74,7 +79,7 @@ const CommandEntry command_table[] = {
     {"alternate", command_not_available},
     {"animate", command_not_available},
     {"arc", command_not_available},
-    {"anchor", command_not_available},
+    {"anchor", anchor_action},
     {"age", age_action},
     // b
     {"button", command_not_available},
@@ -106,17 +111,17 @@ const CommandEntry command_table[] = {
     {"construct", construct_action},
     {"cursor", cursor_action},
     {"cut", command_not_available},
-    {"coords", command_not_available},
+    {"coords", coords_action},
     {"chkmouse", chkmouse_action},
-    {"collision", command_not_available},
+    {"collision", collision_action},
     {"cwd", cwd_action},
     {"cubic", command_not_available},
     {"cmask", command_not_available},
     {"celtic", command_not_available},
     {"crossing", crossing_action},
     {"charge", obsolete_action},
-    {"colour", command_not_available},
-    {"color", command_not_available},
+    {"colour", colour_action},
+    {"color", colour_action},
     {"cd", cd_action},
     {"cyl-rad", cyl_rad_command},
     // d
@@ -136,7 +141,7 @@ const CommandEntry command_table[] = {
     {"dfunc", dfunc_action},
     {"demo", demo_command},
     {"diagram", command_not_available},
-    {"data", command_not_available},
+    {"data", data_action},
     {"dna", command_not_available},
     {"dla", command_not_available},
     // e
@@ -155,8 +160,8 @@ const CommandEntry command_table[] = {
     {"frame", command_not_available},
     {"function", function_action},
     {"fitto", command_not_available},
-    {"force", command_not_available},
-    {"fmax", command_not_available},
+    {"force", force_action},
+    {"fmax", fmax_action},
     {"fullscreen", fullscreen_action},
     {"fog", fog_action},
     {"font", font_action},
@@ -164,7 +169,7 @@ const CommandEntry command_table[] = {
     {"field", command_not_available},
     {"flex", command_not_available},
     // g
-    {"go", command_not_available},
+    {"go", go_action},
     {"glue", command_not_available},
     {"glmatrix", glmatrix_action},
     {"gflush", gflush_action},
@@ -187,7 +192,7 @@ const CommandEntry command_table[] = {
     {"hide", hide_action},
     {"helix", command_not_available},
     // i
-    {"information", command_not_available},
+    {"information", information_action},
     {"initialize", initialize_action},
     {"imgout", command_not_available},
     {"if", if_action},
@@ -204,7 +209,7 @@ const CommandEntry command_table[] = {
     {"keep", keep_command},
     {"kpath", command_not_available},
     // l
-    {"load", command_not_available},
+    {"load", load_action},
     {"luxo", luxo_action},
     {"light", command_not_available},
     {"length", command_not_available},
@@ -213,12 +218,12 @@ const CommandEntry command_table[] = {
     {"line", command_not_available},
     {"lnknumber", lnknumber_action},
     {"lissajous", command_not_available},
-    {"laod", command_not_available},
+    {"laod", laod_action},
     {"ldna", command_not_available},
     {"lsystem", command_not_available},
     {"leap", command_not_available},
     // m
-    {"mass", command_not_available},
+    {"mass", mass_action},
     {"mbead", command_not_available},
     {"mangle", command_not_available},
     {"matrgb", matrgb_action},
@@ -236,11 +241,11 @@ const CommandEntry command_table[] = {
     {"mrcout", command_not_available},
     {"movie", command_not_available},
     // n
-    {"name", command_not_available},
+    {"name", name_action},
     {"nbeads", command_not_available},
     {"nonprop", nonprop_action},
     {"nop", nop_action},
-    {"nload", command_not_available},
+    {"nload", nload_action},
     {"nap", nap_action},
     {"new", new_action},
     {"nlorenz", command_not_available},
@@ -254,8 +259,8 @@ const CommandEntry command_table[] = {
     {"open", open_action},
     {"ortho", ortho_action},
     {"othickness", command_not_available},
-    {"oload", command_not_available},
-    {"osave", command_not_available},
+    {"oload", oload_action},
+    {"osave", osave_action},
     {"ovoxel", command_not_available},
     {"objout", command_not_available},
     {"oal", command_not_available},
@@ -299,7 +304,7 @@ const CommandEntry command_table[] = {
     {"qq", accepted_action},
     // r
     {"rotate", rotate_command},
-    {"rocket", command_not_available},
+    {"rocket", rocket_action},
     {"revbeads", revbeads_action},
     {"reflect", command_not_available},
     {"refine", refine_action},
@@ -307,7 +312,7 @@ const CommandEntry command_table[] = {
     {"read", read_action},
     {"reap", command_not_available},
     {"require", command_not_available},
-    {"rmsgo", command_not_available},
+    {"rmsgo", rmsgo_action},
     {"rmsdistance", command_not_available},
     {"rotsense", rotsense_action},
     {"rotor", command_not_available},
@@ -316,14 +321,14 @@ const CommandEntry command_table[] = {
     {"record", record_action},
     {"resize", resize_action},
     // s
-    {"save", command_not_available},
+    {"save", save_action},
     {"sbuffer", sbuffer_action},
     {"smat", smat_action},
     {"sdl", command_not_available},
     {"spactivate", command_not_available},
     {"spslice", command_not_available},
     {"select", command_not_available},
-    {"selfavoid", command_not_available},
+    {"selfavoid", selfavoid_action},
     {"screensize", screensize_action},
     {"smovie", command_not_available},
     {"skew", command_not_available},
@@ -343,7 +348,7 @@ const CommandEntry command_table[] = {
     {"special", command_not_available},
     {"seed", seed_command},
     {"shift", command_not_available},
-    {"safe", command_not_available},
+    {"safe", safe_action},
     {"snap", command_not_available},
     {"snaff", command_not_available},
     {"sdxf", command_not_available},
@@ -359,7 +364,7 @@ const CommandEntry command_table[] = {
     {"scale", scale_action},
     {"sunny", command_not_available},
     {"saxes", deprecated_action},
-    {"sequence", command_not_available},
+    {"sequence", sequence_action},
     {"show", command_not_available},
     {"spool", command_not_available},
     {"shm", command_not_available},
@@ -402,7 +407,7 @@ const CommandEntry command_table[] = {
     {"vertex", command_not_available},
     {"viewmatrix", viewmatrix_action},
     {"vport", vport_action},
-    {"velocity", command_not_available},
+    {"velocity", velocity_action},
     {"video", command_not_available},
     // w
     {"while", command_not_available},

@@ -9,6 +9,7 @@
 #include "command/dispatcher_actions.h"
 #include "panel/panel.h"
 #include "physics/physics.h"
+#include "render/colour_command.h"
 #include "render/draw_commands.h"
 #include "render/render.h"
 
@@ -127,7 +128,7 @@ int obsolete_action(CommandArgs &args)
 // The handlers that the deprecated words lead to.  They are filled in by
 // the subsystems that own them; until then they say they are missing.
 CommandHandler backface_handler = backface_action;
-CommandHandler mcyl_handler = command_not_available;
+CommandHandler mcyl_handler = mcyl_action;
 
 int deprecated_action(CommandArgs &args)
 {

@@ -18,6 +18,7 @@
 
 #include "command/command.h"
 #include "model/colour.h"
+#include "model/snapshot.h"
 #include "panel/panel.h"
 
 CommandArgs command_args;
@@ -396,6 +397,8 @@ void stdin_command_loop()
             } else
                 strcpy(buffer, "stop");
         }
+        // Each line is one user action: it may leave one undo point.
+        undo_armed = 1;
         if (!execute_command_line(buffer))
             return;
     }

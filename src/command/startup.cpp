@@ -617,6 +617,13 @@ int quorvane_main(int argc, char **argv)
         print_message("Quorvane running in secure mode, system calls are disabled.\n");
 
     set_build_tag();
+    {
+        // An internal line: not echoed, as the start-up scripts are not.
+        int echo = echo_input;
+        echo_input = 0;
+        execute_command_text("colour init");
+        echo_input = echo;
+    }
     replace_string(&energy_readout_format, "E = %f");
     view_rotation_init();
 

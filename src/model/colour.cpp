@@ -1,13 +1,19 @@
+// Colour specifications and the colour-name database "colours.txt" of the
+// resource folder: a count line, then lines "R G B name" (0 to 255; the
+// name is the rest of the line from its first letter and may hold blanks).
 #include "model/colour.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "command/command.h"
 #include "command/resources.h"
+#include "command/startup.h"
 #include "model/random.h"
 
 struct NamedColour {
@@ -19,6 +25,9 @@ static std::vector<NamedColour> named_colours;
 static bool database_tried = false;
 static bool database_loaded = false;
 static std::string database_path;
+
+// The desktop's opener, which shows the database in the user's viewer.
+static constexpr char COLOUR_DATABASE_VIEWER[] = "xdg-open";
 
 int hex_digit_value(int c)
 {
@@ -51,30 +60,35 @@ void colour_from_packed_rgb(int packed, double *r, double *g, double *b)
     *b = ((packed >> 16) & 255) / 255.0;
 }
 
-static void load_colour_database()
+// Lines of the database are read in pieces of this many characters.
+static constexpr int DATABASE_LINE_MAX = 107;
+
+// Reads the database once.  Returns 0 after the complaint about a damaged
+// line, else 1 (also when there is no file).
+static int load_colour_database()
 {
     database_tried = true;
     if (!resource_subdir)
-        return;
+        return 1;
     database_path = std::string(resource_subdir) + "/colours.txt";
     FILE *f = fopen(database_path.c_str(), "r");
     if (!f)
-        return;
-    char line[108];
-    if (!fgets(line, sizeof line, f)) {
+        return 1;
+    char line[DATABASE_LINE_MAX + 1];
+    int count = 0;
+    if (!fgets(line, sizeof line, f) || sscanf(line, "%d", &count) != 1 || count < 0) {
+        complain("!something is rong!");
         fclose(f);
-        return;
+        return 0;
     }
-    while (fgets(line, sizeof line, f)) {
+    std::vector<NamedColour> entries;
+    for (int i = 0; i < count; ++i) {
         NamedColour c;
         int used = 0;
-        if (sscanf(line, "%d %d %d%n", &c.r, &c.g, &c.b, &used) != 3) {
-            if (line[0] == '\n' || line[0] == 0)
-                continue;
+        if (!fgets(line, sizeof line, f) || sscanf(line, "%d %d %d%n", &c.r, &c.g, &c.b, &used) != 3) {
             complain("!something is rong!");
             fclose(f);
-            named_colours.clear();
-            return;
+            return 0;
         }
         const char *p = line + used;
         while (*p && !isalpha((unsigned char)*p))
@@ -82,27 +96,50 @@ static void load_colour_database()
         c.name = p;
         while (!c.name.empty() && (c.name.back() == '\n' || c.name.back() == '\r'))
             c.name.pop_back();
-        named_colours.push_back(c);
+        entries.push_back(c);
     }
     fclose(f);
+    named_colours.swap(entries);
     database_loaded = true;
     if (sv::verbose >= 103) {
         printf("found %d named colours\n", (int)named_colours.size());
         for (const NamedColour &c : named_colours)
             printf("%s is %d %d %d\n", c.name.c_str(), c.r, c.g, c.b);
+        fflush(stdout);
     }
+    return 1;
+}
+
+// Shows the database in the desktop's viewer.  The viewer is started with
+// an argument vector (no shell) and not waited for.
+static void show_colour_database()
+{
+    if (database_path.empty() || outside_programs_refused())
+        return;
+    fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        if (fork() == 0) {
+            const char *argv[] = {COLOUR_DATABASE_VIEWER, database_path.c_str(), nullptr};
+            execvp(argv[0], const_cast<char *const *>(argv));
+            _exit(127);
+        }
+        _exit(0);
+    }
+    if (child > 0)
+        waitpid(child, nullptr, 0);
 }
 
 int lookup_named_colour(char *name, int *R, int *G, int *B)
 {
-    if (!database_tried)
-        load_colour_database();
+    if (!database_tried && !load_colour_database())
+        return 0;
     if (!database_loaded) {
         complain("!there doesn't seem to be any colour name database");
         return 0;
     }
     if (strcmp(name, "?") == 0) {
-        // Showing the database in an editor comes with the viewer support.
+        show_colour_database();
         return 0;
     }
     if (sv::verbose >= 2) {

@@ -12,8 +12,9 @@ int parse_colour_spec(const char *spec, int *R, int *G, int *B, int *A, double *
                       int *packed);
 void parse_colour_to_doubles(const char *spec, double rgb[3]);
 void parse_colour_to_ints_and_doubles(const char *spec, int *R, int *G, int *B, double *r, double *g, double *b);
-// Looks the name up in the database; "random" is replaced in the buffer by
-// the name of a random entry.  Non-zero when found.
+// Looks the name up in the database; "random" is replaced in the buffer
+// (WORD_SLOT bytes) by the name of a random entry; "?" shows the database
+// in the desktop's viewer.  Non-zero when found.
 int lookup_named_colour(char *name, int *R, int *G, int *B);
 bool colour_name_equal(const char *a, const char *b);
 void colour_from_packed_rgb(int packed, double *r, double *g, double *b);

@@ -1,0 +1,15 @@
+#include "construct/file_services.h"
+
+[[gnu::weak]] TangleHolder tangle_holder_table[MAX_TANGLE_HOLDERS];
+
+[[gnu::weak]] void update_tangle_holders(int) {}
+
+[[gnu::weak]] int save_graph_file(FILE *, const char *)
+{
+    return 0;
+}
+
+[[gnu::weak]] int write_graph_file(const char *, int)
+{
+    return 0;
+}

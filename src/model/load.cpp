@@ -1,0 +1,618 @@
+// Loading links (see load.h).  A load resolves the special names, opens the
+// file through the search path, tells a native file, a direction-letter
+// file, a height grid and a coordinate file apart by their first bytes, and
+// runs the fixed after-load steps.
+#include "model/load.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command/metadata.h"
+#include "command/resources.h"
+#include "construct/file_services.h"
+#include "edit/file_services.h"
+#include "export/file_services.h"
+#include "extras/file_services.h"
+#include "model/ascii_vect.h"
+#include "model/files.h"
+#include "model/link.h"
+#include "model/native_file.h"
+#include "model/save.h"
+#include "model/snapshot.h"
+#include "physics/extents.h"
+#include "physics/file_services.h"
+#include "render/colour_command.h"
+#include "render/draw_knot.h"
+#include "render/pending_hooks.h"
+#include "render/render.h"
+#include "tools/file_services.h"
+
+char *last_loaded_file = nullptr;
+double last_load_time = 0.0;
+PositionBuffer temporary_buffer = {nullptr, 0, 0};
+
+static int load_depth = 0;
+
+// ---------------------------------------------------------------------------
+// Colouring
+// ---------------------------------------------------------------------------
+
+void spread_component_hues()
+{
+    if (component_count < 1)
+        return;
+    sv::hincr = component_count == 1 ? 180.0 : 360.0 / component_count;
+    auto_colour_components(1);
+    sv::dirty = 1;
+}
+
+void finish_load_colours()
+{
+    if (file_colours_given)
+        return;
+    if (sv::auto_colour) {
+        if (component_count > 0)
+            spread_component_hues();
+    } else
+        auto_colour_components(0);
+}
+
+// ---------------------------------------------------------------------------
+// Names
+// ---------------------------------------------------------------------------
+
+bool preferences_file_path(char *name, int size)
+{
+    if (!preferences_folder) {
+        complain("!prefences folder not set");
+        return false;
+    }
+    if (name[1] == 0) {
+        complain("!no file name given");
+        return false;
+    }
+    std::string path = std::string(preferences_folder) + "/" + (name + 1);
+    if ((int)path.size() >= size) {
+        complain_s("!file name `%s' is too long", name);
+        return false;
+    }
+    snprintf(name, size, "%s", path.c_str());
+    return true;
+}
+
+static void forget_last_loaded_file()
+{
+    if (sv::memolast) {
+        free(last_loaded_file);
+        last_loaded_file = nullptr;
+    }
+}
+
+void reset_load_state()
+{
+    twist_sections_seen = 0;
+    loaded_fraction.q = 0;
+    dna_triad_count = 0;
+    base_string_count = 0;
+    free(link_name);
+    link_name = nullptr;
+    meta_delete(nullptr);
+    loaded_iteration = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The link as it was before a combining load, put back when the load fails
+// ---------------------------------------------------------------------------
+
+static const char COMBINE_PARKING[] = ".load";
+
+struct CombineParking {
+    bool parked;
+    std::vector<int8_t> clusters;
+    int cluster_count;
+    int tangle_holder_count;
+    NameValueList metadata;
+};
+
+static void park_for_combine(CombineParking &p)
+{
+    p.parked = snapshot_save(COMBINE_PARKING) != 0;
+    p.cluster_count = cluster_count;
+    if (bead_clusters)
+        p.clusters.assign(bead_clusters, bead_clusters + bead_count);
+    p.tangle_holder_count = tangle_holder_count;
+    p.metadata = {nullptr, nullptr};
+    for (NameValueEntry *e = metadata_list.head; e; e = e->next)
+        nv_append(p.metadata, e->name, e->value);
+}
+
+static void restore_after_combine(CombineParking &p)
+{
+    component_count = bead_count = 0;
+    if (p.parked) {
+        int quiet = missing_file_quiet;
+        snapshot_load(COMBINE_PARKING, 0);
+        missing_file_quiet = quiet;
+    }
+    cluster_count = p.cluster_count;
+    if (!p.clusters.empty() && bead_clusters)
+        memcpy(bead_clusters, p.clusters.data(), p.clusters.size());
+    tangle_holder_count = p.tangle_holder_count;
+    meta_delete(nullptr);
+    for (NameValueEntry *e = p.metadata.head; e; e = e->next)
+        nv_append(metadata_list, e->name, e->value);
+    new_command();
+}
+
+static void drop_parking(CombineParking &p)
+{
+    nv_remove(p.metadata, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The osum join of two components
+// ---------------------------------------------------------------------------
+
+static void join_two_components()
+{
+    shift_component_beads(0, 0, "maxx", 2);
+    shift_component_beads(0, 1, "minx", 2);
+    translate_components("to", 0, "", 0, "", 5, 0.0, 0.0, -1.0, 0.0);
+    translate_components("to", 1, "", 1, "", 5, 0.0, 0.0, 1.0, 0.0);
+    const Component &a = component_table[0], &b = component_table[1];
+    double dy_a = bead_positions[bead_next[a.first]].y - bead_positions[a.first].y;
+    double dy_b = bead_positions[bead_next[b.first]].y - bead_positions[b.first].y;
+    if (dy_a * dy_b > 0)
+        revbeads_command("", 0, 1);
+    component_count = 1;
+    component_table[0].last = bead_count - 1;
+    relink_all_components();
+    centre_link();
+}
+
+// ---------------------------------------------------------------------------
+// Recognising and reading the file
+// ---------------------------------------------------------------------------
+
+static bool is_direction_letter(int c)
+{
+    return c == 'D' || c == 'E' || c == 'N' || c == 'S' || c == 'U' || c == 'W';
+}
+
+enum ReadOutcome { READ_FAILED, READ_DONE, READ_HANDED_OFF };
+
+// Hands a direction-letter file to the `news` command.  A name that holds
+// a blank, ';' or '%' goes on the command line as one quoted word, so it
+// cannot add commands or comments of its own.
+static void hand_to_news(const char *name)
+{
+    if (strchr(name, '"')) {
+        complain_s("!can't pass the file name `%s' to `news'", name);
+        return;
+    }
+    bool quote = strpbrk(name, " ;%") != nullptr;
+    std::string line = std::string("news ") + (quote ? "\"" : "") + name + (quote ? "\"" : "");
+    print_message_s("using `%s'\n", line.c_str());
+    execute_command_text(line.c_str());
+}
+
+static ReadOutcome read_opened_file(FILE *stream, const char *name)
+{
+    unsigned char first[NATIVE_HEADER_LENGTH];
+    size_t got = fread(first, 1, 4, stream);
+    if (got == 4 && is_direction_letter(first[0]) && is_direction_letter(first[1]) && is_direction_letter(first[2]) &&
+        is_direction_letter(first[3])) {
+        fclose(stream);
+        hand_to_news(name);
+        return READ_HANDED_OFF;
+    }
+    rewind(stream);
+    if (fread(first, 1, NATIVE_HEADER_LENGTH, stream) != (size_t)NATIVE_HEADER_LENGTH) {
+        complain_s("!error reading file header from `%s'", name);
+        fclose(stream);
+        return READ_FAILED;
+    }
+    int ok;
+    if (memcmp(first, NATIVE_HEADER, NATIVE_HEADER_LENGTH) == 0)
+        ok = read_knot_sections(stream);
+    else {
+        if (sv::verbose >= 2)
+            print_message("Loading ascii coord data.\n");
+        rewind(stream);
+        if (ends_with_ci(".afm", name)) {
+            fclose(stream);
+            read_afm_file(name, 0, 0, 1, 0.0, 0.0);
+            execute_command_text("mode p");
+            return READ_HANDED_OFF;
+        }
+        ok = read_ascii_knot(stream);
+    }
+    fclose(stream);
+    return ok ? READ_DONE : READ_FAILED;
+}
+
+static bool has_empty_component()
+{
+    for (int c = 0; c < component_count; ++c)
+        if (component_table[c].last < 0 || component_table[c].last < component_table[c].first)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// load_knot_file
+// ---------------------------------------------------------------------------
+
+static int copy_back_temporary_buffer()
+{
+    reset_load_state();
+    if (!temporary_buffer.positions || temporary_buffer.count < 1) {
+        complain("!nothing in temporary buffer");
+        return 1;
+    }
+    if (component_count < 1) {
+        complain("!need something loaded (can only update locations)");
+        return 1;
+    }
+    int n = temporary_buffer.count < bead_capacity ? temporary_buffer.count : bead_capacity;
+    memcpy(bead_positions, temporary_buffer.positions, sizeof(Vector) * (size_t)n);
+    sv::locdirty = sv::dirty = 1;
+    if (sv::verbose)
+        print_message("link loaded from temporary buffer\n");
+    return 1;
+}
+
+// Steps after the file was read: the osum join, messages, mirroring,
+// recording, fitting, colours, twist and `new`.
+static void finish_load(int mode, bool mirror, const char *name)
+{
+    if (mode == LOAD_OSUM && component_count >= 2) {
+        if (component_count > 2)
+            complain("!direct sum not implemented for links yet!");
+        else
+            join_two_components();
+    }
+    last_load_time = elapsed_seconds();
+    if (sv::verbose && sv::memolast && last_loaded_file) {
+        std::string text = std::string("link loaded from `") + last_loaded_file + "'";
+        if (mirror)
+            text += std::string(" (actually, `") + name + "' reflected in z-direction)";
+        text += "\n";
+        print_message(text.c_str());
+    }
+    ps_knot_label_on = 0;
+    if (mirror)
+        reflect_command("z", 0, "", 1);
+    if (data_recording && last_loaded_file)
+        record_data_string('f', last_loaded_file);
+    if (sv::afflag)
+        fit_to_radius(1, sv::afsize);
+    if (sv::afcentre)
+        centre_link();
+    finish_load_colours();
+    if (sv::aftwist)
+        twfix_command(1, sv::twdefault);
+    else if (twist_sections_seen)
+        sv::itw = 1;
+    else {
+        sv::twist = 0;
+        sv::itw = 0;
+    }
+    if (tangle_holder_count > 0)
+        update_tangle_holders(0);
+    new_command();
+    if (link_name && sv::verbose) {
+        print_message(link_name);
+        print_message("\n");
+    }
+    if (loaded_fraction.q != 0) {
+        rational_fraction = loaded_fraction;
+        snprintf(message_buffer, sizeof message_buffer, "Rational knot with fraction %d/%d.\n", loaded_fraction.p,
+                 loaded_fraction.q);
+        print_message(message_buffer);
+    }
+}
+
+static int load_from_name(int mode, char *name, int size)
+{
+    if (name[0] == '&' && !preferences_file_path(name, size))
+        return 0;
+    if (name[0] == '|' || name[0] == '\\') {
+        reset_load_state();
+        return snapshot_load(name + 1, mode);
+    }
+    save_undo_point();
+
+    if (strcmp(name, "*") == 0 || strcmp(name, "*l") == 0) {
+        if (!last_loaded_file) {
+            complain("!no last file loaded");
+            return 0;
+        }
+        snprintf(name, size, "%s", last_loaded_file);
+    } else if (strcmp(name, "*s") == 0) {
+        if (!last_saved_file) {
+            complain("!no last file saved");
+            return 0;
+        }
+        snprintf(name, size, "%s", last_saved_file);
+    }
+    if (sv::memolast)
+        replace_string(&last_loaded_file, name);
+    size_t n = strlen(name);
+    bool mirror = n > 0 && name[n - 1] == '*';
+    if (mirror)
+        name[n - 1] = 0;
+
+    FILE *stream = nullptr;
+    if (!open_file_searched(name, "rb", &stream))
+        return 0;
+
+    CombineParking parking{};
+    if (mode != LOAD_REPLACE)
+        park_for_combine(parking);
+    reset_load_state();
+    if (knot_drawing_mode == DRAW_FOURD) {
+        sv::cyl_rad = sv::cthin;
+        knot_drawing_mode = DRAW_CYLINDERS | DRAW_BEADS;
+    }
+    free_worms(0, 0);
+    reset_blocks();
+    if (mode == LOAD_REPLACE) {
+        load_bead_offset = 0;
+        tangle_holder_count = 0;
+        cluster_count = 0;
+        component_count = 0;
+        bead_count = 0;
+    } else
+        load_bead_offset = bead_count;
+
+    ReadOutcome outcome = read_opened_file(stream, name);
+    if (outcome == READ_DONE && has_empty_component()) {
+        complain("!null component found (no beads)");
+        outcome = READ_FAILED;
+    }
+    if (outcome == READ_FAILED) {
+        bead_count = component_count = 0;
+        complain("!aborting load");
+        if (mode != LOAD_REPLACE)
+            restore_after_combine(parking);
+        else
+            new_command();
+        drop_parking(parking);
+        return 0;
+    }
+    drop_parking(parking);
+    if (outcome == READ_HANDED_OFF)
+        return 1;
+    finish_load(mode, mirror, name);
+    return 1;
+}
+
+int load_knot_file(const char *word1, const char *word2, int nargs)
+{
+    if (sv::sformat == SFORMAT_TEMPORARY_BUFFER)
+        return copy_back_temporary_buffer();
+
+    int mode = LOAD_REPLACE;
+    const char *given = word1;
+    if (nargs == 2) {
+        if (match_prefix(word1, "combine"))
+            mode = LOAD_COMBINE;
+        else if (match_prefix(word1, "osum"))
+            mode = LOAD_OSUM;
+        else {
+            complain_s("!unknown option `%s'", word1);
+            forget_last_loaded_file();
+            return 0;
+        }
+        given = word2;
+    } else if (nargs != 1) {
+        complain_d("!bad number (%d) of arguments", nargs);
+        forget_last_loaded_file();
+        return 0;
+    }
+    if (load_depth >= LOAD_DEPTH_MAX) {
+        complain("!loads nested too deeply, not loading");
+        return 0;
+    }
+
+    char name[SEARCH_PATH_BUFFER];
+    if (strlen(given) >= sizeof name) {
+        complain_s("!file name `%s' is too long", given);
+        forget_last_loaded_file();
+        return 0;
+    }
+    snprintf(name, sizeof name, "%s", given);
+    ++load_depth;
+    int result = load_from_name(mode, name, (int)sizeof name);
+    --load_depth;
+    if (!result)
+        forget_last_loaded_file();
+    return result;
+}
+
+int load_quietly(const char *word1, const char *word2, int nargs)
+{
+    int was = sv::silent;
+    sv::silent = 1;
+    int result = load_knot_file(word1, word2, nargs);
+    sv::silent = was;
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// The sequence walk of `load chrom`
+// ---------------------------------------------------------------------------
+
+static constexpr int WALK_DEFAULT_STEP = 102200;
+static constexpr int WALK_DEFAULT_MAX = 1000000000;
+static constexpr int WALK_PROGRESS_STEPS = 102;
+
+static double letter_weights[4] = {1.0, 1.0, 1.0, 1.0};
+static bool directions_printed = false;
+
+static const double INV_SQRT3 = 0.57735026918962576;
+static const Vector letter_directions[4] = {{INV_SQRT3, INV_SQRT3, INV_SQRT3},
+                                            {INV_SQRT3, -INV_SQRT3, -INV_SQRT3},
+                                            {-INV_SQRT3, INV_SQRT3, -INV_SQRT3},
+                                            {-INV_SQRT3, -INV_SQRT3, INV_SQRT3}};
+
+void set_letter_weights(double total, const int counts[4])
+{
+    print_message("Weights: ");
+    for (int k = 0; k < 4; ++k) {
+        // A letter that never occurs keeps its weight.
+        if (counts[k] > 0)
+            letter_weights[k] = total / counts[k];
+        snprintf(message_buffer, sizeof message_buffer, "%d %f  ", counts[k], letter_weights[k]);
+        print_message(message_buffer);
+    }
+    print_message("\n");
+}
+
+static int letter_index(int c)
+{
+    switch (tolower(c)) {
+    case 'a': return 0;
+    case 'c': return 1;
+    case 'g': return 2;
+    case 't': return 3;
+    default: return -1;
+    }
+}
+
+void load_weights(const char *name, const int32_t *ints, int nargs)
+{
+    FILE *stream = nullptr;
+    if (!open_file_searched(name, "r", &stream))
+        return;
+    int step = nargs >= 3 ? ints[2] : WALK_DEFAULT_STEP;
+    int max = nargs >= 4 && ints[3] != 0 ? ints[3] : WALK_DEFAULT_MAX;
+    bool max_given = nargs >= 4 && ints[3] != 0;
+    if (step < 1)
+        step = 1;
+    double expected = WALK_DEFAULT_MAX;
+    bool weights_given = nargs >= 8;
+    if (weights_given) {
+        print_message("Setting weights.\n");
+        int counts[4] = {ints[4], ints[5], ints[6], ints[7]};
+        expected = (double)counts[0] + counts[1] + counts[2] + counts[3];
+        set_letter_weights(expected, counts);
+    } else
+        print_message("Using weights previously set.\n");
+
+    if (!directions_printed) {
+        directions_printed = true;
+        Vector sum = {0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            printf("fa %d: %f\n", k, length_vector(&letter_directions[k]));
+            add_vector(&sum, &sum, &letter_directions[k]);
+        }
+        printf("fa: %f %f %f \n", sum.x, sum.y, sum.z);
+        fflush(stdout);
+    }
+    Vector check = {0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        Vector w;
+        mult_vector(&w, &letter_directions[k], letter_weights[k]);
+        add_vector(&check, &check, &w);
+    }
+    snprintf(message_buffer, sizeof message_buffer, "centre check: %f %f %f \n", check.x / 4, check.y / 4, check.z / 4);
+    print_message(message_buffer);
+    snprintf(message_buffer, sizeof message_buffer,
+             "Reading data, sampling every %d letters to a maximum of %d letters.\n", step, max);
+    print_message(message_buffer);
+
+    save_undo_point();
+    component_count = bead_count = 0;
+    Vector walk = {0, 0, 0};
+    long long counted = 0;
+    int counts[4] = {0, 0, 0, 0};
+    long long interval = (long long)(expected / WALK_PROGRESS_STEPS);
+    if (interval < 1)
+        interval = 1;
+    for (;;) {
+        if (counted >= max)
+            break;
+        int c = fgetc(stream);
+        if (c == EOF) {
+            print_message("End of data reached.\n");
+            break;
+        }
+        int k = letter_index(c);
+        if (k < 0)
+            continue;
+        Vector move;
+        mult_vector(&move, &letter_directions[k], letter_weights[k]);
+        add_vector(&walk, &walk, &move);
+        if (counted % step == 0) {
+            if (bead_count >= bead_capacity) {
+                complain("!Too many beads.");
+                break;
+            }
+            bead_positions[bead_count++] = walk;
+        }
+        ++counted;
+        ++counts[k];
+        if (counted % interval == 0)
+            print_progress((double)counted, expected);
+    }
+    fclose(stream);
+    if (!max_given && counted != (long long)expected)
+        complain_dd("!Warning: number read (%d) does not equal number expected (%d).", (int)counted, (int)expected);
+    if (!weights_given) {
+        print_message("Setting weights for next load.\n");
+        set_letter_weights((double)counted, counts);
+    }
+    if (bead_count >= 1) {
+        Component &comp = component_table[0];
+        comp.first = 0;
+        comp.last = bead_count - 1;
+        comp.closed = 0;
+        comp.flags = 0;
+        comp.name[0] = 0;
+        component_count = 1;
+        relink_all_components();
+        execute_command_text("trans to 0 0 0");
+    }
+    sv::locdirty = sv::dirty = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+// ---------------------------------------------------------------------------
+
+[[gnu::weak]] void load_direct_sum(const char *, int, int, int)
+{
+    complain("!`load sum' is not available in this build");
+}
+
+int load_action(CommandArgs &args)
+{
+    if (args.nargs >= 2 && match_prefix(args.words[1], "sum")) {
+        load_direct_sum(args.words[2], args.ints[2], args.ints[3], args.nargs - 1);
+        return 1;
+    }
+    if (args.nargs >= 2 && match_prefix(args.words[1], "chrom") && ends_with_ci(".fa", args.words[2])) {
+        load_weights(args.words[2], args.ints, args.nargs);
+        return 1;
+    }
+    load_knot_file(args.words[1], args.words[2], args.nargs);
+    return 1;
+}
+
+int laod_action(CommandArgs &args)
+{
+    load_knot_file(args.words[1], args.words[2], args.nargs);
+    return 1;
+}
+
+int oload_action(CommandArgs &)
+{
+    complain("!command has been removed");
+    return 1;
+}

@@ -1,0 +1,611 @@
+// Reading the native knot file: the section loop and the readers of this
+// subsystem's sections.  Sections of other subsystems go to their own
+// readers (lattice, tools, extras, metadata).
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "command/command.h"
+#include "command/metadata.h"
+#include "common/byte_order.h"
+#include "construct/file_services.h"
+#include "extras/file_services.h"
+#include "lattice/file_services.h"
+#include "model/link.h"
+#include "model/native_file.h"
+#include "render/draw_knot.h"
+#include "render/pending_hooks.h"
+#include "render/render.h"
+#include "tools/file_services.h"
+
+char *link_name = nullptr;
+int twist_sections_seen = 0;
+int loaded_iteration = 0;
+RationalFraction loaded_fraction = {0, 0};
+int load_bead_offset = 0;
+uint32_t loaded_save_time = 0;
+int twist_export_flag = 0;
+
+// The component opened by the last `comp` of the read in progress, or -1
+// before the first one (and after a COMM section changed the link).
+static int current_component = -1;
+
+static constexpr char FORM_FEED = 12;
+
+// ---------------------------------------------------------------------------
+// Small checks shared by the readers
+// ---------------------------------------------------------------------------
+
+// The current component, or -1 after the complaint that the section came
+// before any `comp`.
+static int component_for(const char *tag)
+{
+    if (current_component >= 0 && current_component < component_count)
+        return current_component;
+    char text[80];
+    snprintf(text, sizeof text, "!`%s' section found before any `comp' section", tag);
+    complain(text);
+    return -1;
+}
+
+// Reads a section length; refuses a failed read, a negative length and one
+// of SECTION_LENGTH_LIMIT bytes or more.
+static int read_length(FILE *stream, const char *tag, int32_t *length)
+{
+    int32_t n = 0;
+    if (!read_be32_int(&n, stream)) {
+        complain("!Read error.");
+        return 0;
+    }
+    if (n < 0 || (uint32_t)n >= SECTION_LENGTH_LIMIT) {
+        char text[80];
+        snprintf(text, sizeof text, "!bad length (%d) for `%s' section", n, tag);
+        complain(text);
+        return 0;
+    }
+    *length = n;
+    return 1;
+}
+
+static double read_float(FILE *stream)
+{
+    double x = 0.0;
+    read_be_float_as_double(&x, stream);
+    return x;
+}
+
+// ---------------------------------------------------------------------------
+// Components and their attributes
+// ---------------------------------------------------------------------------
+
+int read_comp_section(FILE *)
+{
+    sv::locdirty = 1;
+    if (component_count >= component_capacity - 1) {
+        complain("!too many components");
+        return 0;
+    }
+    Component &c = component_table[component_count];
+    c.first = bead_count;
+    c.last = -1;
+    c.closed = 1;
+    c.flags = 0;
+    c.name[0] = 0;
+    current_component = component_count++;
+    return 1;
+}
+
+int read_attr_section(FILE *stream)
+{
+    uint32_t word = 0;
+    read_be32(&word, stream);
+    int c = component_for("Attr");
+    if (c < 0)
+        return 0;
+    component_table[c].closed = (int32_t)(word & 1);
+    return 1;
+}
+
+int read_mcyl_section(FILE *stream)
+{
+    double r = read_float(stream);
+    int c = component_for("Mcyl");
+    if (c < 0)
+        return 0;
+    component_table[c].radius = r;
+    return 1;
+}
+
+int handle_Twst_section(FILE *stream)
+{
+    twist_sections_seen = 1;
+    double t = read_float(stream);
+    if (current_component < 0 || current_component >= component_count) {
+        complain("!Bad value for number of components in  handle_Twst_section ().\n");
+        return 0;
+    }
+    component_table[current_component].twist = t;
+    return 1;
+}
+
+int read_colr_section(FILE *stream)
+{
+    int32_t length = 0;
+    read_be32_int(&length, stream);
+    if (length != 12) {
+        complain("!COLR section wrong size");
+        return 0;
+    }
+    double r = read_float(stream), g = read_float(stream), b = read_float(stream);
+    int c = component_for("COLR");
+    if (c < 0)
+        return 0;
+    component_table[c].red = r;
+    component_table[c].green = g;
+    component_table[c].blue = b;
+    if (knot_drawing_mode & DRAW_SMOOTH)
+        sv::scmode = 4;
+    if (knot_drawing_mode & DRAW_CYLINDERS)
+        sv::ccmode = 4;
+    return 1;
+}
+
+// Reads a length and that many bytes into text (terminated).
+static int read_text_section(FILE *stream, const char *tag, std::vector<char> &text)
+{
+    int32_t m;
+    if (!read_length(stream, tag, &m))
+        return 0;
+    text.assign((size_t)m + 1, 0);
+    if (m > 0 && fread(text.data(), 1, (size_t)m, stream) != (size_t)m) {
+        complain("!Read error.");
+        return 0;
+    }
+    return 1;
+}
+
+int read_namc_section(FILE *stream)
+{
+    std::vector<char> text;
+    if (!read_text_section(stream, "NAMC", text))
+        return 0;
+    int c = component_for("NAMC");
+    if (c < 0)
+        return 0;
+    if (strlen(text.data()) <= (size_t)COMPONENT_NAME_MAX)
+        snprintf(component_table[c].name, COMPONENT_NAME_SIZE, "%s", text.data());
+    return 1;
+}
+
+int read_name_section(FILE *stream)
+{
+    std::vector<char> text;
+    if (!read_text_section(stream, "NAME", text))
+        return 0;
+    free(link_name);
+    link_name = strdup(text.data());
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Bead sections
+// ---------------------------------------------------------------------------
+
+// Checks the bead count of a bead section against the capacity and takes
+// the beads into the current component.  Returns the first new bead, or
+// -1 after a complaint.
+static int begin_bead_section(const char *tag, int n)
+{
+    int c = component_for(tag);
+    if (c < 0)
+        return -1;
+    if (bead_count + n >= bead_capacity) {
+        complain_d("!too many beads (%d)", bead_count + n);
+        return -1;
+    }
+    int start = bead_count;
+    bead_count += n;
+    component_table[c].last = bead_count - 1;
+    return start;
+}
+
+// The bytes of a section that its whole records did not use are skipped, so
+// the next tag is read where the length says it starts.
+static int end_bead_section(FILE *stream, int32_t length, int32_t used)
+{
+    skip_bytes(stream, length - used);
+    // A section of no beads leaves an empty component for the loader to refuse.
+    const Component &c = component_table[current_component];
+    if (c.last >= c.first)
+        relink_component(current_component);
+    return 1;
+}
+
+int read_locf_section(FILE *stream)
+{
+    int32_t length;
+    if (!read_length(stream, "LOCF", &length))
+        return 0;
+    int n = length / 12;
+    int start = begin_bead_section("LOCF", n);
+    if (start < 0)
+        return 0;
+    for (int i = 0; i < n; ++i)
+        read_vector_from_be_floats(&bead_positions[start + i], stream);
+    return end_bead_section(stream, length, 12 * n);
+}
+
+int read_locd_section(FILE *stream)
+{
+    int32_t length;
+    if (!read_length(stream, "LOCD", &length))
+        return 0;
+    int n = length / 24;
+    int start = begin_bead_section("LOCD", n);
+    if (start < 0)
+        return 0;
+    for (int i = 0; i < n; ++i) {
+        double xyz[3];
+        read_be64x3(xyz, stream);
+        bead_positions[start + i] = Vector{xyz[0], xyz[1], xyz[2]};
+    }
+    return end_bead_section(stream, length, 24 * n);
+}
+
+int read_loci_section(FILE *stream)
+{
+    int32_t length;
+    if (!read_length(stream, "LOCI", &length))
+        return 0;
+    int n = length / 12;
+    int start = begin_bead_section("LOCI", n);
+    if (start < 0)
+        return 0;
+    for (int i = 0; i < n; ++i) {
+        int32_t q[3] = {0, 0, 0};
+        read_be32x3(q, stream);
+        bead_positions[start + i] = Vector{(double)q[0], (double)q[1], (double)q[2]};
+    }
+    return end_bead_section(stream, length, 12 * n);
+}
+
+int read_locs_section(FILE *stream)
+{
+    int32_t length;
+    if (!read_length(stream, "LOCS", &length))
+        return 0;
+    if (length < 16) {
+        complain_d("!bad length (%d) for `LOCS' section", length);
+        return 0;
+    }
+    int n = (length - 16) / 6;
+    int start = begin_bead_section("LOCS", n);
+    if (start < 0)
+        return 0;
+    double scale = read_float(stream);
+    Vector minimum;
+    read_vector_from_be_floats(&minimum, stream);
+    for (int i = 0; i < n; ++i) {
+        uint16_t q[3] = {0, 0, 0};
+        read_be16x3(q, stream);
+        bead_positions[start + i] = Vector{minimum.x + scale * q[0], minimum.y + scale * q[1], minimum.z + scale * q[2]};
+    }
+    return end_bead_section(stream, length, 16 + 6 * n);
+}
+
+int read_locc_section(FILE *stream)
+{
+    int32_t length;
+    if (!read_length(stream, "LOCC", &length))
+        return 0;
+    if (length < 24) {
+        complain_d("!bad length (%d) for `LOCC' section", length);
+        return 0;
+    }
+    int n = (length - 21) / 3;
+    int start = begin_bead_section("LOCC", n);
+    if (start < 0)
+        return 0;
+    Vector scale, p;
+    read_vector_from_be_floats(&scale, stream);
+    read_vector_from_be_floats(&p, stream);
+    bead_positions[start] = p;
+    for (int k = 1; k < n; ++k) {
+        int d[3];
+        for (int &v : d) {
+            int byte = fgetc(stream);
+            v = byte == EOF ? 0 : (int8_t)(uint8_t)byte;
+        }
+        p = Vector{p.x + scale.x * d[0], p.y + scale.y * d[1], p.z + scale.z * d[2]};
+        bead_positions[start + k] = p;
+    }
+    return end_bead_section(stream, length, 24 + 3 * (n - 1));
+}
+
+// A CUBE record carries the current component's beads; the lattice reader
+// appends them and rebuilds the ring.
+static int read_cube_for_component(FILE *stream)
+{
+    if (component_for("CUBE") < 0)
+        return 0;
+    return read_cube_section(stream) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Link-wide sections
+// ---------------------------------------------------------------------------
+
+int read_iden_section(FILE *stream)
+{
+    int32_t length;
+    if (!read_length(stream, "IDEN", &length))
+        return 0;
+    uint32_t count = 0;
+    read_be32(&count, stream);
+    if (count >= SECTION_LENGTH_LIMIT) {
+        complain_d("!Absurd value of %d found for number of clusters.", (int)count);
+        return 0;
+    }
+    if (count > (uint32_t)CLUSTER_NUMBER_MAX) {
+        // Cluster numbers live in signed bytes: such clusters cannot be kept.
+        complain_d("!too many clusters (%d) in IDEN section, skipping it", (int)count);
+        skip_bytes(stream, length - 4);
+        return 1;
+    }
+    auto *clusters = static_cast<int8_t *>(calloc((size_t)bead_capacity, 1));
+    if (!clusters) {
+        complain("!Can't get memory for cluster array.");
+        complain("!Skipping IDEN section.");
+        skip_bytes(stream, length - 4);
+        return 1;
+    }
+    free(bead_clusters);
+    bead_clusters = clusters;
+    cluster_count = (int)count;
+    if (length < 7)
+        return 1;
+    int records = (length - 4) / 3;
+    for (int r = 0; r < records; ++r) {
+        uint16_t index = 0;
+        read_be16(&index, stream);
+        if (index >= bead_capacity) {
+            complain_dd("Offset (%d) greater than maximum allowed (%d).\n", index, bead_capacity - 1);
+            return 0;
+        }
+        int byte = fgetc(stream);
+        bead_clusters[index] = byte == EOF ? 0 : (int8_t)(uint8_t)byte;
+    }
+    skip_bytes(stream, length - 4 - 3 * records);
+    return 1;
+}
+
+int read_view_section(FILE *stream)
+{
+    unsigned char length[4];
+    if (fread(length, 1, 4, stream) != 4 || fread(view_rotation, 1, sizeof(double) * 16, stream) != sizeof(double) * 16) {
+        complain("!Read error.");
+        return 0;
+    }
+    return 1;
+}
+
+int read_iter_section(FILE *stream)
+{
+    int32_t value = 0;
+    read_be32_int(&value, stream);
+    loaded_iteration = value;
+    return 1;
+}
+
+int read_date_section(FILE *stream)
+{
+    read_be32(&loaded_save_time, stream);
+    return 1;
+}
+
+int read_frac_section(FILE *stream, RationalFraction *fraction)
+{
+    int32_t length = 0;
+    read_be32_int(&length, stream);
+    if (length == 4) {
+        read_be16_int(&fraction->p, stream);
+        read_be16_int(&fraction->q, stream);
+    } else if (length == 8) {
+        read_be32_int(&fraction->p, stream);
+        read_be32_int(&fraction->q, stream);
+    } else {
+        complain_d("Unknown size of %d for FRAC chunk.", length);
+        skip_bytes(stream, length);
+    }
+    return 1;
+}
+
+int read_comm_section(FILE *stream)
+{
+    int32_t length = 0;
+    if (!read_be32_int(&length, stream))
+        return 0;
+    if (length > COMM_LINE_MAX) {
+        complain("!Command line too long in COMM section.");
+        return 0;
+    }
+    if (length < 0) {
+        complain_d("!bad length (%d) for `COMM' section", length);
+        return 0;
+    }
+    char line[STDIN_LINE_BUFFER] = {0};
+    if (length > 0 && fread(line, 1, (size_t)length, stream) != (size_t)length) {
+        complain("!Read error.");
+        return 0;
+    }
+    line[length] = 0;
+    // A file may not start outside programs, whatever the command says.
+    int was_secure = secure_mode;
+    int beads = bead_count, components = component_count;
+    secure_mode = 1;
+    run_command_line(line);
+    secure_mode = was_secure;
+    // A command that changed the link leaves no component open.
+    if (bead_count != beads || component_count != components)
+        current_component = -1;
+    return 1;
+}
+
+int read_thol_section(FILE *stream)
+{
+    int32_t length;
+    if (!read_length(stream, "THOL", &length))
+        return 0;
+    if (length < 16) {
+        complain("!Non-positive number of tangle holders.");
+        return 0;
+    }
+    int h = length / 16;
+    if (tangle_holder_count + h > MAX_TANGLE_HOLDERS) {
+        snprintf(message_buffer, sizeof message_buffer, "\n *** too many (%d) tangle holders\n\n", tangle_holder_count + h);
+        print_message(message_buffer);
+        skip_bytes(stream, length);
+        return 1;
+    }
+    std::vector<TangleHolder> holders((size_t)h);
+    bool good = true;
+    int bad_bead = 0;
+    for (TangleHolder &t : holders) {
+        t.hand = 0;
+        t.mass = 1.0;
+        t.valid = 0;
+        for (int32_t &b : t.beads) {
+            int32_t v = 0;
+            read_be32_int(&v, stream);
+            if (v < 0) {
+                t.hand = 1;
+                v = -v;
+            }
+            b = v + load_bead_offset;
+            if (b < 0 || b >= bead_count) {
+                if (good)
+                    bad_bead = b;
+                good = false;
+            }
+        }
+    }
+    skip_bytes(stream, length - 16 * h);
+    if (!good) {
+        complain_d("!bead number (%d) of a tangle holder is not in the link, skipping THOL section", bad_bead);
+        return 1;
+    }
+    for (const TangleHolder &t : holders)
+        tangle_holder_table[tangle_holder_count++] = t;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Unknown sections and the section loop
+// ---------------------------------------------------------------------------
+
+static bool is_upper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+int skip_unknown_section(FILE *stream, const char *tag)
+{
+    if (sv::Debug)
+        print_message_s("found `%s' section, skipping\n", tag);
+    if (!is_upper(tag[0]))
+        return 1;
+    if (!is_upper(tag[1])) {
+        int32_t value = 0;
+        read_be32_int(&value, stream);
+        if (sv::Debug)
+            print_message_d("Reading data (int) %d\n", value);
+        return 1;
+    }
+    uint32_t length = 0;
+    read_be32(&length, stream);
+    if (sv::Debug)
+        print_message_d("Skipping %d bytes.\n", (int)length);
+    if (length >= SECTION_LENGTH_LIMIT) {
+        complain_d("Unknown section has anomolous length of %d bytes.", (int)length);
+        return 0;
+    }
+    skip_bytes(stream, (int)length);
+    return 1;
+}
+
+static int read_frac_into_loaded(FILE *stream)
+{
+    return read_frac_section(stream, &loaded_fraction);
+}
+
+static int read_cube_hook(FILE *stream)
+{
+    return read_cube_for_component(stream);
+}
+
+static int read_meta_hook(FILE *stream)
+{
+    return read_meta_section(stream);
+}
+
+// The known tags in the order they are tested; `endf` ends the loop.
+struct SectionReader {
+    char tag[5];
+    int (*read)(FILE *stream);
+};
+
+static const SectionReader section_readers[] = {
+    {"comp", read_comp_section},   {"LOCF", read_locf_section},       {"LOCS", read_locs_section},
+    {"Attr", read_attr_section},   {"COMM", read_comm_section},       {"LOCD", read_locd_section},
+    {"LOCC", read_locc_section},   {"LOCI", read_loci_section},       {"IDEN", read_iden_section},
+    {"VIEW", read_view_section},   {"COLR", read_colr_section},       {"Iter", read_iter_section},
+    {"Date", read_date_section},   {"CUBE", read_cube_hook},          {"WORM", read_worm_section},
+    {"BLOK", read_blok_section},   {"TRIA", read_tria_section},       {"ATGC", read_atgc_section},
+    {"Twst", handle_Twst_section}, {"Mcyl", read_mcyl_section},       {"THOL", read_thol_section},
+    {"NAME", read_name_section},   {"NAMC", read_namc_section},       {"META", read_meta_hook},
+    {"DNAL", read_dnal_section},   {"CELT", read_celt_section},       {"FRAC", read_frac_into_loaded},
+};
+
+int read_knot_sections(FILE *stream)
+{
+    for (;;) {
+        int c = fgetc(stream);
+        if (c == EOF) {
+            complain("!end of data before the end of the file header");
+            return 0;
+        }
+        if (c == FORM_FEED)
+            break;
+    }
+    fgetc(stream);
+    twist_sections_seen = 0;
+    current_component = -1;
+
+    for (;;) {
+        char tag[5] = {0};
+        if (fread(tag, 1, 4, stream) != 4) {
+            complain("!end of data before end of file");
+            component_count = 0;
+            bead_count = 0;
+            return 0;
+        }
+        if (memcmp(tag, "endf", 4) == 0)
+            return 1;
+        int (*reader)(FILE *) = nullptr;
+        for (const SectionReader &s : section_readers)
+            if (memcmp(tag, s.tag, 4) == 0) {
+                reader = s.read;
+                break;
+            }
+        int ok;
+        if (reader)
+            ok = reader(stream);
+        else {
+            if (sv::Debug)
+                fprintf(stderr, "\nunknown Section -->%s<--\n", tag);
+            ok = skip_unknown_section(stream, tag);
+        }
+        if (!ok)
+            return 0;
+    }
+}

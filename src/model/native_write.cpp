@@ -1,0 +1,356 @@
+// Writing the native knot file: the section writers of this subsystem and
+// the writer's order (see native_file.h for the layout).
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "command/command.h"
+#include "command/metadata.h"
+#include "common/byte_order.h"
+#include "construct/file_services.h"
+#include "edit/file_services.h"
+#include "extras/file_services.h"
+#include "lattice/file_services.h"
+#include "model/link.h"
+#include "model/native_file.h"
+#include "physics/extents.h"
+#include "physics/file_services.h"
+#include "render/colour_command.h"
+#include "render/pending_hooks.h"
+#include "render/render.h"
+#include "tools/file_services.h"
+
+// Largest magnitude of a fraction written with 16-bit numbers.
+static constexpr int FRAC_SHORT_LIMIT = 32000;
+// A LOCI bead moved further than this by the rounding is reported.
+static constexpr double LOCI_MOVE_LIMIT = 0.01;
+
+static void put_tag(FILE *stream, const char *tag)
+{
+    fwrite(tag, 1, 4, stream);
+}
+
+static void put_u32(FILE *stream, uint32_t value)
+{
+    write_be32(&value, stream);
+}
+
+static void put_i32(FILE *stream, int32_t value)
+{
+    write_be32(&value, stream);
+}
+
+static void put_float(FILE *stream, double value)
+{
+    write_double_as_be_float(&value, stream);
+}
+
+static int bead_total(int component)
+{
+    return component_table[component].last - component_table[component].first + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Link-wide sections
+// ---------------------------------------------------------------------------
+
+int write_name_section(FILE *stream)
+{
+    if (!link_name || !link_name[0])
+        return 0;
+    uint32_t n = (uint32_t)strlen(link_name);
+    put_tag(stream, "NAME");
+    put_u32(stream, n);
+    fwrite(link_name, 1, n, stream);
+    return 1;
+}
+
+int write_iden_section(FILE *stream)
+{
+    if (cluster_count <= 0)
+        return 0;
+    if (bead_count > IDEN_BEAD_LIMIT) {
+        complain_d("!too many beads (%d) to save clusters", bead_count);
+        return 0;
+    }
+    int k = 0;
+    if (bead_clusters)
+        for (int i = 0; i < bead_count; ++i)
+            k += bead_clusters[i] != 0;
+    put_tag(stream, "IDEN");
+    put_u32(stream, (uint32_t)(4 + 3 * k));
+    put_u32(stream, (uint32_t)cluster_count);
+    if (bead_clusters)
+        for (int i = 0; i < bead_count; ++i)
+            if (bead_clusters[i]) {
+                uint16_t index = (uint16_t)i;
+                write_be16(&index, stream);
+                fputc((uint8_t)bead_clusters[i], stream);
+            }
+    return 1;
+}
+
+int write_view_section(FILE *stream)
+{
+    if (!sv::str_vm)
+        return 0;
+    put_tag(stream, "VIEW");
+    put_u32(stream, sizeof(double) * 16);
+    fwrite(view_rotation, 1, sizeof(double) * 16, stream);
+    return 1;
+}
+
+int write_iter_section(FILE *stream)
+{
+    if (!sv::itsave)
+        return 0;
+    put_tag(stream, "Iter");
+    put_i32(stream, sv::iteration);
+    return 1;
+}
+
+int write_date_section(FILE *stream)
+{
+    if (!sv::svdate)
+        return 0;
+    put_tag(stream, "Date");
+    put_u32(stream, (uint32_t)time(nullptr));
+    return 1;
+}
+
+int write_frac_section(FILE *stream)
+{
+    int32_t p = rational_fraction.p, q = rational_fraction.q;
+    if (q == 0)
+        return 0;
+    put_tag(stream, "FRAC");
+    if (p >= -FRAC_SHORT_LIMIT && p <= FRAC_SHORT_LIMIT && q >= -FRAC_SHORT_LIMIT && q <= FRAC_SHORT_LIMIT) {
+        put_u32(stream, 4);
+        uint32_t up = (uint32_t)p, uq = (uint32_t)q;
+        write_be16_low(&up, stream);
+        write_be16_low(&uq, stream);
+    } else {
+        put_u32(stream, 8);
+        put_i32(stream, p);
+        put_i32(stream, q);
+    }
+    return 1;
+}
+
+int write_thol_section(FILE *stream)
+{
+    if (tangle_holder_count <= 0)
+        return 0;
+    put_tag(stream, "THOL");
+    put_u32(stream, (uint32_t)(16 * tangle_holder_count));
+    for (int h = 0; h < tangle_holder_count; ++h) {
+        const TangleHolder &t = tangle_holder_table[h];
+        for (int32_t b : t.beads)
+            put_i32(stream, t.hand == 1 ? -b : b);
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Per-component sections
+// ---------------------------------------------------------------------------
+
+int write_attr_section(FILE *stream, int component)
+{
+    put_tag(stream, "Attr");
+    put_u32(stream, component_table[component].closed ? 1u : 0u);
+    if (per_component_radius) {
+        put_tag(stream, "Mcyl");
+        put_float(stream, component_table[component].radius);
+    }
+    return 1;
+}
+
+int write_colr_section(FILE *stream, int component)
+{
+    if (sv::scmode != 4 && sv::ccmode != 4)
+        return 0;
+    const Component &c = component_table[component];
+    put_tag(stream, "COLR");
+    put_u32(stream, 12);
+    put_float(stream, c.red);
+    put_float(stream, c.green);
+    put_float(stream, c.blue);
+    return 1;
+}
+
+int write_twst_section(FILE *stream, int component)
+{
+    if (!sv::itw || !twist_export_flag)
+        return 0;
+    put_tag(stream, "Twst");
+    put_float(stream, component_table[component].twist);
+    return 1;
+}
+
+int write_namc_section(FILE *stream, int component)
+{
+    const char *name = component_table[component].name;
+    if (!name[0])
+        return 0;
+    uint32_t n = (uint32_t)strnlen(name, COMPONENT_NAME_SIZE);
+    put_tag(stream, "NAMC");
+    put_u32(stream, n);
+    fwrite(name, 1, n, stream);
+    return 1;
+}
+
+int write_locf_section(FILE *stream, int component)
+{
+    const Component &c = component_table[component];
+    put_tag(stream, "LOCF");
+    put_u32(stream, (uint32_t)(12 * bead_total(component)));
+    for (int i = c.first; i <= c.last; ++i)
+        write_vector_as_be_floats(&bead_positions[i], stream);
+    return 1;
+}
+
+int write_locd_section(FILE *stream, int component)
+{
+    const Component &c = component_table[component];
+    put_tag(stream, "LOCD");
+    put_u32(stream, (uint32_t)(24 * bead_total(component)));
+    for (int i = c.first; i <= c.last; ++i) {
+        double xyz[3] = {bead_positions[i].x, bead_positions[i].y, bead_positions[i].z};
+        write_be64x3(xyz, stream);
+    }
+    return 1;
+}
+
+int write_locs_section(FILE *stream, int component)
+{
+    const Component &c = component_table[component];
+    Vector hi, lo;
+    get_component_bounding_box(&hi, &lo, component);
+    double extent = std::fmax(hi.x - lo.x, std::fmax(hi.y - lo.y, hi.z - lo.z));
+    // Coinciding beads: every quantised value is 0, any scale decodes them.
+    double scale = extent > 0 ? extent / LOCS_STEPS : 1.0;
+    put_tag(stream, "LOCS");
+    put_u32(stream, (uint32_t)(6 * bead_total(component) + 16));
+    put_float(stream, scale);
+    write_vector_as_be_floats(&lo, stream);
+    for (int i = c.first; i <= c.last; ++i) {
+        const Vector &p = bead_positions[i];
+        uint16_t q[3] = {(uint16_t)((p.x - lo.x) / scale + 0.5), (uint16_t)((p.y - lo.y) / scale + 0.5),
+                         (uint16_t)((p.z - lo.z) / scale + 0.5)};
+        write_be16x3(q, stream);
+    }
+    return 1;
+}
+
+int write_locc_section(FILE *stream, int component)
+{
+    const Component &c = component_table[component];
+    int end = c.closed ? c.last : c.last - 1;
+    double dx = 0, dy = 0, dz = 0;
+    for (int i = c.first; i <= end; ++i) {
+        Vector d;
+        sub_vector(&d, &bead_positions[bead_next[i]], &bead_positions[i]);
+        dx = std::fmax(dx, std::fabs(d.x));
+        dy = std::fmax(dy, std::fabs(d.y));
+        dz = std::fmax(dz, std::fabs(d.z));
+    }
+    Vector scale{LOCC_SCALE_FACTOR * dx, LOCC_SCALE_FACTOR * dy, LOCC_SCALE_FACTOR * dz};
+    if (scale.x == 0)
+        scale.x = 1.0;
+    if (scale.y == 0)
+        scale.y = 1.0;
+    if (scale.z == 0)
+        scale.z = 1.0;
+    put_tag(stream, "LOCC");
+    put_u32(stream, (uint32_t)(3 * (bead_total(component) - 1) + 24));
+    write_vector_as_be_floats(&scale, stream);
+    write_vector_as_be_floats(&bead_positions[c.first], stream);
+    for (int i = c.first; i < c.last; ++i) {
+        Vector d;
+        sub_vector(&d, &bead_positions[bead_next[i]], &bead_positions[i]);
+        fputc((uint8_t)(int8_t)round_to_int(d.x / scale.x), stream);
+        fputc((uint8_t)(int8_t)round_to_int(d.y / scale.y), stream);
+        fputc((uint8_t)(int8_t)round_to_int(d.z / scale.z), stream);
+    }
+    return 1;
+}
+
+int write_loci_section(FILE *stream, int component)
+{
+    if (component == 0)
+        translate_to_cubic_lattice();
+    const Component &c = component_table[component];
+    put_tag(stream, "LOCI");
+    put_u32(stream, (uint32_t)(12 * bead_total(component)));
+    int moved = 0;
+    for (int i = c.first; i <= c.last; ++i) {
+        const Vector &p = bead_positions[i];
+        int32_t q[3] = {round_to_int(p.x), round_to_int(p.y), round_to_int(p.z)};
+        write_be32x3(q, stream);
+        Vector r{(double)q[0], (double)q[1], (double)q[2]};
+        if (distance_vector(&r, &p) > LOCI_MOVE_LIMIT)
+            ++moved;
+    }
+    if (moved)
+        complain_d("!some vertices (%d) had locations moved significantly", moved);
+    return 1;
+}
+
+// The bead section of one component by `sformat`; 0 when the component
+// could not be written at all.
+static int write_bead_section(FILE *stream, int component)
+{
+    switch (sv::sformat) {
+    case 0: return write_locf_section(stream, component);
+    case 1: return write_locs_section(stream, component);
+    case 2: return write_locc_section(stream, component);
+    case 4: return write_loci_section(stream, component);
+    case 14: return write_locd_section(stream, component);
+    case 21:
+        if (!write_cube_section(stream, component)) {
+            complain("!bad increment seen!  this file format is for cubic lattice knots only");
+            return 0;
+        }
+        return 1;
+    default:
+        complain_d("!bad value (%d) for save format", sv::sformat);
+        return 1;
+    }
+}
+
+int write_native_file(FILE *stream)
+{
+    fputs("Quorvane 1.0  \f\n", stream);
+    write_name_section(stream);
+    if (meta_present())
+        write_meta_sections(stream);
+    if (dnal_present)
+        write_dnal_section(stream);
+    write_iden_section(stream);
+    write_view_section(stream);
+    write_iter_section(stream);
+    write_date_section(stream);
+    write_frac_section(stream);
+    if (worms_present)
+        write_worm_sections(stream);
+    write_blok_sections(stream);
+    for (int c = 0; c < component_count; ++c) {
+        put_tag(stream, "comp");
+        write_attr_section(stream, c);
+        write_colr_section(stream, c);
+        write_twst_section(stream, c);
+        write_namc_section(stream, c);
+        if (!write_bead_section(stream, c))
+            return 0;
+        if (dna_triad_count > 0)
+            write_tria_section(stream, c);
+        if (base_string_count > 0)
+            write_atgc_section(stream, c);
+    }
+    if (celtic_grid_present)
+        write_celt_section(stream);
+    write_thol_section(stream);
+    fputs("endf\n\n\n\n", stream);
+    return 1;
+}

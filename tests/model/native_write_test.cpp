@@ -1,0 +1,190 @@
+// Writing native knot files: round trips through `save` and `load` for
+// every bead encoding (positions within each encoding's precision,
+// component attributes, names, metadata), the writer's order, and the
+// sections whose form depends on the data.
+#include "model/link_files_fixture.h"
+
+#include <cmath>
+
+#include "model/link.h"
+
+namespace {
+
+class NativeWrite : public LinkFilesTest {
+  protected:
+    // Two components with attributes of their own, named, with metadata.
+    void build_link()
+    {
+        fixture_ring(12, 5.0);
+        fixture_add_component({{0.3, 0.1, 2.2}, {1.7, -0.4, 2.9}, {2.6, 0.8, 3.7}}, false, "tail");
+        component_table[0].red = 1, component_table[0].green = 0.5, component_table[0].blue = 0.25;
+        component_table[1].red = 0, component_table[1].green = 1, component_table[1].blue = 0.75;
+        component_table[0].radius = 0.4;
+        component_table[1].radius = 1.25;
+        set_link_name("ring and tail");
+        meta_set("title", "round trip");
+        sv::scmode = 4;
+        per_component_radius = 1;
+        sv::auto_colour = 0;
+    }
+    std::vector<Vector> positions() const { return std::vector<Vector>(bead_positions, bead_positions + bead_count); }
+};
+
+double largest_error(const std::vector<Vector> &a)
+{
+    double e = 0;
+    for (int i = 0; i < (int)a.size(); ++i)
+        e = std::fmax(e, std::fmax(std::fabs(a[i].x - bead_positions[i].x),
+                                   std::fmax(std::fabs(a[i].y - bead_positions[i].y),
+                                             std::fabs(a[i].z - bead_positions[i].z))));
+    return e;
+}
+
+} // namespace
+
+TEST_F(NativeWrite, RoundTripsKeepPositionsAttributesNamesAndMetadata)
+{
+    struct Encoding {
+        const char *word;
+        const char *tag;
+        double tolerance;
+    };
+    // LOCS: half a step of the largest extent (10 / 64000) plus float
+    // rounding; LOCC: half a step of 0.008 of the largest edge per bead
+    // along the component; LOCF: single precision.
+    const Encoding encodings[] = {
+        {"float", "LOCF", 1e-6}, {"short", "LOCS", 10.0 / 64000}, {"char", "LOCC", 12 * 0.004 * 2.6},
+        {"double", "LOCD", 0.0},
+    };
+    for (const Encoding &e : encodings) {
+        fixture_empty_link();
+        build_link();
+        std::vector<Vector> before = positions();
+        std::string line = std::string("save r.k ") + e.word;
+        run(line.c_str());
+        EXPECT_NE(output.find("link saved to `r.k'\n"), std::string::npos) << output;
+        EXPECT_EQ(sv::sformat, 0) << "a format word applies to one save only";
+        std::vector<Section> sections = split_sections(read_file("r.k"));
+        EXPECT_NE(tags_of(sections).find(e.tag), std::string::npos) << tags_of(sections);
+
+        fixture_empty_link();
+        sv::scmode = 2;
+        per_component_radius = 0;
+        ASSERT_EQ(load("r.k"), 1) << output;
+        ASSERT_EQ(component_count, 2) << e.word;
+        ASSERT_EQ(bead_count, 15);
+        EXPECT_LE(largest_error(before), e.tolerance) << e.word;
+        EXPECT_EQ(component_table[0].closed, 1);
+        EXPECT_EQ(component_table[1].closed, 0);
+        EXPECT_STREQ(component_table[1].name, "tail");
+        EXPECT_FLOAT_EQ(component_table[0].green, 0.5f);
+        EXPECT_FLOAT_EQ(component_table[1].blue, 0.75f);
+        EXPECT_FLOAT_EQ(component_table[0].radius, 0.4f);
+        EXPECT_FLOAT_EQ(component_table[1].radius, 1.25f);
+        ASSERT_NE(link_name, nullptr);
+        EXPECT_STREQ(link_name, "ring and tail");
+        NameValueEntry *m = nv_find(metadata_list, "title");
+        ASSERT_NE(m, nullptr);
+        EXPECT_STREQ(m->value, "round trip");
+        EXPECT_EQ(fixture_check_invariants(), "");
+    }
+}
+
+TEST_F(NativeWrite, IntegerEncodingMovesTheLinkOntoTheLatticeAndSaysWhatMoved)
+{
+    fixture_add_component({{0.25, 0, 0}, {1.25, 0, 0}, {1.25, 1, 0}, {0.75, 1.5, 0}}, true);
+    run("save i.k LOCI");
+    EXPECT_NE(output.find("translated by (-0.250000, 0.000000, 0.000000) to cubic lattice\n"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find(" *** some vertices (1) had locations moved significantly\n"), std::string::npos) << output;
+    fixture_empty_link();
+    ASSERT_EQ(load("i.k"), 1);
+    EXPECT_DOUBLE_EQ(bead_positions[1].x, 1);
+    EXPECT_DOUBLE_EQ(bead_positions[3].x, 1) << "0.5 rounds away from zero";
+    EXPECT_DOUBLE_EQ(bead_positions[3].y, 2) << "1.5 rounds away from zero";
+}
+
+TEST_F(NativeWrite, ShortEncodingOfCoincidingBeadsReadsBackExactly)
+{
+    fixture_add_component({{1.5, -2, 3}, {1.5, -2, 3}, {1.5, -2, 3}}, true);
+    run("save s.k short");
+    fixture_empty_link();
+    ASSERT_EQ(load("s.k"), 1) << output;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(bead_positions[i].x, 1.5);
+        EXPECT_DOUBLE_EQ(bead_positions[i].y, -2);
+        EXPECT_DOUBLE_EQ(bead_positions[i].z, 3);
+    }
+}
+
+TEST_F(NativeWrite, SectionsComeInTheWritersOrder)
+{
+    build_link();
+    cluster_count = 1;
+    if (!bead_clusters)
+        bead_clusters = static_cast<int8_t *>(calloc((size_t)bead_capacity, 1));
+    memset(bead_clusters, 0, (size_t)bead_count);
+    bead_clusters[2] = 1;
+    bead_clusters[3] = -1;
+    rational_fraction = {4, 3};
+    tangle_holder_count = 1;
+    tangle_holder_table[0] = TangleHolder{{0, 1, 2, 3}, 1, 1, 1.0};
+    sv::str_vm = 1;
+    sv::itsave = 1;
+    sv::svdate = 1;
+    sv::iteration = 77;
+    run("save o.k");
+    std::vector<Section> s = split_sections(read_file("o.k"));
+    EXPECT_EQ(tags_of(s), "NAME META IDEN VIEW Iter Date FRAC comp Attr Mcyl COLR LOCF comp Attr Mcyl COLR NAMC LOCF "
+                          "THOL endf");
+    EXPECT_EQ(read_file("o.k").substr(0, 16), std::string("Quorvane 1.0  \f\n"));
+    std::string file = read_file("o.k");
+    EXPECT_EQ(file.substr(file.size() - 8), "endf\n\n\n\n");
+    // IDEN: the count, then index and byte of each bead with a non-zero byte.
+    EXPECT_EQ(s[2].body, std::string("\0\0\0\1\0\2\1\0\3\xff", 10));
+    EXPECT_EQ(s[4].body, std::string("\0\0\0\x4d", 4));
+    // FRAC of small numbers: 16-bit p and q.
+    EXPECT_EQ(s[6].body, std::string("\0\4\0\3", 4));
+    // THOL: the bead numbers, negated for the hand flag.
+    const Section &thol = s[s.size() - 2];
+    ASSERT_EQ(thol.body.size(), 16u);
+    EXPECT_EQ(be32_at(thol.body, 0), 0u);
+    EXPECT_EQ(be32_at(thol.body, 4), (uint32_t)-1);
+    EXPECT_EQ(be32_at(thol.body, 12), (uint32_t)-3);
+}
+
+TEST_F(NativeWrite, LargeFractionsUseThirtyTwoBits)
+{
+    fixture_square();
+    rational_fraction = {40000, 3};
+    run("save f.k");
+    std::vector<Section> s = split_sections(read_file("f.k"));
+    ASSERT_EQ(s[0].tag, "FRAC");
+    EXPECT_EQ(s[0].body, std::string("\0\0\x9c\x40\0\0\0\3", 8));
+}
+
+// Grows the bead storage, so it runs in a child process of its own.
+TEST_F(NativeWrite, ClustersOfMoreThan64000BeadsAreLeftOutAndTheRestIsWritten)
+{
+    EXPECT_EXIT(
+        {
+            allocate_beads(64100, 1);
+            fixture_empty_link();
+            fixture_ring(64001, 100.0);
+            cluster_count = 1;
+            run("save big.k");
+            bool complained = output.find(" *** too many beads (64001) to save clusters\n") != std::string::npos;
+            bool written = tags_of(split_sections(read_file("big.k"))) == "comp Attr LOCF endf";
+            exit(complained && written ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(NativeWrite, SavingNeverWritesTwist)
+{
+    fixture_square();
+    sv::itw = 1;
+    component_table[0].twist = 45;
+    run("save t.k");
+    EXPECT_EQ(tags_of(split_sections(read_file("t.k"))), "comp Attr LOCF endf");
+}

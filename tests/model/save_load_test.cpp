@@ -1,0 +1,340 @@
+// Saving and loading by name: the special names and the save series, the
+// format word and suffix rules, the bead range, the temporary buffer, the
+// raw dump of `osave`, saves that refuse (nothing written, the old file
+// kept), and the loader's names, mirroring and hand-offs.
+#include "model/link_files_fixture.h"
+
+#include <regex>
+
+#include "model/link.h"
+#include "model/sequence.h"
+#include "model/snapshot.h"
+#include "command/resources.h"
+#include "model/files.h"
+
+namespace {
+
+class SaveLoad : public LinkFilesTest {};
+
+} // namespace
+
+TEST_F(SaveLoad, RandomLettersAndBeadCountsInNames)
+{
+    fixture_ring(120);
+    run("save k??.k");
+    std::regex random_name("k[1234567890poiuytrewqasdfghjklmnbvcxz]{2}\\.k");
+    int matches = 0;
+    for (const std::string &f : folder_files())
+        matches += std::regex_match(f, random_name);
+    EXPECT_EQ(matches, 1);
+    run("save a\\#b.k");
+    EXPECT_TRUE(file_exists("a120b.k")) << output;
+    run("save x!y!.k");
+    EXPECT_TRUE(file_exists("x120y120.k")) << output;
+}
+
+TEST_F(SaveLoad, FormatWordsSuffixesAndCodes)
+{
+    fixture_square();
+    run("save a.txt");
+    EXPECT_EQ(read_file("a.txt").substr(0, 8), "-1 -1 0\n");
+    EXPECT_NE(output.find("using save format 3 instead of default specified by `sformat' (0)\n"), std::string::npos);
+    EXPECT_EQ(sv::sformat, 0);
+    run("save b.k sh");
+    EXPECT_NE(tags_of(split_sections(read_file("b.k"))).find("LOCS"), std::string::npos);
+    run("save c.k 14");
+    EXPECT_NE(tags_of(split_sections(read_file("c.k"))).find("LOCD"), std::string::npos);
+    run("save d.k nosuchformat");
+    EXPECT_EQ(output, " *** unknown option, nothing saved\n");
+    EXPECT_FALSE(file_exists("d.k"));
+}
+
+TEST_F(SaveLoad, UnknownCodesAreRefusedBeforeAFileIsOpened)
+{
+    fixture_square();
+    for (int code : {7, 8, 9, 23, 99, 101, -1}) {
+        sv::sformat = code;
+        run("save bad.k");
+        EXPECT_EQ(output, " *** bad value (" + std::to_string(code) + ") for save format\n");
+        EXPECT_FALSE(file_exists("bad.k")) << code;
+    }
+    sv::sformat = 0;
+    EXPECT_EQ(folder_files(), std::vector<std::string>{});
+}
+
+TEST_F(SaveLoad, ARefusedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    fixture_square();
+    run("save keep.txt");
+    std::string good = read_file("keep.txt");
+    fixture_open_chain(3);
+    run("save keep.txt oneline");
+    EXPECT_EQ(output, "using save format 17 instead of default specified by `sformat' (0)\n"
+                      " *** must be a one component knot\n");
+    EXPECT_EQ(read_file("keep.txt"), good);
+    EXPECT_EQ(folder_files(), std::vector<std::string>{"keep.txt"});
+}
+
+TEST_F(SaveLoad, SavingOverAFileKeepsItsPermissionsAndWritesThroughLinks)
+{
+    fixture_square();
+    write_file("real.k", "old");
+    chmod("real.k", 0640);
+    ASSERT_EQ(symlink("real.k", "link.k"), 0);
+    run("save link.k");
+    struct stat st;
+    ASSERT_EQ(lstat("link.k", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    ASSERT_EQ(stat("real.k", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(read_file("real.k").substr(0, 12), "Quorvane 1.0");
+}
+
+TEST_F(SaveLoad, ASaveGoesWhereTheSearchPutsItsFile)
+{
+    fixture_square();
+    ASSERT_EQ(mkdir("scratch", 0700), 0);
+    replace_string(&temporary_location, "scratch");
+    run("save where.k");
+    replace_string(&temporary_location, nullptr);
+    EXPECT_EQ(output, "link saved to `where.k'\n");
+    EXPECT_TRUE(file_exists("scratch/where.k"));
+    EXPECT_FALSE(file_exists("where.k"));
+    EXPECT_EQ(folder_files(), std::vector<std::string>{"scratch"});
+}
+
+TEST_F(SaveLoad, BeadRangeLimitsWhatIsSaved)
+{
+    fixture_ring(99);
+    sv::savlow = 100;
+    run("save r.k");
+    EXPECT_EQ(output, "number of beads (99) outside of range [100, 1000000000], not saving\n");
+    EXPECT_FALSE(file_exists("r.k"));
+}
+
+TEST_F(SaveLoad, TheSaveSeries)
+{
+    fixture_square();
+    run("save *f++");
+    run("save *f++");
+    EXPECT_TRUE(file_exists("0.k"));
+    EXPECT_TRUE(file_exists("1.k"));
+    run("save *i 7");
+    EXPECT_EQ(output, "index set to 7\nnext save will be to file `7.k'\n");
+    run("save *f");
+    EXPECT_TRUE(file_exists("7.k"));
+    run("save *f \"knot%03d.k\"");
+    EXPECT_EQ(output, "next save will be to file `knot007.k'\n");
+    run("save *++");
+    run("save *f?");
+    EXPECT_EQ(output, "next save will be to file `knot008.k'\n");
+    for (const char *bad : {"%s.k", "%d%d.k", "%n", "x.k"}) {
+        std::string line = std::string("save *f \"") + bad + "\"";
+        run(line.c_str());
+        EXPECT_NE(output.find("must hold exactly one integer conversion"), std::string::npos) << bad << output;
+    }
+    run("save *f?");
+    EXPECT_EQ(output, "next save will be to file `knot008.k'\n");
+    run("save *q");
+    EXPECT_EQ(output, " *** unknown option\n");
+    run("save *f 1 2");
+    EXPECT_EQ(output, " *** bad usage of command\n");
+    run("save *f \"%d.k\"");
+}
+
+TEST_F(SaveLoad, AppendedSavesFormAKnotSequence)
+{
+    fixture_square();
+    run("save -a two.k");
+    fixture_empty_link();
+    fixture_ring(7);
+    run("save -a two.k");
+    fixture_empty_link();
+    run("sequence open two.k");
+    EXPECT_EQ(output, "Sequence `two.k' opened as Quorvane native file sequence\nKnot #1 loaded with 4 vertices\n");
+    run("sequence next");
+    EXPECT_EQ(output, "Knot #2 loaded with 7 vertices\n");
+    EXPECT_EQ(bead_count, 7);
+    run("sequence next");
+    EXPECT_EQ(output, "end of sequence reached\n");
+    run("sequence next");
+    EXPECT_EQ(output, "");
+    run("sequence close");
+    EXPECT_EQ(output, "closing sequence `two.k'\n");
+}
+
+TEST_F(SaveLoad, TheTemporaryBuffer)
+{
+    fixture_square();
+    sv::sformat = SFORMAT_TEMPORARY_BUFFER;
+    run("save anything");
+    EXPECT_EQ(output, "link saved to temporary buffer\n");
+    EXPECT_EQ(folder_files(), std::vector<std::string>{});
+    bead_positions[2].x = 50;
+    run("load whatever");
+    EXPECT_EQ(output, "link loaded from temporary buffer\n");
+    EXPECT_DOUBLE_EQ(bead_positions[2].x, 1);
+    component_count = bead_count = 0;
+    run("load whatever");
+    EXPECT_EQ(output, " *** need something loaded (can only update locations)\n");
+    sv::sformat = 0;
+}
+
+TEST_F(SaveLoad, OsaveDumpsTheLinkInHostOrder)
+{
+    fixture_add_component({{1, 2, 3}, {4, 5, 6}, {7, 8, 9.5}}, false);
+    sv::str_vm = 1;
+    view_rotation[0] = 2.5;
+    run("osave raw.dat");
+    EXPECT_EQ(output, "\nView matrix saved.\n\nLink saved to `raw.dat'.\n");
+    std::string f = read_file("raw.dat");
+    ASSERT_EQ(f.size(), 8 + 128 + 4 + 8 + 4 + 3 * 4 * 2 + 3 * 24u);
+    EXPECT_EQ(f.substr(0, 8), std::string("View-M\0\0", 8));
+    double d;
+    memcpy(&d, f.data() + 8, 8);
+    EXPECT_EQ(d, 2.5);
+    int32_t ints[10];
+    memcpy(ints, f.data() + 136, sizeof ints);
+    EXPECT_EQ(ints[0], 1);  // components
+    EXPECT_EQ(ints[1], 0);  // first, last
+    EXPECT_EQ(ints[2], 2);
+    EXPECT_EQ(ints[3], 3);  // beads
+    EXPECT_EQ(ints[4], 2);  // bead_prev
+    EXPECT_EQ(ints[7], 1);  // bead_next
+    memcpy(&d, f.data() + f.size() - 8, 8);
+    EXPECT_EQ(d, 9.5);
+    view_rotation[0] = 1;
+
+    sv::str_vm = 0;
+    sv::iteration = 5;
+    run("osave \"it%03d.dat\"");
+    EXPECT_TRUE(file_exists("it005.dat")) << output;
+    run("osave \"it%s.dat\"");
+    EXPECT_NE(output.find("may hold only one integer conversion"), std::string::npos) << output;
+    run("osave");
+    EXPECT_EQ(output, " *** Needs an argument.\n");
+}
+
+TEST_F(SaveLoad, NothingToSaveAndTheLastFileNames)
+{
+    run("save e.k");
+    EXPECT_EQ(output, " *** nothing to save\n");
+    fixture_square();
+    run("save *");
+    EXPECT_EQ(output, " *** no last file loaded, not saving\n");
+    run("save *s");
+    EXPECT_EQ(output, " *** no last file saved, not saving\n");
+    run("save first.k");
+    run("save *s");
+    EXPECT_EQ(output, "link saved to `first.k'\n");
+}
+
+TEST_F(SaveLoad, TheLastLoadedFileIsForgottenWhenALoadFails)
+{
+    fixture_square();
+    run("save sq.k");
+    run("load sq.k");
+    run("load *");
+    EXPECT_EQ(output, "link loaded from `sq.k'\n");
+    run("load nosuchfile.k");
+    EXPECT_EQ(output, " *** can't open file `nosuchfile.k'\n");
+    run("load *");
+    EXPECT_EQ(output, " *** no last file loaded\n");
+}
+
+TEST_F(SaveLoad, ANameEndingInAStarIsMirroredAndSaysSo)
+{
+    fixture_square();
+    run("save knot");
+    run("load knot*");
+    EXPECT_EQ(output, "link loaded from `knot*' (actually, `knot' reflected in z-direction)\n");
+    EXPECT_EQ(bead_count, 4);
+}
+
+TEST_F(SaveLoad, LoadArgumentsAndTheRemovedCommands)
+{
+    run("load a b c");
+    EXPECT_EQ(output, " *** bad number (3) of arguments\n");
+    run("load frobnicate x.k");
+    EXPECT_EQ(output, " *** unknown option `frobnicate'\n");
+    run("oload x");
+    EXPECT_EQ(output, " *** command has been removed\n");
+    char *folder = preferences_folder;
+    preferences_folder = nullptr;
+    run("load &x.k");
+    EXPECT_EQ(output, " *** prefences folder not set\n");
+    preferences_folder = strdup("/tmp");
+    run("load &");
+    EXPECT_EQ(output, " *** no file name given\n");
+    free(preferences_folder);
+    preferences_folder = folder;
+}
+
+TEST_F(SaveLoad, AFailedLoadKeepsTheLinksNameAndMetadata)
+{
+    fixture_square();
+    set_link_name("mine");
+    meta_set("keep", "me");
+    run("load nosuchfile.k");
+    ASSERT_NE(link_name, nullptr);
+    EXPECT_STREQ(link_name, "mine");
+    EXPECT_NE(nv_find(metadata_list, "keep"), nullptr);
+    EXPECT_EQ(bead_count, 4);
+}
+
+TEST_F(SaveLoad, SnapshotNamesReachTheStore)
+{
+    fixture_square();
+    run("save |sq");
+    component_count = bead_count = 0;
+    fixture_ring(9);
+    run("save |ring");
+    run("load |sq");
+    EXPECT_EQ(bead_count, 4);
+    run("load combine |ring");
+    EXPECT_EQ(bead_count, 13);
+    EXPECT_EQ(component_count, 2);
+}
+
+TEST_F(SaveLoad, OsumJoinsTwoComponentsIntoOne)
+{
+    fixture_ring(6);
+    run("save one.k");
+    EXPECT_EQ(load("one.k", "osum"), 1) << output;
+    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(bead_count, 12);
+    EXPECT_EQ(component_table[0].last, 11);
+    EXPECT_EQ(fixture_check_invariants(), "");
+}
+
+TEST_F(SaveLoad, LoadsThatFilesStartAreNestedOnlySoDeep)
+{
+    NativeBytes f;
+    f.header().tag("comp").section("LOCF", NativeBytes().f32(1).f32(2).f32(3));
+    f.section("COMM", NativeBytes().raw("load loop.k")).end();
+    write_file("loop.k", f.str());
+    EXPECT_EQ(load("loop.k"), 1);
+    EXPECT_NE(output.find(" *** loads nested too deeply, not loading\n"), std::string::npos) << output;
+    EXPECT_EQ(bead_count, 1);
+    EXPECT_EQ(fixture_check_invariants(), "");
+}
+
+TEST_F(SaveLoad, TheSequenceWalkStoresABeadEveryStepLetters)
+{
+    std::string letters;
+    for (int i = 0; i < 3000; ++i)
+        letters += "acgtN\n"[i % 6];
+    write_file("genome.fa", ">test sequence\n" + letters);
+    run("load chrom genome.fa 1000");
+    EXPECT_NE(output.find("Using weights previously set.\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Reading data, sampling every 1000 letters to a maximum of 1000000000 letters.\n"),
+              std::string::npos);
+    EXPECT_NE(output.find("End of data reached.\n"), std::string::npos);
+    EXPECT_NE(output.find(" *** Warning: number read (2003) does not equal number expected (1000000000).\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Setting weights for next load.\nWeights: "), std::string::npos);
+    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(bead_count, 3) << "letters 0, 1000 and 2000 (the header line counts too)";
+    EXPECT_EQ(component_table[0].closed, 0);
+}
