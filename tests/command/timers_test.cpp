@@ -231,7 +231,7 @@ TEST_F(DemoTest, DemosDoNotComeBackWithinTheLag)
     EXPECT_EQ(demo_lag, 2);
     std::string text = out.take();
     EXPECT_NE(text.find("Ndemos set to 4, demo lag set to 2.\n"), std::string::npos) << text;
-    set_sRand(7);
+    sRand(7);
     int last[3] = {-1, -2, -3};
     for (int k = 0; k < 300; ++k) {
         int i = choose_demo();
