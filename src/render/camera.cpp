@@ -370,8 +370,7 @@ void ortho_command(int count, double x, double y, double z)
         return;
     view_window_make_current();
     camera_projection_kind = 1;
-    last_ortho_count = count;
-    last_ortho_values[0] = x, last_ortho_values[1] = y, last_ortho_values[2] = z;
+    double given[3] = {x, y, z};
     const WindowSlot &view = window_slots[VIEW_SLOT];
     double ratio = view.height > 0 ? (double)view.width / view.height : 1.0;
     if (count <= 0)
@@ -380,6 +379,12 @@ void ortho_command(int count, double x, double y, double z)
         y = x, x = y * ratio, z = 22;
     else if (count == 2)
         z = 22;
+    if (x <= 0 || y <= 0 || z <= 0) {
+        complain("!one or more absurd values given");
+        return;
+    }
+    last_ortho_count = count;
+    memcpy(last_ortho_values, given, sizeof given);
     if (sv::verbose > 1) {
         print_message("setting to orthographic projection\n");
         snprintf(message_buffer, sizeof message_buffer,

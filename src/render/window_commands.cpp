@@ -24,6 +24,7 @@ static const int ASPECT_TERM_LIMIT = 20;
 static const int ASPECT_SIDE_MIN = 20;
 static const int ASPECT_SIDE_LIMIT = 2000;
 static const double FULLSCREEN_NOTICE_WAIT = 1.02;
+static const int VPORT_TILES_LIMIT = 4096;
 
 // ---------------------------------------------------------------------------
 // Geometry
@@ -394,12 +395,13 @@ void vport_command(int redisplay, const char *word, int a, int b, int c, int d, 
         int tiles = count >= 3 ? c : 4;
         if (tiles == 0)
             tiles = viewport_tile_count;
-        if (tiles <= 0) {
+        // More tiles than pixels across would leave tiles of no size.
+        if (tiles <= 0 || tiles > VPORT_TILES_LIMIT) {
             complain("!Bad value for number of tiles.");
             return;
         }
         viewport_tile_count = tiles;
-        int k = abs(n) % (tiles * tiles);
+        int k = (int)(llabs((long long)n) % ((long long)tiles * tiles));
         w = W / tiles;
         h = H / tiles;
         x = (k % tiles) * w;

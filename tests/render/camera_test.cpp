@@ -161,6 +161,8 @@ TEST_F(CameraTest, OrthoHalfSizesFollowTheWindow)
     EXPECT_DOUBLE_EQ(projection_params.ortho_x, 4);
     EXPECT_DOUBLE_EQ(projection_params.ortho_y, 2);
     EXPECT_EQ(projection_type, PROJECTION_ORTHOGRAPHIC);
+    EXPECT_EQ(run_command("ortho 0"), " *** one or more absurd values given\n");
+    EXPECT_DOUBLE_EQ(projection_params.ortho_y, 2) << "a refused ortho keeps the projection";
     double out[3], p[3] = {4, 2, 0};
     mark_projection_stale();
     project_point(out, p);
@@ -299,6 +301,7 @@ TEST_F(CameraTest, ViewportTiles)
     EXPECT_EQ(v[2], 400);
     viewport_tile_count = 0;
     EXPECT_EQ(run_command("vport tile 5 0"), " *** Bad value for number of tiles.\n");
+    EXPECT_EQ(run_command("vport tile 5 100000"), " *** Bad value for number of tiles.\n");
     EXPECT_EQ(run_command("vport 10 10"), " *** Needs more parameters.\n");
     run_command("vport 0 0 50 60");
     update_projection_cache();
