@@ -21,6 +21,8 @@
 //   gl_state.h           zfunction, blendfunction, backface, zbuffer,
 //                        shade model, silhouettes
 //   fog.h                `fog`
+//   lights.h             the GL lights, `light`, `gloption`
+//   modes.h              interaction modes, `idlefunc`, `moire`
 //   draw_commands.h      the command handlers
 //
 // The windows (window slots, the view window's frame, the camera and the
@@ -35,7 +37,9 @@
 #include "render/command_window.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
+#include "render/lights.h"
 #include "render/materials.h"
+#include "render/modes.h"
 #include "render/primitives.h"
 #include "render/tube_frames.h"
 #include "render/view_display.h"

@@ -1,18 +1,15 @@
-// What the windows and the view display use of the interaction modes,
-// the lights, stereo and the accumulation buffer, whose modules are built
-// elsewhere in this folder.  Each name has a weak placeholder in
-// render_hooks.cpp (a no-op or the plain value); the module that builds it
-// defines it for real.
+// What the windows and the view display use of stereo and the
+// accumulation buffer, whose modules are built elsewhere in this folder.
+// Each name has a weak placeholder in render_hooks.cpp (a no-op or the
+// plain value); the module that builds it defines it for real.  The
+// interaction modes and the lights are in modes.h and lights.h.
 #pragma once
 
 #include "model/vector.h"
 #include "render/render.h"
 
-// The current interaction mode (set_interaction_mode is in render.h).
-extern int interaction_mode;
-
-// The GL lights' defaults (start-up).
-void init_lighting();
+#include "render/lights.h"
+#include "render/modes.h"
 
 // Stereo (anaglyph_on is in render.h): the stereo geometry for a window
 // size, the stereo frame drawers and the stereo camera.
