@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "command/command.h"
 #include "command/keyboard.h"
@@ -21,10 +22,6 @@
 int interaction_mode = MODE_VIEWING;
 char *idle_command = nullptr;
 int idle_redraw = 1;
-
-// The running copy of the idle command: the command may replace or clear
-// `idle_command` while it runs.
-static char *idle_command_copy = nullptr;
 
 // What the previous mode changed that the next switch must undo.
 static int mode_reshape_replaced = 0;
@@ -171,11 +168,10 @@ void idle_command_callback()
 {
     if (!idle_command)
         return;
-    free(idle_command_copy);
-    idle_command_copy = strdup(idle_command);
-    if (!idle_command_copy)
-        return;
-    run_command_line(idle_command_copy);
+    // The line runs from a copy of its own: it may replace or clear
+    // `idle_command` while it runs.
+    std::string copy = idle_command;
+    run_command_line(copy.data());
     if ((sv::dirty || sv::locdirty) && idle_redraw) {
         view_window_make_current();
         post_redisplay();
@@ -186,8 +182,6 @@ static void clear_idle_command()
 {
     free(idle_command);
     idle_command = nullptr;
-    free(idle_command_copy);
-    idle_command_copy = nullptr;
 }
 
 void idlefunc_command(const char *word, int count)
@@ -207,7 +201,6 @@ void idlefunc_command(const char *word, int count)
         }
         clear_idle_command();
         idle_command = line;
-        idle_command_copy = strdup(line);
     }
     set_interaction_mode(MODE_VIEWING);
 }

@@ -9,6 +9,7 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,7 @@
 #include "render/drawing_functions.h"
 #include "render/fog.h"
 #include "render/gl_state.h"
+#include "render/lights.h"
 #include "render/materials.h"
 #include "render/primitives.h"
 
@@ -376,6 +378,139 @@ TEST_F(GlView, FogStartsLinearAndDisabledInTheClearColour)
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               " *** Unknown for mode, choose from (linear, exp, exp2).\n *** Unknown option.\n");
     EXPECT_FALSE(glIsEnabled(GL_FOG));
+}
+
+// Red in a row of pixels across the tube at (2, 0, 0), inside its rim.
+std::vector<int> reds_across_tube(const Image &image, int y, int x0, int x1)
+{
+    std::vector<int> reds;
+    for (int x = x0; x <= x1; ++x)
+        reds.push_back(image.at(x, y)[0]);
+    return reds;
+}
+
+TEST_F(GlView, TheDefaultLightShadesTheTubeAcrossItsWidth)
+{
+    for (int i = 0; i < 8; ++i)
+        glDisable(GL_LIGHT0 + i);
+    glDisable(GL_LIGHTING);
+    init_lighting();
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+    ASSERT_GE(light_count, 8);
+
+    int left, right, y, unused;
+    project(2 - 0.35, 0, 0, &left, &y);
+    project(2 + 0.35, 0, 0, &right, &unused);
+    Image image = draw_and_read(DRAW_SMOOTH);
+    std::vector<int> reds = reds_across_tube(image, y, left, right);
+    auto [low, high] = std::minmax_element(reds.begin(), reds.end());
+    // Lit from the eye: bright along the middle, darker towards the rim.
+    EXPECT_GT(*high - *low, 40);
+    EXPECT_GT(reds[reds.size() / 2], reds.front() + 20);
+    EXPECT_GT(reds[reds.size() / 2], reds.back() + 20);
+
+    // With every light off the tube is dark.
+    light_command("off", "all", 0, 0, 2, 0, 0, 0, 0);
+    image = draw_and_read(DRAW_SMOOTH);
+    reds = reds_across_tube(image, y, left, right);
+    EXPECT_LT(*std::max_element(reds.begin(), reds.end()), *high - 40);
+    init_lighting();
+}
+
+TEST_F(GlView, LightCommandsEditSwitchAndListTheLights)
+{
+    init_lighting();
+    testing::internal::CaptureStdout();
+    light_command("info", "", 0, 0, 1, 0, 0, 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "light off all\nlight define 0 % currently on\n"
+              "light ambient 0.00 0.00 0.00 1.00  % R G B A\nlight colour 1.00 1.00 1.00 1.00  % R G B A\n"
+              "light specular 1.00 1.00 1.00 1.00  % R G B A\nlight position 0.00 0.00 1.00 0.00  % x y z w\n"
+              "light on 0\n");
+
+    // Positions: w is 1 unless given; prefixes: d diffuse, o on, u unbind.
+    light_command("define", "2", 2, 0, 2, 2, 0, 0, 0);
+    EXPECT_EQ(current_light, 2);
+    light_command("position", "1", 1, 2, 4, 1, 2, 3, 0);
+    EXPECT_FLOAT_EQ(lights[2].position[3], 1);
+    light_command("position", "1", 1, 2, 5, 1, 2, 3, 0);
+    EXPECT_FLOAT_EQ(lights[2].position[3], 0);
+    light_command("d", "1", 1, 0, 5, 1, 0.5, 0, 1);
+    EXPECT_FLOAT_EQ(lights[2].colour[1], 0.5);
+    light_command("o", "", 0, 0, 1, 0, 0, 0, 0);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT2));
+    float diffuse[4];
+    glGetLightfv(GL_LIGHT2, GL_DIFFUSE, diffuse);
+    EXPECT_FLOAT_EQ(diffuse[1], 0.5);
+    light_command("unsat", "", 0, 0, 1, 0, 0, 0, 0);
+    EXPECT_FLOAT_EQ(lights[2].colour[0], 0.5);
+    EXPECT_FLOAT_EQ(lights[2].colour[2], 0.5);
+    EXPECT_FLOAT_EQ(lights[0].colour[0], 1);
+    light_command("brighten", "-2", -2, 0, 2, -2, 0, 0, 0);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FLOAT_EQ(lights[2].colour[c], 0) << c;
+        EXPECT_FLOAT_EQ(lights[0].colour[c], 0) << c;
+    }
+    light_command("u", "", 0, 0, 1, 0, 0, 0, 0);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
+
+    // A light already off is left alone and the view stays clean.
+    sv::dirty = 0;
+    light_command("off", "3", 3, 0, 2, 3, 0, 0, 0);
+    EXPECT_EQ(sv::dirty, 0);
+
+    testing::internal::CaptureStdout();
+    light_command("define", "9", 9, 0, 2, 9, 0, 0, 0);
+    light_command("on", "9", 9, 0, 2, 9, 0, 0, 0);
+    light_command("bind", "x", 0, 0, 2, 0, 0, 0, 0);
+    light_command("spotlight", "", 0, 0, 1, 0, 0, 0, 0);
+    light_command("model", "sideways", 0, 0, 2, 0, 0, 0, 0);
+    light_command("wobble", "", 0, 0, 1, 0, 0, 0, 0);
+    char odious[120];
+    snprintf(odious, sizeof odious, " *** Odious value of 9 for parameter (should be from 0 to %d)\n", light_count - 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string(" *** Out of range error for parameter.\n") + odious +
+                  " *** Wrong number of parameters.\n *** Not implemented yet.\n"
+                  "Unknown option: `sideways' (choose from: local infinite twosided onesided)\n");
+    EXPECT_EQ(current_light, 2);
+
+    // reset: the defaults again, light 0 alone on.
+    light_command("reset", "", 0, 0, 1, 0, 0, 0, 0);
+    EXPECT_FLOAT_EQ(lights[0].colour[0], 1);
+    EXPECT_FLOAT_EQ(lights[2].position[2], 1);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
+    current_light = 0;
+}
+
+TEST_F(GlView, GloptionSetsPolygonModeAndRefusesUnknownWords)
+{
+    GLint mode[2];
+    gloption_command("polygonmode", "line", 0, 2);
+    glGetIntegerv(GL_POLYGON_MODE, mode);
+    EXPECT_EQ(mode[0], GL_LINE);
+    sv::dirty = 0;
+    gloption_command("p", "xray", 0, 2);
+    glGetIntegerv(GL_POLYGON_MODE, mode);
+    EXPECT_EQ(mode[0], GL_LINE);
+    EXPECT_EQ(sv::dirty, 1);
+    gloption_command("s", "flat", 0, 2);
+    GLint shade;
+    glGetIntegerv(GL_SHADE_MODEL, &shade);
+    EXPECT_EQ(shade, GL_FLAT);
+    gloption_command("r", "", 0, 1);
+    glGetIntegerv(GL_POLYGON_MODE, mode);
+    glGetIntegerv(GL_SHADE_MODEL, &shade);
+    EXPECT_EQ(mode[0], GL_FILL);
+    EXPECT_EQ(shade, GL_SMOOTH);
+    sv::dirty = 0;
+    testing::internal::CaptureStdout();
+    gloption_command("wobble", "", 0, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " *** Unknown option, choose from: polygonmode  shademodel  backface\nsilhouette  tess  reset\n");
+    EXPECT_EQ(sv::dirty, 0);
 }
 
 }  // namespace
