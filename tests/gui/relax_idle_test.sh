@@ -1,0 +1,24 @@
+#!/bin/bash
+# With graphics `go` only starts a run: the relaxation steps happen in the
+# idle callback of the relaxing mode, between events of the main loop, and
+# the run hands the view back to the viewing mode when its steps are done.
+source "$(dirname "$0")/gui_lib.sh"
+
+cat > relax.qvs <<'SCRIPT'
+unknot
+iteration = 0
+go 5
+parameters iteration
+tfunc 2 "parameters iteration"
+tfunc 2.2 "quit force"
+SCRIPT
+"$program" -log -start "<relax.qvs" >stdout.txt 2>stderr.txt &
+pid=$!
+gui_wait_for 30 program_ended || fail "the timed quit did not end the program"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" = 0 ] || fail "exit status $status"
+grep -x "iteration = [0-9]*" QVput.log | tr '\n' ' ' > counts.txt
+[ "$(cat counts.txt)" = "iteration = 0 iteration = 5 " ] || fail "iterations before and after the run: $(cat counts.txt)"
+echo "passed"
