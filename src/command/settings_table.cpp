@@ -5,7 +5,7 @@
 // order, and within one first character in the order in which an
 // abbreviation is tested (the first entry a word abbreviates wins).
 // `listed` is the position in the `parameters` listing (1-based), 0 for the
-// three variables that are never listed.
+// variables that are never listed.
 #include "command/settings.h"
 
 namespace sv {
@@ -209,6 +209,7 @@ double rnscale = 0.05;
 double rot_torus = 0;
 int32_t roisize = 0;
 double roidecay = 0.7;
+int32_t rmsmax = 1000000;
 int32_t silent = 0;
 int32_t symmforce = 0;
 double syfmag = 1;
@@ -474,6 +475,7 @@ const SettingEntry setting_table[] = {
     {"rot-torus", SettingType::Real, nullptr, &sv::rot_torus, 0, 185},
     {"roisize", SettingType::Integer, &sv::roisize, nullptr, 0, 186},
     {"roidecay", SettingType::Real, nullptr, &sv::roidecay, 0.7, 187},
+    {"rmsmax", SettingType::Integer, &sv::rmsmax, nullptr, 1000000, 0},
     {"silent", SettingType::Boolean, &sv::silent, nullptr, 0, 30},
     {"symmforce", SettingType::Boolean, &sv::symmforce, nullptr, 0, 59},
     {"syfmag", SettingType::Real, nullptr, &sv::syfmag, 1, 60},

@@ -210,6 +210,7 @@ extern double rnscale;
 extern double rot_torus;  // rot-torus
 extern int32_t roisize;  // roisize: beads on each side that follow a dragged bead
 extern double roidecay;  // roidecay: attenuation per neighbour of a bead drag
+extern int32_t rmsmax;  // rmsmax: most steps one `rmsgo` runs
 extern int32_t silent;  // silent: ordinary output is suppressed
 extern int32_t symmforce;  // symmforce: segment-segment force on
 extern double syfmag;

@@ -1,10 +1,8 @@
 // Measures of the link: plain values (no thickness, no average crossing
-// number, not knotted, safe) until their own modules take over.  The
+// number, not knotted) until their own modules take over.  The
 // minimum distance, the crossing count and the energy are in energy.cpp
 // and crossings.cpp.
 #include "physics/measures.h"
-
-int relax_running = 0;
 
 // Minimum distance between non-adjacent edges of the link.
 double get_thickness()
@@ -30,8 +28,3 @@ int is_knotted()
     return 0;
 }
 
-// 1 when every bead passes the self-avoidance move test where it stands.
-int is_position_safe()
-{
-    return 1;
-}

@@ -5,9 +5,11 @@
 // for the `distance` command).
 #pragma once
 
+#include "physics/collision.h"
 #include "physics/crossings.h"
 #include "physics/energy.h"
 #include "physics/extents.h"
+#include "physics/relax.h"
 
 // ---------------------------------------------------------------------------
 // Distances (the extents are in physics/extents.h)
@@ -23,7 +25,4 @@ double get_alt_thickness();
 
 double acn_gauss_approx();
 int is_knotted();
-int is_position_safe();
 
-// Non-zero while a relaxation runs.
-extern int relax_running;

@@ -1,25 +1,34 @@
-// Relaxation and measures: the forces and integrators that move the beads,
-// and the measures of the link (crossings of a projection, linking numbers
-// and writhe, energies, geometric measures).
+// Relaxation and measures.
+//
+// Relaxation moves the beads of the link under switchable forces, step by
+// step, with a collision constraint that keeps strands from passing
+// through each other; measures compute numbers of the link (crossings of a
+// projection, linking numbers and writhe, energies, geometric measures)
+// and record them in the data file.
 //
 // Modules
-//   crossings.h   crossings of a projection, over and under, signs
-//   linking.h     linking numbers and writhe
-//   energy.h      energy models and the minimum distance
-//   geometry.h    angles and other geometric measures
-//   extents.h     bounding boxes, centroids and distance ranges
+//   relax.h          the step and its run control (go, ago, rmsgo)
+//   forces.h         force terms and pair laws, anchors, pull and drag
+//   integrators.h    integrators, walls, the sphere container, force commands
+//   collision.h      the collision constraint and the safety test
+//   masses.h         bead masses, identity-cluster moves, bead deletion
+//   symmforce.h      the segment-pair force
+//   data_file.h      the data recording file
+//   crossings.h      crossings of a projection, over and under, signs
+//   linking.h        linking numbers and writhe
+//   energy.h         energy models and the minimum distance
+//   geometry.h       angles and other geometric measures
+//   extents.h        bounding boxes, centroids and distance ranges
 #pragma once
 
+#include "physics/collision.h"
 #include "physics/crossings.h"
+#include "physics/data_file.h"
 #include "physics/energy.h"
+#include "physics/forces.h"
 #include "physics/geometry.h"
+#include "physics/integrators.h"
 #include "physics/linking.h"
-
-// Relaxation state that the link upkeep resets and the snapshots keep.
-extern int stuck_count;       // moves refused in the last relaxation step
-extern int anchors_set;       // anchors were set by `anchor`
-extern int bead_masses_on;    // per-bead mass factors are in use
-
-// Deletes one bead, keeping the link tiled and linked; 0 when refused.
-int delete_bead_checked(int bead, int force);
-int delete_bead(int bead);
+#include "physics/masses.h"
+#include "physics/relax.h"
+#include "physics/symmforce.h"

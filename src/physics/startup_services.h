@@ -3,9 +3,9 @@
 // its entry out of here.
 #pragma once
 
+#include "physics/integrators.h"
+
 // The energy readout format ("E = %f" from start-up) lives with the
 // energies.
 #include "physics/energy.h"
 
-// Restores the force defaults, with `verbose` silenced.
-void reset_force_parameters();

@@ -69,7 +69,7 @@ TEST(CommandTable, WordsWithoutAListNameNoCommand)
 
 TEST(SettingsTable, HasEveryVariableWithListingPositions)
 {
-    EXPECT_EQ(setting_count, 262);
+    EXPECT_EQ(setting_count, 263);
     std::set<int> positions;
     int unlisted = 0;
     for (int i = 0; i < setting_count; ++i) {
@@ -78,7 +78,7 @@ TEST(SettingsTable, HasEveryVariableWithListingPositions)
         else
             positions.insert(setting_table[i].listed);
     }
-    EXPECT_EQ(unlisted, 3);
+    EXPECT_EQ(unlisted, 4);
     EXPECT_EQ(positions.size(), 259u);
     EXPECT_EQ(*positions.begin(), 1);
     EXPECT_EQ(*positions.rbegin(), 259);

@@ -163,13 +163,13 @@ TEST(DeleteKeep, DeleteAllAndDeleteByNameAndMissingArguments)
 
 TEST(DeleteKeep, DeletionsThatAreRefusedEndTheRandomLoops)
 {
-    // Until bead deletion exists every deletion is refused: the loops must
-    // still end and leave the link alone.
+    // With dbmin 5 only the six-bead chain has a bead to spare: after one
+    // deletion every attempt is refused, and the loops must still end.
     three_components();
     for (const char *line : {"delete downto -10", "delete downto 3", "delete rrobin", "delete minaccel",
                              "delete bead 3 3", "delete us-bead 2 2"})
         run_command(line);
-    EXPECT_EQ(bead_count, 15);
+    EXPECT_EQ(bead_count, 14);
     EXPECT_EQ(fixture_check_invariants(), "");
 }
 

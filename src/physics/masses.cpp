@@ -1,0 +1,349 @@
+// Bead masses, identity-cluster moves and bead deletion.
+#include "physics/masses.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "command/command.h"
+#include "model/files.h"
+#include "model/link.h"
+#include "physics/collision.h"
+#include "physics/forces.h"
+#include "physics/integrators.h"
+#include "physics/neighbour_services.h"
+
+int bead_masses_on = 0;
+
+// ---------------------------------------------------------------------------
+// Setting factors
+// ---------------------------------------------------------------------------
+
+static void switch_masses_on()
+{
+    if (bead_masses_on)
+        return;
+    bead_masses_on = 1;
+    if (sv::verbose)
+        print_message("Bead masses turned on.\n");
+}
+
+void set_bead_mass_range(int a, int b, double value)
+{
+    int lo = a < b ? a : b, hi = a < b ? b : a;
+    if (lo < 0 || hi >= bead_count) {
+        complain_d("!Bad value (%d) for bead number.", lo < 0 ? lo : hi);
+        return;
+    }
+    if (sv::verbose) {
+        snprintf(message_buffer, sizeof message_buffer, "Setting masses of beads #%d to #%d to value %f.\n", lo, hi,
+                 value);
+        print_message(message_buffer);
+    }
+    for (int i = lo; i <= hi; ++i)
+        bead_mass_factors[i] = value;
+    switch_masses_on();
+}
+
+enum MassMode { MASS_COMP, MASS_ENDS, MASS_FIRST, MASS_LAST, MASS_INSIDE, MASS_UNKNOWN };
+
+static MassMode parse_mass_mode(const char *word)
+{
+    if (match_prefix(word, "comp"))
+        return MASS_COMP;
+    if (match_prefix(word, "ends"))
+        return MASS_ENDS;
+    if (match_prefix(word, "first"))
+        return MASS_FIRST;
+    if (match_prefix(word, "last"))
+        return MASS_LAST;
+    if (match_prefix(word, "inside"))
+        return MASS_INSIDE;
+    return MASS_UNKNOWN;
+}
+
+void set_component_masses(double value, const char *mode_word, int c1, int c2)
+{
+    if (c1 < 0 || c2 >= component_count) {
+        complain("!Bad value for component number.");
+        return;
+    }
+    MassMode mode = parse_mass_mode(mode_word);
+    if (mode == MASS_UNKNOWN)
+        return;
+    static const char *const mode_names[] = {"all", "end", "first", "last", "inside"};
+    if (sv::verbose) {
+        snprintf(message_buffer, sizeof message_buffer,
+                 "Setting masses of %s beads in components #%d to #%d to value %f.\n", mode_names[mode], c1, c2,
+                 value);
+        print_message(message_buffer);
+    }
+    for (int c = c1; c <= c2; ++c) {
+        const Component &comp = component_table[c];
+        if (comp.closed) {
+            if (mode == MASS_COMP || mode == MASS_INSIDE)
+                for (int i = comp.first; i <= comp.last; ++i)
+                    bead_mass_factors[i] = value;
+            continue;
+        }
+        switch (mode) {
+        case MASS_COMP:
+            for (int i = comp.first; i <= comp.last; ++i)
+                bead_mass_factors[i] = value;
+            break;
+        case MASS_ENDS:
+            bead_mass_factors[comp.first] = value;
+            bead_mass_factors[comp.last] = value;
+            break;
+        case MASS_FIRST:
+            bead_mass_factors[comp.first] = value;
+            break;
+        case MASS_LAST:
+            bead_mass_factors[comp.last] = value;
+            break;
+        default:
+            for (int i = comp.first + 1; i < comp.last; ++i)
+                bead_mass_factors[i] = value;
+        }
+    }
+    switch_masses_on();
+}
+
+// New factors from each bead's own and its ring neighbours' (the open ends
+// count their own in place of the missing neighbour).
+static void smooth_masses(int how)
+{
+    std::vector<double> smoothed((size_t)bead_count);
+    for (int c = 0; c < component_count; ++c) {
+        const Component &comp = component_table[c];
+        for (int i = comp.first; i <= comp.last; ++i) {
+            double own = bead_mass_factors[i];
+            double prev = !comp.closed && i == comp.first ? own : bead_mass_factors[bead_prev[i]];
+            double next = !comp.closed && i == comp.last ? own : bead_mass_factors[bead_next[i]];
+            double v;
+            if (how == 0)
+                v = (prev + own + next) / 3.0;
+            else if (how == 1)
+                v = prev < own ? (prev < next ? prev : next) : (own < next ? own : next);
+            else
+                v = prev > own ? (prev > next ? prev : next) : (own > next ? own : next);
+            smoothed[(size_t)i] = v;
+        }
+    }
+    for (int i = 0; i < bead_count; ++i)
+        bead_mass_factors[i] = smoothed[(size_t)i];
+}
+
+static void write_mass_file()
+{
+    FILE *f;
+    if (!open_file_searched(BEAD_MASS_FILE, "w", &f))
+        return;
+    for (int i = 0; i < bead_count; ++i)
+        fprintf(f, "mass %d %f\n", i, bead_mass_factors[i]);
+    if (!close_file_checked(f))
+        return;
+    print_message_s("Bead masses written to file `%s'.\n", BEAD_MASS_FILE);
+}
+
+static void one_word_mass(const char *w1)
+{
+    if (match_prefix(w1, "on")) {
+        bead_masses_on = 1;
+        if (sv::verbose)
+            print_message("Bead masses enabled.\n");
+    } else if (match_prefix(w1, "off")) {
+        bead_masses_on = 0;
+        if (sv::verbose)
+            print_message("Bead masses disabled.\n");
+    } else if (match_prefix(w1, "write"))
+        write_mass_file();
+    else if (match_prefix_ci(w1, "average"))
+        smooth_masses(0);
+    else if (match_prefix_ci(w1, "minimum"))
+        smooth_masses(1);
+    else if (match_prefix_ci(w1, "maximum"))
+        smooth_masses(2);
+    else if (match_prefix(w1, "open")) {
+        execute_command_text("mass all 1");
+        execute_command_text(all_components_closed() ? "mass off" : "mass end all 0");
+    } else
+        complain("!Unknown option for parameter.");
+}
+
+static void sphere_masses(bool inside, double value)
+{
+    const Vector *c = &utility_sphere.centre;
+    double R2 = utility_sphere.radius * utility_sphere.radius;
+    for (int i = 0; i < bead_count; ++i) {
+        double d2 = distance2_vector(&bead_positions[i], c);
+        if (inside ? d2 < R2 : d2 >= R2)
+            bead_mass_factors[i] = value;
+    }
+    sv::dirty = 1;
+    print_message("Bead masses ");
+    print_message(inside ? "in" : "out");
+    print_message_f("side utility sphere set to %f.\n", value);
+}
+
+void mass_command(int i1, const char *w1, int i2, const char *w2, int i3, int nargs, double r2, double r3,
+                  double r4)
+{
+    switch (nargs) {
+    case 0:
+        print_message(bead_masses_on ? "Bead masses enabled.\n" : "Bead masses disbled.\n");
+        break;
+    case 1:
+        one_word_mass(w1);
+        break;
+    case 2:
+        if (match_prefix(w1, "all"))
+            set_bead_mass_range(0, bead_count - 1, r2);
+        else if (match_prefix(w1, "insphere"))
+            sphere_masses(true, r2);
+        else if (match_prefix(w1, "outsphere"))
+            sphere_masses(false, r2);
+        else
+            set_bead_mass_range(i1, i1, r2);
+        break;
+    case 3:
+        if (parse_mass_mode(w1) != MASS_UNKNOWN) {
+            if (match_prefix(w2, "all"))
+                set_component_masses(r3, w1, 0, component_count - 1);
+            else
+                set_component_masses(r3, w1, i2, i2);
+        } else
+            set_bead_mass_range(i1, i2, r3);
+        break;
+    case 4:
+        if (parse_mass_mode(w1) != MASS_UNKNOWN)
+            set_component_masses(r4, w1, i2, i3);
+        break;
+    default:
+        break;
+    }
+    integrate_bead = bead_masses_on ? step_first_order_mass : step_first_order;
+    if ((special_mode & SPECIAL_LABELS) && (sv::label_mode == 1 || sv::label_mode == 2))
+        sv::dirty = 1;
+}
+
+int mass_action(CommandArgs &args)
+{
+    mass_command(args.ints[0], args.words[1], args.ints[1], args.words[2], args.ints[2], args.nargs, args.reals[1],
+                 args.reals[2], args.reals[3]);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Identity clusters
+// ---------------------------------------------------------------------------
+
+void move_cluster_bead(int b)
+{
+    int k = bead_clusters[b];
+    Vector sum = {0, 0, 0}, s;
+    for (int j = 0; j < bead_count; ++j) {
+        int byte = bead_clusters[j];
+        if (byte == k)
+            continue;
+        if (byte == -k)
+            spring_force_between_beads(b, j, &s);
+        else
+            coulomb_force_between_beads(b, j, &s);
+        sum.x += s.x;
+        sum.y += s.y;
+        sum.z += s.z;
+    }
+    bead_forces[b] = sum;
+    integrate_bead(b, &bead_positions[b]);
+    zero_vector(&bead_forces[b]);
+}
+
+// ---------------------------------------------------------------------------
+// Deletion
+// ---------------------------------------------------------------------------
+
+int slide_bead_to_midpoint(int b, int c)
+{
+    Vector saved = bead_positions[b], m, d, s = {0, 0, 0};
+    int next = bead_next[b], prev = bead_prev[b];
+    midpoint_vector(&m, &bead_positions[prev], &bead_positions[next]);
+    sub_vector(&d, &m, &saved);
+    double L = length_vector(&d), step = sv::max_dr;
+    if (L > 0.0)
+        mult_vector(&s, &d, step / L);
+    // A step that does not advance would never arrive: only the midpoint
+    // is tested then.
+    if (step > 0.0)
+        for (double travelled = step; travelled <= L + step; travelled += step) {
+            sv::locdirty = 1;
+            sv::dirty = 1;
+            add_vector(&bead_positions[b], &bead_positions[b], &s);
+            if (!is_move_self_avoiding(&bead_positions[b], b, next, c) ||
+                !is_move_self_avoiding(&bead_positions[b], b, prev, c)) {
+                bead_positions[b] = saved;
+                return 0;
+            }
+            if (sv::animal)
+                display_view_window();
+        }
+    if (!is_move_self_avoiding(&m, b, next, c) || !is_move_self_avoiding(&m, b, prev, c)) {
+        bead_positions[b] = saved;
+        return 0;
+    }
+    return 1;
+}
+
+template <typename T> static void shift_down(T *array, int b, int count)
+{
+    if (array && count > b + 1)
+        memmove(array + b, array + b + 1, sizeof(T) * (size_t)(count - b - 1));
+}
+
+int delete_bead_checked(int b, int force)
+{
+    if (b < 0 || b >= bead_count)
+        return 0;
+    save_undo_point();
+    int c = component_of_bead(b);
+    if (sv::Debug)
+        fprintf(stderr, "Trying to delete bead #%d.\n", b);
+    Component &comp = component_table[c];
+    // A component keeps at least one bead whatever dbmin says.
+    if (comp.last - comp.first < sv::dbmin || comp.last == comp.first)
+        return 0;
+    // Holders first, so that a refusal leaves the bead where it was.
+    if (tangle_holders_use_bead(b))
+        return 0;
+    bool end = !comp.closed && (b == comp.first || b == comp.last);
+    if (!force && !end && !slide_bead_to_midpoint(b, c))
+        return 0;
+
+    int n = bead_count;
+    shift_down(bead_positions, b, n);
+    shift_down(bead_velocities, b, n);
+    shift_down(bead_forces, b, n);
+    shift_down(bead_scratch, b, n);
+    shift_down(bead_mass_factors, b, n);
+    if (bead_clusters)
+        shift_down(bead_clusters, b, n);
+    if (anchor_positions && anchor_positions != bead_scratch && anchor_capacity >= n)
+        shift_down(anchor_positions, b, n);
+
+    tangle_holders_bead_deleted(b);
+    comp.last -= 1;
+    for (int k = c + 1; k < component_count; ++k) {
+        component_table[k].first -= 1;
+        component_table[k].last -= 1;
+    }
+    bead_count -= 1;
+    relink_all_components();
+    sv::locdirty = 1;
+    sv::dirty = 1;
+    return 1;
+}
+
+int delete_bead(int b)
+{
+    return delete_bead_checked(b, 0);
+}

@@ -1,0 +1,479 @@
+// The relaxation step and its run control; the order of the step is in
+// relax.h.
+#include "physics/relax.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sched.h>
+#include <vector>
+
+#include "command/command.h"
+#include "model/link.h"
+#include "physics/collision.h"
+#include "physics/forces.h"
+#include "physics/integrators.h"
+#include "physics/masses.h"
+#include "physics/neighbour_services.h"
+#include "physics/symmforce.h"
+
+int relax_running = 0;
+int relax_steps_left = 0;
+int relax_bead_limit = RELAX_DEFAULT_BEAD_LIMIT;
+double relax_frame_interval = 0.0;
+double relax_last_step_time = 0.0;
+double rmsgo_poll_time = 0.0;
+void (*relax_step_hook)() = nullptr;
+int stuck_count = 0;
+RmsgoEnd rmsgo_end = RMSGO_NOT_RUN;
+
+// ---------------------------------------------------------------------------
+// The step
+// ---------------------------------------------------------------------------
+
+static void add_force_terms()
+{
+    if (sv::anchor)
+        apply_anchor_force();
+    if (sv::mechforce)
+        apply_mechanical_force();
+    if (sv::amechforce)
+        apply_rest_length_force();
+    if (sv::thermalforce)
+        apply_thermal_force();
+    if (sv::elecforce)
+        apply_electrostatic_force();
+    if (sv::aelecforce)
+        apply_short_range_electrostatic_force();
+    if (sv::gravity)
+        apply_gravity();
+    if (sv::bendforce)
+        apply_bending_force();
+    if (sv::extforce)
+        update_plugin_step();
+    if (sv::endforce)
+        apply_end_force();
+    if (sv::tanforce)
+        apply_tangent_force();
+    if (sv::symmforce)
+        apply_segment_force();
+    if (pull_state)
+        apply_mouse_pull();
+    if (rotors_on)
+        step_rotors();
+}
+
+static void move_cluster_beads()
+{
+    for (int b = 0; b < bead_count; ++b) {
+        if (bead_clusters[b] > 0)
+            move_cluster_bead(b);
+        else if (bead_clusters[b] < 0) {
+            integrate_bead(b, &bead_positions[b]);
+            zero_vector(&bead_forces[b]);
+        }
+    }
+}
+
+static void draw_step(bool with_sound)
+{
+    if (sv::fredisplay)
+        display_view_window();
+    else
+        redisplay_window(VIEW_WINDOW_SLOT);
+    if (with_sound && oal_attached)
+        oal_update();
+}
+
+void relax_step()
+{
+    if (!relax_running || !program_running)
+        return;
+    compute_force_constants();
+    if (sv::HVA) {
+        graph_relax_steps(1);
+        return;
+    }
+    if (flying_on)
+        fly_step();
+    if (relax_step_hook)
+        relax_step_hook();
+    stuck_count = 0;
+    sv::locdirty = 1;
+    sv::dirty = 1;
+    for (int b = 0; b < bead_count; ++b)
+        zero_vector(&bead_forces[b]);
+    add_force_terms();
+    if (cluster_count > 0 && bead_clusters)
+        move_cluster_beads();
+    if (sv::drag)
+        apply_drag_force();
+    else
+        set_edit_mode(0);
+    if (scenery_dynamics)
+        scenery_dynamics_step();
+    choose_integrator();
+    move_beads_with_constraint();
+    if (sv::wall)
+        apply_walls();
+    if (scenery_obstacles)
+        bounce_off_scenery();
+    if (sv::stusplit > 0 && sv::iteration % sv::stusplit == 0)
+        split_command("stuck", 0, 0, 1, 0.0);
+    if (sv::fixcofm)
+        centre_command("mass", nullptr, nullptr);
+    if (graphics_enabled) {
+        make_window_current(VIEW_WINDOW_SLOT);
+        if (sv::dstep >= 1) {
+            if (sv::iteration % sv::dstep == 0)
+                draw_step(true);
+        } else
+            draw_step(false);
+    }
+    sv::iteration += 1;
+    if (sv::iteration >= sv::ittarget)
+        relax_running = 0;
+    if (exhibit_mode)
+        exhibit_step_hook();
+    if (map_open)
+        map_compute();
+}
+
+// ---------------------------------------------------------------------------
+// Idle callbacks
+// ---------------------------------------------------------------------------
+
+void relax_idle()
+{
+    int old = relax_steps_left--;
+    if (old <= 0 || !relax_running) {
+        set_interaction_mode(MODE_NORMAL);
+        relax_running = 0;
+        redisplay_window(PANEL_WINDOW_SLOT);
+        return;
+    }
+    relax_step();
+}
+
+void relax_idle_timed()
+{
+    int old = relax_steps_left--;
+    if (old <= 0 || !relax_running) {
+        set_interaction_mode(MODE_NORMAL);
+        relax_running = 0;
+        redisplay_window(PANEL_WINDOW_SLOT);
+        return;
+    }
+    double now;
+    while ((now = elapsed_seconds()) < relax_last_step_time + relax_frame_interval)
+        sched_yield();
+    relax_last_step_time = now;
+    relax_step();
+}
+
+// ---------------------------------------------------------------------------
+// Synchronous runs
+// ---------------------------------------------------------------------------
+
+static void draw_control_panel_once()
+{
+    if (!graphics_enabled || exhibit_mode)
+        return;
+    make_window_current(PANEL_WINDOW_SLOT);
+    draw_control_panel();
+    make_window_current(VIEW_WINDOW_SLOT);
+}
+
+static bool redraw_due()
+{
+    return sv::dstep <= 0 || sv::iteration % sv::dstep == 0;
+}
+
+void relax_iterations(int n)
+{
+    if (sv::HVA) {
+        complain("not implemented yet");
+        return;
+    }
+    relax_running = 1;
+    draw_control_panel_once();
+    int count = n > 1 ? n : 1;
+    for (int k = 0; k < count; ++k) {
+        relax_step();
+        if (graphics_enabled && redraw_due())
+            display_function();
+    }
+    relax_running = 0;
+}
+
+void relax_until_time(int n, double seconds)
+{
+    if (sv::HVA) {
+        complain("Not implemented yet.");
+        return;
+    }
+    relax_running = 1;
+    int count = n > 1 ? n : 1;
+    if (sv::verbose) {
+        snprintf(message_buffer, sizeof message_buffer,
+                 "Relaxing for %d iterations or %.1f seconds, whichever is less\n", count, seconds);
+        print_message(message_buffer);
+    }
+    draw_control_panel_once();
+    double start = elapsed_seconds();
+    for (int k = 0; k < count; ++k) {
+        relax_step();
+        if (graphics_enabled && redraw_due())
+            display_function();
+        if (elapsed_seconds() - start > seconds)
+            break;
+    }
+    relax_running = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Idle-driven runs and the bead limit
+// ---------------------------------------------------------------------------
+
+void start_relaxation(int n)
+{
+    if (!graphics_enabled) {
+        relax_iterations(n);
+        return;
+    }
+    if (sv::HVA)
+        complain("Not implemented yet.");
+    if (n >= 1) {
+        relax_running = 1;
+        if (check_relax_bead_limit())
+            return;
+        if (relax_running) {
+            relax_steps_left = n;
+            save_undo_point();
+            set_interaction_mode(MODE_RELAX);
+            return;
+        }
+    }
+    relax_running = 0;
+    relax_steps_left = 0;
+    set_interaction_mode(MODE_NORMAL);
+}
+
+int check_relax_bead_limit()
+{
+    if (!graphics_enabled || bead_count <= relax_bead_limit)
+        return 0;
+    snprintf(message_buffer, sizeof message_buffer,
+             "\n *** Number of beads (%d) exceeds the limit allowed for relaxation (%d)", bead_count,
+             relax_bead_limit);
+    print_message(message_buffer);
+    print_message_d("\n     To increase the limit, enter the command `go beadlimit %d'\n", bead_count + 1);
+    relax_steps_left = -1;
+    set_interaction_mode(MODE_NORMAL);
+    relax_running = 0;
+    redisplay_window(PANEL_WINDOW_SLOT);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// go and ago
+// ---------------------------------------------------------------------------
+
+void go_command(int n, const char *word1, const char *word2, int m, int synchronous, int nargs, double x, double y)
+{
+    int count;
+    if (nargs >= 1) {
+        if (match_prefix_ci(word1, "until")) {
+            relax_until_time(m, y);
+            return;
+        }
+        if (match_prefix_ci(word1, "infinity") || match_prefix_ci(word1, "forever"))
+            count = RELAX_ENDLESS;
+        else
+            count = n;
+    } else
+        count = !synchronous && graphics_enabled ? RELAX_ENDLESS : 0;
+
+    if (match_prefix(word1, "beadlimit")) {
+        if (nargs >= 2)
+            relax_bead_limit = m;
+        print_message_d("Relaxation bead limit set to %d.\n", relax_bead_limit);
+        return;
+    }
+    if (match_prefix(word1, "setlimit")) {
+        if (nargs >= 2 && x > 0.0)
+            relax_frame_interval = 1.0 / x;
+        return;
+    }
+    if (check_relax_bead_limit())
+        return;
+    save_undo_point();
+    if (nargs <= 2) {
+        if (synchronous)
+            relax_iterations(count);
+        else
+            start_relaxation(count);
+        return;
+    }
+    if (!match_prefix(word2, "limit"))
+        return;
+    relax_last_step_time = RELAX_NO_LAST_STEP;
+    if (!(y > 0.0))
+        return;
+    relax_frame_interval = 1.0 / y;
+    if (sv::Debug) {
+        printf("trying to limit fps to %f seconds between frames\n", relax_frame_interval);
+        fflush(stdout);
+    }
+    if (!graphics_enabled) {
+        relax_iterations(count);
+        return;
+    }
+    if (sv::HVA) {
+        complain("Not implemented yet.");
+        return;
+    }
+    relax_running = 1;
+    relax_steps_left = count > 1 ? count : 1;
+    set_interaction_mode(MODE_RELAX_TIMED);
+}
+
+// ---------------------------------------------------------------------------
+// rmsgo
+// ---------------------------------------------------------------------------
+
+double displacement_norm()
+{
+    double sum = 0.0;
+    for (int i = 0; i < bead_count; ++i)
+        sum += distance2_vector(&bead_positions[i], &bead_scratch[i]);
+    return sqrt(sum);
+}
+
+// Positions before the latest rmsgo step, to see whether it moved a bead.
+static std::vector<Vector> rmsgo_before;
+
+static bool positions_unchanged()
+{
+    return memcmp(rmsgo_before.data(), bead_positions, sizeof(Vector) * (size_t)bead_count) == 0;
+}
+
+void rmsgo_command(const char *word1, int nargs, double eps)
+{
+    if (bead_count < 3) {
+        complain("!too few beads!");
+        return;
+    }
+    if (nargs >= 1 && match_prefix(word1, "init")) {
+        memcpy(bead_scratch, bead_positions, sizeof(Vector) * (size_t)bead_count);
+        return;
+    }
+    rmsgo_poll_time = elapsed_seconds() + RMSGO_POLL_INTERVAL;
+    relax_running = 1;
+    rmsgo_before.resize((size_t)bead_count);
+    rmsgo_end = RMSGO_REACHED;
+    long long steps = 0;
+    while (displacement_norm() < eps) {
+        if (steps >= sv::rmsmax) {
+            rmsgo_end = RMSGO_STEP_LIMIT;
+            break;
+        }
+        memcpy(rmsgo_before.data(), bead_positions, sizeof(Vector) * (size_t)bead_count);
+        relax_step();
+        ++steps;
+        if (graphics_enabled && redraw_due())
+            display_view_window();
+        if (positions_unchanged()) {
+            rmsgo_end = RMSGO_STILL;
+            break;
+        }
+        if (graphics_enabled && elapsed_seconds() > rmsgo_poll_time) {
+            rmsgo_poll_time = elapsed_seconds() + RMSGO_POLL_INTERVAL;
+            if (check_user_interrupt(0, 2, 0, 2)) {
+                complain("!rmsgo operation interrupted by user");
+                rmsgo_end = RMSGO_INTERRUPTED;
+                break;
+            }
+        }
+    }
+    relax_running = 0;
+    if (rmsgo_end == RMSGO_STILL || rmsgo_end == RMSGO_STEP_LIMIT) {
+        snprintf(message_buffer, sizeof message_buffer,
+                 rmsgo_end == RMSGO_STILL ? "no bead moved in step %lld of rmsgo: stopped at displacement %f"
+                                          : "rmsgo stopped at its step limit (rmsmax = %lld), displacement %f",
+                 rmsgo_end == RMSGO_STILL ? steps : (long long)sv::rmsmax, displacement_norm());
+        complain(message_buffer);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Dynamics page callbacks
+// ---------------------------------------------------------------------------
+
+void relax_button_callback(int steps)
+{
+    if (check_relax_bead_limit())
+        return;
+    if (!relax_running) {
+        relax_steps_left = 0;
+        set_interaction_mode(MODE_NORMAL);
+        return;
+    }
+    relax_steps_left = steps;
+    save_undo_point();
+    set_interaction_mode(MODE_RELAX);
+}
+
+void redisplay_if_changed()
+{
+    check_for_dirt();
+    if (sv::dirty || sv::locdirty) {
+        make_window_current(VIEW_WINDOW_SLOT);
+        post_redisplay();
+    }
+}
+
+void redisplay_if_changed_reproject()
+{
+    redisplay_if_changed();
+    projection_cache_state = 1;
+}
+
+void delete_beads_button_callback()
+{
+    static int presses = 0;
+    if (++presses <= 5) {
+        print_message("\n\n**** This button is equivalent to `delete downto 0'.\n");
+        print_message("     Minimum number of beads in any component is controlled by the `dbmin' slider (below the "
+                      "button).\n");
+    } else
+        print_message("\n\n");
+    execute_command_text("del downto 0");
+    if (sv::stusplit == 0)
+        print_message("**** If knot seems stuck, try changing `stusplit' to a non-zero value (slider to the "
+                      "right).\n\n");
+}
+
+// ---------------------------------------------------------------------------
+// Command handlers
+// ---------------------------------------------------------------------------
+
+int go_action(CommandArgs &args)
+{
+    go_command(args.ints[0], args.words[1], args.words[2], args.ints[1], 0, args.nargs, args.reals[1],
+               args.reals[2]);
+    return 1;
+}
+
+int ago_action(CommandArgs &args)
+{
+    go_command(args.ints[0], args.words[1], args.words[2], args.ints[1], 1, args.nargs, args.reals[1],
+               args.reals[2]);
+    return 1;
+}
+
+int rmsgo_action(CommandArgs &args)
+{
+    rmsgo_command(args.words[1], args.nargs, args.reals[0]);
+    return 1;
+}

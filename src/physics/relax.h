@@ -1,0 +1,72 @@
+// Relaxation: one step of the beads under the switchable forces, and every
+// way a run of steps is started, paced and stopped (`go`, `ago`, `rmsgo`,
+// the idle callbacks of the relaxing interaction modes, the Dynamics page).
+//
+// relax_step, in order:
+//    1. nothing unless relax_running and program_running
+//    2. the step constants
+//    3. graph mode (HVA): the graph step instead of all below
+//    4. fly_step while flying; the step hook when set
+//    5. stuck_count = 0; locdirty = dirty = 1
+//    6. zero forces
+//    7. the terms: anchor, mechforce, amechforce, thermalforce, elecforce,
+//       aelecforce, gravity, bendforce, extforce (plug-in), endforce,
+//       tanforce, symmforce; then the mouse pull; then the rotors
+//    8. identity clusters (cluster_count > 0)
+//    9. drag force and edit mode; scenery dynamics
+//   10. the integrator from force_type
+//   11. the moves under the collision constraint
+//   12. walls; scenery bounce
+//   13. stuck-edge split every `stusplit` steps
+//   14. re-centre on the centre of mass (`fixcofm`)
+//   15. with graphics, draw every `dstep` steps
+//   16. iteration += 1; stop at ittarget
+//   17. exhibit hook; proximity map
+// Steps 13 and 15 test `iteration` before step 16 counts the step.
+#pragma once
+
+constexpr int RELAX_DEFAULT_BEAD_LIMIT = 3000;
+constexpr int RELAX_ENDLESS = 2000000000;
+constexpr int MODE_NORMAL = 0;
+constexpr int MODE_RELAX = 1;
+constexpr int MODE_RELAX_TIMED = 13;
+// How often `rmsgo` polls for a user interrupt, in seconds.
+constexpr double RMSGO_POLL_INTERVAL = 5.0;
+// relax_last_step_time before a rate-limited run, so its first step runs
+// at once.
+constexpr double RELAX_NO_LAST_STEP = -1022.0;
+
+extern int relax_running;
+extern int relax_steps_left;
+extern int relax_bead_limit;
+extern double relax_frame_interval;
+extern double relax_last_step_time;
+extern double rmsgo_poll_time;
+extern void (*relax_step_hook)();
+extern int stuck_count;
+
+void relax_step();
+void relax_idle();
+void relax_idle_timed();
+void relax_iterations(int n);
+void relax_until_time(int n, double seconds);
+void start_relaxation(int n);
+int check_relax_bead_limit();
+void go_command(int n, const char *word1, const char *word2, int m, int synchronous, int nargs, double x, double y);
+
+// Why the last `rmsgo` run ended.
+enum RmsgoEnd { RMSGO_REACHED, RMSGO_STILL, RMSGO_STEP_LIMIT, RMSGO_INTERRUPTED, RMSGO_NOT_RUN };
+extern RmsgoEnd rmsgo_end;
+void rmsgo_command(const char *word1, int nargs, double eps);
+double displacement_norm();
+
+// Dynamics page callbacks.
+void relax_button_callback(int steps);
+void redisplay_if_changed();
+void redisplay_if_changed_reproject();
+void delete_beads_button_callback();
+
+struct CommandArgs;
+int go_action(CommandArgs &args);
+int ago_action(CommandArgs &args);
+int rmsgo_action(CommandArgs &args);

@@ -1,3 +1,0 @@
-#include "physics/startup_services.h"
-
-void reset_force_parameters() {}
