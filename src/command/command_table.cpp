@@ -12,9 +12,11 @@
 #include "command/conditions.h"
 #include "command/constructor.h"
 #include "command/dispatcher_actions.h"
+#include "command/keyboard.h"
 #include "command/metadata.h"
 #include "command/resources.h"
 #include "command/startup.h"
+#include "command/timers.h"
 #include "construct/construct.h"
 #include "edit/edit.h"
 #include "model/files.h"
@@ -29,6 +31,7 @@
 #include "physics/physics.h"
 #include "render/colour_command.h"
 #include "render/draw_commands.h"
+#include "render/render.h"
 
 const CommandEntry command_table[] = {
     // 2
@@ -86,10 +89,10 @@ const CommandEntry command_table[] = {
     {"braid", command_not_available},
     {"bssdl", command_not_available},
     {"bswap", command_not_available},
-    {"bindkey", command_not_available},
+    {"bindkey", bindkey_action},
     {"backface", deprecated_action},
     {"bfacf", command_not_available},
-    {"blink", command_not_available},
+    {"blink", blink_action},
     {"bptriad", deprecated_action},
     {"block", command_not_available},
     // c
@@ -106,7 +109,7 @@ const CommandEntry command_table[] = {
     {"companion", command_not_available},
     {"conway", command_not_available},
     {"construct", construct_action},
-    {"cursor", command_not_available},
+    {"cursor", cursor_action},
     {"cut", command_not_available},
     {"coords", coords_action},
     {"chkmouse", chkmouse_action},
@@ -136,7 +139,7 @@ const CommandEntry command_table[] = {
     {"dxf", command_not_available},
     {"disable", command_not_available},
     {"dfunc", dfunc_action},
-    {"demo", command_not_available},
+    {"demo", demo_command},
     {"diagram", command_not_available},
     {"data", data_action},
     {"dna", command_not_available},
@@ -152,17 +155,17 @@ const CommandEntry command_table[] = {
     {"embed", command_not_available},
     {"edit", command_not_available},
     {"eqclass", command_not_available},
-    {"eye", command_not_available},
+    {"eye", eye_action},
     // f
     {"frame", command_not_available},
     {"function", function_action},
     {"fitto", command_not_available},
     {"force", force_action},
     {"fmax", fmax_action},
-    {"fullscreen", command_not_available},
+    {"fullscreen", fullscreen_action},
     {"fog", fog_action},
-    {"font", command_not_available},
-    {"fly", command_not_available},
+    {"font", font_action},
+    {"fly", fly_action},
     {"field", command_not_available},
     {"flex", command_not_available},
     // g
@@ -210,7 +213,7 @@ const CommandEntry command_table[] = {
     {"luxo", luxo_action},
     {"light", command_not_available},
     {"length", command_not_available},
-    {"lookat", command_not_available},
+    {"lookat", lookat_action},
     {"lmcolour", lmcolour_action},
     {"line", command_not_available},
     {"lnknumber", lnknumber_action},
@@ -229,7 +232,7 @@ const CommandEntry command_table[] = {
     {"moebius", command_not_available},
     {"moire", command_not_available},
     {"mf", command_not_available},
-    {"minterrupt", command_not_available},
+    {"minterrupt", minterrupt_action},
     {"meta", meta_action},
     {"mode", mode_action},
     {"macro", macro_action},
@@ -254,7 +257,7 @@ const CommandEntry command_table[] = {
     {"nexalon", command_not_available},
     // o
     {"open", open_action},
-    {"ortho", command_not_available},
+    {"ortho", ortho_action},
     {"othickness", command_not_available},
     {"oload", oload_action},
     {"osave", osave_action},
@@ -267,7 +270,7 @@ const CommandEntry command_table[] = {
     // p
     {"psout", command_not_available},
     {"panel", command_not_available},
-    {"perspective", command_not_available},
+    {"perspective", perspective_action},
     {"psoption", command_not_available},
     {"pspattern", command_not_available},
     {"pause", nap_action},
@@ -278,8 +281,8 @@ const CommandEntry command_table[] = {
     {"penta", command_not_available},
     {"pzoo", accepted_action},
     {"ppp", ppp_action},
-    {"pop", command_not_available},
-    {"push", command_not_available},
+    {"pop", pop_action},
+    {"push", push_action},
     {"pairs", command_not_available},
     {"pdxf", command_not_available},
     {"pfdxf", command_not_available},
@@ -288,10 +291,10 @@ const CommandEntry command_table[] = {
     {"povray", command_not_available},
     {"profile", command_not_available},
     {"prompt", prompt_action},
-    {"pixaspect", command_not_available},
+    {"pixaspect", pixaspect_action},
     {"plugin", command_not_available},
     {"power", obsolete_action},
-    {"project", command_not_available},
+    {"project", project_action},
     {"plot", command_not_available},
     {"play", command_not_available},
     // q
@@ -300,7 +303,7 @@ const CommandEntry command_table[] = {
     {"qmoption", command_not_available},
     {"qq", accepted_action},
     // r
-    {"rotate", command_not_available},
+    {"rotate", rotate_command},
     {"rocket", rocket_action},
     {"revbeads", revbeads_action},
     {"reflect", command_not_available},
@@ -316,7 +319,7 @@ const CommandEntry command_table[] = {
     {"random", command_not_available},
     {"rog", command_not_available},
     {"record", record_action},
-    {"resize", command_not_available},
+    {"resize", resize_action},
     // s
     {"save", save_action},
     {"sbuffer", sbuffer_action},
@@ -381,12 +384,12 @@ const CommandEntry command_table[] = {
     {"tscheck", command_not_available},
     {"tsolver", command_not_available},
     {"trform", command_not_available},
-    {"tfunction", command_not_available},
-    {"triptych", command_not_available},
-    {"tmax", command_not_available},
+    {"tfunction", tfunction_action},
+    {"triptych", triptych_action},
+    {"tmax", tmax_action},
     {"txt", command_not_available},
     {"texture", command_not_available},
-    {"timer", command_not_available},
+    {"timer", timer_action},
     {"test", command_not_available},
     {"trough", trough_action},
     {"ted", command_not_available},
@@ -402,18 +405,18 @@ const CommandEntry command_table[] = {
     {"voxel", command_not_available},
     {"version", version_action},
     {"vertex", command_not_available},
-    {"viewmatrix", command_not_available},
-    {"vport", command_not_available},
+    {"viewmatrix", viewmatrix_action},
+    {"vport", vport_action},
     {"velocity", velocity_action},
     {"video", command_not_available},
     // w
     {"while", command_not_available},
     {"writhe", writhe_action},
-    {"winfo", command_not_available},
+    {"winfo", winfo_action},
     {"warp", command_not_available},
     {"wqed", accepted_action},
-    {"wintest", command_not_available},
-    {"wlayout", command_not_available},
+    {"wintest", wintest_action},
+    {"wlayout", wlayout_action},
     {"wand", accepted_action},
     {"www", command_not_available},
     {"worm", command_not_available},

@@ -29,6 +29,12 @@
 #include "physics/startup_services.h"
 #include "render/startup_services.h"
 #include "tools/startup_services.h"
+#include "command/keyboard.h"
+#include "extras/view_hooks.h"
+#include "panel/window_hooks.h"
+#include "render/render.h"
+#include "render/gl_state.h"
+#include "render/render_hooks.h"
 
 int graphics_enabled = 1;
 int program_running = 0;
@@ -484,9 +490,96 @@ static void open_log_file()
     fprintf(log_file, "%s Output: %s\n\n", PROGRAM_NAME, date);
 }
 
+// ---------------------------------------------------------------------------
+// The graphics steps
+// ---------------------------------------------------------------------------
+
+// glutInit and the working folder.  Without a display there is nothing to
+// open: the program says so and ends, rather than running without windows.
+static void start_glut(int *argc, char **argv)
+{
+    field_reset();
+    const char *display = getenv("DISPLAY");
+    if (!display || !*display) {
+        fprintf(stderr, " *** No display to open windows on (DISPLAY is not set); use -nographics to run "
+                        "without windows.\n");
+        exit(1);
+    }
+    if (sv::Debug)
+        printf("before glutInit (), cwd is %s\n", current_folder().c_str());
+    glut_start(argc, argv);
+    if (sv::Debug)
+        printf("after glutInit (), cwd is %s\n", current_folder().c_str());
+    choose_working_folder();
+}
+
+// The initial GL state, once the view window is open.
+static void gl_state_init()
+{
+    set_interaction_mode(0);
+    dbuffer_command(1);
+    blendfunction_command("off", "", 1);
+    zbuffer_command(1);
+    clrfun_command(0, "zf", 1);
+    glEnable(GL_NORMALIZE);
+    execute_command_text("GLinfo");
+    camera_memory_fov = sv::fov;
+    camera_memory_distance = sv::v_dist;
+    perspective_command(1, 3, "", "", "", sv::fov, sv::v_dist - 7, sv::v_dist + 20);
+    set_lookat(0, 0, 0, 0, 0, 0, 0, 0);
+    init_materials();
+    set_drawing_function("normal");
+    init_lighting();
+    set_background_colour(sv::background);
+    glEnable(GL_CULL_FACE);
+}
+
+static void open_first_window()
+{
+    if (sv::Debug) {
+        printf(" glutInitDisplayMode :");
+        fflush(stdout);
+    }
+    glutInitDisplayMode(display_mode);
+    if (sv::Debug) {
+        printf(" open_view_window :");
+        fflush(stdout);
+    }
+    open_view_window();
+    gl_state_init();
+}
+
+// The end of start-up with graphics: the first key of the Command Window,
+// then standard input (-stdin) or the GLUT main loop with the -start line
+// queued.
+static void run_with_graphics()
+{
+    keyboard_callback(1, 0, 0);
+    if (stdin_mode) {
+        stdin_command_loop();
+        program_running = 0;
+        exit_program();
+    }
+    check_for_dirt();
+    sv::dirty = 0;
+    if (sv::Debug) {
+        printf(" glutMainLoop ");
+        fflush(stdout);
+    }
+    main_loop_started = 1;
+    if (start_command) {
+        std::string line = std::string("tfunc .123 \"") + start_command + "\"";
+        execute_command_line(line.data());
+    }
+    if (cel_mode)
+        run_cel_loop();
+    run_main_loop();
+}
+
 int quorvane_main(int argc, char **argv)
 {
     read_environment();
+    init_window_slots();
     panel_font_name[0] = 0;
     panel_scale = 1.0;
     set_subsystem_defaults();
@@ -510,12 +603,6 @@ int quorvane_main(int argc, char **argv)
     snprintf(prompt, sizeof prompt, shm_enabled ? "%s-shm> " : "%s> ", PROGRAM_NAME);
     set_prompt(prompt);
 
-    if (graphics_enabled) {
-        // The windows are not part of this build yet: run as a batch tool.
-        fprintf(stderr, " *** graphics are not available in this build, running without graphics\n");
-        graphics_enabled = 0;
-    }
-
     start_time = elapsed_seconds();
     if (sv::Debug)
         print_debug_start_lines();
@@ -538,11 +625,15 @@ int quorvane_main(int argc, char **argv)
         echo_input = echo;
     }
     replace_string(&energy_readout_format, "E = %f");
+    view_rotation_init();
 
     if (!graphics_enabled) {
         clrfun_command(0, "n", 1);
         dbuffer_command(1);
         set_drawing_function("nothing");
+    } else {
+        start_glut(&argc, argv);
+        open_first_window();
     }
 
     find_resource_dir();
@@ -556,9 +647,17 @@ int quorvane_main(int argc, char **argv)
     sv::Drawing = 1;
     echo_input = echo;
 
+    if (graphics_enabled && !exhibit_mode) {
+        open_other_windows();
+        init_menus();
+    }
     if (log_requested)
         open_log_file();
 
+    if (graphics_enabled) {
+        run_with_graphics();
+        return 0;
+    }
     stdin_command_loop();
     program_running = 0;
     exit_program();

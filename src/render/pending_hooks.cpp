@@ -6,15 +6,6 @@
 #include "command/command.h"
 #include "render/tube_frames.h"
 
-[[gnu::weak]] void view_window_make_current() {}
-[[gnu::weak]] void post_redisplay() {}
-
-[[gnu::weak]] void display_view_window() {}
-[[gnu::weak]] void display_glowing() {}
-[[gnu::weak]] double view_rotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-[[gnu::weak]] void draw_text_8x13(const char *, double, double, double) {}
-
 [[gnu::weak]] int texture_enabled = 0;
 
 [[gnu::weak]] void draw_components_by_style() {}

@@ -6,21 +6,11 @@
 
 #include <cstdio>
 
-// Window slots: makes the view window (slot 0) the current GLUT window.
-void view_window_make_current();
-// Sets `dirty` and posts a redisplay of the view window when it is open.
-void redisplay_view();
-// Posts a redisplay of the current window.
-void post_redisplay();
-
-// The view window's display callbacks: the normal frame and the glowing one.
-void display_view_window();
-void display_glowing();
-// The view rotation, 16 doubles in column order (identity at start).
-extern double view_rotation[16];
-
-// The 8x13 bitmap text at a raster position.
-void draw_text_8x13(const char *text, double x, double y, double z);
+// The window slots, the view's display and rotation and the 8x13 text come
+// from their own modules.
+#include "render/command_window.h"
+#include "render/view_display.h"
+#include "render/windows.h"
 
 // Set while the knot is drawn with a 2-D texture.
 extern int texture_enabled;

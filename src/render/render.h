@@ -22,17 +22,24 @@
 //                        shade model, silhouettes
 //   fog.h                `fog`
 //   draw_commands.h      the command handlers
+//
+// The windows (window slots, the view window's frame, the camera and the
+// Command Window's text) are declared in their own headers, included here.
 #pragma once
 
 #include <cstdint>
 
 #include "model/vector.h"
+#include "render/camera.h"
 #include "render/colour_function.h"
+#include "render/command_window.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
 #include "render/materials.h"
 #include "render/primitives.h"
 #include "render/tube_frames.h"
+#include "render/view_display.h"
+#include "render/windows.h"
 
 // The Command Window's text output; every message ends here when graphics
 // are on and the window exists.
@@ -43,8 +50,6 @@ void command_window_print(const char *text);
 int glut_clock_available();
 int glut_elapsed_milliseconds();
 
-// Turns the view to a named orientation (mode 1 sets it, angle for turns).
-void view_rotation_command(const char *orientation, int mode, double angle);
 // Makes the view window current and waits for GL to finish.
 void gl_finish_view_window();
 // The cosine and sine of the tube cross-section table at index i.

@@ -11,8 +11,3 @@
 #include "render/primitives.h"
 #include "render/tube_frames.h"
 
-// Sets the dirt flag and posts a redisplay of the view window when open.
-void redisplay_view();
-// GLUT's screen size (GLUT_SCREEN_WIDTH, GLUT_SCREEN_HEIGHT) once GLUT runs.
-int glut_screen_width();
-int glut_screen_height();

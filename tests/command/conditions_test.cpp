@@ -8,6 +8,7 @@
 #include "command/command.h"
 #include "command/conditions.h"
 #include "command/text_checks.h"
+#include "command/timers.h"
 #include "model/link.h"
 
 namespace {
@@ -57,6 +58,27 @@ TEST_F(SquareLinkTest, ExtentKeywordsReadTheBoundingBox)
         EXPECT_DOUBLE_EQ(v, c.value) << c.word;
     }
     EXPECT_EQ(run("if ymin == 2 then \"echo on the line y = 2\""), "on the line y = 2\n");
+}
+
+TEST(IfKeywords, ClockWordsAreExactAndTmaxIsTheStoredDeadline)
+{
+    double saved_deadline = tmax_deadline, saved_base = timer_base;
+    tmax_deadline = 1234.5;
+    timer_base = elapsed_seconds() + 1000;  // a timer started in the future
+    double v = 0;
+    EXPECT_EQ(if_keyword_value("Tmax", &v), 1);
+    EXPECT_EQ(v, 1234.5);
+    EXPECT_EQ(if_keyword_value("T", &v), 1);
+    EXPECT_LT(v, -999);
+    EXPECT_GT(v, -1001);
+    // Neither clock word is matched by abbreviation or in another case.
+    for (const char *word : {"Tma", "tmax", "Tmaxi"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(if_keyword_value(word, &v), 0) << word;
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Unknown keyword `"), std::string::npos) << word;
+    }
+    tmax_deadline = saved_deadline;
+    timer_base = saved_base;
 }
 
 TEST_F(SquareLinkTest, UntilConditionsOnTheLink)

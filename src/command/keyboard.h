@@ -1,0 +1,57 @@
+// Keyboard input of the Command Window and the view window, key bindings,
+// full screen, and the program clock.
+//
+// Every typed line enters the program here: `keyboard_callback` edits the
+// line, recalls earlier lines from the history, and on Return echoes the
+// line, executes it and stores it.  The history is a ring of 54 lines;
+// `history_next` is the slot the next stored line takes, and slot(d), the
+// line stored d steps ago, is at (history_next + 54 - d) mod 54:
+//
+//     slot(1) = newest   slot(2)   ...   slot(53) = oldest recallable
+//
+// so at most 53 lines can be recalled (the 54th slot is the one the next
+// line overwrites).  Keys are byte codes; 200-203 are the arrow keys as
+// the control panel forwards them.
+#pragma once
+
+#include <cstdint>
+
+#include "command/command.h"
+
+constexpr int EDIT_LINE_SIZE = 102;
+constexpr int EDIT_LINE_MAX = 99;
+constexpr int HISTORY_SLOTS = 54;
+constexpr int HISTORY_RECALL_MAX = 53;
+constexpr int KEY_BINDING_COUNT = 128;
+
+constexpr int KEY_HISTORY_BACK = 200;
+constexpr int KEY_CURSOR_RIGHT = 201;
+constexpr int KEY_HISTORY_FORWARD = 202;
+constexpr int KEY_CURSOR_LEFT = 203;
+
+extern char edit_line[EDIT_LINE_SIZE];
+extern int edit_length;
+extern int edit_cursor;
+extern int history_next;
+extern int history_depth;
+extern char **key_bindings;
+extern uint8_t fullscreen_active;
+extern int saved_view_geometry[4];
+
+void keyboard_callback(unsigned char key, int x, int y);
+void special_key_callback(int key, int x, int y);
+void view_key_down_callback(unsigned char key, int x, int y);
+void view_key_up_callback(unsigned char key, int x, int y);
+void bound_key_down_callback(unsigned char key, int x, int y);
+void bound_key_up_callback(unsigned char key, int x, int y);
+
+// The line stored d steps ago (1 the newest); "" for a slot never written.
+const char *history_line(int d);
+// Empties the edit line and the history (the start-up state).
+void keyboard_reset();
+
+void bindkey_command(const char *key_word, const char *command_word, int count);
+void fullscreen_command(const char *word);
+
+int bindkey_action(CommandArgs &args);
+int fullscreen_action(CommandArgs &args);

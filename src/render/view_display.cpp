@@ -1,0 +1,482 @@
+// One frame of the view window in its fixed order, the glowing display,
+// and the orientation commands `rotate`, `viewmatrix` and `triptych`.
+#define GL_GLEXT_PROTOTYPES
+#include "render/view_display.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glut.h>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "command/startup.h"
+#include "edit/view_hooks.h"
+#include "extras/view_hooks.h"
+#include "model/link.h"
+#include "panel/window_hooks.h"
+#include "physics/view_hooks.h"
+#include "render/camera.h"
+#include "render/gl_matrix.h"
+#include "render/gl_state.h"
+#include "render/render_hooks.h"
+#include "render/windows.h"
+#include "tools/view_hooks.h"
+
+double view_rotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+double identity_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const char *const view_presets[VIEW_PRESET_COUNT] = {"xy", "xz", "xY", "xZ", "yx", "yz", "yX", "yZ",
+                                                     "zx", "zy", "zX", "zY", "Xy", "Xz", "XY", "XZ",
+                                                     "Yx", "Yz", "YX", "YZ", "Zx", "Zy", "ZX", "ZY"};
+char *live_code_text[2] = {nullptr, nullptr};
+int clear_next_frame = 0;
+uint8_t view_transform_off = 0;
+int frame_locdirty = 0;
+int triptych_value = 0;
+
+static const double GLOW_INNER = 0.06;
+static const double GLOW_OUTER = 3.0;
+
+void view_rotation_init()
+{
+    gl_mat_identity(identity_matrix);
+    gl_mat_identity(view_rotation);
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+// ---------------------------------------------------------------------------
+
+static void apply_view_transform()
+{
+    glTranslated(sv::trx, sv::try_, sv::trz);
+    glMultMatrixd(view_rotation);
+    glScaled(sv::scale * nonprop_scale[0], sv::scale * nonprop_scale[1], sv::scale * nonprop_scale[2]);
+}
+
+// Makes the shader program current when its use bits have the given value
+// set; returns whether it did.
+static bool begin_shader(int use_bit)
+{
+    if (!glsl_program || !(glsl_use_bits & use_bit))
+        return false;
+    glUseProgram(glsl_program);
+    if (glsl_texture_3d) {
+        orb_animate_offset();
+        glBindTexture(GL_TEXTURE_3D, glsl_texture_3d);
+    }
+    return true;
+}
+
+static void end_shader(bool used)
+{
+    if (used)
+        glUseProgram(0);
+    if (glsl_texture_3d)
+        glBindTexture(GL_TEXTURE_3D, 0);
+}
+
+static void finish_frame()
+{
+    if (double_buffered) {
+        if (glut_ready())
+            glutSwapBuffers();
+    } else
+        glFlush();
+}
+
+void display_view_window()
+{
+    if (!sv::Drawing)
+        return;
+    if (sstereo_on) {
+        display_sidebyside();
+        return;
+    }
+    if (anaglyph_on || hardware_stereo_on) {
+        display_stereo();
+        return;
+    }
+    if (procomp_display_on)
+        procomp_update();
+    if (!graphics_enabled) {
+        draw_knot();
+        return;
+    }
+    if (live_code_text[0] || live_code_text[1])
+        get_dt_code_for_display(live_code_text[0], live_code_text[1]);
+    view_window_make_current();
+    set_background_colour(sv::background);
+    if (clear_next_frame) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clear_next_frame = 0;
+    } else if (clear_mask)
+        glClear(clear_mask);
+    if (background_image_on)
+        draw_background_image();
+    frame_locdirty = sv::locdirty;
+
+    glPushMatrix();
+    if (!view_transform_off)
+        apply_view_transform();
+    if (clip_plane_on)
+        glEnable(GL_CLIP_PLANE0);
+    if (ldna_draw_mode != 0)
+        ldna_draw_empty();
+    bool shader = begin_shader(1);
+    scene_draw_function();
+    end_shader(shader);
+    if (silhouette_on)
+        draw_silhouette();
+    if (ldna_draw_mode != 0)
+        ldna_draw_geometry();
+    draw_specials();
+    if (dla_on)
+        draw_dla();
+    draw_edit_overlay();
+    shader = begin_shader(2);
+    if (scenery_on)
+        draw_scenery();
+    end_shader(shader);
+    if (blocks_on)
+        draw_blocks();
+    if (clip_plane_on)
+        glDisable(GL_CLIP_PLANE0);
+    glPopMatrix();
+
+    draw_monitor_readouts();
+    txt_render();
+    if (accbuffer_on)
+        accbuffer_frame();
+    finish_frame();
+    if (video_capturing)
+        video_autograb();
+}
+
+void display_glowing()
+{
+    double r0 = sv::cyl_rad;
+    if (procomp_display_on)
+        procomp_update();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    apply_view_transform();
+    int n = glow_exposures < 2 ? 2 : glow_exposures;
+    double q = r0 > 0 ? exp((log(GLOW_OUTER * r0) - log(GLOW_INNER * r0)) / (n - 1)) : 1.0;
+    double radius = GLOW_INNER * r0;
+    for (int i = 0; i < n; ++i) {
+        sv::cyl_rad = radius;
+        draw_knot();
+        radius *= q;
+    }
+    glPopMatrix();
+    finish_frame();
+    sv::cyl_rad = r0;
+}
+
+// ---------------------------------------------------------------------------
+// Orientation
+// ---------------------------------------------------------------------------
+
+static void mark_view_changed()
+{
+    mark_projection_stale();
+    sv::dirty = 1;
+}
+
+static void axis_vector(int letter, Vector *v)
+{
+    int c = tolower(letter);
+    double s = isupper(letter) ? -1 : 1;
+    set_vector(v, c == 'x' ? s : 0, c == 'y' ? s : 0, c == 'z' ? s : 0);
+}
+
+// A turn about the knot's own axis (x, y, z, r) or the screen's (i, j, k).
+static void turn_view(int letter, double angle)
+{
+    Vector axis;
+    switch (letter) {
+    case 'x': case 'i': set_vector(&axis, 1, 0, 0); break;
+    case 'y': case 'j': set_vector(&axis, 0, 1, 0); break;
+    case 'z': case 'k': set_vector(&axis, 0, 0, 1); break;
+    default: random_unit_vector(&axis); break;
+    }
+    Mat4 turn;
+    gl_mat_identity(turn);
+    gl_mat_rotate(turn, angle * rotation_angle_unit, axis.x, axis.y, axis.z);
+    if (letter == 'i' || letter == 'j' || letter == 'k')
+        gl_mat_multiply(view_rotation, turn, view_rotation);
+    else
+        gl_mat_multiply(view_rotation, view_rotation, turn);
+}
+
+void rotate_view(const char *word, int count, double angle)
+{
+    size_t len = strlen(word);
+    if (match_prefix(word, "norotate") || match_prefix(word, "home") || (match_prefix(word, "identity") && len >= 2) ||
+        match_prefix(word, "unit")) {
+        gl_mat_copy(view_rotation, identity_matrix);
+        mark_view_changed();
+        return;
+    }
+    if (count == 1 && len == 2) {
+        set_view_axes(word);
+        mark_view_changed();
+        return;
+    }
+    if (match_prefix(word, "preset")) {
+        mark_view_changed();
+        int n = round_to_int(angle);
+        if (count != 2)
+            print_message("usage: rotate preset N   (where 0 <= N <= 23)\n");
+        else if (n < 0 || n >= VIEW_PRESET_COUNT)
+            complain_d("bad value of %d for preset index (should be from 0 to 23)", n);
+        else
+            set_view_axes(view_presets[n]);
+        return;
+    }
+    if (len == 1 && strchr("xyzijkr", word[0]) && count >= 2) {
+        if (!graphics_enabled)
+            return;
+        turn_view(word[0], angle);
+        mark_view_changed();
+        return;
+    }
+    if (match_prefix(word, "fix")) {
+        rotate_fix();
+        gl_mat_copy(view_rotation, identity_matrix);
+        mark_view_changed();
+        return;
+    }
+    mark_view_changed();
+    complain_s("unknown option: %s", word);
+}
+
+void rotate_dir(int up_letter, int count, double x, double y, double z)
+{
+    if (!graphics_enabled)
+        return;
+    if (count < 4) {
+        print_message("Usage: rotate dir X Y Z [UP-AXIS]\n       where optional UP-AXIS is `x', `y' or `z' "
+                      "(default is y)\n");
+        print_message("examples:\nrotate dir 1 1 1\nrotate dir -1 .7 1.4 x\n");
+        return;
+    }
+    if (x == 0 && y == 0 && z == 0) {
+        complain("!null vector specified for view direction!");
+        return;
+    }
+    char up;
+    if (up_letter == 0 || up_letter == 'y' || up_letter == '1')
+        up = 'y';
+    else if (up_letter == 'x' || up_letter == '0')
+        up = 'x';
+    else if (up_letter == 'z' || up_letter == '2')
+        up = 'z';
+    else {
+        snprintf(format_buffer, sizeof format_buffer, "!unknown axis `%c', use one of `x', `y' or 'z'", up_letter);
+        complain(format_buffer);
+        return;
+    }
+    if (sv::verbose) {
+        snprintf(message_buffer, sizeof message_buffer, "rotating view to direction (%f, %f, %f) with %c-axis up\n", x,
+                 y, z, up);
+        print_message(message_buffer);
+    }
+    Vector v = {x, y, z}, reference;
+    double a, b, c, base;
+    rotate_view("identity", 1, 0);
+    if (up == 'y') {
+        a = x, b = y, c = z, base = 0;
+        set_vector(&reference, 0, 1, 0);
+    } else if (up == 'x') {
+        a = z, b = x, c = y, base = 90;
+        set_vector(&reference, 1, 0, 0);
+        rotate_view("z", 2, 90);
+    } else {
+        a = y, b = z, c = x, base = 90;
+        set_vector(&reference, 0, 0, 1);
+        rotate_view("x", 2, -90);
+        rotate_view("z", 2, 180);
+    }
+    if (a == 0 && c == 0) {
+        rotate_view("i", 2, b > 0 ? 90 : -90);
+        return;
+    }
+    char axis[2] = {up, 0};
+    rotate_view(axis, 2, base - atan2(a, c) * 180 / M_PI);
+    mult_vector(&v, &v, 1 / length_vector(&v));
+    double cosine = dot_vector(&v, &reference);
+    cosine = cosine > 1 ? 1 : cosine < -1 ? -1 : cosine;
+    rotate_view("i", 2, 90 - acos(cosine) * 180 / M_PI);
+}
+
+void set_view_axes(const char *word)
+{
+    int r = tolower((unsigned char)word[0]), u = word[0] ? tolower((unsigned char)word[1]) : 0;
+    if (!strchr("xyz", r) || !strchr("xyz", u) || !r || !u) {
+        complain_s("!bad parameter %s, must be of form RU\n     where R and U are one of x y z X Y Z\n     R and U are "
+                   "right and up pointing axes, respectively\n     use upper case for negative axis",
+                   word);
+        return;
+    }
+    if (r == u) {
+        snprintf(format_buffer, sizeof format_buffer, "!axes should be perpendicular (%c and %c are parallel)",
+                 word[0], word[1]);
+        complain(format_buffer);
+        return;
+    }
+    Vector R, U;
+    axis_vector((unsigned char)word[0], &R);
+    axis_vector((unsigned char)word[1], &U);
+    if (sv::verbose > 1) {
+        snprintf(message_buffer, sizeof message_buffer, "%f %f %f   %f %f %f\n", R.x, R.y, R.z, U.x, U.y, U.z);
+        print_message(message_buffer);
+    }
+    viewmatrix_command("", 6, R.x, R.y, R.z, U.x, U.y, U.z);
+}
+
+static void print_viewmatrix_line()
+{
+    const double *m = view_rotation;
+    snprintf(message_buffer, sizeof message_buffer, "viewmatrix %f %f %f %f %f %f\n", m[0], m[4], m[8], m[1], m[5],
+             m[9]);
+    print_message(message_buffer);
+}
+
+void viewmatrix_command(const char *word, int count, double a, double b, double c, double d, double e, double f)
+{
+    double *m = view_rotation;
+    if (match_prefix(word, "euler") || match_prefix(word, "angles") || match_prefix(word, "test")) {
+        double rx, ry, rz;
+        euler_angles_from_matrix(&rx, &ry, &rz, view_rotation);
+        if (match_prefix(word, "test") && graphics_enabled) {
+            rotate_view("norotate", 1, 0);
+            rotate_view("z", 2, rz);
+            rotate_view("y", 2, ry);
+            rotate_view("x", 2, rx);
+        }
+        print_message("rotate norotate\n");
+        print_message_f("rotate z %f\n", rz);
+        print_message_f("rotate y %f\n", ry);
+        print_message_f("rotate x %f\n", rx);
+        return;
+    }
+    if (count == 6) {
+        Vector R = {a, b, c}, U = {d, e, f}, W;
+        cross_vector(&W, &R, &U);
+        if (sv::verbose >= 3) {
+            snprintf(message_buffer, sizeof message_buffer, "mag = (%f, %f, %f)\n", length_vector(&R),
+                     length_vector(&U), length_vector(&W));
+            print_message(message_buffer);
+        }
+        const Vector *rows[3] = {&R, &U, &W};
+        // Adding 0 turns the negative zeros of the cross product into zeros.
+        for (int r = 0; r < 3; ++r) {
+            m[r] = rows[r]->x + 0.0;
+            m[4 + r] = rows[r]->y + 0.0;
+            m[8 + r] = rows[r]->z + 0.0;
+        }
+        mark_view_changed();
+        return;
+    }
+    if (count == 0) {
+        for (int r = 0; r < 3; ++r) {
+            snprintf(message_buffer, sizeof message_buffer, "%% %f %f %f\n", m[r], m[4 + r], m[8 + r]);
+            print_message(message_buffer);
+        }
+        print_viewmatrix_line();
+        return;
+    }
+    if (count == 1) {
+        for (const char *line : {"par scale", "par ccmode", "par hst", "par cyl-rad", "par bead", "mode ?"})
+            execute_command_text(line);
+        if (sv::trx != 0 || sv::try_ != 0 || sv::trz != 0)
+            execute_command_text("par tr");
+        else
+            print_message("untran\n");
+        print_viewmatrix_line();
+        return;
+    }
+    complain("!wrong number of arguments");
+}
+
+void rotate_fix()
+{
+    const double *m = view_rotation;
+    Vector A = {m[0], m[4], m[8]}, B = {m[1], m[5], m[9]}, C;
+    cross_vector(&C, &A, &B);
+    for (Vector *v : {&A, &B, &C}) {
+        double len = length_vector(v);
+        if (len > 0)
+            mult_vector(v, v, 1 / len);
+    }
+    for (int i = 0; i < bead_count; ++i) {
+        Vector p = bead_positions[i];
+        set_vector(&bead_positions[i], dot_vector(&A, &p), dot_vector(&B, &p), dot_vector(&C, &p));
+    }
+    sv::locdirty = 1;
+}
+
+void triptych_command(int n)
+{
+    triptych_value = n;
+    view_window_make_current();
+    post_redisplay();
+    if (n == 0)
+        return;
+    const WindowSlot &view = window_slots[VIEW_SLOT];
+    Mat4 p;
+    gl_mat_perspective(p, 45, view.height > 0 ? (double)view.width / (3.0 * view.height) : 1.0 / 3.0, 1, 44);
+    load_projection_matrix(p);
+}
+
+void set_live_code_text(char *buffer)
+{
+    live_code_text[0] = buffer;
+}
+
+void set_live_code_extra(char *buffer)
+{
+    live_code_text[1] = buffer;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+// ---------------------------------------------------------------------------
+
+int rotate_command(CommandArgs &args)
+{
+    const char *w1 = args.words[1];
+    if (strcmp(w1, "incr") == 0) {
+        if (args.reals[5] == 0) {
+            complain("!illegal value of 0");
+            return 1;
+        }
+        double f = args.reals[4] / args.reals[5];
+        rotate_view("identity", 1, 0);
+        rotate_view("z", 2, args.reals[1] * f);
+        rotate_view("y", 2, args.reals[2] * f);
+        rotate_view("x", 2, args.reals[3] * f);
+    } else if (strcmp(w1, "inunits") == 0)
+        about_command(w1, args.words[2], args.ints[2], args.reals[1], args.words[3], args.nargs);
+    else if (match_prefix(w1, "dir"))
+        rotate_dir((unsigned char)args.words[5][0], args.nargs, args.reals[1], args.reals[2], args.reals[3]);
+    else
+        rotate_view(w1, args.nargs, args.reals[1]);
+    return 1;
+}
+
+int viewmatrix_action(CommandArgs &args)
+{
+    viewmatrix_command(args.words[1], args.nargs, args.reals[0], args.reals[1], args.reals[2], args.reals[3],
+                       args.reals[4], args.reals[5]);
+    return 1;
+}
+
+int triptych_action(CommandArgs &args)
+{
+    triptych_command(args.ints[0]);
+    return 1;
+}

@@ -1,0 +1,468 @@
+// The window table, opening the view window, the Command Window and the
+// root window, their reshape callbacks, redraw requests and the GLUT main
+// loops.
+#include "render/windows.h"
+
+#include <GL/glut.h>
+#include <GL/freeglut_ext.h>
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
+
+#include "command/keyboard.h"
+#include "command/startup.h"
+#include "extras/view_hooks.h"
+#include "panel/window_hooks.h"
+#include "render/camera.h"
+#include "render/command_window.h"
+#include "render/render_hooks.h"
+#include "render/view_display.h"
+
+WindowSlot window_slots[WINDOW_SLOT_COUNT];
+LogicalScreenSize logical_screen_size = {0, 0, 0, 0};
+int view_window_size = 0;
+int panel_initial_x = 108;
+int command_initial_y = 108;
+double window_aspect = 1.0;
+PixelAspect pixel_aspect = {1.0, 1.0};
+ViewportMapping viewport_mapping = {1, 0};
+int viewport_tile_count = 0;
+int cursor_mode = 100;
+int normal_cursor = GLUT_CURSOR_INHERIT;
+int trackball_cursor = GLUT_CURSOR_LEFT_RIGHT;
+int fullscreen_notice_shown = 0;
+int glut_started = 0;
+void (*current_idle_function)() = nullptr;
+
+// The control panel's height-to-width ratio, which sets the view side in
+// the root window.
+static const double PANEL_HEIGHT_RATIO = 1.9277389277389276;
+static const int VIEW_SIZE_LIMIT = 827;
+static const int PANEL_OFFSET_X = 108;
+static const int COMMAND_OFFSET_Y = 175;
+static const int COMMAND_WINDOW_HEIGHT = 126;
+static const int COMMAND_WINDOW_WIDTH_LIMIT = 1271;
+// The -cel loop sleeps this long between GLUT steps when nothing is idle.
+static const useconds_t CEL_STEP_SLEEP_US = 5000;
+
+// ---------------------------------------------------------------------------
+// GLUT services
+// ---------------------------------------------------------------------------
+
+void init_window_slots()
+{
+    for (int i = 0; i < WINDOW_SLOT_COUNT; ++i) {
+        WindowSlot &s = window_slots[i];
+        s = WindowSlot{};
+        s.id = NO_WINDOW_ID;
+        snprintf(s.name, sizeof s.name, "Window #%d", i);
+    }
+}
+
+// Closing a window with the window manager ends the program as `quit`
+// does.
+static void window_close_callback()
+{
+    exit_program();
+}
+
+void glut_start(int *argc, char **argv)
+{
+    glutInit(argc, argv);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glut_started = 1;
+}
+
+int glut_screen_width()
+{
+    return glut_started ? glutGet(GLUT_SCREEN_WIDTH) : 0;
+}
+
+int glut_screen_height()
+{
+    return glut_started ? glutGet(GLUT_SCREEN_HEIGHT) : 0;
+}
+
+int glut_clock_available()
+{
+    return glut_started;
+}
+
+int glut_elapsed_milliseconds()
+{
+    return glut_started ? glutGet(GLUT_ELAPSED_TIME) : 0;
+}
+
+bool set_slot_window_current(int slot)
+{
+    if (!glut_ready() || slot < 0 || slot >= WINDOW_SLOT_COUNT || !window_slots[slot].open)
+        return false;
+    glutSetWindow(window_slots[slot].id);
+    return true;
+}
+
+void view_window_make_current()
+{
+    set_slot_window_current(VIEW_SLOT);
+}
+
+void post_redisplay()
+{
+    if (glut_ready() && glutGetWindow() != 0)
+        glutPostRedisplay();
+}
+
+void redisplay_window(int slot)
+{
+    if (!graphics_enabled || slot < 0 || slot >= WINDOW_SLOT_COUNT)
+        return;
+    if (slot == VIEW_SLOT)
+        sv::dirty = 1;
+    if (set_slot_window_current(slot)) {
+        glutPostRedisplay();
+        if (slot != VIEW_SLOT)
+            view_window_make_current();
+    }
+}
+
+void redisplay_view()
+{
+    if (!graphics_enabled)
+        return;
+    sv::dirty = 1;
+    if (set_slot_window_current(VIEW_SLOT))
+        glutPostRedisplay();
+}
+
+void redisplay_view_cb(int, int)
+{
+    redisplay_view();
+}
+
+void gl_finish_view_window()
+{
+    view_window_make_current();
+    if (glut_ready())
+        glFinish();
+}
+
+void set_idle_function(void (*idle)())
+{
+    current_idle_function = idle;
+    if (glut_ready())
+        glutIdleFunc(idle);
+}
+
+void refresh_slot_geometry(int slot)
+{
+    if (!set_slot_window_current(slot))
+        return;
+    WindowSlot &s = window_slots[slot];
+    s.width = glutGet(GLUT_WINDOW_WIDTH);
+    s.height = glutGet(GLUT_WINDOW_HEIGHT);
+    s.x = glutGet(GLUT_WINDOW_X);
+    s.y = glutGet(GLUT_WINDOW_Y);
+}
+
+// ---------------------------------------------------------------------------
+// Opening the windows
+// ---------------------------------------------------------------------------
+
+int root_view_side(int root_width)
+{
+    return round_to_int(root_width * PANEL_HEIGHT_RATIO / (1 + PANEL_HEIGHT_RATIO));
+}
+
+void root_subwindow_rect(int kind, int *x, int *y, int *width, int *height)
+{
+    int rw = window_slots[ROOT_SLOT].width, rh = window_slots[ROOT_SLOT].height;
+    int s = root_view_side(rw);
+    switch (kind) {
+    case 0: *x = 0, *y = 0, *width = s, *height = s; break;
+    case 1: *x = s, *y = 0, *width = rw - s, *height = s; break;
+    case 2: *x = 0, *y = s, *width = rw, *height = rh - s; break;
+    default: break;
+    }
+}
+
+static void install_view_keys()
+{
+    glutKeyboardFunc(nullptr);
+    glutIgnoreKeyRepeat(1);
+    glutKeyboardUpFunc(view_key_up_callback);
+    glutKeyboardFunc(view_key_down_callback);
+    glutSpecialFunc(special_key_callback);
+}
+
+static const char *window_title(const char *base, char *buffer, size_t size)
+{
+    snprintf(buffer, size, "%s%s", base, shm_enabled ? " (shared memory)" : "");
+    return buffer;
+}
+
+static void open_root_window(int W, int H)
+{
+    if (sv::Debug)
+        printf("opening windows in root window\nopen_view_window : glutInitWindowPosition : ");
+    int x = 15, y = 15, w, h;
+    if (tile_layout.on) {
+        int columns = tile_layout.columns > 0 ? tile_layout.columns : 1;
+        int rows = tile_layout.rows > 0 ? tile_layout.rows : 1;
+        w = screen_width(0) / columns;
+        h = screen_height(0) / rows;
+        // Tiles are numbered down the columns: tile N is in column N div
+        // rows, row N mod rows.
+        x = (tile_layout.tile / rows) * w;
+        y = (tile_layout.tile % rows) * h;
+    } else {
+        w = W - 31 < 1200 ? W - 31 : 1200;
+        h = H - 31 < 1000 ? H - 31 : 1000;
+    }
+    glutInitWindowPosition(x, y);
+    glutInitWindowSize(w, h);
+    if (sv::Debug)
+        printf("open_view_window : glutCreateWindow : ");
+    fflush(stdout);
+    WindowSlot &root = window_slots[ROOT_SLOT];
+    root.id = glutCreateWindow("Quorvane");
+    glutDisplayFunc(root_display_callback);
+    glutReshapeFunc(root_reshape_callback);
+    glutCloseFunc(window_close_callback);
+    install_view_keys();
+    root.width = w;
+    root.height = h;
+    int s = root_view_side(w);
+    if (sv::Debug)
+        printf("open_view_window : glutCreateSubWindow : ");
+    fflush(stdout);
+    window_slots[VIEW_SLOT].id = glutCreateSubWindow(root.id, 0, 0, s, s);
+}
+
+static void open_separate_view_window(int W, int H)
+{
+    if (sv::Debug)
+        printf("opening separate windows.\nopen_view_window : glutInitWindowPosition : ");
+    int sw = screen_width(0), sh = screen_height(0);
+    view_window_size = (H - 1) * VIEW_SIZE_LIMIT / 1024;
+    if (view_window_size > VIEW_SIZE_LIMIT)
+        view_window_size = VIEW_SIZE_LIMIT;
+    int x, y, size;
+    if (exhibit_mode) {
+        size = (sw < sh ? sw : sh) * 5 / 6;
+        x = (sw - size) / 2;
+        y = (sh - size) / 2;
+    } else if (sw == 1440 && sh == 900) {
+        x = 4, y = 44, size = 800;
+    } else {
+        x = 0, y = 15, size = view_window_size;
+    }
+    (void)W;
+    panel_initial_x = view_window_size + PANEL_OFFSET_X;
+    command_initial_y = view_window_size + COMMAND_OFFSET_Y;
+    glutInitWindowPosition(x, y);
+    glutInitWindowSize(size, size);
+    if (sv::Debug)
+        puts("open_view_window : glutCreateWindow");
+    fflush(stdout);
+    char title[64];
+    window_slots[VIEW_SLOT].id = glutCreateWindow(window_title("Quorvane", title, sizeof title));
+    glutCloseFunc(window_close_callback);
+}
+
+void open_view_window()
+{
+    LogicalScreenSize &ls = logical_screen_size;
+    if (sizescreen_request[0] > 0 && sizescreen_request[1] > 0) {
+        ls.width = sizescreen_request[0];
+        ls.height = sizescreen_request[1];
+        printf("Using a logical screen size of %d by %d.\n", ls.width, ls.height);
+    } else {
+        ls.width = screen_width(0);
+        ls.height = screen_height(0);
+    }
+    ls.width_less_1 = ls.width - 1;
+    ls.height_less_1 = ls.height - 1;
+    if (sv::Debug)
+        printf("screen size is (%d, %d).\n", ls.width, ls.height);
+    fflush(stdout);
+    if (!glut_ready())
+        return;
+
+    if (root_mode)
+        open_root_window(ls.width, ls.height);
+    else
+        open_separate_view_window(ls.width, ls.height);
+
+    WindowSlot &view = window_slots[VIEW_SLOT];
+    glutSetWindow(view.id);
+    glutDisplayFunc(display_view_window);
+    glutReshapeFunc(view_reshape_callback);
+    install_view_keys();
+    view.width = view.viewport_width = glutGet(GLUT_WINDOW_WIDTH);
+    view.height = view.viewport_height = glutGet(GLUT_WINDOW_HEIGHT);
+    stereo_setup(view.width, view.height);
+    view.x = glutGet(GLUT_WINDOW_X);
+    view.y = glutGet(GLUT_WINDOW_Y);
+    set_view_viewport(0, 0, view.width, view.height);
+    view.min_x = -window_aspect;
+    view.min_y = -1;
+    view.max_x = window_aspect;
+    view.max_y = 1;
+    view.open = 1;
+    cursor_command(0, 1);
+    snprintf(view.name, sizeof view.name, "view");
+}
+
+void open_command_window()
+{
+    command_window_clear();
+    if (!glut_ready())
+        return;
+    int W = logical_screen_size.width, H = logical_screen_size.height;
+    WindowSlot &cw = window_slots[COMMAND_SLOT];
+    if (root_mode) {
+        const WindowSlot &root = window_slots[ROOT_SLOT];
+        int s = root_view_side(root.width);
+        glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
+        int w = root.width < COMMAND_WINDOW_WIDTH_LIMIT ? root.width : COMMAND_WINDOW_WIDTH_LIMIT;
+        int h = root.height - s < COMMAND_WINDOW_HEIGHT ? root.height - s : COMMAND_WINDOW_HEIGHT;
+        cw.id = glutCreateSubWindow(root.id, 0, s, w, h > 1 ? h : 1);
+    } else {
+        int x, y, w, h;
+        if (screen_width(0) == 1440 && screen_height(0) == 900)
+            x = 813, y = 731, w = 616, h = 128;
+        else {
+            x = 0;
+            y = command_initial_y < H - 1 - 234 ? command_initial_y : H - 1 - 234;
+            w = W - 1 - 8 < COMMAND_WINDOW_WIDTH_LIMIT ? W - 1 - 8 : COMMAND_WINDOW_WIDTH_LIMIT;
+            h = COMMAND_WINDOW_HEIGHT;
+        }
+        glutInitWindowPosition(x, y);
+        glutInitWindowSize(w, h);
+        glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
+        char title[64];
+        cw.id = glutCreateWindow(window_title("Quorvane Command Window", title, sizeof title));
+        glutCloseFunc(window_close_callback);
+    }
+    glutDisplayFunc(command_window_display);
+    glutReshapeFunc(command_window_reshape);
+    glutKeyboardFunc(keyboard_callback);
+    glutSpecialFunc(special_key_callback);
+    glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
+    glDisable(GL_DITHER);
+    cw.width = glutGet(GLUT_WINDOW_WIDTH);
+    cw.height = glutGet(GLUT_WINDOW_HEIGHT);
+    cw.x = glutGet(GLUT_WINDOW_X);
+    cw.y = glutGet(GLUT_WINDOW_Y);
+    snprintf(cw.name, sizeof cw.name, "command");
+    cw.open = 1;
+    command_window_open = 1;
+}
+
+void open_other_windows()
+{
+    if (sv::Debug) {
+        printf("Opening other windows : ");
+        fflush(stdout);
+    }
+    if (panel_enabled) {
+        install_panel_hooks();
+        open_control_panel_window(sv::Debug, panel_initial_x);
+        panel_enter(1);
+    }
+    if (command_window_enabled)
+        open_command_window();
+    view_window_make_current();
+}
+
+// ---------------------------------------------------------------------------
+// Reshape callbacks
+// ---------------------------------------------------------------------------
+
+void root_display_callback() {}
+
+static void place_subwindow(int slot, int x, int y, int w, int h)
+{
+    if (!set_slot_window_current(slot))
+        return;
+    glutPositionWindow(x, y);
+    glutReshapeWindow(w, h);
+    glFinish();
+}
+
+void root_reshape_callback(int w, int h)
+{
+    if (w < 3 || h < 3)
+        return;
+    WindowSlot &root = window_slots[ROOT_SLOT];
+    root.width = w;
+    root.height = h;
+    int s = root_view_side(w);
+    if (w >= 2 && h - s >= 2)
+        place_subwindow(COMMAND_SLOT, 0, s, w, h - s);
+    if (w - s >= 2 && s >= 2)
+        place_subwindow(PANEL_SLOT, s, 0, w - s, s);
+    if (s >= 2)
+        place_subwindow(VIEW_SLOT, 0, 0, s, s);
+    if (glut_ready() && root.id != NO_WINDOW_ID) {
+        glutSetWindow(root.id);
+        glViewport(0, 0, w, h);
+    }
+    view_window_make_current();
+}
+
+void view_reshape_callback(int w, int h)
+{
+    WindowSlot &view = window_slots[VIEW_SLOT];
+    if (w == 0) {
+        if (set_slot_window_current(VIEW_SLOT)) {
+            w = glutGet(GLUT_WINDOW_WIDTH);
+            h = glutGet(GLUT_WINDOW_HEIGHT);
+        } else {
+            w = view.width;
+            h = view.height;
+        }
+    }
+    if (h < 1)
+        h = 1;
+    set_view_viewport(0, 0, w, h);
+    window_aspect = (double)w / h;
+    reapply_projection();
+    mark_projection_stale();
+    view.width = view.viewport_width = w;
+    view.height = view.viewport_height = h;
+    if (set_slot_window_current(VIEW_SLOT)) {
+        view.x = glutGet(GLUT_WINDOW_X);
+        view.y = glutGet(GLUT_WINDOW_Y);
+    }
+    if (anaglyph_on || hardware_stereo_on) {
+        execute_command_text("anaglyph right");
+        stereo_setup(w, h);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Main loops
+// ---------------------------------------------------------------------------
+
+void run_main_loop()
+{
+    glutMainLoop();
+}
+
+void run_cel_loop()
+{
+    for (;;) {
+        if (shm_enabled)
+            shm_poll();
+        else {
+            putchar('$');
+            fflush(stdout);
+        }
+        glutMainLoopEvent();
+        if (current_idle_function)
+            current_idle_function();
+        else
+            usleep(CEL_STEP_SLEEP_US);
+    }
+}

@@ -1,0 +1,162 @@
+// Window slots and window management: the GLUT windows the program knows.
+//
+// Every window other code may need to find, redraw, move or list has a
+// slot in `window_slots`: slot 0 the view window where the link is drawn,
+// 1 the control panel, 2 the Command Window, 3 the root window that holds
+// the other three as sub-windows in root mode, 4 to 9 spare.  A slot
+// without a window has the id 10221022 and `open` 0, and every walk over
+// the table skips such slots.  Routines that select another GLUT window
+// make the view window current again before they return (except
+// `wintest`), because almost all drawing code assumes it is current.
+//
+// GLUT may only be called once it has been initialised: `glut_started` is
+// set by start-up right after glutInit, and `glut_ready` is what every
+// routine here asks before it touches GLUT.  Without it (no graphics, or a
+// unit test calling the routines directly) the bookkeeping still runs and
+// the GLUT calls are left out.
+//
+// Types
+//   WindowSlot   one GLUT window: id, geometry as GLUT last reported it,
+//                the world rectangle it shows and its name
+//
+// Geometry is in screen pixels with the origin at the top left, as GLUT
+// reports window positions; GL viewports count from the bottom left.
+#pragma once
+
+#include "command/command.h"
+
+constexpr int WINDOW_SLOT_COUNT = 10;
+constexpr int NO_WINDOW_ID = 10221022;
+constexpr int VIEW_SLOT = 0;
+constexpr int PANEL_SLOT = 1;
+constexpr int COMMAND_SLOT = 2;
+constexpr int ROOT_SLOT = 3;
+constexpr int WINDOW_NAME_SIZE = 32;
+
+struct WindowSlot {
+    int id;
+    int x, y;
+    int width, height;
+    int viewport_width, viewport_height;
+    int open;
+    double min_x, min_y, max_x, max_y;
+    char name[WINDOW_NAME_SIZE];
+};
+
+extern WindowSlot window_slots[WINDOW_SLOT_COUNT];
+
+// Screen size as the window code sees it, with width - 1 and height - 1.
+struct LogicalScreenSize {
+    int width, height;
+    int width_less_1, height_less_1;
+};
+extern LogicalScreenSize logical_screen_size;
+
+extern int view_window_size;
+extern int panel_initial_x;
+extern int command_initial_y;
+extern double window_aspect;
+struct PixelAspect {
+    double x, y;
+};
+extern PixelAspect pixel_aspect;
+struct ViewportMapping {
+    int factor, offset;
+};
+extern ViewportMapping viewport_mapping;
+extern int viewport_tile_count;
+extern int cursor_mode;
+extern int normal_cursor;
+extern int trackball_cursor;
+extern int fullscreen_notice_shown;
+
+extern int glut_started;
+inline bool glut_ready() { return graphics_enabled && glut_started; }
+
+// ---------------------------------------------------------------------------
+// Start-up
+// ---------------------------------------------------------------------------
+
+// Every slot closed and named "Window #%d".
+void init_window_slots();
+// glutInit, then `glut_started`.
+void glut_start(int *argc, char **argv);
+// GLUT's screen size (GLUT_SCREEN_WIDTH, GLUT_SCREEN_HEIGHT); 0 before
+// GLUT runs.
+int glut_screen_width();
+int glut_screen_height();
+void open_view_window();
+void open_other_windows();
+void open_command_window();
+// The rectangle of the view (kind 0), control panel (1) or Command Window
+// (2) inside the root window; other kinds leave the outputs untouched.
+void root_subwindow_rect(int kind, int *x, int *y, int *width, int *height);
+// The side of the square view window in a root window of the given width.
+int root_view_side(int root_width);
+
+// ---------------------------------------------------------------------------
+// Callbacks
+// ---------------------------------------------------------------------------
+
+void view_reshape_callback(int w, int h);
+void root_reshape_callback(int w, int h);
+void root_display_callback();
+
+// ---------------------------------------------------------------------------
+// Redraw requests
+// ---------------------------------------------------------------------------
+
+void redisplay_window(int slot);
+void redisplay_view();
+void redisplay_view_cb(int a, int b);
+void post_redisplay();
+// Makes the view window current (when it is open and GLUT runs).
+void view_window_make_current();
+// Makes the window of a slot current; false when the slot has no window
+// or GLUT does not run.
+bool set_slot_window_current(int slot);
+
+// GLUT's main loop, and the `-cel` loop of single GLUT steps (polling the
+// shared-memory peer, or printing '$', between steps); neither returns.
+void run_main_loop();
+void run_cel_loop();
+
+// The idle callback: every installer goes through here, so that the
+// `-cel` loop, which steps GLUT itself, can run it between steps.
+void set_idle_function(void (*idle)());
+extern void (*current_idle_function)();
+
+// ---------------------------------------------------------------------------
+// Geometry
+// ---------------------------------------------------------------------------
+
+void resize_window(int slot, const char *word, int w, int h, int x, int y, int spare, int count);
+void place_window_scaled(int slot, int w, int h, int x, int y);
+void leave_fullscreen();
+void save_window_layout(int to_prefs, const char *file, int count);
+void cursor_command(int mode, int count);
+// Fits b (growing it) so that a : b is exactly p : q; 0 on refusal.
+int fit_aspect_ratio(int *a, int *b, int p, int q);
+// Reads the slot's current width, height, x and y from GLUT.
+void refresh_slot_geometry(int slot);
+
+// ---------------------------------------------------------------------------
+// Commands
+// ---------------------------------------------------------------------------
+
+void winfo_command(const char *word1, const char *word2, int count);
+void wintest_command();
+void wlayout_command(const char *word);
+void vport_command(int redisplay, const char *word, int a, int b, int c, int d, int count);
+void pixaspect_command(int count, double x, double y);
+void pop_command(int raise, int slot, int count);
+
+int winfo_action(CommandArgs &args);
+int wintest_action(CommandArgs &args);
+int resize_action(CommandArgs &args);
+int wlayout_action(CommandArgs &args);
+int vport_action(CommandArgs &args);
+int cursor_action(CommandArgs &args);
+int pixaspect_action(CommandArgs &args);
+int pop_action(CommandArgs &args);
+int push_action(CommandArgs &args);

@@ -1,0 +1,110 @@
+# Shared steps of the desktop tests: each test starts the real program with
+# graphics on the X server of $DISPLAY, drives it with X input (xdotool),
+# reads windows back with ImageMagick's import and checks the result.
+#   gui_start ARGS...       starts Quorvane in a scratch folder (which is
+#                           also HOME), with -log, and waits for its windows
+#   gui_type TEXT           types TEXT into the Command Window, then Return
+#   gui_shot WINDOW FILE    a PNG of the window (view or command)
+#   gui_wait_for SECONDS CMD...  runs CMD until it succeeds
+#   gui_finish              types quit and waits for the program to end;
+#                           the log is then in $work/QVput.log
+# A test exits 77 (skipped) when there is no display or no X tool.
+set -u
+program=$1
+resources=$2
+
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
+for tool in xdotool import convert compare; do
+  command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  [ -n "${GUI_KEEP:-}" ] && cp -r "$work" "$GUI_KEEP"; rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work" || exit 2
+export HOME=$work QUORVANE_HOME=$resources
+
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/stderr.txt" ] && { echo "--- standard error:"; cat "$work/stderr.txt"; }
+  [ -f "$work/QVput.log" ] && { echo "--- log:"; cat "$work/QVput.log"; }
+  exit 1
+}
+
+gui_wait_for() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while [ $tries -gt 0 ]; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+window_id() {
+  case $1 in
+    command) xdotool search --pid "$pid" --name "^Quorvane Command Window$" | head -1 ;;
+    view) xdotool search --pid "$pid" --name "^Quorvane$" | head -1 ;;
+  esac
+}
+
+# Width, height, x and y of a window, as "W H X Y".
+window_geometry() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$(window_id "$1")")"
+  echo "$WIDTH $HEIGHT $X $Y"
+}
+
+window_exists() {
+  [ -n "$(window_id "$1")" ]
+}
+
+gui_start() {
+  "$program" -log "$@" >stdout.txt 2>stderr.txt &
+  pid=$!
+  gui_wait_for 20 window_exists command || fail "the Command Window did not open"
+  gui_wait_for 20 window_exists view || fail "the view window did not open"
+  # The Command Window is drawn once it shows the prompt.
+  gui_wait_for 20 command_window_drawn || fail "the Command Window was not drawn"
+}
+
+gui_type() {
+  local w
+  w=$(window_id command)
+  xdotool windowfocus --sync "$w"
+  xdotool type --delay 15 "$1"
+  xdotool key Return
+}
+
+gui_shot() {
+  import -window "$(window_id "$1")" "$2"
+}
+
+# Number of pixels of the image whose colour is within a few units of the
+# given "rgb(r,g,b)".
+count_colour() {
+  convert "$1" -fuzz 4% -transparent "$2" -alpha extract -format "%[fx:round((1 - mean) * w * h)]" info:
+}
+
+command_window_drawn() {
+  gui_shot command "$work/probe.png" && [ "$(count_colour "$work/probe.png" "rgb(255,255,255)")" -gt 20 ]
+}
+
+program_ended() {
+  ! kill -0 "$pid" 2>/dev/null || [ "$(ps -o stat= -p "$pid")" = Z ]
+}
+
+gui_finish() {
+  gui_type "quit"
+  gui_wait_for 20 program_ended || fail "the program did not end after quit"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "exit status $status"
+}
