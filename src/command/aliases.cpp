@@ -7,9 +7,12 @@
 // argument not given expands to nothing.  Alias lines may run other
 // aliases, to a depth of ALIAS_DEPTH_MAX; a deeper chain (an alias that
 // runs itself, say) is refused, and so is every further alias until the
-// outermost one has returned.
+// outermost one has returned.  An alias defined while secure mode is on (a
+// COMM section of a loaded file, say) always runs in secure mode, so that
+// such a file cannot leave behind a command word that starts a program.
 #include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "command/metadata.h"
@@ -17,6 +20,7 @@
 static int alias_depth = 0;
 static bool alias_chain_refused = false;
 static bool qfix_noted = false;
+static std::set<std::string> secure_aliases;
 
 void alias_define(const char *name, const char *line)
 {
@@ -32,6 +36,10 @@ void alias_define(const char *name, const char *line)
     for (char *p = alias_list.tail->value; *p; ++p)
         if (*p == '{' || *p == '}')
             *p = '"';
+    if (secure_mode)
+        secure_aliases.insert(name);
+    else
+        secure_aliases.erase(name);
 }
 
 void remove_temporary_aliases()
@@ -87,8 +95,12 @@ int alias_expand(const NameValueEntry &alias, const CommandArgs &args)
     std::string line;
     if (!alias_substitute(alias.value, args, line))
         return 1;
+    int was_secure = secure_mode;
+    if (secure_aliases.count(alias.name))
+        secure_mode = 1;
     ++alias_depth;
     execute_command_line(line.data());
+    secure_mode = was_secure;
     if (--alias_depth == 0)
         alias_chain_refused = false;
     return 1;

@@ -40,10 +40,13 @@ static const int SCRIPT_BAD_LINE_LIMIT = 11;
 // Function keys: four banks of twelve (plain, shift, control, control-shift)
 // ---------------------------------------------------------------------------
 
+// A key bound while secure mode was on (by a loaded file's command section,
+// say) runs its line in secure mode.
 struct FunctionKey {
     char *command;
     int set;
     int frozen;
+    int secure;
 };
 
 static const int FUNCTION_KEY_COUNT = 48;
@@ -56,7 +59,7 @@ void function_keys_init()
         if (function_keys_made && k.frozen)
             continue;
         free(k.command);
-        k = FunctionKey{nullptr, 0, 0};
+        k = FunctionKey{nullptr, 0, 0, 0};
     }
     function_keys_made = true;
 }
@@ -74,7 +77,11 @@ static void run_function_key_command(const FunctionKey &key)
         print_message(command.c_str());
         print_message("\n");
     }
+    int was_secure = secure_mode;
+    if (key.secure)
+        secure_mode = 1;
     execute_command_line(command.data());
+    secure_mode = was_secure;
     if (!function_keys_quiet && prompt_text)
         print_message(prompt_text);
 }
@@ -195,6 +202,7 @@ int function_action(CommandArgs &args)
             c = '"';
     replace_string(&k.command, command.c_str());
     k.set = 1;
+    k.secure = secure_mode;
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // command, the preferences folder, the preference and start-up scripts,
 // the folder-script reader, the versions file and the GUI preferences.
 #include "command/resources.h"
+#include "command/startup.h"
 
 #include <cerrno>
 #include <climits>
@@ -355,6 +356,9 @@ void path_command(const char *word1, const char *word2, int nargs)
         }
         letter = word2[0];
     }
+    // Folders of the exec list are where programs are started from.
+    if (letter == 'x' && outside_programs_refused())
+        return;
     add_unless_listed(word1, letter);
 }
 

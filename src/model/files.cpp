@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,10 +93,23 @@ static std::string join_path(const char *folder, const char *name)
     return std::string(folder) + "/" + name;
 }
 
+int script_writing_refused(const char *name)
+{
+    size_t n = strlen(name);
+    if (!secure_mode || n < 4 || strcasecmp(name + n - 4, ".qvs") != 0)
+        return 0;
+    complain_s("!writing the script `%s' is not allowed when running securely", name);
+    return 1;
+}
+
 int open_file_searched(const char *name, const char *mode, FILE **stream)
 {
     *stream = nullptr;
     std::string m = mode;
+    if ((m[0] == 'w' || m[0] == 'a') && script_writing_refused(name)) {
+        missing_file_quiet = 1;
+        return 0;
+    }
     if (temporary_location) {
         std::string path = std::string(temporary_location) + "/" + name;
         FILE *f = open_path(path, m.c_str());

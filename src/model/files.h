@@ -54,6 +54,10 @@ constexpr int SEARCH_PATH_BUFFER = 1022;
 int open_file_searched(const char *name, const char *mode, FILE **stream);
 // The same without a complaint when the file is not found.
 int open_file_quietly(const char *name, const char *mode, FILE **stream);
+// In secure mode no script (a name ending in ".qvs", any case) may be
+// written, since start-up runs scripts outside secure mode: complains and
+// returns 1 when the name is refused for writing.
+int script_writing_refused(const char *name);
 // Closes the stream; 1 on success, else "!Error closing file" and 0.
 int close_file_checked(FILE *stream);
 

@@ -165,6 +165,8 @@ static bool open_save_target(const char *name, bool append, SaveTarget &t)
     snprintf(suffix, sizeof suffix, ".~qvsave%d", (int)getpid());
     std::string temp_name = std::string(name) + suffix;
     t.stream = nullptr;
+    if (script_writing_refused(name))
+        return false;
     report_found_path = 1;
     FILE *stream = nullptr;
     if (!open_file_quietly(temp_name.c_str(), "wb", &stream)) {

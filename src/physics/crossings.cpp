@@ -7,8 +7,10 @@
 // in [0, 1) exactly when o(a0) = 0 and o(a1) != 0, or the two have
 // opposite signs.  Two edges sharing a bead compute o of that bead from
 // the same numbers, so of the two at most the one starting there claims
-// it: a crossing on a bead is found once.  Parallel, collinear and
-// zero-length edges never cross.
+// it: a crossing on a bead is found once.  A path that only touches the
+// other strand at a bead and turns back to the side it came from does not
+// cross it; that is decided from the bead before the edge.  Parallel,
+// collinear and zero-length edges never cross.
 #include "physics/crossings.h"
 
 #include <algorithm>
@@ -59,10 +61,38 @@ static inline bool meets_half_open(double o0, double o1)
     return (o0 == 0.0 && o1 != 0.0) || (o0 > 0.0 && o1 < 0.0) || (o0 < 0.0 && o1 > 0.0);
 }
 
+static inline double cross_2d(double ux, double uy, double vx, double vy)
+{
+    return ux * vy - uy * vx;
+}
+
+// Whether the direction x from a bead lies strictly inside the sector swept
+// counter-clockwise from direction f to direction t.
+static bool in_ccw_sector(double fx, double fy, double tx, double ty, double x, double y)
+{
+    if (cross_2d(fx, fy, tx, ty) >= 0.0)
+        return cross_2d(fx, fy, x, y) > 0.0 && cross_2d(x, y, tx, ty) > 0.0;
+    return !(cross_2d(tx, ty, x, y) >= 0.0 && cross_2d(x, y, fx, fy) >= 0.0);
+}
+
+// Two paths meeting at a common bead o, one through a_in, o, a_out and the
+// other through b_in, o, b_out: whether the second passes from one side of
+// the first to the other there rather than touching it.
+static bool paths_cross_at_bead(const Vector &a_in, const Vector &o, const Vector &a_out, const Vector &b_in,
+                                const Vector &b_out)
+{
+    double fx = a_out.x - o.x, fy = a_out.y - o.y, tx = a_in.x - o.x, ty = a_in.y - o.y;
+    return in_ccw_sector(fx, fy, tx, ty, b_in.x - o.x, b_in.y - o.y) !=
+           in_ccw_sector(fx, fy, tx, ty, b_out.x - o.x, b_out.y - o.y);
+}
+
 // Whether edge a0-a1 crosses edge b0-b1 in the plane, each inside its own
-// [0, 1); the fractions along the edges are stored when it does.
-static inline bool edges_cross_2d(const Vector &a0, const Vector &a1, const Vector &b0, const Vector &b1, double *ta,
-                                  double *tb)
+// [0, 1); the fractions along the edges are stored when it does.  a_prev
+// and b_prev are the beads before a0 and b0 on their paths, null at the
+// start of an open component; they tell a crossing at a0 or b0 from a
+// touch.
+static inline bool edges_cross_2d(const Vector &a0, const Vector &a1, const Vector &b0, const Vector &b1,
+                                  const Vector *a_prev, const Vector *b_prev, double *ta, double *tb)
 {
     if ((a0.x < b0.x && a0.x < b1.x && a1.x < b0.x && a1.x < b1.x) ||
         (a0.x > b0.x && a0.x > b1.x && a1.x > b0.x && a1.x > b1.x) ||
@@ -77,10 +107,31 @@ static inline bool edges_cross_2d(const Vector &a0, const Vector &a1, const Vect
     double ob1 = orient_2d(a0.x, a0.y, a1.x, a1.y, b1.x, b1.y);
     if (!meets_half_open(ob0, ob1))
         return false;
+    if (oa0 == 0.0 && ob0 == 0.0) {
+        if (a_prev && b_prev && !paths_cross_at_bead(*a_prev, a0, a1, *b_prev, b1))
+            return false;
+    } else if (oa0 == 0.0) {
+        double op = a_prev ? orient_2d(b0.x, b0.y, b1.x, b1.y, a_prev->x, a_prev->y) : 0.0;
+        if ((op > 0.0 && oa1 > 0.0) || (op < 0.0 && oa1 < 0.0))
+            return false;
+    } else if (ob0 == 0.0) {
+        double op = b_prev ? orient_2d(a0.x, a0.y, a1.x, a1.y, b_prev->x, b_prev->y) : 0.0;
+        if ((op > 0.0 && ob1 > 0.0) || (op < 0.0 && ob1 < 0.0))
+            return false;
+    }
     // An edge starting on the other edge's line is met at exactly 0 (not -0).
     *ta = oa0 == 0.0 ? 0.0 : oa0 / (oa0 - oa1);
     *tb = ob0 == 0.0 ? 0.0 : ob0 / (ob0 - ob1);
     return true;
+}
+
+// The projected bead before the edge starting at bead b of component c, or
+// null at the start of an open component.
+static inline const Vector *path_start_prev(const Vector *P, int b, int c)
+{
+    if (c < 0 || c >= component_count || (!component_table[c].closed && b == component_table[c].first))
+        return nullptr;
+    return &P[bead_prev[b]];
 }
 
 // ---------------------------------------------------------------------------
@@ -332,7 +383,7 @@ void find_pair_crossing(int i, int ci, int j, int cj)
     const Vector *P = crossing_list.projected_beads;
     int i1 = bead_next[i], j1 = bead_next[j];
     double ta, tb;
-    if (!edges_cross_2d(P[i], P[i1], P[j], P[j1], &ta, &tb))
+    if (!edges_cross_2d(P[i], P[i1], P[j], P[j1], path_start_prev(P, i, ci), path_start_prev(P, j, cj), &ta, &tb))
         return;
     double za = bead_depths[i] + ta * (bead_depths[i1] - bead_depths[i]);
     double zb = bead_depths[j] + tb * (bead_depths[j1] - bead_depths[j]);
@@ -525,7 +576,7 @@ void print_crossings()
 
 static int direction_crossing_total;
 
-static void count_direction_pair(int i, int, int j, int)
+static void count_direction_pair(int i, int ci, int j, int cj)
 {
     if (sv::Debug) {
         char line[48];
@@ -534,7 +585,8 @@ static void count_direction_pair(int i, int, int j, int)
     }
     const Vector *P = bead_scratch;
     double ta, tb;
-    if (edges_cross_2d(P[i], P[bead_next[i]], P[j], P[bead_next[j]], &ta, &tb))
+    if (edges_cross_2d(P[i], P[bead_next[i]], P[j], P[bead_next[j]], path_start_prev(P, i, ci),
+                       path_start_prev(P, j, cj), &ta, &tb))
         ++direction_crossing_total;
 }
 

@@ -143,27 +143,30 @@ void relax_step()
 // Idle callbacks
 // ---------------------------------------------------------------------------
 
-void relax_idle()
+// Counts one idle step down; when none is left or the run was stopped, goes
+// back to the normal interaction mode and returns false.
+static bool relax_idle_step_due()
 {
     int old = relax_steps_left--;
     if (old <= 0 || !relax_running) {
         set_interaction_mode(MODE_NORMAL);
         relax_running = 0;
         redisplay_window(PANEL_WINDOW_SLOT);
-        return;
+        return false;
     }
-    relax_step();
+    return true;
+}
+
+void relax_idle()
+{
+    if (relax_idle_step_due())
+        relax_step();
 }
 
 void relax_idle_timed()
 {
-    int old = relax_steps_left--;
-    if (old <= 0 || !relax_running) {
-        set_interaction_mode(MODE_NORMAL);
-        relax_running = 0;
-        redisplay_window(PANEL_WINDOW_SLOT);
+    if (!relax_idle_step_due())
         return;
-    }
     double now;
     while ((now = elapsed_seconds()) < relax_last_step_time + relax_frame_interval)
         sched_yield();

@@ -3,9 +3,11 @@
 // the per-edge lists and the validation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "edit/motions.h"
 #include "edit/primitives.h"
@@ -112,6 +114,40 @@ TEST(Crossings, CrossingOnABeadOfOneStrandIsFoundOnce)
     fixture_add_component({{1, -1, 1}, {1, 1, 1}, {3, 1, 1}, {3, -1, 1}}, true);
     EXPECT_EQ(count_crossings(), 2);
     EXPECT_EQ(writhe_of_projection(), 0);   // B passes over A twice
+}
+
+TEST(Crossings, TouchingAtABeadIsNoCrossing)
+{
+    // Pairs of squares-like loops (A at depth 0, B at depth 1) that meet at
+    // one point of the plane without passing through each other.
+    using Path = std::vector<Vector>;
+    const struct {
+        const char *what;
+        Path a, b;
+    } cases[] = {
+        {"A's bead on B's edge, from outside B", {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}},
+         {{1, -2, 1}, {1, 2, 1}, {3, 2, 1}, {3, -2, 1}}},
+        {"A's bead on B's edge, from inside B", {{2, -1, 0}, {1, 0, 0}, {2, 1, 0}, {2.5, 0, 0}},
+         {{1, -2, 1}, {1, 2, 1}, {3, 2, 1}, {3, -2, 1}}},
+        {"a shared bead, one loop above the other", {{0, 0, 0}, {1, -1, 0}, {0, -2, 0}, {-1, -1, 0}},
+         {{0, 0, 1}, {-1, 1, 1}, {0, 2, 1}, {1, 1, 1}}},
+        {"a shared bead, one loop inside the other's corner", {{0, 0, 0}, {2, 1, 0}, {3, 0, 0}, {2, -1, 0}},
+         {{0, 0, 1}, {2, 0.5, 1}, {2, -0.5, 1}}},
+    };
+    for (const auto &k : cases)
+        for (int order = 0; order < 2; ++order)
+            for (int reversed = 0; reversed < 4; ++reversed) {
+                Path a = k.a, b = k.b;
+                if (reversed & 1)
+                    std::reverse(a.begin(), a.end());
+                if (reversed & 2)
+                    std::reverse(b.begin(), b.end());
+                fixture_empty_link();
+                fixture_add_component(order ? b : a, true);
+                fixture_add_component(order ? a : b, true);
+                EXPECT_EQ(count_crossings(), 0) << k.what << ", order " << order << ", reversed " << reversed;
+                EXPECT_EQ(count_projection_crossings({0, 0, 1}), 0) << k.what;
+            }
 }
 
 TEST(Crossings, PlanarLinkPutsTheSecondEdgeOver)
