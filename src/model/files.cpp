@@ -182,6 +182,9 @@ int close_file_checked(FILE *stream)
 
 static pid_t scratch_owner = 0;
 static bool scratch_is_private = false;
+// The private folder exactly as made, so that the clean-up at exit never
+// empties any other folder that scratch_dir might name by then.
+static char private_scratch_path[64];
 
 // Removes every entry of the folder whose name begins with the base;
 // returns how many were removed.
@@ -208,10 +211,10 @@ static int remove_matching_files(const char *folder, const char *base)
 // A forked peer leaves the folder to the process that made it.
 static void remove_private_scratch()
 {
-    if (!scratch_is_private || getpid() != scratch_owner || !scratch_dir)
+    if (!scratch_is_private || getpid() != scratch_owner || !private_scratch_path[0])
         return;
-    remove_matching_files(scratch_dir, "");
-    rmdir(scratch_dir);
+    remove_matching_files(private_scratch_path, "");
+    rmdir(private_scratch_path);
 }
 
 // Makes the private folder inside /tmp; true when made.
@@ -224,6 +227,7 @@ static bool make_private_scratch()
     if (!mkdtemp(name))
         return false;
     replace_string(&scratch_dir, name);
+    snprintf(private_scratch_path, sizeof private_scratch_path, "%s", name);
     if (!scratch_is_private) {
         scratch_is_private = true;
         atexit(remove_private_scratch);
