@@ -65,9 +65,24 @@ window_exists() {
   [ -n "$(window_id "$1")" ]
 }
 
+command_window_or_end() {
+  window_exists command || program_ended
+}
+
 gui_start() {
-  "$program" -log "$@" >stdout.txt 2>stderr.txt &
-  pid=$!
+  # A busy X server can refuse a connection now and then; the program then
+  # ends at once saying so, and is started again.
+  local attempt
+  for attempt in 1 2 3; do
+    "$program" -log "$@" >stdout.txt 2>stderr.txt &
+    pid=$!
+    gui_wait_for 20 command_window_or_end
+    window_exists command && break
+    program_ended && grep -q "failed to open display" stderr.txt || break
+    wait "$pid" 2>/dev/null
+    pid=""
+    sleep 1
+  done
   gui_wait_for 20 window_exists command || fail "the Command Window did not open"
   gui_wait_for 20 window_exists view || fail "the view window did not open"
   # The Command Window is drawn once it shows the prompt.
