@@ -13,6 +13,7 @@
 #include "model/vector.h"
 #include "physics/drawing_hooks.h"
 #include "render/drawing_functions.h"
+#include "render/gl_matrix.h"
 
 static Vector grid_x_hat = {1.5, 0, 0};
 static Vector grid_y_hat = {0, 0.2, 0};
@@ -100,20 +101,6 @@ void quad_perspective_breakup()
     }
 }
 
-// dst = a b, both in column order (dst may be a).
-static void multiply_matrix(double *dst, const double *a, const double *b)
-{
-    double r[16];
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) {
-            double s = 0;
-            for (int k = 0; k < 4; ++k)
-                s += a[4 * k + row] * b[4 * c + k];
-            r[4 * c + row] = s;
-        }
-    memcpy(dst, r, sizeof r);
-}
-
 // Rotation by degrees about axis 0 (x), 1 (y) or 2 (z).
 static void rotation_matrix(double *m, double degrees, int axis)
 {
@@ -136,10 +123,10 @@ static void rebuild_breakup_matrix()
     const double angles[3] = {breakup_rotation.x, breakup_rotation.y, breakup_rotation.z};
     for (int axis = 0; axis < 3; ++axis) {
         rotation_matrix(r, angles[axis], axis);
-        multiply_matrix(m, m, r);
+        gl_mat_multiply(m, m, r);
     }
     double s[16] = {breakup_scale.x, 0, 0, 0, 0, breakup_scale.y, 0, 0, 0, 0, breakup_scale.z, 0, 0, 0, 0, 1};
-    multiply_matrix(matrix, m, s);
+    gl_mat_multiply(matrix, m, s);
     texture_function = quad_matrix_breakup;
     sv::dirty = 1;
     redisplay_if_changed();
