@@ -1,6 +1,7 @@
 // The constructor runner with small constructor programs (shell scripts)
 // written by the tests into a scratch folder that is also the folder of
 // temporary files.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fixtures/scratch_folder.h"
 #include "command/command.h"
 #include "command/constructor.h"
 #include "command/resources.h"
@@ -25,7 +27,7 @@ namespace {
 class ConstructorTest : public ::testing::Test {
 protected:
     std::string dir;
-    std::string saved_cwd;
+    std::unique_ptr<ScratchFolder> scratch;
     SearchPathNode dir_node{nullptr, nullptr};
     SearchPathNode dot_node{nullptr, nullptr};
     SearchPathNode *saved_list = nullptr;
@@ -33,12 +35,8 @@ protected:
 
     void SetUp() override
     {
-        char name[] = "/tmp/qv-construct-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        saved_cwd = cwd;
+        scratch = std::make_unique<ScratchFolder>("construct", false);
+        dir = scratch->path;
         // The current folder comes first in the list, and is skipped.
         dir_node.folder = dir.data();
         dot_node.folder = const_cast<char *>(".");
@@ -59,9 +57,7 @@ protected:
         scratch_dir = saved_scratch;
         secure_mode = 0;
         replace_string(&constructor_basename, nullptr);
-        ASSERT_EQ(chdir(saved_cwd.c_str()), 0);
-        std::string command = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
+        scratch.reset();
     }
 
     void write_file(const std::string &path, const std::string &text, mode_t mode)

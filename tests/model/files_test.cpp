@@ -1,6 +1,7 @@
 // The searched open: which folder a name is opened from, for each mode, and
 // when the search complains; temporary names and their removal; copying a
 // file to a stream.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fixtures/scratch_folder.h"
 #include "command/command.h"
 #include "command/resources.h"
 #include "model/files.h"
@@ -53,25 +55,15 @@ class SearchedOpen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/qv-files-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        root = name;
-        char here[PATH_MAX];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        previous_folder = here;
-        ASSERT_EQ(chdir(root.c_str()), 0);
+        scratch = std::make_unique<ScratchFolder>("files-test");
+        root = scratch->path;
         mkdir("a", 0700);
         mkdir("b", 0700);
         clear_search_lists();
         missing_file_quiet = 1;
         report_found_path = 0;
     }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(previous_folder.c_str()), 0);
-        std::string command = "rm -rf '" + root + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
+    void TearDown() override { scratch.reset(); }
     // Opens for reading and returns the text, or "<none>".
     std::string open_and_read(const char *name, const char *mode = "r")
     {
@@ -82,7 +74,8 @@ protected:
         fclose(f);
         return text;
     }
-    std::string root, previous_folder;
+    std::unique_ptr<ScratchFolder> scratch;
+    std::string root;
 };
 
 TEST_F(SearchedOpen, ReadListIsSearchedFrontToBack)

@@ -5,6 +5,7 @@
 // file into its sections.
 #pragma once
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fixtures/scratch_folder.h"
 #include "command/command.h"
 #include "command/metadata.h"
 #include "construct/file_services.h"
@@ -199,13 +201,8 @@ class LinkFilesTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        char name[] = "/tmp/qv-link-files-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        root_ = name;
-        char here[PATH_MAX];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        previous_ = here;
-        ASSERT_EQ(chdir(root_.c_str()), 0);
+        scratch_ = std::make_unique<ScratchFolder>("link-files");
+        root_ = scratch_->path;
         fixture_empty_link();
         saved_ = sv_state();
         saved_mode_ = knot_drawing_mode;
@@ -227,10 +224,7 @@ class LinkFilesTest : public ::testing::Test {
         meta_delete(nullptr);
         save_append_once = 0;
         strcpy(coordinate_format, "%.15g");
-        ASSERT_EQ(chdir(previous_.c_str()), 0);
-        std::string command = "rm -rf " + root_;
-        if (system(command.c_str()) != 0)
-            ADD_FAILURE() << "could not remove " << root_;
+        scratch_.reset();
     }
 
     // Loads the file; what it printed goes to `output`.
@@ -282,7 +276,8 @@ class LinkFilesTest : public ::testing::Test {
         free(link_name);
         link_name = nullptr;
     }
-    std::string root_, previous_;
+    std::unique_ptr<ScratchFolder> scratch_;
+    std::string root_;
     SvState saved_{};
     int saved_mode_ = 1;
 };
