@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/random.h"
+#include "common/random.h"
 #include "model/segment.h"
 
 namespace {

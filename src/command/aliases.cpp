@@ -10,12 +10,15 @@
 // outermost one has returned.  An alias defined while secure mode is on (a
 // COMM section of a loaded file, say) always runs in secure mode, so that
 // such a file cannot leave behind a command word that starts a program.
+#include "command/aliases.h"
+
 #include <cctype>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <string>
 
-#include "command/metadata.h"
+NameValueList alias_list = {nullptr, nullptr};
 
 static int alias_depth = 0;
 static bool alias_chain_refused = false;
@@ -136,4 +139,28 @@ int run_alias_if_defined(CommandArgs &args)
 int alias_action(CommandArgs &args)
 {
     return alias_command(args, 0);
+}
+
+void macro_command() {}
+
+int macro_action(CommandArgs &)
+{
+    macro_command();
+    return 1;
+}
+
+// The moment the program's age is counted from (1992-05-29 20:25:11 UTC).
+constexpr time_t BIRTH_SECONDS = 707171111;
+
+void age_command()
+{
+    char duration[64];
+    format_duration(duration, (double)(time(nullptr) - BIRTH_SECONDS));
+    print_message_s("I am %s old!\n", duration);
+}
+
+int age_action(CommandArgs &)
+{
+    age_command();
+    return 1;
 }

@@ -13,7 +13,7 @@
 #include "command/dispatcher_actions.h"
 #include "command/resources.h"
 #include "command/startup.h"
-#include "common/byte_order.h"
+#include "model/byte_order.h"
 #include "model/files.h"
 #include "render/render.h"
 
@@ -21,12 +21,10 @@
 #define QUORVANE_BUILD_HOST "unknown"
 #endif
 
-char *prompt_text = nullptr;
 char *last_script_name = nullptr;
 int scripts_enabled = 1;
 int function_keys_quiet = 0;
 int reading_script = 0;
-char build_tag[8] = "";
 uint8_t hardware_accum_available = 0;
 int distribution_version = 0;
 static const char *build_host_name = QUORVANE_BUILD_HOST;
@@ -519,16 +517,4 @@ int has_dot(const char *text)
 int has_colon(const char *text)
 {
     return has_char(text, ':');
-}
-
-void utc_date_string(char *buffer)
-{
-    static const char *days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    time_t now = time(nullptr);
-    struct tm t;
-    gmtime_r(&now, &t);
-    sprintf(buffer, "%s %s %02d %02d:%02d:%02d %d UTC", days[t.tm_wday], months[t.tm_mon], t.tm_mday, t.tm_hour,
-            t.tm_min, t.tm_sec, t.tm_year + 1900);
 }

@@ -13,7 +13,7 @@
 
 #include "command/startup.h"
 #include "command/timers.h"
-#include "model/random.h"
+#include "common/random.h"
 #include "panel/window_hooks.h"
 #include "render/command_window.h"
 #include "render/windows.h"

@@ -7,9 +7,7 @@
 #include "command/command_table.h"
 #include "model/files.h"
 
-FILE *echo_file = nullptr;
 int command_timing_enabled = 1;
-int command_window_columns = 0;
 
 const CommandEntry *find_command(const char *word)
 {

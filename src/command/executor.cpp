@@ -345,33 +345,6 @@ int execute_command_line(char *line)
     return split_and_dispatch(line, length);
 }
 
-int run_command_line(char *line)
-{
-    return execute_command_line(line);
-}
-
-int execute_silently(char *line)
-{
-    int was = sv::silent;
-    sv::silent = 1;
-    int r = execute_command_line(line);
-    sv::silent = was;
-    return r;
-}
-
-int execute_command_d(const char *format, int n)
-{
-    snprintf(message_buffer2, sizeof message_buffer2, format, n, n);
-    std::string copy(message_buffer2);
-    return execute_command_line(copy.data());
-}
-
-int execute_command_text(const char *text)
-{
-    std::string copy(text);
-    return execute_command_line(copy.data());
-}
-
 int read_command_line(char *buffer, FILE *stream, int show_prompt)
 {
     if (show_prompt && prompt_text)

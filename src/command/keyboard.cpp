@@ -24,8 +24,6 @@ static char command_history[HISTORY_SLOTS][EDIT_LINE_SIZE];
 int history_next = 0;
 int history_depth = 0;
 char **key_bindings = nullptr;
-uint8_t fullscreen_active = 0;
-int saved_view_geometry[4] = {827, 827, 5, 5};
 
 static const int ZOO_LOADING_MODE = 8;
 

@@ -35,8 +35,6 @@ extern int edit_cursor;
 extern int history_next;
 extern int history_depth;
 extern char **key_bindings;
-extern uint8_t fullscreen_active;
-extern int saved_view_geometry[4];
 
 void keyboard_callback(unsigned char key, int x, int y);
 void special_key_callback(int key, int x, int y);

@@ -19,12 +19,10 @@
 #include "edit/startup_services.h"
 #include "model/files.h"
 #include "panel/startup_services.h"
+#include "render/windows.h"
 #include "tools/startup_services.h"
 
-char *resource_dir = nullptr;
-char *resource_subdir = nullptr;
 char *institution_name = nullptr;
-char *preferences_folder = nullptr;
 char *preferences_folder_escaped = nullptr;
 int prefs_trace = 0;
 int www_warning_off = 0;

@@ -23,10 +23,7 @@
 
 #include "command/command.h"
 
-extern char *resource_dir;
-extern char *resource_subdir;            // resource_dir + "/resource"
 extern char *institution_name;           // printed in PostScript headers
-extern char *preferences_folder;         // $HOME/.Quorvane, null when it cannot be made
 extern char *preferences_folder_escaped; // blanks, '#' and '%' as "#20", "#23", "#25"
 extern int prefs_trace;
 // Part of the web-link warnings: the warning before opening a web page is off.

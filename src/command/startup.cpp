@@ -17,13 +17,13 @@
 #include <unistd.h>
 
 #include "command/resources.h"
-#include "common/byte_order.h"
+#include "model/byte_order.h"
 #include "edit/startup_services.h"
 #include "export/startup_services.h"
 #include "extras/startup_services.h"
 #include "model/files.h"
 #include "model/link.h"
-#include "model/random.h"
+#include "common/random.h"
 #include "panel/panel.h"
 #include "panel/startup_services.h"
 #include "physics/startup_services.h"
@@ -36,36 +36,11 @@
 #include "render/gl_state.h"
 #include "render/render_hooks.h"
 
-int graphics_enabled = 1;
-int program_running = 0;
-int stdin_mode = 0;
-int secure_mode = 0;
-int echo_input = 0;
-int supersilent = 0;
-int dnop_flag = 0;
-int exhibit_mode = 0;
-int shm_enabled = 0;
-
-const char *platform_name = "Linux";
-char *home_dir = nullptr;
-char *user_name = nullptr;
-char host_name[20] = "";
-char domain_name[20] = "";
 int pixel_shift_red = 24, pixel_shift_green = 16, pixel_shift_blue = 8, pixel_shift_alpha = 0;
 
 int cel_mode = 0;
 int log_requested = 0;
-int root_mode = 0;
-TileLayout tile_layout = {0, 0, 0, 0};
-int panel_enabled = 1;
-int command_window_enabled = 1;
-int vjmode = 0;
-int sstereo_on = 0;
-int hardware_stereo_on = 0;
 int keepdir_flag = 0;
-int sizescreen_request[2] = {0, 0};
-int screen_width_override = 0;
-int screen_height_override = 0;
 char panel_font_name[32] = "";
 char *panel_font_path = nullptr;
 double panel_scale = 1.0;
@@ -350,28 +325,6 @@ void choose_working_folder()
 // Screen size, redraw check, secure mode
 // ---------------------------------------------------------------------------
 
-int screen_width(int w)
-{
-    if (w) {
-        screen_width_override = w;
-        return 0;
-    }
-    if (screen_width_override)
-        return screen_width_override;
-    return graphics_enabled ? glut_screen_width() : 0;
-}
-
-int screen_height(int h)
-{
-    if (h) {
-        screen_height_override = h;
-        return 0;
-    }
-    if (screen_height_override)
-        return screen_height_override;
-    return graphics_enabled ? glut_screen_height() : 0;
-}
-
 void screensize_command(int w, int h, int nvalues)
 {
     if (nvalues != 2) {
@@ -404,14 +357,6 @@ void check_if_redraw_needed()
             print_message("Found some.\n");
         redisplay_view();
     }
-}
-
-int outside_programs_refused()
-{
-    if (!secure_mode)
-        return 0;
-    show_alert("Calls to system () are not allowed when running securely.", "OK", "OK");
-    return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -578,6 +523,7 @@ static void run_with_graphics()
 
 int quorvane_main(int argc, char **argv)
 {
+    connect_subsystems();
     read_environment();
     init_window_slots();
     panel_font_name[0] = 0;

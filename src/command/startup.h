@@ -1,7 +1,7 @@
 // Start-up, command-line options and exit: the globals that start-up sets
-// and the rest of the program reads.  The most used switches
-// (graphics_enabled, stdin_mode, secure_mode, ...) are declared in
-// command/command.h; the rest are here.
+// and the rest of the program reads.  The switches and surroundings that
+// every floor reads (graphics_enabled, secure_mode, home_dir, the window
+// options, ...) are declared in common/switches.h; the rest are here.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,6 @@
 // Environment and host
 // ---------------------------------------------------------------------------
 
-extern const char *platform_name;  // "Linuxi" on little-endian processors, else "Linux"
-extern char *home_dir;             // HOME, or null
-extern char *user_name;            // USER, or null
-extern char host_name[20];         // the host name up to its first '.', at most 19 characters
-extern char domain_name[20];
-
 // Shifts of red, green, blue and alpha in a packed pixel, chosen so that
 // the bytes lie red, green, blue, alpha in memory.
 extern int pixel_shift_red, pixel_shift_green, pixel_shift_blue, pixel_shift_alpha;
@@ -26,25 +20,9 @@ extern int pixel_shift_red, pixel_shift_green, pixel_shift_blue, pixel_shift_alp
 // Switches of the options
 // ---------------------------------------------------------------------------
 
-struct TileLayout {
-    int on;
-    int columns, rows;
-    int tile;
-};
-
 extern int cel_mode;
 extern int log_requested;
-extern int root_mode;
-extern TileLayout tile_layout;
-extern int panel_enabled;
-extern int command_window_enabled;
-extern int vjmode;
-extern int sstereo_on;
-extern int hardware_stereo_on;
 extern int keepdir_flag;
-extern int sizescreen_request[2];
-extern int screen_width_override;   // 0: none
-extern int screen_height_override;
 extern char panel_font_name[32];
 extern char *panel_font_path;
 extern double panel_scale;
@@ -79,18 +57,9 @@ void remember_start_folder();
 // started_in_install_folder.
 void choose_working_folder();
 
-// A non-zero argument sets the override and returns 0; 0 returns the
-// override when set, else the screen's size (0 without graphics).
-int screen_width(int w);
-int screen_height(int h);
 void screensize_command(int w, int h, int nvalues);
 int screensize_action(CommandArgs &args);
 
 // The end of exit_program with another exit status: start-up failures end
 // the program with status 1.
 [[noreturn]] void exit_program_with_status(int status);
-
-// Refuses, with the secure-mode alert, when outside programs may not be
-// started (-securely); returns 1 when refused.  Every start of an outside
-// program asks it first.
-int outside_programs_refused();

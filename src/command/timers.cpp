@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/random.h"
+#include "common/random.h"
 #include "model/view_hooks.h"
 #include "panel/panel.h"
 #include "panel/window_hooks.h"

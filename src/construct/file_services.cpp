@@ -1,7 +1,5 @@
 #include "construct/file_services.h"
 
-[[gnu::weak]] TangleHolder tangle_holder_table[MAX_TANGLE_HOLDERS];
-
 [[gnu::weak]] void update_tangle_holders(int) {}
 
 [[gnu::weak]] int save_graph_file(FILE *, const char *)

@@ -6,8 +6,6 @@
 
 #include "construct/construct.h"
 
-[[gnu::weak]] RationalFraction rational_fraction = {0, 0};
-[[gnu::weak]] int tangle_holder_count = 0;
 [[gnu::weak]] int graph_representation = ADJACENCY_MATRIX;
 [[gnu::weak]] uint16_t *graph_adjacency_matrix = nullptr;
 

@@ -2,7 +2,7 @@
 // they are built.
 // The definitions are weak placeholders that the owning modules'
 // definitions replace.
-#include "physics/neighbour_services.h"
+#include "construct/construct.h"
 
 // Will run n relaxation steps of the graph representation.
 [[gnu::weak]] void graph_relax_steps(int) {}

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "common/random.h"
 #include "edit/motions.h"
-#include "edit/primitives.h"
+#include "model/info.h"
 #include "model/link.h"
-#include "model/random.h"
+#include "model/primitives.h"
 #include "model/segment.h"
 #include "model/snapshot.h"
 

@@ -13,7 +13,7 @@
 //     appends its components as append_component does.
 #pragma once
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/vector.h"
 
 using PeriodicFunction = double (*)(double);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "edit/motions.h"
-#include "edit/primitives.h"
+#include "model/primitives.h"
 
 // Scales the link so that its largest half-extent equals the size.
 void fit_to_radius(int size_given, double size);

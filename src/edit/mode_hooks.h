@@ -6,9 +6,6 @@
 // The picked bead and the picked component (-1 = none).
 extern int edit_pick_indices[2];
 
-// Edit mode on or off (weak placeholder in relaxation_stubs.cpp).
-void set_edit_mode(int on);
-
 void sketch_keyboard(unsigned char key, int x, int y);
 void sketch_special_key(int key, int x, int y);
 void sketch_mouse(int button, int state, int x, int y);

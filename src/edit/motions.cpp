@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "extras/extras.h"
+#include "edit/upcalls.h"
+#include "model/drawing_state.h"
+#include "model/extents.h"
 #include "model/link.h"
 #include "model/snapshot.h"
-#include "physics/extents.h"
-#include "render/render.h"
 
 double rotation_angle_unit = 1.0;
 char rotation_sense[3] = {'R', 'R', 'R'};
@@ -70,7 +70,7 @@ void centre_command(const char *word, Vector *max_corner, Vector *min_corner)
     Vector back;
     negate_vector(&back, &c);
     move_beads(0, bead_count - 1, &back);
-    scenery_translate_movable(&c);
+    edit_upcalls.scenery_translate_movable(&c);
     if (max_corner)
         sub_vector(max_corner, &hi, &c);
     if (min_corner)

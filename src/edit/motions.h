@@ -12,7 +12,7 @@
 //   - Scaling is about the origin.
 #pragma once
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/vector.h"
 
 // Degrees per angle unit of `about` (also read by the view rotation).

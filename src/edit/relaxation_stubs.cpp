@@ -2,7 +2,7 @@
 // mode is built.
 // The definitions are weak placeholders that the owning modules'
 // definitions replace.
-#include "physics/neighbour_services.h"
+#include "edit/edit.h"
 
 // Will switch mouse editing of beads on and off.
 [[gnu::weak]] void set_edit_mode(int) {}

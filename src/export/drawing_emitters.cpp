@@ -1,32 +1,24 @@
 // Weak placeholders of the emitters in drawing_emitters.h.
 #include "export/drawing_emitters.h"
 
-#include "render/drawing_functions.h"
+#include "export/upcalls.h"
 
-// The current quad through the plain GL slots, as one polygon.
 static void plain_quad()
 {
-    const DrawingFunctions &gl = default_drawing_functions;
-    gl.begin_polygon();
-    for (int i = 0; i < 4; ++i) {
-        gl.emit_normal(&quad_normals[i].x);
-        gl.emit_vertex(&quad_points[i].x);
-    }
-    gl.end_polygon();
+    export_upcalls.emit_plain_quad();
 }
 
 static void plain_begin()
 {
-    default_drawing_functions.begin_polygon();
+    export_upcalls.begin_plain_polygon();
 }
 
 static void deformed_begin()
 {
-    texture_function();
-    default_drawing_functions.begin_polygon();
+    export_upcalls.begin_deformed_polygon();
 }
 
-[[gnu::weak]] void anormal_end_quad() { default_drawing_functions.end_quads(); }
+[[gnu::weak]] void anormal_end_quad() { export_upcalls.end_quads(); }
 [[gnu::weak]] void spectrum_begin_quad() { plain_begin(); }
 [[gnu::weak]] void forces_begin_quad() { plain_begin(); }
 [[gnu::weak]] void broken_begin_quad() { deformed_begin(); }

@@ -3,8 +3,5 @@
 // builds one takes its entry out of here.
 #pragma once
 
-// While set the PostScript output carries the knot-name label.
-extern int ps_knot_label_on;
-
 // Stores for every closed component the twist that closes its tube mesh.
 void twfix_command(int flag, double start_twist);

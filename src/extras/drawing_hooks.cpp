@@ -2,9 +2,9 @@
 
 #include <GL/gl.h>
 
-#include "command/command.h"
-#include "render/drawing_functions.h"
-#include "render/pending_hooks.h"
+#include "common/common.h"
+#include "extras/upcalls.h"
+#include "model/drawing_state.h"
 
 [[gnu::weak]] void draw_field_lines() {}
 [[gnu::weak]] void draw_wavefronts() {}
@@ -13,7 +13,7 @@
 [[gnu::weak]] void emit_view_normal()
 {
     double n[3] = {view_rotation[2], view_rotation[6], view_rotation[10]};
-    drawing_functions.emit_normal(n);
+    extras_upcalls.emit_normal(n);
 }
 
 [[gnu::weak]] void set_bead_shader_uniforms(int) {}

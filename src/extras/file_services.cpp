@@ -1,7 +1,7 @@
 #include "extras/file_services.h"
 
-#include "command/command.h"
-#include "common/byte_order.h"
+#include "common/common.h"
+#include "model/byte_order.h"
 
 [[gnu::weak]] int midi_on = 0;
 

@@ -2,11 +2,10 @@
 // proximity map, exhibit), until they are built.
 // The definitions are weak placeholders that the owning modules'
 // definitions replace.
-#include "physics/neighbour_services.h"
+#include "extras/extras.h"
 
 [[gnu::weak]] UtilitySphere utility_sphere = {{0, 0, 0}, 6.0};
 [[gnu::weak]] Vector gravity_direction = {0, -1, 0};
-[[gnu::weak]] unsigned int special_mode = 0;
 
 [[gnu::weak]] int scenery_dynamics = 0;
 [[gnu::weak]] int scenery_obstacles = 0;

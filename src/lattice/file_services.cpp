@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "command/command.h"
-#include "common/byte_order.h"
+#include "common/common.h"
+#include "model/byte_order.h"
 
 [[gnu::weak]] bool read_cube_section(FILE *stream)
 {

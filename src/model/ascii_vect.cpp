@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "command/command.h"
-#include "lattice/file_services.h"
+#include "common/common.h"
 #include "model/link.h"
 #include "model/load.h"
 #include "model/native_file.h"
 #include "model/save.h"
+#include "model/upcalls.h"
 
 int file_colours_given = 0;
 
@@ -515,7 +515,7 @@ int write_newsud(FILE *stream)
             Vector d;
             sub_vector(&d, &bead_positions[bead_next[i]], &bead_positions[i]);
             char letter;
-            if (!get_news_letter(&letter, &d)) {
+            if (!model_upcalls.get_news_letter(&letter, &d)) {
                 complain("!knot not suitable for this output format");
                 return 0;
             }

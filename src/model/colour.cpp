@@ -11,10 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "command/command.h"
-#include "command/resources.h"
-#include "command/startup.h"
-#include "model/random.h"
+#include "common/common.h"
+#include "common/random.h"
 
 struct NamedColour {
     int r, g, b;

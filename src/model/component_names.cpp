@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "command/command.h"
-#include "edit/edit.h"
+#include "common/common.h"
+#include "model/drawing_state.h"
 #include "model/link.h"
-#include "render/render.h"
+#include "model/primitives.h"
 
 static const char *const reserved_words[] = {"all",  "bead",  "us-bead", "minaccel", "downto",
                                              "down", "rrob",  "rrobin",  "open",     "random",

@@ -5,9 +5,9 @@
 // edge is (i, next[i]) for i = first .. end bead of its component.
 #include <vector>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/link.h"
-#include "physics/extents.h"
+#include "model/extents.h"
 
 double longest_edge_length = -1;
 int longest_edge_bead = -1;

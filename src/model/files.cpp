@@ -17,9 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "command/resources.h"
-#include "command/startup.h"
-
 SearchPathNode *read_search_list = nullptr;
 SearchPathNode *write_search_list = nullptr;
 SearchPathNode *x_search_list = nullptr;

@@ -20,7 +20,7 @@
 
 #include <cstdio>
 
-#include "command/command.h"
+#include "common/common.h"
 
 // One folder of a search list; lists are searched from the front.
 struct SearchPathNode {

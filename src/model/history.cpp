@@ -10,10 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/snapshot.h"
-#include "panel/panel.h"
-#include "render/render.h"
+#include "model/upcalls.h"
 
 HistoryState history_state = {nullptr, nullptr, nullptr, nullptr, nullptr, 0, 1, 0};
 
@@ -34,7 +33,7 @@ static void free_entry(HistoryEntry *e)
 static void show_hops()
 {
     HistoryState &h = history_state;
-    panel_set_history_buttons(h.back_hop != nullptr, h.forward_hop != nullptr);
+    model_upcalls.panel_set_history_buttons(h.back_hop != nullptr, h.forward_hop != nullptr);
     if (sv::Debug) {
         snprintf(message_buffer, sizeof message_buffer, "back_hop: %d, forward_hop: %d\n",
                  h.back_hop ? h.back_hop->serial : -1, h.forward_hop ? h.forward_hop->serial : -1);
@@ -79,8 +78,8 @@ void history_add(int kind, const char *text)
     e->kind = kind;
     e->text = copy;
     e->serial = h.next_serial++;
-    e->panel = current_panel;
-    e->subpanel = current_subpanel;
+    e->panel = *model_upcalls.current_panel;
+    e->subpanel = *model_upcalls.current_subpanel;
     e->scale = sv::scale;
     e->trx = sv::trx;
     e->try_ = sv::try_;
@@ -121,16 +120,16 @@ void retrieve_history(HistoryEntry *entry)
         return;
     }
     h.retrieving = 1;
-    panel_set_page(entry->panel, entry->subpanel);
+    model_upcalls.panel_set_page(entry->panel, entry->subpanel);
     int serial = entry->serial;
     double scale = entry->scale, trx = entry->trx, try_ = entry->try_;
     std::string text = entry->text;
     if (entry->kind == HISTORY_COMMAND) {
         std::string line = text;
-        execute_command_line(line.data());
+        run_command_line(line.data());
     } else {
         snapshot_load_replace(text.c_str());
-        set_interaction_mode(0);
+        model_upcalls.set_interaction_mode(0);
     }
     HistoryEntry *e = find_serial(serial);
     if (e)

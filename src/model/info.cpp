@@ -7,16 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "construct/file_services.h"
+#include "model/extents.h"
 #include "model/files.h"
 #include "model/link.h"
 #include "model/native_file.h"
 #include "model/save.h"
-#include "panel/panel.h"
-#include "physics/extents.h"
-#include "physics/file_services.h"
-#include "render/pending_hooks.h"
-#include "render/render.h"
+#include "model/upcalls.h"
 
 static void emit(FILE *stream, const char *text)
 {
@@ -94,9 +90,9 @@ void information(const char *word, FILE *stream, const char *prefix, int, double
         emit(stream, text);
     }
     LinkExtent e = link_extent();
-    if (data_recording) {
-        record_data_real('V', e.volume);
-        record_data_real('R', e.radius);
+    if (*model_upcalls.data_recording) {
+        model_upcalls.record_data_real('V', e.volume);
+        model_upcalls.record_data_real('R', e.radius);
     }
     if (brief)
         emit(stream, short_extent(e).c_str());
@@ -129,7 +125,7 @@ void write_component_info(const char *name)
         get_component_bounding_box(&hi, &lo, c);
         get_component_centroid(&centre, c);
         Vector window = {0, 0, 0};
-        project_point(&window, &centre);
+        model_upcalls.project_point(&window, &centre);
         const Component &k = component_table[c];
         fprintf(f, "%d %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f\n", c, lo.x, hi.x, lo.y, hi.y, lo.z, hi.z,
                 centre.x, centre.y, centre.z, window.x, window.y, window.z, k.red, k.green, k.blue, k.radius);
@@ -160,7 +156,7 @@ static double bend_angle(int i)
 void coords(const char *word, int nargs)
 {
     if (sv::HVA) {
-        write_graph_file(word, nargs);
+        model_upcalls.write_graph_file(word, nargs);
         return;
     }
     if (nargs >= 1 && word[0]) {
@@ -230,7 +226,7 @@ static void auto_name_components(const char *word)
         snprintf(message_buffer, sizeof message_buffer, "component #%d named `%s'\n", c, filled);
         print_message(message_buffer);
     }
-    refresh_component_panel();
+    model_upcalls.refresh_component_panel();
     sv::dirty = 1;
 }
 
@@ -264,7 +260,7 @@ static void name_one_component(const char *word1, const char *name)
         print_message(message_buffer);
     }
     sv::dirty = 1;
-    refresh_component_panel();
+    model_upcalls.refresh_component_panel();
 }
 
 void name_command(const char *word1, const char *word2, int nargs)
@@ -289,7 +285,7 @@ void name_command(const char *word1, const char *word2, int nargs)
             set_link_name(nullptr);
             for (int c = 0; c < component_count; ++c)
                 component_table[c].name[0] = 0;
-            refresh_component_panel();
+            model_upcalls.refresh_component_panel();
             sv::dirty = 1;
         } else
             set_link_name(word1);

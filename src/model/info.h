@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "command/command.h"
+#include "common/common.h"
 
 // Counts, sizes and the extent of the link to the stream (standard output
 // goes through print_message), each line starting with the prefix; a word

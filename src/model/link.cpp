@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "command/command.h"
-#include "construct/construct.h"
+#include "common/common.h"
 #include "model/snapshot.h"
+#include "model/upcalls.h"
 
 Component *component_table = nullptr;
 int component_count = 0;
@@ -32,6 +32,16 @@ int8_t *bead_clusters = nullptr;
 int cluster_count = 0;
 
 int alloc_link_parked = 0;
+
+RationalFraction rational_fraction = {0, 0};
+TangleHolder tangle_holder_table[MAX_TANGLE_HOLDERS];
+int tangle_holder_count = 0;
+int anchors_set = 0;
+int stuck_count = 0;
+int bead_masses_on = 0;
+int drag_bead = -1;
+int spin_plane_positioned = 0;
+int dna_loop_type = 0;
 
 // Growths so far; the first of each kind (start-up) is silent.
 static int component_growths = 0;
@@ -160,7 +170,7 @@ void allocate_beads(int n, int nargs)
         free_bead_arrays(fresh);
         return;
     }
-    if (sv::HVA && !graph_allocate_tables((int)entries)) {
+    if (sv::HVA && !model_upcalls.graph_allocate_tables((int)entries)) {
         free_bead_arrays(fresh);
         complain_d("!can't get memory for %d beads", n);
         return;

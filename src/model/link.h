@@ -197,11 +197,45 @@ int split_action(CommandArgs &args);
 int refine_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
-// Services of other modules of this folder that the upkeep calls
+// State of other subsystems kept with the link
 // ---------------------------------------------------------------------------
+//
+// Plain values that belong with the link although other subsystems set and
+// use them: the link model resets them when a new link starts
+// (new_command), renumbers the bead numbers among them, keeps some with
+// the snapshots and reads and writes some in the native file.
 
-extern char *link_name;          // the link's name, heap string or none
-// Replaces link_name by a copy of the text (constructions name their link).
-void set_link_name(const char *text);
-extern int loaded_iteration;     // iteration count of the last native read
-void spread_component_hues();
+// The fraction p/q of the current rational knot (0/0 when none); FRAC.
+struct RationalFraction {
+    int32_t p, q;
+};
+extern RationalFraction rational_fraction;
+
+// Tangle holders (the constructions' tholder): four bead numbers of the
+// link, the hand flag (1 when the file stored the numbers negated), whether
+// its geometry is valid, and its mass; THOL.
+struct TangleHolder {
+    int32_t beads[4];
+    int hand;
+    int valid;
+    double mass;
+};
+constexpr int MAX_TANGLE_HOLDERS = 30;
+extern TangleHolder tangle_holder_table[MAX_TANGLE_HOLDERS];
+extern int tangle_holder_count;
+
+// The relaxation: anchors were set by `anchor` (else the anchor force sets
+// them from the positions first), moves refused in the last step, and
+// per-bead mass factors in use (snapshots then keep bead_mass_factors).
+extern int anchors_set;
+extern int stuck_count;
+extern int bead_masses_on;
+
+// The bead that edit mode's keyboard drag and the drag force act on (-1
+// none); renumbering carries it to the bead's new number.
+extern int drag_bead;
+
+// The four-dimensional tools' spin plane has been placed; the DNA-looping
+// loop type, saved with every snapshot.
+extern int spin_plane_positioned;
+extern int dna_loop_type;

@@ -11,25 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "command/metadata.h"
-#include "command/resources.h"
-#include "construct/file_services.h"
-#include "edit/file_services.h"
-#include "export/file_services.h"
-#include "extras/file_services.h"
 #include "model/ascii_vect.h"
+#include "model/drawing_state.h"
+#include "model/extents.h"
 #include "model/files.h"
 #include "model/link.h"
+#include "model/metadata.h"
 #include "model/native_file.h"
+#include "model/primitives.h"
 #include "model/save.h"
 #include "model/snapshot.h"
-#include "physics/extents.h"
-#include "physics/file_services.h"
-#include "render/colour_command.h"
-#include "render/draw_knot.h"
-#include "render/pending_hooks.h"
-#include "render/render.h"
-#include "tools/file_services.h"
+#include "model/upcalls.h"
 
 char *last_loaded_file = nullptr;
 double last_load_time = 0.0;
@@ -46,7 +38,7 @@ void spread_component_hues()
     if (component_count < 1)
         return;
     sv::hincr = component_count == 1 ? 180.0 : 360.0 / component_count;
-    auto_colour_components(1);
+    model_upcalls.auto_colour_components(1);
     sv::dirty = 1;
 }
 
@@ -58,7 +50,7 @@ void finish_load_colours()
         if (component_count > 0)
             spread_component_hues();
     } else
-        auto_colour_components(0);
+        model_upcalls.auto_colour_components(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -96,8 +88,8 @@ void reset_load_state()
 {
     twist_sections_seen = 0;
     loaded_fraction.q = 0;
-    dna_triad_count = 0;
-    base_string_count = 0;
+    *model_upcalls.dna_triad_count = 0;
+    *model_upcalls.base_string_count = 0;
     free(link_name);
     link_name = nullptr;
     meta_delete(nullptr);
@@ -161,8 +153,8 @@ static void join_two_components()
 {
     shift_component_beads(0, 0, "maxx", 2);
     shift_component_beads(0, 1, "minx", 2);
-    translate_components("to", 0, "", 0, "", 5, 0.0, 0.0, -1.0, 0.0);
-    translate_components("to", 1, "", 1, "", 5, 0.0, 0.0, 1.0, 0.0);
+    model_upcalls.translate_components("to", 0, "", 0, "", 5, 0.0, 0.0, -1.0, 0.0);
+    model_upcalls.translate_components("to", 1, "", 1, "", 5, 0.0, 0.0, 1.0, 0.0);
     const Component &a = component_table[0], &b = component_table[1];
     double dy_a = bead_positions[bead_next[a.first]].y - bead_positions[a.first].y;
     double dy_b = bead_positions[bead_next[b.first]].y - bead_positions[b.first].y;
@@ -171,7 +163,7 @@ static void join_two_components()
     component_count = 1;
     component_table[0].last = bead_count - 1;
     relink_all_components();
-    centre_link();
+    model_upcalls.centre_link();
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +217,7 @@ static ReadOutcome read_opened_file(FILE *stream, const char *name)
         rewind(stream);
         if (ends_with_ci(".afm", name)) {
             fclose(stream);
-            read_afm_file(name, 0, 0, 1, 0.0, 0.0);
+            model_upcalls.read_afm_file(name, 0, 0, 1, 0.0, 0.0);
             execute_command_text("mode p");
             return READ_HANDED_OFF;
         }
@@ -286,16 +278,16 @@ static void finish_load(int mode, bool mirror, const char *name)
     }
     ps_knot_label_on = 0;
     if (mirror)
-        reflect_command("z", 0, "", 1);
-    if (data_recording && last_loaded_file)
-        record_data_string('f', last_loaded_file);
+        model_upcalls.reflect_command("z", 0, "", 1);
+    if (*model_upcalls.data_recording && last_loaded_file)
+        model_upcalls.record_data_string('f', last_loaded_file);
     if (sv::afflag)
-        fit_to_radius(1, sv::afsize);
+        model_upcalls.fit_to_radius(1, sv::afsize);
     if (sv::afcentre)
-        centre_link();
+        model_upcalls.centre_link();
     finish_load_colours();
     if (sv::aftwist)
-        twfix_command(1, sv::twdefault);
+        model_upcalls.twfix_command(1, sv::twdefault);
     else if (twist_sections_seen)
         sv::itw = 1;
     else {
@@ -303,7 +295,7 @@ static void finish_load(int mode, bool mirror, const char *name)
         sv::itw = 0;
     }
     if (tangle_holder_count > 0)
-        update_tangle_holders(0);
+        model_upcalls.update_tangle_holders(0);
     new_command();
     if (link_name && sv::verbose) {
         print_message(link_name);
@@ -359,8 +351,8 @@ static int load_from_name(int mode, char *name, int size)
         sv::cyl_rad = sv::cthin;
         knot_drawing_mode = DRAW_CYLINDERS | DRAW_BEADS;
     }
-    free_worms(0, 0);
-    reset_blocks();
+    model_upcalls.free_worms(0, 0);
+    model_upcalls.reset_blocks();
     if (mode == LOAD_REPLACE) {
         load_bead_offset = 0;
         tangle_holder_count = 0;

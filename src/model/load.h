@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/vector.h"
 
 // Load modes.

@@ -3,7 +3,7 @@
 // all of doubles; also the line through two points.
 #include <cmath>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/vector.h"
 
 void transform_point_mat4(Vector *dst, const Mat4 m, const Vector *p)

@@ -36,7 +36,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "construct/construct.h"
+#include "model/link.h"
 
 constexpr char NATIVE_HEADER[] = "Quorvane 1.0";
 constexpr int NATIVE_HEADER_LENGTH = 12;
@@ -101,6 +101,21 @@ int read_thol_section(FILE *stream);
 // Always returns 1.
 int read_frac_section(FILE *stream, RationalFraction *fraction);
 int skip_unknown_section(FILE *stream, const char *tag);
+
+// The reader of each known tag, in the order the tags are tested.  META is
+// the metadata's (model/metadata.h).  WORM, TRIA, ATGC, DNAL and CELT
+// belong to the tools and BLOK to the extras: their owners set their
+// readers at start-up (command/connect.cpp); a tag whose reader is null is
+// skipped like an unknown one.  CUBE records go through the lattice
+// engine's reader (model/upcalls.h) once the component is checked.
+struct SectionReader {
+    char tag[5];
+    int (*read)(FILE *stream);
+};
+constexpr int SECTION_READER_COUNT = 27;
+extern SectionReader section_readers[SECTION_READER_COUNT];
+// Sets the reader of a known tag; 0 when the tag is not in the table.
+int set_section_reader(const char *tag, int (*read)(FILE *stream));
 
 // ---------------------------------------------------------------------------
 // Writing

@@ -1,22 +1,17 @@
 // Reading the native knot file: the section loop and the readers of this
-// subsystem's sections.  Sections of other subsystems go to their own
-// readers (lattice, tools, extras, metadata).
+// subsystem's sections.  Sections of other subsystems go to the readers
+// their owners put into the table (set_section_reader).
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "command/command.h"
-#include "command/metadata.h"
-#include "common/byte_order.h"
-#include "construct/file_services.h"
-#include "extras/file_services.h"
-#include "lattice/file_services.h"
+#include "common/common.h"
+#include "model/byte_order.h"
+#include "model/drawing_state.h"
 #include "model/link.h"
+#include "model/metadata.h"
 #include "model/native_file.h"
-#include "render/draw_knot.h"
-#include "render/pending_hooks.h"
-#include "render/render.h"
-#include "tools/file_services.h"
+#include "model/upcalls.h"
 
 char *link_name = nullptr;
 int twist_sections_seen = 0;
@@ -328,7 +323,7 @@ static int read_cube_for_component(FILE *stream)
 {
     if (component_for("CUBE") < 0)
         return 0;
-    return read_cube_section(stream) ? 1 : 0;
+    return model_upcalls.read_cube_section(stream) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -543,28 +538,30 @@ static int read_cube_hook(FILE *stream)
     return read_cube_for_component(stream);
 }
 
-static int read_meta_hook(FILE *stream)
-{
-    return read_meta_section(stream);
-}
-
 // The known tags in the order they are tested; `endf` ends the loop.
-struct SectionReader {
-    char tag[5];
-    int (*read)(FILE *stream);
-};
-
-static const SectionReader section_readers[] = {
+// The sections of other subsystems have no reader until their owner sets
+// one; until then they are skipped like unknown sections.
+SectionReader section_readers[SECTION_READER_COUNT] = {
     {"comp", read_comp_section},   {"LOCF", read_locf_section},       {"LOCS", read_locs_section},
     {"Attr", read_attr_section},   {"COMM", read_comm_section},       {"LOCD", read_locd_section},
     {"LOCC", read_locc_section},   {"LOCI", read_loci_section},       {"IDEN", read_iden_section},
     {"VIEW", read_view_section},   {"COLR", read_colr_section},       {"Iter", read_iter_section},
-    {"Date", read_date_section},   {"CUBE", read_cube_hook},          {"WORM", read_worm_section},
-    {"BLOK", read_blok_section},   {"TRIA", read_tria_section},       {"ATGC", read_atgc_section},
+    {"Date", read_date_section},   {"CUBE", read_cube_hook},          {"WORM", nullptr},
+    {"BLOK", nullptr},             {"TRIA", nullptr},                 {"ATGC", nullptr},
     {"Twst", handle_Twst_section}, {"Mcyl", read_mcyl_section},       {"THOL", read_thol_section},
-    {"NAME", read_name_section},   {"NAMC", read_namc_section},       {"META", read_meta_hook},
-    {"DNAL", read_dnal_section},   {"CELT", read_celt_section},       {"FRAC", read_frac_into_loaded},
+    {"NAME", read_name_section},   {"NAMC", read_namc_section},       {"META", read_meta_section},
+    {"DNAL", nullptr},             {"CELT", nullptr},                 {"FRAC", read_frac_into_loaded},
 };
+
+int set_section_reader(const char *tag, int (*read)(FILE *stream))
+{
+    for (SectionReader &s : section_readers)
+        if (memcmp(s.tag, tag, 4) == 0) {
+            s.read = read;
+            return 1;
+        }
+    return 0;
+}
 
 int read_knot_sections(FILE *stream)
 {

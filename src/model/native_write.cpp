@@ -4,21 +4,14 @@
 #include <cstring>
 #include <ctime>
 
-#include "command/command.h"
-#include "command/metadata.h"
-#include "common/byte_order.h"
-#include "construct/file_services.h"
-#include "edit/file_services.h"
-#include "extras/file_services.h"
-#include "lattice/file_services.h"
+#include "common/common.h"
+#include "model/byte_order.h"
+#include "model/drawing_state.h"
+#include "model/extents.h"
 #include "model/link.h"
+#include "model/metadata.h"
 #include "model/native_file.h"
-#include "physics/extents.h"
-#include "physics/file_services.h"
-#include "render/colour_command.h"
-#include "render/pending_hooks.h"
-#include "render/render.h"
-#include "tools/file_services.h"
+#include "model/upcalls.h"
 
 // Largest magnitude of a fraction written with 16-bit numbers.
 static constexpr int FRAC_SHORT_LIMIT = 32000;
@@ -279,7 +272,7 @@ int write_locc_section(FILE *stream, int component)
 int write_loci_section(FILE *stream, int component)
 {
     if (component == 0)
-        translate_to_cubic_lattice();
+        model_upcalls.translate_to_cubic_lattice();
     const Component &c = component_table[component];
     put_tag(stream, "LOCI");
     put_u32(stream, (uint32_t)(12 * bead_total(component)));
@@ -308,7 +301,7 @@ static int write_bead_section(FILE *stream, int component)
     case 4: return write_loci_section(stream, component);
     case 14: return write_locd_section(stream, component);
     case 21:
-        if (!write_cube_section(stream, component)) {
+        if (!model_upcalls.write_cube_section(stream, component)) {
             complain("!bad increment seen!  this file format is for cubic lattice knots only");
             return 0;
         }
@@ -325,16 +318,16 @@ int write_native_file(FILE *stream)
     write_name_section(stream);
     if (meta_present())
         write_meta_sections(stream);
-    if (dnal_present)
-        write_dnal_section(stream);
+    if (*model_upcalls.dnal_present)
+        model_upcalls.write_dnal_section(stream);
     write_iden_section(stream);
     write_view_section(stream);
     write_iter_section(stream);
     write_date_section(stream);
     write_frac_section(stream);
-    if (worms_present)
-        write_worm_sections(stream);
-    write_blok_sections(stream);
+    if (*model_upcalls.worms_present)
+        model_upcalls.write_worm_sections(stream);
+    model_upcalls.write_blok_sections(stream);
     for (int c = 0; c < component_count; ++c) {
         put_tag(stream, "comp");
         write_attr_section(stream, c);
@@ -343,13 +336,13 @@ int write_native_file(FILE *stream)
         write_namc_section(stream, c);
         if (!write_bead_section(stream, c))
             return 0;
-        if (dna_triad_count > 0)
-            write_tria_section(stream, c);
-        if (base_string_count > 0)
-            write_atgc_section(stream, c);
+        if (*model_upcalls.dna_triad_count > 0)
+            model_upcalls.write_tria_section(stream, c);
+        if (*model_upcalls.base_string_count > 0)
+            model_upcalls.write_atgc_section(stream, c);
     }
-    if (celtic_grid_present)
-        write_celt_section(stream);
+    if (*model_upcalls.celtic_grid_present)
+        model_upcalls.write_celt_section(stream);
     write_thol_section(stream);
     fputs("endf\n\n\n\n", stream);
     return 1;

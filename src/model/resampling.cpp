@@ -12,13 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "command/command.h"
-#include "edit/edit.h"
+#include "common/common.h"
+#include "model/geometry.h"
 #include "model/link.h"
+#include "model/primitives.h"
 #include "model/segment.h"
 #include "model/snapshot.h"
-#include "panel/panel.h"
-#include "physics/physics.h"
 
 constexpr double COLLAPSE_DEFAULT_ANGLE = 179.9;
 constexpr double REFINE_DEFAULT = 2;
@@ -292,7 +291,7 @@ void montonize()
                  (int)order.size(), bead_count);
         print_message(message_buffer);
         char line[] = "delete all";
-        execute_command_line(line);
+        run_command_line(line);
         return;
     }
     for (int c = 0; c < component_count; ++c) {

@@ -9,28 +9,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "command/resources.h"
-#include "construct/file_services.h"
-#include "edit/file_services.h"
-#include "export/file_services.h"
-#include "extras/file_services.h"
+#include "common/random.h"
 #include "model/ascii_vect.h"
+#include "model/drawing_state.h"
 #include "model/files.h"
 #include "model/link.h"
 #include "model/load.h"
 #include "model/native_file.h"
-#include "model/random.h"
 #include "model/snapshot.h"
-#include "physics/measures.h"
-#include "render/pending_hooks.h"
-#include "render/render.h"
-#include "tools/file_services.h"
+#include "model/upcalls.h"
 
 char coordinate_format[COORDINATE_FORMAT_MAX + 1] = "%.15g";
 char *last_saved_file = nullptr;
 double last_save_time = 0.0;
 int save_append_once = 0;
 char nload_letter = 'a';
+int ps_knot_label_on = 0;
 
 static constexpr char RANDOM_NAME_ALPHABET[] = "1234567890poiuytrewqasdfghjklmnbvcxz";
 static constexpr int RANDOM_NAME_ALPHABET_SIZE = 36;
@@ -299,7 +293,7 @@ int write_knot_file(const char *given, int nargs)
         complain("!needs an argument");
         return 0;
     }
-    if (component_count < 1 && !celtic_grid_present) {
+    if (component_count < 1 && !*model_upcalls.celtic_grid_present) {
         complain("!nothing to save");
         return 0;
     }
@@ -361,7 +355,7 @@ int write_knot_file(const char *given, int nargs)
     replace_string(&last_saved_file, name);
 
     if (code == SFORMAT_INT || code == SFORMAT_CUBE)
-        translate_to_cubic_lattice();
+        model_upcalls.translate_to_cubic_lattice();
     int written;
     const char *kind = "";
     if (is_text_listing_format(code)) {
@@ -446,18 +440,18 @@ int save_if_improved()
         complain_d("!unknown value of %d for savimprove", sv::savimprove);
         return 0;
     }
-    if (!energy_function) {
+    if (!*model_upcalls.energy_function) {
         complain("!no energy function");
         return 0;
     }
-    double e = energy_function();
+    double e = (*model_upcalls.energy_function)();
     if (e < sv::savenergy) {
         print_message_f("knot energy is %f\n", e);
         snprintf(message_buffer, sizeof message_buffer, "changing `savenergy' from %f to %f\n", sv::savenergy, e);
         print_message(message_buffer);
         sv::savenergy = e;
-        if (midi_on)
-            play_success_note();
+        if (*model_upcalls.midi_on)
+            model_upcalls.play_success_note();
         return 1;
     }
     snprintf(message_buffer, sizeof message_buffer, "knot energy of %f not less than maximum of %f, not saving\n", e,
@@ -571,7 +565,7 @@ int osave(const char *given, int nargs)
     SaveTarget file;
     if (!open_save_target(name, false, file))
         return 0;
-    int written = sv::HVA ? save_graph_file(file.stream, name) : write_raw_dump(file.stream);
+    int written = sv::HVA ? model_upcalls.save_graph_file(file.stream, name) : write_raw_dump(file.stream);
     if (!finish_save_target(file, written != 0, name))
         return 0;
     if (!sv::HVA && sv::verbose)

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "command/command.h"
+#include "common/common.h"
 
 // Longest `coordinate_format` kept (characters).
 constexpr int COORDINATE_FORMAT_MAX = 11;
@@ -29,6 +29,9 @@ extern double last_save_time;
 // Set by `save -a`: the next opened file is appended to.
 extern int save_append_once;
 extern char nload_letter;
+// While set the PostScript output carries the knot-name label (`nload`
+// and set_knot_label set it, every load clears it).
+extern int ps_knot_label_on;
 
 // 1 when the code names a format `save` can write.
 bool is_known_save_format(int code);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "command/command.h"
+#include "common/common.h"
 
 constexpr double SEGMENT_TOLERANCE = 1e-5;
 

@@ -12,7 +12,7 @@
 // prefilter of seg_seg_distance_boxed is inline.
 #pragma once
 
-#include "command/settings_vars.h"
+#include "common/settings_vars.h"
 #include "model/vector.h"
 
 // What seg_seg_distance_boxed answers for edges whose boxes are apart.

@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "command/file_services.h"
-#include "construct/file_services.h"
-#include "edit/file_services.h"
-#include "lattice/file_services.h"
 #include "model/files.h"
 #include "model/link.h"
 #include "model/load.h"
 #include "model/native_file.h"
+#include "model/primitives.h"
+#include "model/upcalls.h"
 
 KnotSequence knot_sequence = {nullptr, nullptr, nullptr, 0, 1, nullptr, nullptr};
 
@@ -66,7 +64,7 @@ static bool read_cube_knot()
 {
     empty_link();
     int n = 0;
-    if (!read_cube_record(&n, knot_sequence.input, bead_positions, bead_capacity) || n < 1) {
+    if (!model_upcalls.read_cube_record(&n, knot_sequence.input, bead_positions, bead_capacity) || n < 1) {
         reached_end();
         return false;
     }
@@ -449,7 +447,7 @@ void sequence_open(const char *name)
     if (got >= 4 && memcmp(head, "CUBE", 4) == 0) {
         print_message("binary cubic lattice sequence\n");
         knot_sequence.reader = read_cube_knot;
-        use_lattice_draw_style();
+        model_upcalls.use_lattice_draw_style();
     } else if (got == (size_t)NATIVE_HEADER_LENGTH && memcmp(head, NATIVE_HEADER, NATIVE_HEADER_LENGTH) == 0) {
         print_message("Quorvane native file sequence\n");
         knot_sequence.reader = read_native_knot;
@@ -463,7 +461,7 @@ void sequence_open(const char *name)
         } else if (got >= 4 && memcmp(head, "Vesk", 4) == 0) {
             print_message("lattice path sequence\n");
             knot_sequence.reader = read_lattice_path_knot;
-            use_lattice_draw_style();
+            model_upcalls.use_lattice_draw_style();
             rewind_after = false;
         } else if (text.find(':') != std::string::npos) {
             print_message("short path sequence\n");
@@ -471,7 +469,7 @@ void sequence_open(const char *name)
         } else {
             print_message("text cubic lattice sequence\n");
             knot_sequence.reader = read_lattice_text_knot;
-            use_lattice_draw_style();
+            model_upcalls.use_lattice_draw_style();
         }
     }
     rewind(in);

@@ -14,7 +14,7 @@
 
 #include <cstdio>
 
-#include "command/command.h"
+#include "common/common.h"
 
 // The short-path format holds at most this many beads a line.
 constexpr int SHORT_PATH_BEADS_MAX = 55;

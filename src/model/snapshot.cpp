@@ -10,12 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/files.h"
 #include "model/link.h"
-#include "panel/panel.h"
-#include "physics/physics.h"
-#include "tools/tools.h"
+#include "model/native_file.h"
+#include "model/upcalls.h"
 
 struct Snapshot {
     int32_t bead_count;
@@ -286,7 +285,7 @@ int snapshot_load(const char *name, int mode)
     }
     sv::locdirty = 1;
     sv::dirty = 1;
-    refresh_component_panel();
+    model_upcalls.refresh_component_panel();
     return 1;
 }
 

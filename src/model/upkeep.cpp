@@ -5,16 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "command/command.h"
-#include "construct/construct.h"
-#include "edit/edit.h"
-#include "extras/extras.h"
+#include "common/common.h"
+#include "common/random.h"
 #include "model/link.h"
-#include "model/random.h"
+#include "model/load.h"
+#include "model/native_file.h"
+#include "model/primitives.h"
 #include "model/snapshot.h"
-#include "panel/panel.h"
-#include "physics/physics.h"
-#include "tools/tools.h"
+#include "model/upcalls.h"
 
 static void refresh_link_counts()
 {
@@ -39,15 +37,15 @@ void new_command()
         zero_dynamics();
     sv::locdirty = 1;
     sv::dirty = 1;
-    play_bead_step(0, 1, 0.0);
-    if (graphics_enabled && map_open)
-        map_update();
+    model_upcalls.play_bead_step(0, 1, 0.0);
+    if (graphics_enabled && *model_upcalls.map_open)
+        model_upcalls.map_update();
     sv::iteration = loaded_iteration;
     loaded_iteration = 0;
     refresh_link_counts();
-    txt_delete_knot_texts();
+    model_upcalls.txt_delete_knot_texts();
     stuck_count = 0;
-    refresh_component_panel();
+    model_upcalls.refresh_component_panel();
 }
 
 void zero_command()
@@ -190,7 +188,7 @@ static void delete_minaccel_bead()
     for (int i = 1; i < bead_count; ++i)
         if (force_magnitude(i) < force_magnitude(best))
             best = i;
-    delete_bead(best);
+    model_upcalls.delete_bead(best);
 }
 
 static void delete_beads_down_to(int value2)
@@ -203,7 +201,7 @@ static void delete_beads_down_to(int value2)
         int before = bead_count;
         // A deletion that reports success without removing a bead counts
         // as a refusal too, so the loop always ends.
-        if (!delete_bead(rand_integer(0, bead_count)) || bead_count >= before)
+        if (!model_upcalls.delete_bead(rand_integer(0, bead_count)) || bead_count >= before)
             ++refusals;
     }
 }
@@ -212,7 +210,7 @@ static void delete_beads_round_robin()
 {
     int start = rand_integer(0, bead_count);
     for (int k = 0; k < bead_count; ++k)
-        delete_bead((start + k) % bead_count);
+        model_upcalls.delete_bead((start + k) % bead_count);
 }
 
 void delete_by_option(int value1, int value2, const char *word, int nargs, double real)
@@ -222,7 +220,7 @@ void delete_by_option(int value1, int value2, const char *word, int nargs, doubl
     bool unsafe = strcmp(word, "us-bead") == 0;
     if (match_prefix(word, "bead") || unsafe) {
         if (nargs == 2)
-            delete_bead_checked(value2, unsafe ? 1 : 0);
+            model_upcalls.delete_bead_checked(value2, unsafe ? 1 : 0);
         else
             complain("!missing bead number");
     } else if (match_prefix(word, "minaccel"))

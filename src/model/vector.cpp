@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/link.h"
-#include "model/random.h"
+#include "common/random.h"
 
 const Vector x_axis = {1.0, 0.0, 0.0};
 const Vector y_axis = {0.0, 1.0, 0.0};

@@ -3,7 +3,7 @@
 // drawing of `test rays`.
 #include <cstring>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/files.h"
 #include "model/vector.h"
 

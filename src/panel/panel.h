@@ -3,11 +3,8 @@
 
 #include <cstdint>
 
-// The alert routine: with word "OK" and word2 other than "OK" the text is
-// complained as it is and 1 returned; otherwise "!ALERT: %s" is complained
-// and 0 returned.
-int show_alert(const char *text, const char *word, const char *word2);
-void incorrect_usage(const char *command_word);
+// Draws the control panel window once (the relaxation's runs show it).
+void draw_control_panel();
 
 // The page now shown (bit n for page n) and its subpanel mask.
 extern uint32_t current_panel;

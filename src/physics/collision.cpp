@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/link.h"
 #include "model/segment.h"
 #include "physics/integrators.h"

@@ -19,10 +19,10 @@
 #include <cstring>
 #include <vector>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/files.h"
 #include "model/link.h"
-#include "render/render.h"
+#include "physics/upcalls.h"
 
 CrossingList crossing_list = {nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0};
 XingProjection xing_projection = {1 << XING_Z, XING_Z};
@@ -410,7 +410,7 @@ static void project_bead(int b, Vector *plane, double *depth)
 {
     Vector q;
     if (xing_projection.index == XING_VIEW) {
-        project_point(&q, &bead_positions[b]);
+        physics_upcalls.project_point(&q, &bead_positions[b]);
         *depth = -q.z;
     } else {
         transform_point_mat4(&q, crossing_projection_matrix, &bead_positions[b]);
@@ -430,8 +430,8 @@ int compute_crossings()
     else if (xing_projection.index == XING_Y)
         memcpy(crossing_projection_matrix, quarter_turn_x, sizeof(Mat4));
     else if (xing_projection.index == XING_VIEW) {
-        projection_cache_state = 1;
-        update_projection_cache();
+        *physics_upcalls.projection_cache_state = 1;
+        physics_upcalls.update_projection_cache();
     }
     double start = elapsed_seconds();
     for (int b = 0; b < bead_count; ++b) {

@@ -29,7 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/vector.h"
 
 struct Crossing {

@@ -9,11 +9,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "command/command.h"
-#include "command/startup.h"
+#include "common/common.h"
 #include "model/files.h"
 #include "model/link.h"
-#include "physics/neighbour_services.h"
+#include "model/native_file.h"
+#include "physics/upcalls.h"
 
 uint8_t data_recording = 0;
 uint8_t data_averaging = 0;

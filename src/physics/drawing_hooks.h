@@ -2,7 +2,7 @@
 // largest force and the redraw check.
 #pragma once
 
-#include "physics/extents.h"
+#include "model/extents.h"
 #include "physics/forces.h"
 #include "physics/integrators.h"
 #include "physics/measures.h"

@@ -9,8 +9,8 @@
 #include "model/link.h"
 #include "model/segment.h"
 #include "physics/measure_hooks.h"
-#include "physics/extents.h"
-#include "physics/geometry.h"
+#include "model/extents.h"
+#include "model/geometry.h"
 
 EnergyFunction energy_function = md_energy;
 char *energy_readout_format = nullptr;

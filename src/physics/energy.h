@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "command/command.h"
+#include "common/common.h"
 
 using EnergyFunction = double (*)();
 extern EnergyFunction energy_function;

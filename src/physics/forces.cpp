@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "command/command.h"
+#include "common/common.h"
+#include "common/random.h"
+#include "edit/edit.h"
 #include "model/link.h"
-#include "model/random.h"
 #include "physics/electrostatic_kernel.h"
-#include "physics/neighbour_services.h"
+#include "physics/upcalls.h"
 
 double spring_k = 0.05;
 double charge_c = 1.5;
@@ -22,7 +23,6 @@ constexpr int MAX_INT_REPULSION_POWER = 16;
 
 Vector *anchor_positions = nullptr;
 int anchor_capacity = 0;
-int anchors_set = 0;
 static bool anchors_in_scratch = false;
 
 int pulled_bead = -1;
@@ -204,7 +204,7 @@ void apply_thermal_force()
 void apply_gravity()
 {
     Vector g;
-    mult_vector(&g, &gravity_direction, sv::grastrength);
+    mult_vector(&g, physics_upcalls.gravity_direction, sv::grastrength);
     for (int i = 0; i < bead_count; ++i)
         add_into(&bead_forces[i], &g);
 }
@@ -415,7 +415,7 @@ void apply_drag_force()
         target->x += along * drag_ray.x;
         target->y += along * drag_ray.y;
         target->z += along * drag_ray.z;
-        project_point(&drag_target_window, target);
+        physics_upcalls.project_point(&drag_target_window, target);
     }
     double gain = sv::dragmag * DRAG_GAIN;
     Vector *p = &bead_positions[drag_bead];

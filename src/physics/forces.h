@@ -79,7 +79,6 @@ void apply_drag_force();
 
 extern Vector *anchor_positions;
 extern int anchor_capacity;
-extern int anchors_set;
 
 // The pull: pull_state 0 none, 1 toward the viewer, 2 away.  No gesture
 // arms it in this program; set_mouse_pull serves the motion callback once

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/link.h"
 #include "physics/collision.h"
 #include "physics/forces.h"
 #include "physics/masses.h"
-#include "physics/neighbour_services.h"
 #include "physics/relax.h"
+#include "physics/upcalls.h"
 
 int force_type = FORCE_TYPE_FIRST_ORDER;
 Integrator integrate_bead = step_first_order;
@@ -156,8 +156,8 @@ static void put_at_distance(Vector *p, const Vector *c, const Vector *d, double 
 
 void apply_sphere_container()
 {
-    const Vector *c = &utility_sphere.centre;
-    double R = utility_sphere.radius, R2 = R * R;
+    const Vector *c = &physics_upcalls.utility_sphere->centre;
+    double R = physics_upcalls.utility_sphere->radius, R2 = R * R;
     int mode = sv::walindex;
     for (int i = 0; i < bead_count; ++i) {
         Vector *p = &bead_positions[i], d;
@@ -192,7 +192,7 @@ void apply_sphere_container()
 void bounce_off_scenery()
 {
     for (int i = 0; i < bead_count; ++i)
-        if (scenery_contains_point(&bead_positions[i]))
+        if (physics_upcalls.scenery_contains_point(&bead_positions[i]))
             negate_vector_in_place(&bead_velocities[i]);
 }
 

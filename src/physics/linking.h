@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "command/command.h"
+#include "common/common.h"
 
 // 0 "old": every pair of non-adjacent edges; 1 "new": only edges of
 // different components whose component boxes overlap (no writhe then).

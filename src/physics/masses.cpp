@@ -5,15 +5,16 @@
 #include <cstring>
 #include <vector>
 
-#include "command/command.h"
+#include "common/common.h"
+#include "construct/construct.h"
 #include "model/files.h"
 #include "model/link.h"
+#include "model/snapshot.h"
 #include "physics/collision.h"
 #include "physics/forces.h"
 #include "physics/integrators.h"
-#include "physics/neighbour_services.h"
+#include "physics/upcalls.h"
 
-int bead_masses_on = 0;
 
 // ---------------------------------------------------------------------------
 // Setting factors
@@ -173,8 +174,8 @@ static void one_word_mass(const char *w1)
 
 static void sphere_masses(bool inside, double value)
 {
-    const Vector *c = &utility_sphere.centre;
-    double R2 = utility_sphere.radius * utility_sphere.radius;
+    const Vector *c = &physics_upcalls.utility_sphere->centre;
+    double R2 = physics_upcalls.utility_sphere->radius * physics_upcalls.utility_sphere->radius;
     for (int i = 0; i < bead_count; ++i) {
         double d2 = distance2_vector(&bead_positions[i], c);
         if (inside ? d2 < R2 : d2 >= R2)
@@ -223,7 +224,7 @@ void mass_command(int i1, const char *w1, int i2, const char *w2, int i3, int na
         break;
     }
     integrate_bead = bead_masses_on ? step_first_order_mass : step_first_order;
-    if ((special_mode & SPECIAL_LABELS) && (sv::label_mode == 1 || sv::label_mode == 2))
+    if ((*physics_upcalls.special_mode & SPECIAL_LABELS) && (sv::label_mode == 1 || sv::label_mode == 2))
         sv::dirty = 1;
 }
 
@@ -285,7 +286,7 @@ int slide_bead_to_midpoint(int b, int c)
                 return 0;
             }
             if (sv::animal)
-                display_view_window();
+                physics_upcalls.display_view_window();
         }
     if (!is_move_self_avoiding(&m, b, next, c) || !is_move_self_avoiding(&m, b, prev, c)) {
         bead_positions[b] = saved;

@@ -12,8 +12,6 @@
 
 #include "model/vector.h"
 
-extern int bead_masses_on;
-
 constexpr const char *BEAD_MASS_FILE = "bmasses.dum";
 
 void mass_command(int i1, const char *w1, int i2, const char *w2, int i3, int nargs, double r2, double r3,

@@ -8,11 +8,11 @@
 #include "physics/collision.h"
 #include "physics/crossings.h"
 #include "physics/energy.h"
-#include "physics/extents.h"
+#include "model/extents.h"
 #include "physics/relax.h"
 
 // ---------------------------------------------------------------------------
-// Distances (the extents are in physics/extents.h)
+// Distances (the extents are in model/extents.h)
 // ---------------------------------------------------------------------------
 
 double get_thickness();

@@ -17,8 +17,11 @@
 //   crossings.h      crossings of a projection, over and under, signs
 //   linking.h        linking numbers and writhe
 //   energy.h         energy models and the minimum distance
-//   geometry.h       angles and other geometric measures
-//   extents.h        bounding boxes, centroids and distance ranges
+//   upcalls.h        what these call in the view, the panel and the extras
+//
+// The bead geometry they read (bounding boxes, centroids, distance ranges,
+// the angle at a bead) is the link model's: model/extents.h and
+// model/geometry.h.
 #pragma once
 
 #include "physics/collision.h"
@@ -26,7 +29,6 @@
 #include "physics/data_file.h"
 #include "physics/energy.h"
 #include "physics/forces.h"
-#include "physics/geometry.h"
 #include "physics/integrators.h"
 #include "physics/linking.h"
 #include "physics/masses.h"

@@ -8,14 +8,17 @@
 #include <sched.h>
 #include <vector>
 
-#include "command/command.h"
+#include "common/common.h"
+#include "construct/construct.h"
+#include "edit/edit.h"
 #include "model/link.h"
+#include "model/snapshot.h"
 #include "physics/collision.h"
 #include "physics/forces.h"
 #include "physics/integrators.h"
 #include "physics/masses.h"
-#include "physics/neighbour_services.h"
 #include "physics/symmforce.h"
+#include "physics/upcalls.h"
 
 int relax_running = 0;
 int relax_steps_left = 0;
@@ -24,7 +27,6 @@ double relax_frame_interval = 0.0;
 double relax_last_step_time = 0.0;
 double rmsgo_poll_time = 0.0;
 void (*relax_step_hook)() = nullptr;
-int stuck_count = 0;
 RmsgoEnd rmsgo_end = RMSGO_NOT_RUN;
 
 // ---------------------------------------------------------------------------
@@ -50,7 +52,7 @@ static void add_force_terms()
     if (sv::bendforce)
         apply_bending_force();
     if (sv::extforce)
-        update_plugin_step();
+        physics_upcalls.update_plugin_step();
     if (sv::endforce)
         apply_end_force();
     if (sv::tanforce)
@@ -59,8 +61,8 @@ static void add_force_terms()
         apply_segment_force();
     if (pull_state)
         apply_mouse_pull();
-    if (rotors_on)
-        step_rotors();
+    if (*physics_upcalls.rotors_on)
+        physics_upcalls.step_rotors();
 }
 
 static void move_cluster_beads()
@@ -78,11 +80,11 @@ static void move_cluster_beads()
 static void draw_step(bool with_sound)
 {
     if (sv::fredisplay)
-        display_view_window();
+        physics_upcalls.display_view_window();
     else
-        redisplay_window(VIEW_WINDOW_SLOT);
-    if (with_sound && oal_attached)
-        oal_update();
+        physics_upcalls.redisplay_window(VIEW_WINDOW_SLOT);
+    if (with_sound && *physics_upcalls.oal_attached)
+        physics_upcalls.oal_update();
 }
 
 void relax_step()
@@ -94,8 +96,8 @@ void relax_step()
         graph_relax_steps(1);
         return;
     }
-    if (flying_on)
-        fly_step();
+    if (*physics_upcalls.flying_on)
+        physics_upcalls.fly_step();
     if (relax_step_hook)
         relax_step_hook();
     stuck_count = 0;
@@ -110,20 +112,20 @@ void relax_step()
         apply_drag_force();
     else
         set_edit_mode(0);
-    if (scenery_dynamics)
-        scenery_dynamics_step();
+    if (*physics_upcalls.scenery_dynamics)
+        physics_upcalls.scenery_dynamics_step();
     choose_integrator();
     move_beads_with_constraint();
     if (sv::wall)
         apply_walls();
-    if (scenery_obstacles)
+    if (*physics_upcalls.scenery_obstacles)
         bounce_off_scenery();
     if (sv::stusplit > 0 && sv::iteration % sv::stusplit == 0)
         split_command("stuck", 0, 0, 1, 0.0);
     if (sv::fixcofm)
         centre_command("mass", nullptr, nullptr);
     if (graphics_enabled) {
-        make_window_current(VIEW_WINDOW_SLOT);
+        physics_upcalls.make_window_current(VIEW_WINDOW_SLOT);
         if (sv::dstep >= 1) {
             if (sv::iteration % sv::dstep == 0)
                 draw_step(true);
@@ -134,9 +136,9 @@ void relax_step()
     if (sv::iteration >= sv::ittarget)
         relax_running = 0;
     if (exhibit_mode)
-        exhibit_step_hook();
-    if (map_open)
-        map_compute();
+        physics_upcalls.exhibit_step_hook();
+    if (*physics_upcalls.map_open)
+        physics_upcalls.map_compute();
 }
 
 // ---------------------------------------------------------------------------
@@ -149,9 +151,9 @@ static bool relax_idle_step_due()
 {
     int old = relax_steps_left--;
     if (old <= 0 || !relax_running) {
-        set_interaction_mode(MODE_NORMAL);
+        physics_upcalls.set_interaction_mode(MODE_NORMAL);
         relax_running = 0;
-        redisplay_window(PANEL_WINDOW_SLOT);
+        physics_upcalls.redisplay_window(PANEL_WINDOW_SLOT);
         return false;
     }
     return true;
@@ -182,9 +184,9 @@ static void draw_control_panel_once()
 {
     if (!graphics_enabled || exhibit_mode)
         return;
-    make_window_current(PANEL_WINDOW_SLOT);
-    draw_control_panel();
-    make_window_current(VIEW_WINDOW_SLOT);
+    physics_upcalls.make_window_current(PANEL_WINDOW_SLOT);
+    physics_upcalls.draw_control_panel();
+    physics_upcalls.make_window_current(VIEW_WINDOW_SLOT);
 }
 
 static bool redraw_due()
@@ -204,7 +206,7 @@ void relax_iterations(int n)
     for (int k = 0; k < count; ++k) {
         relax_step();
         if (graphics_enabled && redraw_due())
-            display_function();
+            (*physics_upcalls.display_function)();
     }
     relax_running = 0;
 }
@@ -227,7 +229,7 @@ void relax_until_time(int n, double seconds)
     for (int k = 0; k < count; ++k) {
         relax_step();
         if (graphics_enabled && redraw_due())
-            display_function();
+            (*physics_upcalls.display_function)();
         if (elapsed_seconds() - start > seconds)
             break;
     }
@@ -253,13 +255,13 @@ void start_relaxation(int n)
         if (relax_running) {
             relax_steps_left = n;
             save_undo_point();
-            set_interaction_mode(MODE_RELAX);
+            physics_upcalls.set_interaction_mode(MODE_RELAX);
             return;
         }
     }
     relax_running = 0;
     relax_steps_left = 0;
-    set_interaction_mode(MODE_NORMAL);
+    physics_upcalls.set_interaction_mode(MODE_NORMAL);
 }
 
 int check_relax_bead_limit()
@@ -272,9 +274,9 @@ int check_relax_bead_limit()
     print_message(message_buffer);
     print_message_d("\n     To increase the limit, enter the command `go beadlimit %d'\n", bead_count + 1);
     relax_steps_left = -1;
-    set_interaction_mode(MODE_NORMAL);
+    physics_upcalls.set_interaction_mode(MODE_NORMAL);
     relax_running = 0;
-    redisplay_window(PANEL_WINDOW_SLOT);
+    physics_upcalls.redisplay_window(PANEL_WINDOW_SLOT);
     return 1;
 }
 
@@ -338,7 +340,7 @@ void go_command(int n, const char *word1, const char *word2, int m, int synchron
     }
     relax_running = 1;
     relax_steps_left = count > 1 ? count : 1;
-    set_interaction_mode(MODE_RELAX_TIMED);
+    physics_upcalls.set_interaction_mode(MODE_RELAX_TIMED);
 }
 
 // ---------------------------------------------------------------------------
@@ -385,14 +387,14 @@ void rmsgo_command(const char *word1, int nargs, double eps)
         relax_step();
         ++steps;
         if (graphics_enabled && redraw_due())
-            display_view_window();
+            physics_upcalls.display_view_window();
         if (positions_unchanged()) {
             rmsgo_end = RMSGO_STILL;
             break;
         }
         if (graphics_enabled && elapsed_seconds() > rmsgo_poll_time) {
             rmsgo_poll_time = elapsed_seconds() + RMSGO_POLL_INTERVAL;
-            if (check_user_interrupt(0, 2, 0, 2)) {
+            if (physics_upcalls.check_user_interrupt(0, 2, 0, 2)) {
                 complain("!rmsgo operation interrupted by user");
                 rmsgo_end = RMSGO_INTERRUPTED;
                 break;
@@ -419,27 +421,27 @@ void relax_button_callback(int steps)
         return;
     if (!relax_running) {
         relax_steps_left = 0;
-        set_interaction_mode(MODE_NORMAL);
+        physics_upcalls.set_interaction_mode(MODE_NORMAL);
         return;
     }
     relax_steps_left = steps;
     save_undo_point();
-    set_interaction_mode(MODE_RELAX);
+    physics_upcalls.set_interaction_mode(MODE_RELAX);
 }
 
 void redisplay_if_changed()
 {
-    check_for_dirt();
+    physics_upcalls.check_for_dirt();
     if (sv::dirty || sv::locdirty) {
-        make_window_current(VIEW_WINDOW_SLOT);
-        post_redisplay();
+        physics_upcalls.make_window_current(VIEW_WINDOW_SLOT);
+        physics_upcalls.post_redisplay();
     }
 }
 
 void redisplay_if_changed_reproject()
 {
     redisplay_if_changed();
-    projection_cache_state = 1;
+    *physics_upcalls.projection_cache_state = 1;
 }
 
 void delete_beads_button_callback()

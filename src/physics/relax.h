@@ -43,7 +43,6 @@ extern double relax_frame_interval;
 extern double relax_last_step_time;
 extern double rmsgo_poll_time;
 extern void (*relax_step_hook)();
-extern int stuck_count;
 
 void relax_step();
 void relax_idle();

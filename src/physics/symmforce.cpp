@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/link.h"
 
 Vector symm_force_e = {0, 0, 0}, symm_force_f = {0, 0, 0};

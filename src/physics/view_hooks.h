@@ -2,9 +2,7 @@
 // Weak placeholders in view_hooks.cpp until the measures are built.
 #pragma once
 
-#include "physics/extents.h"
+#include "model/extents.h"
 
 // Writes the knot's code text for on-screen display into the two buffers.
 void get_dt_code_for_display(char *main_text, char *extra_text);
-// Redisplays the view when the dirt test finds a change.
-void redisplay_if_changed();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "command/timers.h"
+#include "common/common.h"
 #include "render/camera.h"
 
 BlinkState blink_state = {nullptr, 0, 0, 0, 0, 0, 0, 0.5, 0};
@@ -60,7 +60,7 @@ static void blink_start()
     blink_state.stop_index = 0;
     char line[120];
     snprintf(line, sizeof line, "tfunc %f blink 0 rep %f", blink_state.interval, blink_state.interval);
-    execute_command_line(line);
+    run_command_line(line);
 }
 
 static void blink_init()

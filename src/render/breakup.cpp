@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/vector.h"
 #include "physics/drawing_hooks.h"
 #include "render/drawing_functions.h"

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "command/startup.h"
 #include "panel/window_hooks.h"
+#include "physics/relax.h"
 #include "physics/view_hooks.h"
 #include "render/gl_matrix.h"
 #include "render/render_hooks.h"

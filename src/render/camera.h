@@ -13,7 +13,7 @@
 // Matrices are 16 doubles in column order (Mat4 of model/vector.h).
 #pragma once
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/vector.h"
 
 constexpr int PROJECTION_PERSPECTIVE = 2;

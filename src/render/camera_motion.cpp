@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "command/startup.h"
+#include "common/random.h"
 #include "edit/view_hooks.h"
 #include "model/link.h"
-#include "model/random.h"
 #include "model/view_hooks.h"
 #include "physics/physics.h"
 #include "physics/view_hooks.h"
@@ -212,7 +211,7 @@ static void project_minxings(int tries)
     }
     char line[200];
     snprintf(line, sizeof line, "proj %f %f %f", best.x, best.y, best.z);
-    execute_command_line(line);
+    run_command_line(line);
 }
 
 static void project_usage()

@@ -9,7 +9,7 @@
 #include "model/colour.h"
 #include "model/link.h"
 #include "model/load.h"
-#include "model/random.h"
+#include "common/random.h"
 #include "render/draw_knot.h"
 #include "render/pending_hooks.h"
 #include "render/render.h"

@@ -12,7 +12,7 @@
 // i * `hincr` (degrees), saturation `saturation` and value `value`.
 #pragma once
 
-#include "command/command.h"
+#include "common/common.h"
 #include "render/colour_function.h"
 #include "render/render.h"
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "command/command.h"
-#include "model/random.h"
+#include "common/common.h"
+#include "common/random.h"
 #include "render/pending_hooks.h"
 #include "render/render.h"
 

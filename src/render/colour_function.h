@@ -21,5 +21,3 @@ extern double sinusoidal_amplitudes[3];
 // argument count and the values of the second to fourth words.
 void cmode_command(int kind, int integer, int nargs, double x, double y, double z);
 
-// The saturation factor of hsv_to_rgb (1, or lower in anaglyph stereo).
-extern double hsv_saturation_factor;

@@ -15,6 +15,7 @@ char command_window_lines[COMMAND_WINDOW_LINES][COMMAND_WINDOW_LINE_SIZE];
 int command_window_line_index = 0;
 int command_window_column = 0;
 int command_window_cursor = -1;
+int command_window_columns = 0;
 int command_window_open = 0;
 int command_window_visible = 1;
 

@@ -16,7 +16,7 @@
 // Pixel coordinates of the window count from its bottom left.
 #pragma once
 
-#include "command/command.h"
+#include "common/common.h"
 
 constexpr int COMMAND_WINDOW_LINES = 57;
 constexpr int COMMAND_WINDOW_LINE_SIZE = 130;
@@ -28,6 +28,9 @@ extern char command_window_lines[COMMAND_WINDOW_LINES][COMMAND_WINDOW_LINE_SIZE]
 extern int command_window_line_index;
 extern int command_window_column;
 extern int command_window_cursor;
+// While set, output goes in columns of 30 characters (the `parameters`
+// listing), else one column.
+extern int command_window_columns;
 extern int command_window_open;
 extern int command_window_visible;
 

@@ -2,7 +2,7 @@
 // calls the routine of its module.
 #pragma once
 
-#include "command/command.h"
+#include "common/common.h"
 
 int draw_action(CommandArgs &args);
 int mode_action(CommandArgs &args);

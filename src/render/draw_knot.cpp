@@ -8,7 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "construct/drawing_hooks.h"
 #include "export/drawing_emitters.h"
 #include "extras/drawing_hooks.h"
@@ -21,8 +21,6 @@
 #include "render/tube_frames.h"
 #include "tools/drawing_hooks.h"
 
-uint32_t knot_drawing_mode = DRAW_SMOOTH;
-
 int drawn_component = 0;
 int drawn_bead = 0;
 double tube_hue_range = 360;
@@ -32,8 +30,6 @@ double last_drawn_radii[2] = {0.9, 0.06};
 double draw_start_time = 0;
 int first_drawn_component = 0;
 int last_drawn_component = 1000000000;
-int per_component_radius = 0;
-int per_component_resolution = 0;
 int spun_surface_loaded = 0;
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <GL/gl.h>
 #include <cstring>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "export/drawing_emitters.h"
 #include "edit/drawing_hooks.h"
 #include "model/link.h"
@@ -83,6 +83,28 @@ void emit_quad()
     }
     f.end_quads();
     ++sv::par_Npoly;
+}
+
+void emit_plain_quad()
+{
+    const DrawingFunctions &gl = default_drawing_functions;
+    gl.begin_polygon();
+    for (int i = 0; i < 4; ++i) {
+        gl.emit_normal(&quad_normals[i].x);
+        gl.emit_vertex(&quad_points[i].x);
+    }
+    gl.end_polygon();
+}
+
+void begin_plain_polygon()
+{
+    default_drawing_functions.begin_polygon();
+}
+
+void begin_deformed_polygon()
+{
+    texture_function();
+    default_drawing_functions.begin_polygon();
 }
 
 // ---------------------------------------------------------------------------

@@ -66,6 +66,12 @@ extern PlainEmitter texture_function;
 
 // Emits quad_points and quad_normals by the quad convention.
 void emit_quad();
+// The current quad through the plain GL column, as one polygon.
+void emit_plain_quad();
+// Begins a plain GL polygon; the same after the per-quad deformation
+// (texture_function).
+void begin_plain_polygon();
+void begin_deformed_polygon();
 
 // The plain GL column; each does nothing without graphics.
 void gl_normal_emitter(const double *n);

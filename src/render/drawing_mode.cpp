@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/link.h"
 #include "render/draw_knot.h"
 

@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "render/pending_hooks.h"
 
 static bool fog_initialised = false;

@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 #include <cstring>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "render/draw_knot.h"
 #include "render/pending_hooks.h"
 #include "render/primitives.h"

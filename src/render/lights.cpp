@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "render/colour_function.h"
 #include "render/gl_state.h"
 #include "render/primitives.h"

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "edit/drawing_hooks.h"
 #include "extras/drawing_hooks.h"
 #include "model/link.h"

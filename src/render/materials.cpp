@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/colour.h"
 #include "render/gl_state.h"
 #include "render/pending_hooks.h"

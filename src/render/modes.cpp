@@ -8,14 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "command/command.h"
-#include "command/keyboard.h"
+#include "common/common.h"
 #include "construct/mode_hooks.h"
+#include "edit/edit.h"
 #include "edit/mode_hooks.h"
 #include "physics/relax.h"
 #include "render/camera.h"
 #include "render/draw_knot.h"
 #include "render/trackball_hooks.h"
+#include "render/upcalls.h"
 #include "render/windows.h"
 #include "tools/mode_hooks.h"
 
@@ -67,9 +68,9 @@ static void install_viewing_mode(const ModeCallbacks &cb)
         cb.passive(nullptr);
         mode_passive_installed = 0;
     }
-    cb.keyboard_up(view_key_up_callback);
-    cb.keyboard(view_key_down_callback);
-    cb.special(special_key_callback);
+    cb.keyboard_up(render_upcalls.view_key_up_callback);
+    cb.keyboard(render_upcalls.view_key_down_callback);
+    cb.special(render_upcalls.special_key_callback);
 }
 
 void set_interaction_mode(int mode)

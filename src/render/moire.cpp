@@ -5,12 +5,12 @@
 // on a line of its own, so that the script reads back).
 #include <cstdio>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "construct/mode_hooks.h"
 #include "extras/mode_hooks.h"
 #include "model/link.h"
 #include "model/load.h"
-#include "model/random.h"
+#include "common/random.h"
 #include "render/colour_function.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"

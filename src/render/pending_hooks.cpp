@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "render/tube_frames.h"
 
 [[gnu::weak]] int texture_enabled = 0;

@@ -45,11 +45,6 @@
 #include "render/view_display.h"
 #include "render/windows.h"
 
-// The Command Window's text output; every message ends here when graphics
-// are on and the window exists.
-int command_window_available();
-void command_window_print(const char *text);
-
 // GLUT's elapsed time, once GLUT has been initialised.
 int glut_clock_available();
 int glut_elapsed_milliseconds();
@@ -63,20 +58,15 @@ void tube_trig_value(int i, double *c, double *s);
 void gl_info_report(int nargs, const char *word1);
 void gl_print_matrices();
 
-// Display switches that conditions read: anaglyph stereo, the
-// accumulation buffer, and the idle command line (none when no idle
-// command is set).
+// Display switches that conditions read: anaglyph stereo and the
+// accumulation buffer (the idle command line is in modes.h).
 extern int anaglyph_on;
 extern int accbuffer_on;
-extern char *idle_command;
 
-// Installs the input and idle callbacks of an interaction mode.
-void set_interaction_mode(int mode);
-
-// The view's projection for code that projects beads (the crossings of the
-// "view" projection): window coordinates (x, y, depth) of a knot-space
-// point with the cached matrices, refreshed first while
-// projection_cache_state is non-zero.
-extern int projection_cache_state;
-void update_projection_cache();
-void project_point(Vector *out, const Vector *in);
+// What the relaxation step calls of the windows, the fly and the rotors
+// (weak placeholders in relaxation_stubs.cpp until they are built): makes
+// the window of the slot current; the fly and the rotors are on.
+void make_window_current(int slot);
+extern int flying_on;
+extern int rotors_on;
+void step_rotors();

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/link.h"
 #include "physics/drawing_hooks.h"
 #include "render/draw_knot.h"
@@ -15,8 +15,6 @@
 #include "render/pending_hooks.h"
 #include "render/render.h"
 
-int max_nseg = MAX_NSEG_AT_START;
-int max_ncur = MAX_NCUR_AT_START;
 double tube_radius = 0.0;
 
 // ---------------------------------------------------------------------------

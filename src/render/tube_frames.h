@@ -23,10 +23,8 @@
 // step from 0, so entry nsegments is 2 pi up to rounding.
 #pragma once
 
+#include "model/drawing_state.h"
 #include "model/vector.h"
-
-constexpr int MAX_NSEG_AT_START = 40;
-constexpr int MAX_NCUR_AT_START = 60;
 
 // dst = unit(src), or the zero vector when src is zero.
 inline void unit_or_zero(Vector *dst, const Vector *src)
@@ -35,8 +33,6 @@ inline void unit_or_zero(Vector *dst, const Vector *src)
     normalize_vector(dst, dst);
 }
 
-extern int max_nseg;
-extern int max_ncur;
 // Radius of the ring being built (set by tube_radius_hook before each point).
 extern double tube_radius;
 

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <cmath>
 
-#include "command/command.h"
+#include "common/common.h"
 #include "model/link.h"
 #include "render/drawing_functions.h"
 #include "render/primitives.h"

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "command/startup.h"
 #include "edit/view_hooks.h"
 #include "extras/view_hooks.h"
 #include "model/link.h"
@@ -24,7 +23,6 @@
 #include "render/windows.h"
 #include "tools/view_hooks.h"
 
-double view_rotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 double identity_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 const char *const view_presets[VIEW_PRESET_COUNT] = {"xy", "xz", "xY", "xZ", "yx", "yz", "yX", "yZ",
                                                      "zx", "zy", "zX", "zY", "Xy", "Xz", "XY", "XZ",

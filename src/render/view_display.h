@@ -11,12 +11,12 @@
 // times `rotation_angle_unit`.
 #pragma once
 
-#include "command/command.h"
+#include "common/common.h"
+#include "model/drawing_state.h"
 #include "model/vector.h"
 
 constexpr int VIEW_PRESET_COUNT = 24;
 
-extern double view_rotation[16];
 extern double identity_matrix[16];
 extern const char *const view_presets[VIEW_PRESET_COUNT];
 extern char *live_code_text[2];

@@ -7,13 +7,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "command/keyboard.h"
-#include "command/resources.h"
-#include "command/startup.h"
+#include "common/common.h"
 #include "extras/view_hooks.h"
 #include "model/files.h"
 #include "model/segment.h"
 #include "render/camera.h"
+#include "render/upcalls.h"
 #include "render/windows.h"
 
 // Layout presets are given on this reference screen and scaled to the
@@ -61,7 +60,7 @@ void resize_window(int slot, const char *word, int w, int h, int x, int y, int s
     int cw = glutGet(GLUT_WINDOW_WIDTH), ch = glutGet(GLUT_WINDOW_HEIGHT);
     int cx = glutGet(GLUT_WINDOW_X), cy = glutGet(GLUT_WINDOW_Y);
     if (match_prefix(word, "fullscreen")) {
-        fullscreen_command("");
+        render_upcalls.fullscreen_command("");
         return;
     }
     if (match_prefix(word, "square")) {
@@ -106,6 +105,9 @@ void place_window_scaled(int slot, int w, int h, int x, int y)
     resize_window(slot, "nop", round_to_int(w * fx), round_to_int(h * fy), round_to_int(x * fx),
                   round_to_int(y * fy), 0, 4);
 }
+
+uint8_t fullscreen_active = 0;
+int saved_view_geometry[4] = {827, 827, 5, 5};
 
 void leave_fullscreen()
 {
@@ -217,9 +219,9 @@ int resize_action(CommandArgs &args)
         return 1;
     const char *w1 = args.words[1], *w2 = args.words[2];
     int p, q;
-    if (has_colon(w1) || (args.nargs >= 2 && has_colon(w2))) {
+    if (strchr(w1, ':') || (args.nargs >= 2 && strchr(w2, ':'))) {
         int width, height;
-        bool first = has_colon(w1);
+        bool first = strchr(w1, ':') != nullptr;
         if (sscanf(first ? w1 : w2, "%d:%d", &p, &q) != 2) {
             complain("!one or more absurd values given");
             return 1;

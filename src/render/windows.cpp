@@ -9,13 +9,13 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "command/keyboard.h"
-#include "command/startup.h"
+#include "common/common.h"
 #include "extras/view_hooks.h"
 #include "panel/window_hooks.h"
 #include "render/camera.h"
 #include "render/command_window.h"
 #include "render/render_hooks.h"
+#include "render/upcalls.h"
 #include "render/view_display.h"
 
 WindowSlot window_slots[WINDOW_SLOT_COUNT];
@@ -63,7 +63,7 @@ void init_window_slots()
 // does.
 static void window_close_callback()
 {
-    exit_program();
+    render_upcalls.exit_program();
 }
 
 void glut_start(int *argc, char **argv)
@@ -81,6 +81,31 @@ int glut_screen_width()
 int glut_screen_height()
 {
     return glut_started ? glutGet(GLUT_SCREEN_HEIGHT) : 0;
+}
+
+int screen_width_override = 0;
+int screen_height_override = 0;
+
+int screen_width(int w)
+{
+    if (w) {
+        screen_width_override = w;
+        return 0;
+    }
+    if (screen_width_override)
+        return screen_width_override;
+    return graphics_enabled ? glut_screen_width() : 0;
+}
+
+int screen_height(int h)
+{
+    if (h) {
+        screen_height_override = h;
+        return 0;
+    }
+    if (screen_height_override)
+        return screen_height_override;
+    return graphics_enabled ? glut_screen_height() : 0;
 }
 
 int glut_clock_available()
@@ -189,9 +214,9 @@ static void install_view_keys()
 {
     glutKeyboardFunc(nullptr);
     glutIgnoreKeyRepeat(1);
-    glutKeyboardUpFunc(view_key_up_callback);
-    glutKeyboardFunc(view_key_down_callback);
-    glutSpecialFunc(special_key_callback);
+    glutKeyboardUpFunc(render_upcalls.view_key_up_callback);
+    glutKeyboardFunc(render_upcalls.view_key_down_callback);
+    glutSpecialFunc(render_upcalls.special_key_callback);
 }
 
 static const char *window_title(const char *base, char *buffer, size_t size)
@@ -346,8 +371,8 @@ void open_command_window()
     }
     glutDisplayFunc(command_window_display);
     glutReshapeFunc(command_window_reshape);
-    glutKeyboardFunc(keyboard_callback);
-    glutSpecialFunc(special_key_callback);
+    glutKeyboardFunc(render_upcalls.keyboard_callback);
+    glutSpecialFunc(render_upcalls.special_key_callback);
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
     glDisable(GL_DITHER);
     cw.width = glutGet(GLUT_WINDOW_WIDTH);

@@ -23,7 +23,7 @@
 // reports window positions; GL viewports count from the bottom left.
 #pragma once
 
-#include "command/command.h"
+#include "common/common.h"
 
 constexpr int WINDOW_SLOT_COUNT = 10;
 constexpr int NO_WINDOW_ID = 10221022;
@@ -85,6 +85,14 @@ void glut_start(int *argc, char **argv);
 // GLUT runs.
 int glut_screen_width();
 int glut_screen_height();
+// The screen size that the windows are laid out on: -sizescreen and
+// `screensize` set an override.  A non-zero argument sets the override and
+// returns 0; 0 returns the override when set, else the screen's size (0
+// without graphics).
+extern int screen_width_override;   // 0: none
+extern int screen_height_override;
+int screen_width(int w);
+int screen_height(int h);
 void open_view_window();
 void open_other_windows();
 void open_command_window();
@@ -132,6 +140,10 @@ extern void (*current_idle_function)();
 
 void resize_window(int slot, const char *word, int w, int h, int x, int y, int spare, int count);
 void place_window_scaled(int slot, int w, int h, int x, int y);
+// The view window was put into full screen by `fullscreen`; its width,
+// height, x and y before that (the End key clears the width).
+extern uint8_t fullscreen_active;
+extern int saved_view_geometry[4];
 void leave_fullscreen();
 void save_window_layout(int to_prefs, const char *file, int count);
 void cursor_command(int mode, int count);

@@ -1,7 +1,7 @@
 #include "tools/file_services.h"
 
-#include "command/command.h"
-#include "common/byte_order.h"
+#include "common/common.h"
+#include "model/byte_order.h"
 
 [[gnu::weak]] int worms_present = 0;
 [[gnu::weak]] int dnal_present = 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "command/command_table.h"
-#include "command/settings.h"
+#include "common/settings_table.h"
 
 TEST(CommandTable, HasEveryNameInThirtyThreeLists)
 {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "command/command.h"
-#include "command/metadata.h"
+#include "command/aliases.h"
+#include "model/metadata.h"
 #include "command/startup.h"
 #include "command/text_checks.h"
 

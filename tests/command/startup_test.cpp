@@ -14,6 +14,7 @@
 #include "command/command.h"
 #include "command/startup.h"
 #include "panel/startup_services.h"
+#include "render/windows.h"
 
 namespace {
 

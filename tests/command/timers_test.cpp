@@ -13,7 +13,7 @@
 #include "command/timers.h"
 #include "fixtures/capture.h"
 #include "fixtures/windows.h"
-#include "model/random.h"
+#include "common/random.h"
 
 namespace {
 

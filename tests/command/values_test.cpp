@@ -10,7 +10,7 @@
 
 #include "command/command.h"
 #include "model/link.h"
-#include "model/random.h"
+#include "common/random.h"
 #include "output_capture.h"
 
 namespace {

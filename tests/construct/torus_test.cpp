@@ -8,6 +8,7 @@
 #include "construct/torus.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
+#include "model/native_file.h"
 
 namespace {
 

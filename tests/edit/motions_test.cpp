@@ -7,7 +7,7 @@
 #include "edit/motions.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
-#include "physics/extents.h"
+#include "model/extents.h"
 #include "render/render.h"
 
 namespace {

@@ -22,7 +22,7 @@
 
 #include "fixtures/scratch_folder.h"
 #include "command/command.h"
-#include "command/metadata.h"
+#include "model/metadata.h"
 #include "construct/file_services.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"

@@ -8,7 +8,8 @@
 #include <set>
 #include <string>
 
-#include "model/random.h"
+#include "command/command.h"
+#include "common/random.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "edit/edit.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
+#include "model/geometry.h"
 #include "physics/physics.h"
 
 namespace {

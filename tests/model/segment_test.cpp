@@ -9,7 +9,7 @@
 #include <string>
 
 #include "command/command.h"
-#include "model/random.h"
+#include "common/random.h"
 #include "model/segment.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "model/files.h"
+#include "model/native_file.h"
 #include "model/snapshot.h"
 #include "physics/physics.h"
 

@@ -10,6 +10,7 @@
 #include "command/command.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
+#include "model/native_file.h"
 #include "model/snapshot.h"
 #include "physics/physics.h"
 

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
+#include "common/random.h"
 #include "model/link.h"
-#include "model/random.h"
 #include "model/vector.h"
 
 namespace {

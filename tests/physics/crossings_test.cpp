@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "edit/motions.h"
-#include "edit/primitives.h"
+#include "model/primitives.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "physics/crossings.h"

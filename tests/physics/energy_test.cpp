@@ -8,7 +8,7 @@
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "physics/energy.h"
-#include "physics/geometry.h"
+#include "model/geometry.h"
 
 namespace {
 

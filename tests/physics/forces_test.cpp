@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "model/random.h"
+#include "common/random.h"
 #include "physics/electrostatic_kernel.h"
 #include "physics/relax_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "physics/neighbour_services.h"
+#include "extras/extras.h"
 #include "physics/relax_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "command/command.h"
 #include "construct/torus.h"
 #include "edit/motions.h"
-#include "edit/primitives.h"
+#include "model/primitives.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "physics/crossings.h"

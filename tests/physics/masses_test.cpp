@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "physics/neighbour_services.h"
+#include "extras/extras.h"
 #include "physics/relax_fixture.h"
 
 namespace {

@@ -1,0 +1,198 @@
+// Connecting the floors: the tables through which the lower floors call
+// the floors above them.
+//
+// The source is built in floors (README, "How the source is laid out"): a
+// folder includes only its own floor and the floors below.  Where a lower
+// floor needs a service of a higher one it calls through a table that it
+// declares and this routine fills, once, before anything else runs.  This
+// file is the one place that names both sides.
+#include "command/command.h"
+#include "command/file_services.h"
+#include "command/keyboard.h"
+#include "command/timers.h"
+#include "construct/construct.h"
+#include "construct/file_services.h"
+#include "edit/file_services.h"
+#include "edit/motions.h"
+#include "edit/upcalls.h"
+#include "export/file_services.h"
+#include "export/upcalls.h"
+#include "extras/drawing_hooks.h"
+#include "extras/extras.h"
+#include "extras/file_services.h"
+#include "extras/upcalls.h"
+#include "lattice/file_services.h"
+#include "model/link.h"
+#include "model/native_file.h"
+#include "model/upcalls.h"
+#include "panel/panel.h"
+#include "physics/data_file.h"
+#include "physics/energy.h"
+#include "physics/masses.h"
+#include "physics/upcalls.h"
+#include "render/camera.h"
+#include "render/colour_command.h"
+#include "render/command_window.h"
+#include "render/draw_knot.h"
+#include "render/drawing_functions.h"
+#include "render/modes.h"
+#include "render/render.h"
+#include "render/upcalls.h"
+#include "render/view_display.h"
+#include "render/windows.h"
+#include "tools/file_services.h"
+
+static int link_bead_count()
+{
+    return bead_count;
+}
+
+static int link_component_count()
+{
+    return component_count;
+}
+
+static void connect_ground()
+{
+    line_executor = execute_command_line;
+    message_window = {command_window_available, command_window_print, fatal_complaint_hook};
+    gui_clock = {glut_clock_available, glut_elapsed_milliseconds};
+    value_sources = {link_bead_count, link_component_count, timer_write_elapsed};
+}
+
+static void connect_model()
+{
+    ModelUpcalls &m = model_upcalls;
+    m.set_interaction_mode = set_interaction_mode;
+    m.project_point = project_point;
+    m.auto_colour_components = auto_colour_components;
+    m.use_lattice_draw_style = use_lattice_draw_style;
+
+    m.current_panel = &current_panel;
+    m.current_subpanel = &current_subpanel;
+    m.panel_set_page = panel_set_page;
+    m.panel_set_history_buttons = panel_set_history_buttons;
+    m.refresh_component_panel = refresh_component_panel;
+    m.txt_delete_knot_texts = txt_delete_knot_texts;
+
+    m.delete_bead = delete_bead;
+    m.delete_bead_checked = delete_bead_checked;
+    m.energy_function = &energy_function;
+    m.data_recording = &data_recording;
+    m.record_data_string = record_data_string;
+    m.record_data_real = record_data_real;
+
+    m.centre_link = centre_link;
+    m.translate_components = translate_components;
+    m.translate_to_cubic_lattice = translate_to_cubic_lattice;
+    m.reflect_command = reflect_command;
+    m.fit_to_radius = fit_to_radius;
+
+    m.graph_allocate_tables = graph_allocate_tables;
+    m.write_graph_file = write_graph_file;
+    m.save_graph_file = save_graph_file;
+    m.update_tangle_holders = update_tangle_holders;
+
+    m.worms_present = &worms_present;
+    m.dnal_present = &dnal_present;
+    m.dna_triad_count = &dna_triad_count;
+    m.base_string_count = &base_string_count;
+    m.celtic_grid_present = &celtic_grid_present;
+    m.write_worm_sections = write_worm_sections;
+    m.write_dnal_section = write_dnal_section;
+    m.write_tria_section = write_tria_section;
+    m.write_atgc_section = write_atgc_section;
+    m.write_celt_section = write_celt_section;
+    m.free_worms = free_worms;
+    m.read_afm_file = read_afm_file;
+
+    m.read_cube_section = read_cube_section;
+    m.write_cube_section = write_cube_section;
+    m.read_cube_record = read_cube_record;
+    m.get_news_letter = get_news_letter;
+
+    m.twfix_command = twfix_command;
+
+    m.write_blok_sections = write_blok_sections;
+    m.reset_blocks = reset_blocks;
+    m.midi_on = &midi_on;
+    m.play_success_note = play_success_note;
+    m.play_bead_step = play_bead_step;
+    m.map_open = &map_open;
+    m.map_update = map_update;
+
+    set_section_reader("WORM", read_worm_section);
+    set_section_reader("BLOK", read_blok_section);
+    set_section_reader("TRIA", read_tria_section);
+    set_section_reader("ATGC", read_atgc_section);
+    set_section_reader("DNAL", read_dnal_section);
+    set_section_reader("CELT", read_celt_section);
+}
+
+static void connect_physics_and_editing()
+{
+    PhysicsUpcalls &p = physics_upcalls;
+    p.display_view_window = display_view_window;
+    p.redisplay_window = redisplay_window;
+    p.make_window_current = make_window_current;
+    p.post_redisplay = post_redisplay;
+    p.set_interaction_mode = set_interaction_mode;
+    p.check_for_dirt = check_for_dirt;
+    p.display_function = &display_function;
+    p.flying_on = &flying_on;
+    p.fly_step = fly_step;
+    p.rotors_on = &rotors_on;
+    p.step_rotors = step_rotors;
+    p.project_point = project_point;
+    p.projection_cache_state = &projection_cache_state;
+    p.update_projection_cache = update_projection_cache;
+
+    p.draw_control_panel = draw_control_panel;
+
+    p.update_plugin_step = update_plugin_step;
+    p.scenery_dynamics = &scenery_dynamics;
+    p.scenery_dynamics_step = scenery_dynamics_step;
+    p.scenery_obstacles = &scenery_obstacles;
+    p.scenery_contains_point = scenery_contains_point;
+    p.oal_attached = &oal_attached;
+    p.oal_update = oal_update;
+    p.exhibit_step_hook = exhibit_step_hook;
+    p.map_open = &map_open;
+    p.map_compute = map_compute;
+    p.check_user_interrupt = check_user_interrupt;
+    p.utility_sphere = &utility_sphere;
+    p.gravity_direction = &gravity_direction;
+    p.special_mode = &special_mode;
+
+    edit_upcalls.scenery_translate_movable = scenery_translate_movable;
+}
+
+// The normal emitter of the drawing functions in use at the moment of the
+// call (drawing modes swap the table's slots).
+static void emit_current_normal(const double *n)
+{
+    drawing_functions.emit_normal(n);
+}
+
+static void connect_render()
+{
+    RenderUpcalls &r = render_upcalls;
+    r.keyboard_callback = keyboard_callback;
+    r.special_key_callback = special_key_callback;
+    r.view_key_down_callback = view_key_down_callback;
+    r.view_key_up_callback = view_key_up_callback;
+    r.fullscreen_command = fullscreen_command;
+    r.exit_program = exit_program;
+
+    export_upcalls = {emit_plain_quad, begin_plain_polygon, begin_deformed_polygon,
+                      default_drawing_functions.end_quads};
+    extras_upcalls.emit_normal = emit_current_normal;
+}
+
+void connect_subsystems()
+{
+    connect_ground();
+    connect_model();
+    connect_physics_and_editing();
+    connect_render();
+}

@@ -1,0 +1,257 @@
+// Messages and complaints: the one output routine and the error path.
+//
+// Every text the program shows goes through print_message, which copies it
+// to the record file (always), then, unless output is silenced, to the
+// redirection file of the current command, the log file and finally the
+// Command Window (with graphics) or standard output.  complain() marks and
+// counts errors and warnings; an error is a text that starts with '!'.
+#include <cctype>
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+#include "common/messages.h"
+
+#include "common/clocks.h"
+#include "common/line_runner.h"
+#include "common/settings.h"
+#include "common/switches.h"
+#include "common/values.h"
+
+FILE *record_file = nullptr;
+FILE *log_file = nullptr;
+FILE *echo_file = nullptr;
+MessageWindow message_window = {nullptr, nullptr, nullptr};
+int complaint_count = 0;
+char message_buffer[MESSAGE_BUFFER_SIZE];
+char message_buffer2[MESSAGE_BUFFER_SIZE];
+char format_buffer[MESSAGE_BUFFER_SIZE];
+
+// The first characters (at most 9) of earlier complaints, for dropping
+// repeated warnings.
+static char last_complaint_start[12];
+
+void print_message(const char *text)
+{
+    if (!text)
+        return;
+    if (record_file)
+        fputs(text, record_file);
+    if (sv::silent || supersilent)
+        return;
+    if (echo_file)
+        fputs(text, echo_file);
+    if (log_file)
+        fputs(text, log_file);
+    if (graphics_enabled && message_window.available && message_window.available())
+        message_window.print(text);
+    else {
+        fputs(text, stdout);
+        fflush(stdout);
+    }
+}
+
+// Writes the panic file "Quorvane-panic-exit.txt" with the message and the
+// local time.
+static void write_panic_file(const char *text)
+{
+    FILE *f = fopen("Quorvane-panic-exit.txt", "w");
+    if (!f)
+        return;
+    time_t now = time(nullptr);
+    char when[64];
+    snprintf(when, sizeof when, "%s", ctime(&now));
+    size_t n = strlen(when);
+    if (n > 0 && when[n - 1] == '\n')
+        when[--n] = 0;
+    for (char *p = when; *p; ++p)
+        if (*p == '\n')
+            *p = ' ';
+    fprintf(f, "Quorvane exited with fatal error:\n%s\n", text);
+    fprintf(f, "at %s\n", when);
+    fclose(f);
+}
+
+void complain(const char *text)
+{
+    if (!text)
+        return;
+    bool is_error = text[0] == '!';
+    if (sv::duc && is_error) {
+        std::string fatal = std::string("\n\n *** Fatal mistake: `") + (text + 1) + "'\n     I'm outa here!!\n\n";
+        fputs(fatal.c_str(), stderr);
+        fflush(stderr);
+        print_message(fatal.c_str());
+        write_panic_file(text + 1);
+        if (graphics_enabled) {
+            if (message_window.before_fatal_exit)
+                message_window.before_fatal_exit();
+            char line[] = "echo -f";
+            run_command_line(line);
+            sleep(3);
+        }
+        fflush(stdout);
+        exit(1022);
+    }
+    if (exhibit_mode)
+        return;
+    ++complaint_count;
+    int n = (int)strlen(text);
+    int k = (n < 10 ? n : 10) - 1;
+    bool repeat = n < 2 || strncmp(text, last_complaint_start, k) == 0;
+    if (sv::Debug == 64387)
+        fprintf(stderr, "Error: %s\n", text);
+    if (!repeat || is_error) {
+        print_message(" *** ");
+        print_message(is_error ? text + 1 : text);
+        print_message("\n");
+    }
+    if (n >= 2)
+        memcpy(last_complaint_start, text, k);
+}
+
+void complain_d(const char *format, int n)
+{
+    snprintf(format_buffer, sizeof format_buffer, format, n, n);
+    complain(format_buffer);
+}
+
+void complain_dd(const char *format, int a, int b)
+{
+    snprintf(format_buffer, sizeof format_buffer, format, a, b);
+    complain(format_buffer);
+}
+
+void complain_s(const char *format, const char *text)
+{
+    snprintf(format_buffer, sizeof format_buffer, format, text);
+    complain(format_buffer);
+}
+
+void complain_f(const char *format, double x)
+{
+    snprintf(format_buffer, sizeof format_buffer, format, x);
+    complain(format_buffer);
+}
+
+void complain_at_line(const char *text, int line, const char *file)
+{
+    std::string s = std::string(text) + "\n         Line " + std::to_string(line) + " in file " + file;
+    complain(s.c_str());
+}
+
+void panic_exit(const char *reason)
+{
+    sv::silent = 0;
+    print_message("    ****** Panic exit!  (reason: ");
+    print_message(reason);
+    print_message(") ******\n\n\n");
+    fflush(stdout);
+    exit(1022);
+}
+
+void print_progress(double done, double total)
+{
+    if (total > 0) {
+        snprintf(format_buffer, sizeof format_buffer, "- %.0f%% \t", 100.0 * done / total);
+        print_message(format_buffer);
+    }
+}
+
+void replace_string(char **slot, const char *text)
+{
+    free(*slot);
+    *slot = nullptr;
+    if (text) {
+        size_t n = strlen(text);
+        *slot = (char *)calloc(n + 3, 1);
+        if (*slot)
+            memcpy(*slot, text, n);
+    }
+}
+
+void set_string_slot(char **slot, const char *word)
+{
+    replace_string(slot, match_prefix(word, "none") ? nullptr : word);
+}
+
+void print_string_slot(const char *text)
+{
+    print_message(text ? text : "<< none >>");
+    print_message("\n");
+}
+
+int ends_with_ci(const char *suffix, const char *text)
+{
+    size_t ns = strlen(suffix), nt = strlen(text);
+    if (ns > nt)
+        return 0;
+    return strcasecmp(text + nt - ns, suffix) == 0;
+}
+
+void add_suffix(const char *suffix, char *name)
+{
+    if (!ends_with_ci(suffix, name))
+        strcat(name, suffix);
+}
+
+int is_all_digits(const char *text)
+{
+    for (const unsigned char *p = (const unsigned char *)text; *p; ++p)
+        if (*p >= 128 || !isdigit(*p))
+            return 0;
+    return 1;
+}
+
+void format_large_count(char *buffer, long long count)
+{
+    double c = (double)count;
+    if (count <= 999999)
+        sprintf(buffer, "%.0fk", c / 1000);
+    else if (count <= 9999999)
+        sprintf(buffer, "%.2fM", c / 1e6);
+    else if (count <= 99999999)
+        sprintf(buffer, "%.1fM", c / 1e6);
+    else if (count < 1000000000LL)
+        sprintf(buffer, "%.0fM", c / 1e6);
+    else
+        sprintf(buffer, "%.3fG", c / 1e9);
+}
+
+void busy_wait(double seconds)
+{
+    if (!graphics_enabled)
+        return;
+    int start = elapsed_milliseconds();
+    int until = start + (int)(seconds * 1000);
+    while (elapsed_milliseconds() < until) {
+    }
+}
+
+void print_message_s(const char *format, const char *text)
+{
+    snprintf(format_buffer, sizeof format_buffer, format, text);
+    print_message(format_buffer);
+}
+
+void print_message_d(const char *format, int n)
+{
+    snprintf(format_buffer, sizeof format_buffer, format, n);
+    print_message(format_buffer);
+}
+
+void print_message_f(const char *format, double x)
+{
+    snprintf(format_buffer, sizeof format_buffer, format, x);
+    print_message(format_buffer);
+}
+
+void print_if_verbose(const char *text)
+{
+    if (sv::verbose)
+        print_message(text);
+}

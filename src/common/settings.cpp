@@ -1,0 +1,117 @@
+// Setting, listing, querying and resetting the settings variables.
+#include <cstdio>
+#include <cstring>
+
+#include "common/settings.h"
+
+#include "common/clocks.h"
+#include "common/line_runner.h"
+#include "common/messages.h"
+#include "common/settings_table.h"
+#include "common/values.h"
+
+// Indexes into setting_table in listing order, built on first use.
+static const SettingEntry *listing_order[LISTED_SETTINGS];
+static bool listing_built = false;
+
+static void build_listing()
+{
+    if (listing_built)
+        return;
+    for (int i = 0; i < setting_count; ++i)
+        if (setting_table[i].listed > 0)
+            listing_order[setting_table[i].listed - 1] = &setting_table[i];
+    listing_built = true;
+}
+
+void set_parameter(const char *name, int32_t int_value, double real_value)
+{
+    const SettingEntry *hit = nullptr;
+    if (name[0] >= '4' && name[0] <= 'z') {
+        for (int i = 0; i < setting_count && !hit; ++i)
+            if (setting_table[i].name[0] == name[0] && match_prefix(name, setting_table[i].name))
+                hit = &setting_table[i];
+    }
+    if (!hit) {
+        snprintf(message_buffer, sizeof message_buffer, "!Unknown parameter: %s", name);
+        complain(message_buffer);
+        return;
+    }
+    if (hit->real_var)
+        *hit->real_var = real_value;
+    else
+        *hit->int_var = int_value;
+    if (match_prefix(name, "twist"))
+        sv::itw = 0;
+}
+
+static double setting_value(const SettingEntry &e)
+{
+    return e.real_var ? *e.real_var : (double)*e.int_var;
+}
+
+int show_parameter(const char *word, const char *mode, int flag, double *value_out)
+{
+    if (strncmp(mode, "togg", 4) == 0) {
+        double v = 0.0;
+        show_parameter(word, "", -1, &v);
+        char line[WORD_SLOT + 8];
+        snprintf(line, sizeof line, round_to_int(v) ? "%s = f" : "%s = t", word);
+        run_command_line(line);
+        return 0;
+    }
+    build_listing();
+    *value_out = 0.0;
+    int was_silent = sv::silent;
+    if (flag == -1)
+        sv::silent = 1;
+    int result = 0;
+    for (const SettingEntry *e : listing_order) {
+        if (flag != 0 && !match_prefix(word, e->name))
+            continue;
+        // `silent` reports the value it had when the call began.
+        double value = e->int_var == &sv::silent ? was_silent : setting_value(*e);
+        switch (e->type) {
+        case SettingType::Integer:
+            snprintf(message_buffer, sizeof message_buffer, "%s = %d\n", e->name, (int)value);
+            print_message(message_buffer);
+            result += 1;
+            break;
+        case SettingType::Real:
+            snprintf(message_buffer, sizeof message_buffer, "%s = %f\n", e->name, value);
+            print_message(message_buffer);
+            result += 1;
+            break;
+        case SettingType::Colour:
+            snprintf(message_buffer, sizeof message_buffer, "%s = 0x%x\n", e->name, (unsigned)*e->int_var);
+            print_message(message_buffer);
+            result += 1;
+            break;
+        case SettingType::Boolean:
+            snprintf(message_buffer, sizeof message_buffer, "%s = ", e->name);
+            print_message(message_buffer);
+            print_message(value != 0 ? "true\n" : "false\n");
+            result += 2;
+            break;
+        }
+        *value_out = value;
+    }
+    sv::silent = was_silent;
+    return result;
+}
+
+int query_parameter(const char *word, int flag, double *value_out)
+{
+    return show_parameter(word, "", flag, value_out);
+}
+
+void reset_parameters()
+{
+    for (int i = 0; i < setting_count; ++i) {
+        const SettingEntry &e = setting_table[i];
+        if (e.real_var)
+            *e.real_var = e.default_value;
+        else
+            *e.int_var = (int32_t)e.default_value;
+    }
+}

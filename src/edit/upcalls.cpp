@@ -1,0 +1,3 @@
+#include "edit/upcalls.h"
+
+EditUpcalls edit_upcalls;

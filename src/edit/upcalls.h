@@ -1,0 +1,13 @@
+// What editing and the rigid motions call in the subsystems above them,
+// through a table that start-up fills completely (command/connect.cpp):
+// the extras' movable scenery is moved along when the link is centred.
+#pragma once
+
+#include "model/vector.h"
+
+struct EditUpcalls {
+    // Moves every scenery object marked movable by minus the vector.
+    void (*scenery_translate_movable)(const Vector *by);
+};
+
+extern EditUpcalls edit_upcalls;

@@ -1,0 +1,3 @@
+#include "export/upcalls.h"
+
+ExportUpcalls export_upcalls;

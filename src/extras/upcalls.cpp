@@ -1,0 +1,3 @@
+#include "extras/upcalls.h"
+
+ExtrasUpcalls extras_upcalls;

@@ -1,0 +1,3 @@
+#include "model/upcalls.h"
+
+ModelUpcalls model_upcalls;

@@ -1,0 +1,3 @@
+#include "physics/upcalls.h"
+
+PhysicsUpcalls physics_upcalls;

@@ -1,0 +1,3 @@
+#include "render/upcalls.h"
+
+RenderUpcalls render_upcalls;
