@@ -81,6 +81,10 @@ void function_keys_init();
 void record_command(const char *word1, const char *word2, int n);
 void quit_command(const char *word1, int n);
 void set_prompt(const char *text);
+// While smooth tubes are drawn, switches the drawing to cylinders and
+// beads with a `cyl-rad` of at most 0.108 (the lattice knots of sequence
+// files and the lattice commands).
+void use_lattice_draw_style();
 // Called by complain before a fatal exit with graphics; does nothing.
 void fatal_complaint_hook();
 

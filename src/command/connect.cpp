@@ -7,21 +7,17 @@
 // declares and this routine fills, once, before anything else runs.  This
 // file is the one place that names both sides.
 #include "command/command.h"
-#include "command/file_services.h"
 #include "command/keyboard.h"
 #include "command/timers.h"
 #include "construct/construct.h"
-#include "construct/file_services.h"
-#include "edit/file_services.h"
+#include "edit/edit.h"
 #include "edit/motions.h"
 #include "edit/upcalls.h"
-#include "export/file_services.h"
+#include "export/export.h"
 #include "export/upcalls.h"
-#include "extras/drawing_hooks.h"
 #include "extras/extras.h"
-#include "extras/file_services.h"
 #include "extras/upcalls.h"
-#include "lattice/file_services.h"
+#include "lattice/lattice.h"
 #include "model/link.h"
 #include "model/native_file.h"
 #include "model/upcalls.h"
@@ -40,7 +36,7 @@
 #include "render/upcalls.h"
 #include "render/view_display.h"
 #include "render/windows.h"
-#include "tools/file_services.h"
+#include "tools/tools.h"
 
 static int link_bead_count()
 {

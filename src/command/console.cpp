@@ -14,6 +14,7 @@
 #include "command/resources.h"
 #include "command/startup.h"
 #include "model/byte_order.h"
+#include "model/drawing_state.h"
 #include "model/files.h"
 #include "render/render.h"
 
@@ -517,4 +518,13 @@ int has_dot(const char *text)
 int has_colon(const char *text)
 {
     return has_char(text, ':');
+}
+
+void use_lattice_draw_style()
+{
+    if (knot_drawing_mode & DRAW_SMOOTH) {
+        knot_drawing_mode = DRAW_CYLINDERS | DRAW_BEADS_ALT;
+        if (sv::cyl_rad > 0.5)
+            sv::cyl_rad = 0.108;
+    }
 }

@@ -14,7 +14,7 @@
 #include "command/startup.h"
 #include "command/timers.h"
 #include "common/random.h"
-#include "panel/window_hooks.h"
+#include "panel/panel.h"
 #include "render/command_window.h"
 #include "render/windows.h"
 

@@ -8,14 +8,14 @@
 #include <cstring>
 
 #include "command/startup.h"
-#include "edit/view_hooks.h"
-#include "extras/view_hooks.h"
-#include "model/view_hooks.h"
-#include "panel/window_hooks.h"
-#include "render/render_hooks.h"
+#include "edit/edit.h"
+#include "extras/extras.h"
+#include "model/snapshot.h"
+#include "panel/panel.h"
+#include "render/command_window.h"
+#include "render/render.h"
 #include "render/view_display.h"
 #include "render/windows.h"
-#include "render/command_window.h"
 
 char edit_line[EDIT_LINE_SIZE];
 int edit_length = 0;

@@ -2,7 +2,6 @@
 // command, the preferences folder, the preference and start-up scripts,
 // the folder-script reader, the versions file and the GUI preferences.
 #include "command/resources.h"
-#include "command/startup.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,12 +14,12 @@
 #include <unistd.h>
 
 #include "command/startup.h"
-#include "construct/startup_services.h"
-#include "edit/startup_services.h"
+#include "construct/construct.h"
+#include "edit/edit.h"
 #include "model/files.h"
-#include "panel/startup_services.h"
+#include "panel/panel.h"
 #include "render/windows.h"
-#include "tools/startup_services.h"
+#include "tools/tools.h"
 
 char *institution_name = nullptr;
 char *preferences_folder_escaped = nullptr;

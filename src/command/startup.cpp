@@ -16,25 +16,21 @@
 #include <string>
 #include <unistd.h>
 
+#include "command/keyboard.h"
 #include "command/resources.h"
+#include "common/random.h"
+#include "edit/edit.h"
+#include "export/export.h"
+#include "extras/extras.h"
 #include "model/byte_order.h"
-#include "edit/startup_services.h"
-#include "export/startup_services.h"
-#include "extras/startup_services.h"
 #include "model/files.h"
 #include "model/link.h"
-#include "common/random.h"
 #include "panel/panel.h"
-#include "panel/startup_services.h"
-#include "physics/startup_services.h"
-#include "render/startup_services.h"
-#include "tools/startup_services.h"
-#include "command/keyboard.h"
-#include "extras/view_hooks.h"
-#include "panel/window_hooks.h"
-#include "render/render.h"
+#include "physics/energy.h"
+#include "physics/integrators.h"
 #include "render/gl_state.h"
-#include "render/render_hooks.h"
+#include "render/render.h"
+#include "tools/tools.h"
 
 int pixel_shift_red = 24, pixel_shift_green = 16, pixel_shift_blue = 8, pixel_shift_alpha = 0;
 

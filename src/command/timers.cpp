@@ -9,9 +9,10 @@
 #include <string>
 
 #include "common/random.h"
-#include "model/view_hooks.h"
+#include "model/load.h"
+#include "model/save.h"
+#include "model/snapshot.h"
 #include "panel/panel.h"
-#include "panel/window_hooks.h"
 #include "render/windows.h"
 
 TimedEvent *timed_events = nullptr;

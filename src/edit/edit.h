@@ -8,23 +8,107 @@
 //
 // Modules so far
 //   motions.h      centring, translation, rotation, scaling, stretching
+//   upcalls.h      what editing calls in the subsystems above it
+//
+// The modules below are not built yet.  Each has one source file named
+// after it, holding the placeholders that the rest of the program calls:
+// routines that do nothing or answer the plain value and the module's state
+// at its start value, so that the relaxation, the loaders, the view and the
+// interaction modes work as they will once the module exists.
+//
+// Types
+//   WarpPath   the warping link that `fly` follows
 #pragma once
 
 #include "edit/motions.h"
 #include "model/vector.h"
 
 // ---------------------------------------------------------------------------
-// Edit mode and picking, as the relaxation uses them (not built yet: weak
-// placeholders in relaxation_stubs.cpp)
+// Picking and the mouse ray (picking.cpp)
 // ---------------------------------------------------------------------------
 
-// Edit mode on or off.
-void set_edit_mode(int on);
-extern int drag_push;
-extern int drag_push_sign;
-extern Vector drag_ray;
-extern Vector drag_target_window;
 // A window point as a near-plane point and a unit direction.
 void mouse_to_world_ray(int x, int y, Vector *point, Vector *direction);
 // The bead seen closest to the ray.
 int nearest_bead_to_ray(const Vector *point, const Vector *direction);
+
+// ---------------------------------------------------------------------------
+// Edit mode and its mouse operations (edit_mode.cpp)
+// ---------------------------------------------------------------------------
+
+// Edit mode on or off.
+void set_edit_mode(int on);
+// The key handler of edit mode: every view-window key but ESC, with 1 on
+// key down and 0 on key up.
+void edit_mode_keyboard(int key, int down, int x, int y);
+// The picked bead and the picked component (-1 = none).
+extern int edit_pick_indices[2];
+// The drag along the mouse ray: pushing (and which way), the ray, and the
+// drag target in window coordinates.
+extern int drag_push;
+extern int drag_push_sign;
+extern Vector drag_ray;
+extern Vector drag_target_window;
+
+// ---------------------------------------------------------------------------
+// Hover help and the edit overlay (edit_overlay.cpp)
+// ---------------------------------------------------------------------------
+
+// The edit overlay, drawn inside the view transform every frame.
+void draw_edit_overlay();
+
+// ---------------------------------------------------------------------------
+// The Edit panel, region drag and movement constraints (edit_panel.cpp)
+// ---------------------------------------------------------------------------
+
+// The Edit panel's "Show:" choices (1 help text, 2 cylinder length,
+// 4 position, 8 component handles, 16 edge angle, 32 turning angle).
+extern int edit_show_flags;
+// Entering the Edit panel switches the drawing style to beads and cylinders.
+extern int edit_beads_and_cyls;
+
+// ---------------------------------------------------------------------------
+// Sketch mode (sketch.cpp)
+// ---------------------------------------------------------------------------
+
+// 1 while sketch mode is active: beads above z = 0 are drawn larger.
+extern int sketching;
+void sketch_keyboard(unsigned char key, int x, int y);
+void sketch_special_key(int key, int x, int y);
+void sketch_mouse(int button, int state, int x, int y);
+void sketch_motion(int x, int y);
+// Sets the sketch defaults (flatten factor, bead placement, spacing).
+void init_sketch_settings();
+
+// ---------------------------------------------------------------------------
+// Deforming maps (deforming_maps.cpp)
+// ---------------------------------------------------------------------------
+
+// Mirrors the link or a component in the coordinates named by the letters.
+void reflect_command(const char *letters, int component, const char *word, int nargs);
+
+// ---------------------------------------------------------------------------
+// Satellites and link surgery (satellites.cpp)
+// ---------------------------------------------------------------------------
+
+// The end-of-quad slot of the drawing mode "companion": records tube
+// vertices for the satellite construction.
+void capture_satellite_vertex();
+
+// ---------------------------------------------------------------------------
+// Warps (warps.cpp)
+// ---------------------------------------------------------------------------
+
+// The warping link that `fly` follows: two strands of `count` points.
+struct WarpPath {
+    Vector *a, *b;
+    int count;
+};
+extern WarpPath warp_path;
+
+// ---------------------------------------------------------------------------
+// Fitting to size and alignment (fitting.cpp)
+// ---------------------------------------------------------------------------
+
+// Scales the link so that its largest half-extent equals the size.
+void fit_to_radius(int size_given, double size);

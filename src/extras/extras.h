@@ -1,44 +1,245 @@
 // Extras: scene objects, effects, media and peers: display specials,
-// scenery, field lines, sound and music, speech, the shared-memory peer,
-// plug-ins and video capture.
+// on-screen readouts, scenery, blocks, field lines, the proximity map,
+// sound and music, the shared-memory peer, plug-ins, shaders and video
+// capture.
 //
-// What exists so far is what the link model calls when a new link starts.
+// Most of these modules are not built yet.  Each has one source file named
+// after it, holding the placeholders that the rest of the program calls:
+// a routine that does nothing or answers the plain value, and the module's
+// state at its start value, so that the drawing pass, the relaxation, the
+// loaders and start-up work as they will once the module exists.  The
+// module's own code replaces its file's placeholders.
+//
+// Types
+//   UtilitySphere   (physics/upcalls.h) centre and radius of the sphere
 #pragma once
+
+#include <cstdint>
+#include <cstdio>
 
 #include "model/vector.h"
 #include "physics/upcalls.h"
 
-// The proximity map window is open.
-extern int map_open;
-// Recomputes the proximity map after a change of the link.
-void map_update();
-// Sets the bead at which the note walker stands (nargs >= 1) and its step
-// time (nargs >= 2).
-void play_bead_step(int bead, int nargs, double dt);
+// ---------------------------------------------------------------------------
+// Display specials: modes and master draw (specials.cpp)
+// ---------------------------------------------------------------------------
 
+// Bit set of the special displays (0x1 bead labels, 0x40 the energy
+// display, ...).
+extern int special_mode;
+// Draws the special displays in the view transform, every frame.
+void draw_specials();
+
+// ---------------------------------------------------------------------------
+// On-screen readouts and captions (readouts.cpp)
+// ---------------------------------------------------------------------------
+
+// Frames drawn since the last user input (the Return key clears it).
+extern int frames_since_input;
+// The overlay readouts selected by special_mode.
+void draw_monitor_readouts();
+
+// ---------------------------------------------------------------------------
+// The 3doptions settings (threedoptions.cpp)
+// ---------------------------------------------------------------------------
+
+// Re-issues the `3doptions` defaults; a non-zero mode gives grey colour
+// keys.
+void threedoptions_defaults(double mode);
+// Line width of the line drawing mode (the line option).
+extern double line_width_setting;
+// The direction of gravity (the gravity option).
+extern Vector gravity_direction;
+
+// ---------------------------------------------------------------------------
+// The utility sphere (utility_sphere.cpp)
+// ---------------------------------------------------------------------------
+
+extern UtilitySphere utility_sphere;
+// True when the point lies inside the utility sphere.
+bool point_in_utility_sphere(const Vector *p);
+// The sphere output file, when open.
+extern FILE *sphere_output_file;
+
+// ---------------------------------------------------------------------------
+// The clip plane (clip_plane.cpp)
+// ---------------------------------------------------------------------------
+
+extern int clip_plane_on;
+
+// ---------------------------------------------------------------------------
+// Axes, grid, labels, attitude and orientation arrows (axes.cpp)
+// ---------------------------------------------------------------------------
+
+// Passes the view's z axis to the current emit_normal slot of the drawing
+// functions.
+void emit_view_normal();
+// Multiplies the current GL matrix by the frame (x, y, z axes as columns).
+void mult_matrix_frame(const Vector *x, const Vector *y, const Vector *z);
+
+// ---------------------------------------------------------------------------
+// Backdrop, background image and sky box (backdrop.cpp)
+// ---------------------------------------------------------------------------
+
+// Sets the four backdrop corner colours for anaglyph or normal display.
+void reset_backdrop_colours();
+extern uint8_t background_image_on;
+void draw_background_image();
+
+// ---------------------------------------------------------------------------
+// On-screen strings (strings.cpp)
+// ---------------------------------------------------------------------------
+
+// Clears the 20 on-screen string slots.
+void reset_strings();
+
+// ---------------------------------------------------------------------------
+// Scenery objects (scenery.cpp)
+// ---------------------------------------------------------------------------
+
+extern int scenery_on;
+void draw_scenery();
 // Moves every scenery object marked movable by minus the vector (centring
 // the link takes the movable scenery along).
 void scenery_translate_movable(const Vector *by);
-
-// ---------------------------------------------------------------------------
-// What the relaxation step calls (plug-in, scenery, sound, exhibit, the
-// proximity map) and the state it reads
-// ---------------------------------------------------------------------------
-
-// Calls update() of the plug-in library with the bead coordinates.
-void update_plugin_step();
 // Dynamic scenery objects move in the link's field; obstacles bounce beads.
 extern int scenery_dynamics;
 void scenery_dynamics_step();
 extern int scenery_obstacles;
 int scenery_contains_point(const Vector *p);
+
+// ---------------------------------------------------------------------------
+// Blocks and the BLOK section (blocks.cpp)
+// ---------------------------------------------------------------------------
+
+extern int blocks_on;
+void draw_blocks();
+// After the tag "BLOK": reads one block; 0 fails the native read.
+int read_blok_section(FILE *stream);
+// One BLOK section per block; 1 when there was a block.
+int write_blok_sections(FILE *stream);
+// Frees every block; the loader calls it before every file read.
+void reset_blocks();
+
+// ---------------------------------------------------------------------------
+// Field lines (field_lines.cpp)
+// ---------------------------------------------------------------------------
+
+void draw_field_lines();
+// The field-line defaults (start-up with graphics).
+void field_reset();
+
+// ---------------------------------------------------------------------------
+// Exhibit mode and small commands (exhibit.cpp)
+// ---------------------------------------------------------------------------
+
+void exhibit_step_hook();
+// 1 when the user asked to interrupt a long computation.
+int check_user_interrupt(int a, int b, int c, int d);
+
+// ---------------------------------------------------------------------------
+// Diffusion-limited aggregation (dla.cpp)
+// ---------------------------------------------------------------------------
+
+extern int dla_on;
+void draw_dla();
+
+// ---------------------------------------------------------------------------
+// The proximity map (proximity_map.cpp)
+// ---------------------------------------------------------------------------
+
+// The proximity map window is open.
+extern int map_open;
+// Recomputes the proximity map after a change of the link.
+void map_update();
+// Recomputes the proximity map and redisplays its window (each step).
+void map_compute();
+
+// ---------------------------------------------------------------------------
+// `identify`, the `Fun` command and the random scene presets (fun.cpp)
+// ---------------------------------------------------------------------------
+
+// Flashes the knot material's emission now and then.
+void random_emission_flash();
+// Random axis flips and rotations of the view (about y only with spin).
+void random_view_preset(int spin);
+
+// ---------------------------------------------------------------------------
+// Shared-memory parent and child (shm.cpp)
+// ---------------------------------------------------------------------------
+
+// Starts the shared-memory peer; the child returns as the drawing process.
+void shm_start();
+// The quit handshake with the shared-memory peer.
+void shm_notify_quit(int is_child);
+void shm_poll();
+
+// ---------------------------------------------------------------------------
+// Plug-in libraries (plugins.cpp)
+// ---------------------------------------------------------------------------
+
+// Calls update() of the plug-in library with the bead coordinates.
+void update_plugin_step();
+
+// ---------------------------------------------------------------------------
+// OpenAL sound sources (sound.cpp)
+// ---------------------------------------------------------------------------
+
 // The listener and the sound sources move with the link.
 extern int oal_attached;
 void oal_update();
-void exhibit_step_hook();
-// Recomputes the proximity map and redisplays its window.
-void map_compute();
-int check_user_interrupt(int a, int b, int c, int d);
 
-extern UtilitySphere utility_sphere;
-extern Vector gravity_direction;
+// ---------------------------------------------------------------------------
+// MIDI music and speech (music.cpp)
+// ---------------------------------------------------------------------------
+
+// Set while the MIDI music device runs.
+extern int midi_on;
+void play_success_note();
+// Sets the bead at which the note walker stands (nargs >= 1) and its step
+// time (nargs >= 2).
+void play_bead_step(int bead, int nargs, double dt);
+// Stops the MIDI music device if one runs.
+void midi_close();
+
+// ---------------------------------------------------------------------------
+// Sound wavefronts (wavefronts.cpp)
+// ---------------------------------------------------------------------------
+
+void draw_wavefronts();
+
+// ---------------------------------------------------------------------------
+// Video capture front end (video.cpp)
+// ---------------------------------------------------------------------------
+
+// Set while a video capture runs; exit then closes the capture.
+extern uint8_t video_capturing;
+void video_autograb();
+
+// ---------------------------------------------------------------------------
+// GLSL shader effects (shaders.cpp)
+// ---------------------------------------------------------------------------
+
+// The current shader program (0 none), what it is used for (1 the knot,
+// 2 the scenery) and its 3-D texture (0 none).
+extern unsigned glsl_program;
+extern int glsl_use_bits;
+extern unsigned glsl_texture_3d;
+// Set while beads are drawn through the bead shader.
+extern int bead_shader_on;
+// While a shader is in use, sets its per-bead uniform.
+void set_bead_shader_uniforms(int bead);
+
+// ---------------------------------------------------------------------------
+// Colour orbs and the orbit animation (orbs.cpp)
+// ---------------------------------------------------------------------------
+
+// Advances the animated "Offset" uniform of the current shader by a frame.
+void orb_animate_offset();
+
+// ---------------------------------------------------------------------------
+// ProComp channel mapping (procomp.cpp)
+// ---------------------------------------------------------------------------
+
+extern int procomp_display_on;
+void procomp_update();

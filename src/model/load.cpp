@@ -25,6 +25,7 @@
 
 char *last_loaded_file = nullptr;
 double last_load_time = 0.0;
+double link_load_time = -1.0;
 PositionBuffer temporary_buffer = {nullptr, 0, 0};
 
 static int load_depth = 0;
@@ -577,11 +578,6 @@ void load_weights(const char *name, const int32_t *ints, int nargs)
 // ---------------------------------------------------------------------------
 // Commands
 // ---------------------------------------------------------------------------
-
-[[gnu::weak]] void load_direct_sum(const char *, int, int, int)
-{
-    complain("!`load sum' is not available in this build");
-}
 
 int load_action(CommandArgs &args)
 {

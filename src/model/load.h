@@ -28,6 +28,10 @@ constexpr int SFORMAT_TEMPORARY_BUFFER = 11;
 extern char *last_loaded_file;
 // elapsed_seconds() at the end of the last successful load.
 extern double last_load_time;
+// What `timer loaded` reads: program-clock seconds at the end of the last
+// successful load, below 0 while nothing has been loaded.  The loaders do
+// not record it yet (a placeholder, -1).
+extern double link_load_time;
 
 // Positions saved by `save` while `sformat` is 11, copied back by `load`.
 struct PositionBuffer {
@@ -62,7 +66,8 @@ void load_weights(const char *name, const int32_t *ints, int nargs);
 // Each letter's weight becomes total / its count (a, c, g, t).
 void set_letter_weights(double total, const int counts[4]);
 
-// The connected sum of a component of the link and one of a file's link.
+// The connected sum of a component of the link and one of a file's link
+// (`load sum`; direct_sum.cpp, not built yet: it is refused).
 void load_direct_sum(const char *name, int c1, int c2, int n);
 
 // ---------------------------------------------------------------------------

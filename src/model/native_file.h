@@ -102,6 +102,16 @@ int read_thol_section(FILE *stream);
 int read_frac_section(FILE *stream, RationalFraction *fraction);
 int skip_unknown_section(FILE *stream, const char *tag);
 
+// Passes over a section by its length: a 32-bit length, then that many
+// bytes and `extra` more.  A length of SECTION_LENGTH_LIMIT or more is
+// refused with a complaint and fails the section (0).  A section of another
+// subsystem that this build does not read also fails when its length is
+// cut short ("!bad length (%d) for a section"); an unknown tag's length is
+// taken as it was read, traced while `Debug` is on, so that a cut shows at
+// the next tag ("Unknown section has anomolous length of %d bytes.").
+enum SectionSkip { SKIP_OTHER_SUBSYSTEM, SKIP_UNKNOWN_TAG };
+int skip_section_by_length(FILE *stream, int extra, SectionSkip kind = SKIP_OTHER_SUBSYSTEM);
+
 // The reader of each known tag, in the order the tags are tested.  META is
 // the metadata's (model/metadata.h).  WORM, TRIA, ATGC, DNAL and CELT
 // belong to the tools and BLOK to the extras: their owners set their

@@ -516,15 +516,24 @@ int skip_unknown_section(FILE *stream, const char *tag)
             print_message_d("Reading data (int) %d\n", value);
         return 1;
     }
+    return skip_section_by_length(stream, 0, SKIP_UNKNOWN_TAG);
+}
+
+int skip_section_by_length(FILE *stream, int extra, SectionSkip kind)
+{
     uint32_t length = 0;
-    read_be32(&length, stream);
-    if (sv::Debug)
+    bool read = read_be32(&length, stream);
+    if (kind == SKIP_UNKNOWN_TAG && sv::Debug)
         print_message_d("Skipping %d bytes.\n", (int)length);
+    if (!read && kind == SKIP_OTHER_SUBSYSTEM)
+        return 0;
     if (length >= SECTION_LENGTH_LIMIT) {
-        complain_d("Unknown section has anomolous length of %d bytes.", (int)length);
+        complain_d(kind == SKIP_UNKNOWN_TAG ? "Unknown section has anomolous length of %d bytes."
+                                            : "!bad length (%d) for a section",
+                   (int)length);
         return 0;
     }
-    skip_bytes(stream, (int)length);
+    skip_bytes(stream, (int)length + extra);
     return 1;
 }
 

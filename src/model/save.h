@@ -26,6 +26,10 @@ extern char coordinate_format[COORDINATE_FORMAT_MAX + 1];
 extern char *last_saved_file;
 // elapsed_seconds() when the last save opened its file.
 extern double last_save_time;
+// What `timer saved` reads: program-clock seconds at the end of the last
+// successful save, below 0 while nothing has been saved.  The saves do not
+// record it yet (a placeholder, -1).
+extern double link_save_time;
 // Set by `save -a`: the next opened file is appended to.
 extern int save_append_once;
 extern char nload_letter;

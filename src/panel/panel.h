@@ -1,19 +1,90 @@
-// Control panels, menus and on-screen text.
+// Control panels, menus and on-screen text: the control-panel window and
+// its pages, the widgets, the pop-up menus and the text objects drawn over
+// the view.
+//
+// These modules are not built yet.  Each has one source file named after
+// it, holding the placeholders that the rest of the program calls: there
+// is no panel window, so nothing is refreshed, switched, drawn or made, and
+// the options and memo flags keep their start values.
+//
+// Types
+//   PanelWidget   one widget of a page (opaque)
 #pragma once
 
 #include <cstdint>
 
-// Draws the control panel window once (the relaxation's runs show it).
-void draw_control_panel();
+// ---------------------------------------------------------------------------
+// The control-panel window and pages (panel_window.cpp)
+// ---------------------------------------------------------------------------
 
 // The page now shown (bit n for page n) and its subpanel mask.
 extern uint32_t current_panel;
 extern uint32_t current_subpanel;
+// Set while the control-panel window exists.
+extern int panel_window_exists;
+// -paneltoback: the panel window goes behind the others.
+extern int panel_to_back;
+void install_panel_hooks();
+void open_control_panel_window(int debug, int first_x);
+void panel_enter(unsigned panel_mask);
 // Switches the control panel to that page.
 void panel_set_page(uint32_t panel_mask, uint32_t subpanel_mask);
+// Draws the control panel window once (the relaxation's runs show it).
+void draw_control_panel();
+
+// ---------------------------------------------------------------------------
+// Panel widgets (widgets.cpp)
+// ---------------------------------------------------------------------------
+
+struct PanelWidget;
+
+void panel_refresh();
+void panel_mark_buttons_dirty();
+PanelWidget *panel_label(const char *text, unsigned panel_mask, int x, int y, int w, int h);
+PanelWidget *panel_slider(int flags, double *dvar, int *ivar, const char *label, void (*callback)(),
+                          unsigned panel_mask, int x, int y, int height, int width, double minimum,
+                          double maximum);
+PanelWidget *panel_radio(int mode, int *ivar, const char *labels, unsigned panel_mask, int x, int y, int w, int h);
+PanelWidget *panel_radio_sub(int mode, int *ivar, const char *labels, void (*callback)(int *), unsigned panel_mask,
+                             int x, int y, int w, int h);
+void panel_widget_set_active(PanelWidget *widget, int active);
+
+// ---------------------------------------------------------------------------
+// The panel command, colours and memo (panel_command.cpp)
+// ---------------------------------------------------------------------------
+
+// "cpanelMemo.qvs" is written at exit while set.
+extern int panel_memo_on;
+// Writes "cpanelMemo.qvs" into the folder when the panel memo is on.
+void write_panel_memo(const char *folder);
+
+// ---------------------------------------------------------------------------
+// The surface page and shared panel callbacks (shared_callbacks.cpp)
+// ---------------------------------------------------------------------------
+
 // Refills the component panel's rows from the component table.
 void refresh_component_panel();
-// Deletes every text object that belongs to the knot.
-void txt_delete_knot_texts();
+
+// ---------------------------------------------------------------------------
+// The main page and shared buttons (main_page.cpp)
+// ---------------------------------------------------------------------------
+
 // Makes the history back and forward buttons active or inactive.
 void panel_set_history_buttons(int back_active, int forward_active);
+
+// ---------------------------------------------------------------------------
+// Pop-up menus (menus.cpp)
+// ---------------------------------------------------------------------------
+
+void init_menus();
+
+// ---------------------------------------------------------------------------
+// Text objects (text_objects.cpp)
+// ---------------------------------------------------------------------------
+
+// -sstereo: text objects draw in view sub-windows.
+extern uint8_t txt_subwindows;
+// Draws the text objects, in window coordinates.
+void txt_render();
+// Deletes every text object that belongs to the knot.
+void txt_delete_knot_texts();

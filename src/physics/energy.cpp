@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/link.h"
-#include "model/segment.h"
-#include "physics/measure_hooks.h"
 #include "model/extents.h"
 #include "model/geometry.h"
+#include "model/link.h"
+#include "model/segment.h"
+#include "physics/data_file.h"
+#include "physics/symmforce.h"
 
 EnergyFunction energy_function = md_energy;
 char *energy_readout_format = nullptr;

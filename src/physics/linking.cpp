@@ -12,7 +12,8 @@
 #include "model/files.h"
 #include "model/link.h"
 #include "physics/crossings.h"
-#include "physics/measure_hooks.h"
+#include "physics/data_file.h"
+#include "physics/symmforce.h"
 
 uint8_t lnknumber_method = 0;
 int32_t last_linking_total = 0;

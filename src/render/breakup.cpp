@@ -10,8 +10,12 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "model/extents.h"
 #include "model/vector.h"
-#include "physics/drawing_hooks.h"
+#include "physics/forces.h"
+#include "physics/integrators.h"
+#include "physics/measures.h"
+#include "physics/relax.h"
 #include "render/drawing_functions.h"
 #include "render/gl_matrix.h"
 

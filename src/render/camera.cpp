@@ -11,11 +11,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "panel/window_hooks.h"
+#include "model/extents.h"
+#include "panel/panel.h"
+#include "physics/measures.h"
 #include "physics/relax.h"
-#include "physics/view_hooks.h"
 #include "render/gl_matrix.h"
-#include "render/render_hooks.h"
+#include "render/render.h"
 #include "render/view_display.h"
 #include "render/windows.h"
 

@@ -111,6 +111,9 @@ void camera_apply(int redraw);
 
 void fly_command(const char *word1, int word2_int, int count, double value1);
 void fly_step();
+// The relaxation flies the view a step each step while set; the flying
+// front end that sets it is not built yet (0, a placeholder).
+extern int flying_on;
 // Turns every bead p of components lo..hi into (p.u, p.v, p.d).
 void project_components(int lo, int hi, const Vector *u, const Vector *v, const Vector *d);
 int project_command(CommandArgs &args);

@@ -9,18 +9,20 @@
 #include <cstring>
 
 #include "common/random.h"
-#include "edit/view_hooks.h"
+#include "edit/edit.h"
+#include "model/extents.h"
 #include "model/link.h"
-#include "model/view_hooks.h"
+#include "model/snapshot.h"
+#include "physics/measures.h"
 #include "physics/physics.h"
-#include "physics/view_hooks.h"
 #include "render/camera.h"
 #include "render/gl_matrix.h"
-#include "render/render_hooks.h"
+#include "render/render.h"
 #include "render/view_display.h"
 #include "render/windows.h"
 
 FlyState fly_state = {1, 1, 0, 10.2, 0.0, {nullptr, nullptr, nullptr}, {0, 0, 0}};
+int flying_on = 0;
 
 static const double DEFAULT_FLY_PERIOD = 10.2;
 static const int DEFAULT_MINXINGS_TRIES = 10;

@@ -6,12 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/random.h"
 #include "model/colour.h"
 #include "model/link.h"
 #include "model/load.h"
-#include "common/random.h"
 #include "render/draw_knot.h"
-#include "render/pending_hooks.h"
 #include "render/render.h"
 
 int mcyl_radii_initialised = 0;

@@ -5,7 +5,6 @@
 
 #include "common/common.h"
 #include "common/random.h"
-#include "render/pending_hooks.h"
 #include "render/render.h"
 
 ColourFunction colour_function = hsv_to_rgb;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "panel/panel.h"
 #include "render/camera.h"
-#include "render/render_hooks.h"
+#include "render/render.h"
 #include "render/windows.h"
-#include "panel/window_hooks.h"
 
 char command_window_lines[COMMAND_WINDOW_LINES][COMMAND_WINDOW_LINE_SIZE];
 int command_window_line_index = 0;

@@ -9,17 +9,21 @@
 #include <initializer_list>
 
 #include "common/common.h"
-#include "construct/drawing_hooks.h"
-#include "export/drawing_emitters.h"
-#include "extras/drawing_hooks.h"
+#include "construct/construct.h"
+#include "export/export.h"
+#include "extras/extras.h"
+#include "model/extents.h"
 #include "model/link.h"
-#include "physics/drawing_hooks.h"
+#include "physics/forces.h"
+#include "physics/integrators.h"
+#include "physics/measures.h"
+#include "physics/relax.h"
 #include "render/drawing_functions.h"
 #include "render/materials.h"
-#include "render/pending_hooks.h"
 #include "render/primitives.h"
+#include "render/render.h"
 #include "render/tube_frames.h"
-#include "tools/drawing_hooks.h"
+#include "tools/tools.h"
 
 int drawn_component = 0;
 int drawn_bead = 0;

@@ -10,14 +10,18 @@
 #include <cstring>
 
 #include "common/common.h"
-#include "export/drawing_emitters.h"
-#include "edit/drawing_hooks.h"
+#include "edit/edit.h"
+#include "export/export.h"
+#include "model/extents.h"
 #include "model/link.h"
-#include "physics/drawing_hooks.h"
+#include "physics/forces.h"
+#include "physics/integrators.h"
+#include "physics/measures.h"
+#include "physics/relax.h"
 #include "render/breakup.h"
 #include "render/draw_knot.h"
 #include "render/primitives.h"
-#include "render/pending_hooks.h"
+#include "render/render.h"
 
 // ---------------------------------------------------------------------------
 // The plain GL column

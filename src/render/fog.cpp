@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 
 #include "common/common.h"
-#include "render/pending_hooks.h"
+#include "render/render.h"
 
 static bool fog_initialised = false;
 static float fog_colour[4];

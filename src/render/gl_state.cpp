@@ -6,8 +6,8 @@
 
 #include "common/common.h"
 #include "render/draw_knot.h"
-#include "render/pending_hooks.h"
 #include "render/primitives.h"
+#include "render/render.h"
 
 int blending_on = 0;
 int flat_shading = 0;

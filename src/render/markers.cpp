@@ -10,15 +10,19 @@
 #include <string>
 
 #include "common/common.h"
-#include "edit/drawing_hooks.h"
-#include "extras/drawing_hooks.h"
+#include "edit/edit.h"
+#include "extras/extras.h"
+#include "model/extents.h"
 #include "model/link.h"
-#include "physics/drawing_hooks.h"
+#include "physics/forces.h"
+#include "physics/integrators.h"
+#include "physics/measures.h"
+#include "physics/relax.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
 #include "render/materials.h"
-#include "render/pending_hooks.h"
 #include "render/primitives.h"
+#include "render/render.h"
 #include "render/tube_frames.h"
 
 int point_colour = (int)0xFFFFFFFF;

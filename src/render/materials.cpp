@@ -8,7 +8,6 @@
 #include "common/common.h"
 #include "model/colour.h"
 #include "render/gl_state.h"
-#include "render/pending_hooks.h"
 #include "render/render.h"
 
 // specular | diffuse | ambient | shininess | emission | alpha

@@ -9,16 +9,15 @@
 #include <string>
 
 #include "common/common.h"
-#include "construct/mode_hooks.h"
+#include "construct/construct.h"
 #include "edit/edit.h"
-#include "edit/mode_hooks.h"
 #include "physics/relax.h"
 #include "render/camera.h"
 #include "render/draw_knot.h"
-#include "render/trackball_hooks.h"
+#include "render/render.h"
 #include "render/upcalls.h"
 #include "render/windows.h"
-#include "tools/mode_hooks.h"
+#include "tools/tools.h"
 
 int interaction_mode = MODE_VIEWING;
 char *idle_command = nullptr;

@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "common/common.h"
-#include "construct/mode_hooks.h"
-#include "extras/mode_hooks.h"
+#include "common/random.h"
+#include "construct/construct.h"
+#include "extras/extras.h"
 #include "model/link.h"
 #include "model/load.h"
-#include "common/random.h"
 #include "render/colour_function.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"

@@ -58,15 +58,51 @@ void tube_trig_value(int i, double *c, double *s);
 void gl_info_report(int nargs, const char *word1);
 void gl_print_matrices();
 
-// Display switches that conditions read: anaglyph stereo and the
-// accumulation buffer (the idle command line is in modes.h).
-extern int anaglyph_on;
-extern int accbuffer_on;
+// ---------------------------------------------------------------------------
+// Modules not built yet
+// ---------------------------------------------------------------------------
+//
+// Each has one source file named after it, holding the placeholders that
+// the rest of the program calls: switches off, routines that do nothing or
+// draw the plain way.  The module's own code replaces its file's
+// placeholders.
 
-// What the relaxation step calls of the windows, the fly and the rotors
-// (weak placeholders in relaxation_stubs.cpp until they are built): makes
-// the window of the slot current; the fly and the rotors are on.
-void make_window_current(int slot);
-extern int flying_on;
+// Stereo and anaglyph (stereo.cpp).  anaglyph_on is read by conditions;
+// the saturation used while it is on, the grey levels of the left and
+// right materials, the stereo geometry for a window size, the stereo frame
+// drawers and the stereo camera.
+extern int anaglyph_on;
+extern double anaglyph_saturation;
+extern double anaglyph_left_grey;
+extern double anaglyph_right_grey;
+void stereo_setup(int w, int h);
+void display_stereo();
+void display_sidebyside();
+void stereo_set_camera(const Vector *eye, const Vector *direction, const Vector *up);
+
+// The accumulation buffer (accbuffer.cpp): its switch, read by conditions,
+// and its per-frame step.
+extern int accbuffer_on;
+void accbuffer_frame();
+
+// Enable, scissor and textures (textures.cpp): set while the knot is drawn
+// with a 2-D texture.
+extern int texture_enabled;
+
+// Rotors and component draw styles (rotors.cpp): the rotors are on and
+// turn each relaxation step; the scene-draw function of `dfunc new` draws
+// each component by its style letters.
 extern int rotors_on;
 void step_rotors();
+void draw_components_by_style();
+
+// The function language and surfaces (function_language.cpp): sets
+// `tube_radius` before every ring of a tube path.
+void tube_radius_hook();
+
+// The mouse trackball (trackball.cpp): points the trackball's scale and x,
+// y translation at three doubles; the mouse callbacks of the viewing and
+// relaxation modes.
+void trackball_set_target(double *scale, double *x, double *y);
+void trackball_mouse_callback(int button, int state, int x, int y);
+void trackball_motion_callback(int x, int y);

@@ -8,11 +8,14 @@
 #include <initializer_list>
 
 #include "common/common.h"
+#include "model/extents.h"
 #include "model/link.h"
-#include "physics/drawing_hooks.h"
+#include "physics/forces.h"
+#include "physics/integrators.h"
+#include "physics/measures.h"
+#include "physics/relax.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
-#include "render/pending_hooks.h"
 #include "render/render.h"
 
 double tube_radius = 0.0;

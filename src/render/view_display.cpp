@@ -11,17 +11,18 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "edit/view_hooks.h"
-#include "extras/view_hooks.h"
+#include "edit/edit.h"
+#include "extras/extras.h"
+#include "model/extents.h"
 #include "model/link.h"
-#include "panel/window_hooks.h"
-#include "physics/view_hooks.h"
+#include "panel/panel.h"
+#include "physics/measures.h"
 #include "render/camera.h"
 #include "render/gl_matrix.h"
 #include "render/gl_state.h"
-#include "render/render_hooks.h"
+#include "render/render.h"
 #include "render/windows.h"
-#include "tools/view_hooks.h"
+#include "tools/tools.h"
 
 double identity_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 const char *const view_presets[VIEW_PRESET_COUNT] = {"xy", "xz", "xY", "xZ", "yx", "yz", "yX", "yZ",

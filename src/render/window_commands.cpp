@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "common/common.h"
-#include "extras/view_hooks.h"
+#include "extras/extras.h"
 #include "model/files.h"
 #include "model/segment.h"
 #include "render/camera.h"

@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include "common/common.h"
-#include "extras/view_hooks.h"
-#include "panel/window_hooks.h"
+#include "extras/extras.h"
+#include "panel/panel.h"
 #include "render/camera.h"
 #include "render/command_window.h"
-#include "render/render_hooks.h"
+#include "render/render.h"
 #include "render/upcalls.h"
 #include "render/view_display.h"
 
@@ -130,6 +130,8 @@ void view_window_make_current()
 {
     set_slot_window_current(VIEW_SLOT);
 }
+
+void make_window_current(int) {}
 
 void post_redisplay()
 {

@@ -123,6 +123,9 @@ void view_window_make_current();
 // Makes the window of a slot current; false when the slot has no window
 // or GLUT does not run.
 bool set_slot_window_current(int slot);
+// What the relaxation calls to make the window of a slot current around its
+// drawing; not built yet (a placeholder that does nothing).
+void make_window_current(int slot);
 
 // GLUT's main loop, and the `-cel` loop of single GLUT steps (polling the
 // shared-memory peer, or printing '$', between steps); neither returns.

@@ -1,3 +1,136 @@
-// Specialist modelling tools: the tangle tool, the Celtic designer, the
-// four-dimensional knots and the DNA models.
+// Specialist modelling tools: worms and DNA, the DNA looping search, the
+// Celtic designer, the tangle solver and its windows, height grids and the
+// four-dimensional knots.
+//
+// These modules are not built yet.  Each has one source file named after
+// it, holding the placeholders that the rest of the program calls: the
+// section readers skip their sections of the native knot file, the writers
+// write nothing, the drawers draw nothing, the window callbacks take and
+// drop their events, and the module's state stands at its start value.
+// The module's own code replaces its file's placeholders.
 #pragma once
+
+#include <cstdio>
+
+// ---------------------------------------------------------------------------
+// Worm chains and DNA bases (worms.cpp)
+// ---------------------------------------------------------------------------
+
+extern int worms_present;        // WORM sections are written while set
+extern int dna_triad_count;      // TRIA sections are written while > 0
+extern int base_string_count;    // ATGC sections are written while > 0
+
+// Section readers, after the tag: 0 fails the native read.
+int read_worm_section(FILE *stream);
+int read_tria_section(FILE *stream);
+int read_atgc_section(FILE *stream);
+void write_worm_sections(FILE *stream);
+int write_tria_section(FILE *stream, int component);
+int write_atgc_section(FILE *stream, int component);
+// Frees every worm; the loader calls it before every file read.
+void free_worms(int a, int b);
+
+// ---------------------------------------------------------------------------
+// The dna command and triad display (dna.cpp)
+// ---------------------------------------------------------------------------
+
+// A base-pair triad at every bead that has one.
+void dna_draw_triads();
+
+// ---------------------------------------------------------------------------
+// DNA looping results and the DNAL section (dna_looping_results.cpp)
+// ---------------------------------------------------------------------------
+
+extern int dnal_present;         // a looping solution is held (DNAL)
+int read_dnal_section(FILE *stream);
+void write_dnal_section(FILE *stream);
+
+// ---------------------------------------------------------------------------
+// DNA looping geometry drawing (dna_looping_drawing.cpp)
+// ---------------------------------------------------------------------------
+
+// Bit set of the DNA-looping search display (1 at start).
+extern int ldna_draw_mode;
+// Writes "dna draw N" when the DNA draw mode is not 1.
+void ldna_write_guipref(FILE *stream);
+void ldna_draw_empty();
+void ldna_draw_geometry();
+
+// ---------------------------------------------------------------------------
+// AFM height-grid reader (afm.cpp)
+// ---------------------------------------------------------------------------
+
+// Reads a height-grid file into one component.
+int read_afm_file(const char *name, int a, int b, int c, double x, double y);
+
+// ---------------------------------------------------------------------------
+// The CELT section of the native knot file (celtic_section.cpp)
+// ---------------------------------------------------------------------------
+
+extern int celtic_grid_present;  // the Celtic save flag (CELT)
+int read_celt_section(FILE *stream);
+void write_celt_section(FILE *stream);
+
+// ---------------------------------------------------------------------------
+// The Celtic designer window (celtic_designer.cpp)
+// ---------------------------------------------------------------------------
+
+void celtic_display_function();
+void celtic_mouse(int button, int state, int x, int y);
+void celtic_motion(int x, int y);
+void celtic_passive_motion(int x, int y);
+void celtic_reshape(int w, int h);
+void celtic_keyboard_up(unsigned char key, int x, int y);
+void celtic_keyboard(unsigned char key, int x, int y);
+
+// ---------------------------------------------------------------------------
+// Nexalon state and the tsolver command (tsolver.cpp)
+// ---------------------------------------------------------------------------
+
+// Writes the solver's preference lines that differ from the defaults.
+void tsolver_write_guipref(FILE *stream);
+// Reads one solver preference: zoo (two integers), tube (two reals), 3drpath.
+void tsolver_read_guipref(const char *keyword, int i1, int i2, double r1, double r2);
+
+// ---------------------------------------------------------------------------
+// The reaction-path graph window (reaction_path_window.cpp)
+// ---------------------------------------------------------------------------
+
+void rpath_reshape(int w, int h);
+void rpath_display_function();
+void rpath_mouse(int button, int state, int x, int y);
+void rpath_motion(int x, int y);
+void rpath_passive_motion(int x, int y);
+
+// ---------------------------------------------------------------------------
+// The equation box (equation_box.cpp)
+// ---------------------------------------------------------------------------
+
+// The equation box's own scale, x and y translation.
+extern double eqbox_view[3];
+void eqbox_display_function();
+void eqbox_mouse(int button, int state, int x, int y);
+void eqbox_motion(int x, int y);
+void eqbox_passive_motion(int x, int y);
+
+// ---------------------------------------------------------------------------
+// The four-dimensional knot model (fourd.cpp)
+// ---------------------------------------------------------------------------
+
+// The projection mode of `4dto3d` (the dirt test compares it).
+extern int fourd_projection_mode;
+// Selects the 4-D to 3-D projection by abbreviation of the word.
+void fourd_to_3d_command(int fallback_mode, const char *word, int word_given);
+
+// ---------------------------------------------------------------------------
+// Four-dimensional drawing and display options (fourd_drawing.cpp)
+// ---------------------------------------------------------------------------
+
+// The four-dimensional object (suspension or spun surface).
+void draw_4d_object();
+// The drawing style of the four-dimensional object (the dirt test
+// compares it).
+extern int fourd_drawing_mode;
+// The `4doptions` command: "axes" with a count of 5 stores four axis labels.
+void fourd_options_command(const char *option, const char *w1, const char *w2, const char *w3, const char *w4,
+                           int count);

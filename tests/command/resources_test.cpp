@@ -14,10 +14,10 @@
 #include "command/command.h"
 #include "command/resources.h"
 #include "command/startup.h"
-#include "construct/startup_services.h"
-#include "edit/startup_services.h"
-#include "model/files.h"
+#include "construct/construct.h"
+#include "edit/edit.h"
 #include "fixtures/search_lists.h"
+#include "model/files.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "command/command.h"
 #include "command/startup.h"
-#include "panel/startup_services.h"
+#include "panel/panel.h"
 #include "render/windows.h"
 
 namespace {

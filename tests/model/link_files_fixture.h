@@ -20,18 +20,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include "fixtures/scratch_folder.h"
 #include "command/command.h"
-#include "model/metadata.h"
-#include "construct/file_services.h"
+#include "construct/construct.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
+#include "fixtures/scratch_folder.h"
 #include "model/ascii_vect.h"
 #include "model/info.h"
 #include "model/load.h"
+#include "model/metadata.h"
 #include "model/native_file.h"
 #include "model/save.h"
-#include "render/pending_hooks.h"
 #include "render/render.h"
 
 inline std::string read_file(const std::string &path)

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "edit/view_hooks.h"
+#include "edit/edit.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "fixtures/windows.h"

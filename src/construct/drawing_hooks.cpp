@@ -1,3 +1,0 @@
-#include "construct/drawing_hooks.h"
-
-[[gnu::weak]] void draw_graph_mode() {}

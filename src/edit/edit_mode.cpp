@@ -1,0 +1,14 @@
+// Edit mode and its mouse operations, with the drag state that the drag
+// force reads.  Not built yet: switching edit mode changes nothing, its
+// keys are taken and dropped, and no drag pushes a bead.
+#include "edit/edit.h"
+
+int edit_pick_indices[2] = {-1, -1};
+int drag_push = 0;
+int drag_push_sign = 1;
+Vector drag_ray = {0, 0, 1};
+Vector drag_target_window = {0, 0, 0};
+
+void set_edit_mode(int) {}
+
+void edit_mode_keyboard(int, int, int, int) {}

@@ -1,0 +1,92 @@
+// Exports and image files: PostScript, the surface and path formats, the
+// level maps and image files, and the drawing modes that write them.
+//
+// The emitters below are installed by the drawing-function table
+// (render/drawing_functions.h) as the slots of its modes.  Each reads the
+// current quad from `quad_points` and `quad_normals` and the tube position
+// from `drawn_component`, `drawn_bead`, `par-Npoly`, `nsegments` and
+// `ncurve`.
+//
+// These modules are not built yet.  Each has one source file named after
+// it, holding the placeholders that the rest of the program calls: the
+// colouring modes draw the plain quad, the file writers write nothing, and
+// the commands that start-up and the loaders call change nothing.
+//
+// Modules so far
+//   upcalls.h   what the exports call in the drawing code
+#pragma once
+
+// ---------------------------------------------------------------------------
+// Colouring and broken-surface drawing modes (colouring_modes.cpp)
+// ---------------------------------------------------------------------------
+
+void anormal_end_quad();
+void spectrum_begin_quad();
+void forces_begin_quad();
+void broken_begin_quad();
+void sbroken_begin_quad();
+void newbroken_begin_quad();
+void emit_and_set_quad_texcoords();
+void rnormal_begin_quad();
+void snormal_begin_quad();
+void cnormal_begin_quad();
+void circ_begin_quad();
+void enormal_begin_quad();
+void flat_end_quad();
+void hflat_end_quad();
+void se_end_quad();
+void skipping_begin_quad();
+// The SE mode's parameters: linear, quadratic, ambient, clamp and maxdist,
+// each taken when count reaches its place.
+void set_se_rendering_parameters(int clamp, int count, double linear, double quadratic, double ambient,
+                                 double maxdist);
+
+// ---------------------------------------------------------------------------
+// Drawing-mode file emitters (file_emitters.cpp)
+// ---------------------------------------------------------------------------
+
+void track_ring_angle();
+void track_ring_angle_alt();
+void emit_and_track_ring_angle();
+void emit_and_track_ring_angle_alt();
+void ps_old_write_quad();
+void optik_normal(const double *n);
+void optik_vertex(const double *p);
+void optik_begin_quad();
+void optik_end_quad();
+void nurbs_capture_point();
+void obj_write_vertices();
+void obj_write_broken_vertices();
+void obj_write_face();
+void obj_write_broken_face();
+void sdl_write_face();
+void stl_write_quad();
+void raw_write_quad();
+void pdxf_write_vertex();
+void kpath_write_point();
+void vertex_write_quad();
+void dxf_write_polyline();
+void emit_and_dxf_polyline();
+void dxf_write_3dface();
+void emit_and_dxf_3dface();
+
+// ---------------------------------------------------------------------------
+// Level-map export (level_map.cpp)
+// ---------------------------------------------------------------------------
+
+void qmap_draw_brushes();
+void qmap_slope_probe();
+
+// ---------------------------------------------------------------------------
+// PostScript options (postscript_options.cpp)
+// ---------------------------------------------------------------------------
+
+// Reads the PostScript page sizes once and sets the PostScript defaults.
+void psoption_defaults();
+
+// ---------------------------------------------------------------------------
+// Twist fixing (twist_fixing.cpp)
+// ---------------------------------------------------------------------------
+
+// Stores for every closed component the twist that closes its tube mesh.
+void twfix_command(int flag, double start_twist);

@@ -1,3 +1,0 @@
-#include "export/file_services.h"
-
-[[gnu::weak]] void twfix_command(int, double) {}

@@ -1,3 +1,0 @@
-#include "export/startup_services.h"
-
-void psoption_defaults() {}

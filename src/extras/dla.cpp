@@ -1,0 +1,7 @@
+// Diffusion-limited aggregation.  Not built yet: there is no aggregate to
+// draw.
+#include "extras/extras.h"
+
+int dla_on = 0;
+
+void draw_dla() {}

@@ -1,0 +1,12 @@
+// The utility sphere (`sphere`): a sphere that the relaxation's container,
+// the mass tools and the drawing of beads use.  Not built yet: the sphere
+// stands at its start place and no sphere file is written.
+#include "extras/extras.h"
+
+UtilitySphere utility_sphere = {{0, 0, 0}, 6.0};
+FILE *sphere_output_file = nullptr;
+
+bool point_in_utility_sphere(const Vector *)
+{
+    return false;
+}

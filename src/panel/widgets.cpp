@@ -1,0 +1,30 @@
+// The panel's widgets.  Not built yet: no widget is made (null), so there
+// is nothing to refresh or switch.
+#include "panel/panel.h"
+
+void panel_refresh() {}
+
+void panel_mark_buttons_dirty() {}
+
+PanelWidget *panel_label(const char *, unsigned, int, int, int, int)
+{
+    return nullptr;
+}
+
+PanelWidget *panel_slider(int, double *, int *, const char *, void (*)(), unsigned, int, int, int, int, double,
+                          double)
+{
+    return nullptr;
+}
+
+PanelWidget *panel_radio(int, int *, const char *, unsigned, int, int, int, int)
+{
+    return nullptr;
+}
+
+PanelWidget *panel_radio_sub(int, int *, const char *, void (*)(int *), unsigned, int, int, int, int)
+{
+    return nullptr;
+}
+
+void panel_widget_set_active(PanelWidget *, int) {}

@@ -1,0 +1,5 @@
+// Dowker-Thistlethwaite and extended Gauss codes.  Not built yet: the
+// placeholder writes no code text.
+#include "physics/measures.h"
+
+void get_dt_code_for_display(char *, char *) {}

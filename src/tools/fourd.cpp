@@ -1,0 +1,7 @@
+// The four-dimensional knot model and its projections (`4dto3d`).  Not built
+// yet: the projection mode keeps its start value.
+#include "tools/tools.h"
+
+int fourd_projection_mode = 0;
+
+void fourd_to_3d_command(int, const char *, int) {}
