@@ -114,28 +114,36 @@ void complain(const char *text)
         memcpy(last_complaint_start, text, k);
 }
 
+// The printf-style wrappers below: the format filled with the values, in
+// format_buffer.
+static const char *formatted(const char *format, ...)
+{
+    va_list values;
+    va_start(values, format);
+    vsnprintf(format_buffer, sizeof format_buffer, format, values);
+    va_end(values);
+    return format_buffer;
+}
+
+// The value goes in twice, for the formats that name it twice.
 void complain_d(const char *format, int n)
 {
-    snprintf(format_buffer, sizeof format_buffer, format, n, n);
-    complain(format_buffer);
+    complain(formatted(format, n, n));
 }
 
 void complain_dd(const char *format, int a, int b)
 {
-    snprintf(format_buffer, sizeof format_buffer, format, a, b);
-    complain(format_buffer);
+    complain(formatted(format, a, b));
 }
 
 void complain_s(const char *format, const char *text)
 {
-    snprintf(format_buffer, sizeof format_buffer, format, text);
-    complain(format_buffer);
+    complain(formatted(format, text));
 }
 
 void complain_f(const char *format, double x)
 {
-    snprintf(format_buffer, sizeof format_buffer, format, x);
-    complain(format_buffer);
+    complain(formatted(format, x));
 }
 
 void complain_at_line(const char *text, int line, const char *file)
@@ -156,10 +164,8 @@ void panic_exit(const char *reason)
 
 void print_progress(double done, double total)
 {
-    if (total > 0) {
-        snprintf(format_buffer, sizeof format_buffer, "- %.0f%% \t", 100.0 * done / total);
-        print_message(format_buffer);
-    }
+    if (total > 0)
+        print_message_f("- %.0f%% \t", 100.0 * done / total);
 }
 
 void replace_string(char **slot, const char *text)
@@ -234,20 +240,17 @@ void busy_wait(double seconds)
 
 void print_message_s(const char *format, const char *text)
 {
-    snprintf(format_buffer, sizeof format_buffer, format, text);
-    print_message(format_buffer);
+    print_message(formatted(format, text));
 }
 
 void print_message_d(const char *format, int n)
 {
-    snprintf(format_buffer, sizeof format_buffer, format, n);
-    print_message(format_buffer);
+    print_message(formatted(format, n));
 }
 
 void print_message_f(const char *format, double x)
 {
-    snprintf(format_buffer, sizeof format_buffer, format, x);
-    print_message(format_buffer);
+    print_message(formatted(format, x));
 }
 
 void print_if_verbose(const char *text)

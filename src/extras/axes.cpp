@@ -18,6 +18,7 @@ void mult_matrix_frame(const Vector *x, const Vector *y, const Vector *z)
 {
     if (!graphics_enabled)
         return;
-    double m[16] = {x->x, x->y, x->z, 0, y->x, y->y, y->z, 0, z->x, z->y, z->z, 0, 0, 0, 0, 1};
+    Mat4 m;
+    mat4_from_columns(m, x, y, z);
     glMultMatrixd(m);
 }

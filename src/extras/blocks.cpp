@@ -3,8 +3,7 @@
 // is written.
 #include "extras/extras.h"
 
-#include "common/common.h"
-#include "model/byte_order.h"
+#include "model/native_file.h"
 
 int blocks_on = 0;
 
@@ -12,15 +11,7 @@ void draw_blocks() {}
 
 int read_blok_section(FILE *stream)
 {
-    uint32_t length = 0;
-    if (!read_be32(&length, stream))
-        return 0;
-    if (length >= 1000001) {
-        complain_d("!bad length (%d) for a section", (int)length);
-        return 0;
-    }
-    skip_bytes(stream, (int)length);
-    return 1;
+    return skip_section_by_length(stream, 0);
 }
 
 int write_blok_sections(FILE *)

@@ -97,6 +97,15 @@ void reset_load_state()
     loaded_iteration = 0;
 }
 
+void empty_link_for_load()
+{
+    load_bead_offset = 0;
+    tangle_holder_count = 0;
+    cluster_count = 0;
+    component_count = 0;
+    bead_count = 0;
+}
+
 // ---------------------------------------------------------------------------
 // The link as it was before a combining load, put back when the load fails
 // ---------------------------------------------------------------------------
@@ -354,13 +363,9 @@ static int load_from_name(int mode, char *name, int size)
     }
     model_upcalls.free_worms(0, 0);
     model_upcalls.reset_blocks();
-    if (mode == LOAD_REPLACE) {
-        load_bead_offset = 0;
-        tangle_holder_count = 0;
-        cluster_count = 0;
-        component_count = 0;
-        bead_count = 0;
-    } else
+    if (mode == LOAD_REPLACE)
+        empty_link_for_load();
+    else
         load_bead_offset = bead_count;
 
     ReadOutcome outcome = read_opened_file(stream, name);

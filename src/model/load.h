@@ -55,6 +55,9 @@ int load_quietly(const char *word1, const char *word2, int nargs);
 // The state a read starts from: twist and fraction, triads and base
 // strings, the link's name, all metadata, the iteration count.
 void reset_load_state();
+// The link that a replacing read starts from: no components, beads,
+// clusters or tangle holders, and no beads before the read's own.
+void empty_link_for_load();
 
 // Turns "&NAME" into the preferences folder, a slash and NAME, in place
 // (the buffer holds size bytes).  False after a complaint.

@@ -62,11 +62,43 @@ void mat4_transpose(Mat4 dst, const Mat4 src)
             dst[4 * c + r] = src[4 * r + c];
 }
 
-void mat4_from_frame(Mat4 M, const Vector *u, const Vector *v)
+void mat4_multiply(Mat4 dst, const Mat4 a, const Mat4 b)
 {
-    Vector w;
-    cross_vector(&w, u, v);
-    const Vector *columns[3] = {u, v, &w};
+    Mat4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row) {
+            double s = 0;
+            for (int k = 0; k < 4; ++k)
+                s += a[4 * k + row] * b[4 * c + k];
+            r[4 * c + row] = s;
+        }
+    for (int i = 0; i < 16; ++i)
+        dst[i] = r[i];
+}
+
+int mat4_rotation(Mat4 m, double angle, const Vector *axis)
+{
+    double x = axis->x, y = axis->y, z = axis->z;
+    double len = sqrt(x * x + y * y + z * z);
+    if (len == 0) {
+        for (int i = 0; i < 16; ++i)
+            m[i] = i % 5 == 0 ? 1.0 : 0.0;
+        return 0;
+    }
+    x /= len, y /= len, z /= len;
+    double c = cos(angle), s = sin(angle), t = 1 - c;
+    Mat4 r = {t * x * x + c,     t * x * y + s * z, t * x * z - s * y, 0,
+              t * x * y - s * z, t * y * y + c,     t * y * z + s * x, 0,
+              t * x * z + s * y, t * y * z - s * x, t * z * z + c,     0,
+              0,                 0,                 0,                 1};
+    for (int i = 0; i < 16; ++i)
+        m[i] = r[i];
+    return 1;
+}
+
+void mat4_from_columns(Mat4 M, const Vector *x, const Vector *y, const Vector *z)
+{
+    const Vector *columns[3] = {x, y, z};
     for (int c = 0; c < 3; ++c) {
         M[4 * c + 0] = columns[c]->x;
         M[4 * c + 1] = columns[c]->y;
@@ -75,6 +107,13 @@ void mat4_from_frame(Mat4 M, const Vector *u, const Vector *v)
     }
     M[12] = M[13] = M[14] = 0.0;
     M[15] = 1.0;
+}
+
+void mat4_from_frame(Mat4 M, const Vector *u, const Vector *v)
+{
+    Vector w;
+    cross_vector(&w, u, v);
+    mat4_from_columns(M, u, v, &w);
 }
 
 void mat3_multiply(Mat3 dst, const Mat3 a, const Mat3 b)

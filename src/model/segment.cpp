@@ -219,35 +219,6 @@ int segments_cross_xy(const Vector *a0, const Vector *a1, const Vector *b0, cons
 // Rotation interpolation
 // ---------------------------------------------------------------------------
 
-static void mat4_multiply(Mat4 dst, const Mat4 a, const Mat4 b)
-{
-    Mat4 product;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            product[4 * c + r] =
-                a[r] * b[4 * c] + a[4 + r] * b[4 * c + 1] + a[8 + r] * b[4 * c + 2] + a[12 + r] * b[4 * c + 3];
-    for (int i = 0; i < 16; ++i)
-        dst[i] = product[i];
-}
-
-// The rotation by angle (radians) about the axis, as a column-major Mat4
-// (the axis is normalised first).
-static void mat4_rotation(Mat4 m, double angle, Vector axis)
-{
-    normalize_vector(&axis, &axis);
-    double c = cos(angle), s = sin(angle), C = 1.0 - c;
-    double x = axis.x, y = axis.y, z = axis.z;
-    double rows[3][3] = {{x * x * C + c, x * y * C - z * s, x * z * C + y * s},
-                         {y * x * C + z * s, y * y * C + c, y * z * C - x * s},
-                         {z * x * C - y * s, z * y * C + x * s, z * z * C + c}};
-    for (int i = 0; i < 16; ++i)
-        m[i] = 0.0;
-    for (int r = 0; r < 3; ++r)
-        for (int col = 0; col < 3; ++col)
-            m[4 * col + r] = rows[r][col];
-    m[15] = 1.0;
-}
-
 void interpolate_frame_columns(Mat4 m, const Mat4 m1, const Mat4 m2, double t)
 {
     Vector c0, c1, c2;
@@ -258,15 +229,7 @@ void interpolate_frame_columns(Mat4 m, const Mat4 m1, const Mat4 m2, double t)
     cross_vector(&c1, &c2, &c0);
     normalize_vector(&c1, &c1);
     cross_vector(&c0, &c1, &c2);
-    const Vector *columns[3] = {&c0, &c1, &c2};
-    for (int c = 0; c < 3; ++c) {
-        m[4 * c + 0] = columns[c]->x;
-        m[4 * c + 1] = columns[c]->y;
-        m[4 * c + 2] = columns[c]->z;
-        m[4 * c + 3] = 0.0;
-    }
-    m[12] = m[13] = m[14] = 0.0;
-    m[15] = 1.0;
+    mat4_from_columns(m, &c0, &c1, &c2);
 }
 
 // Element (row r, column c) of a column-major Mat4.
@@ -324,7 +287,7 @@ double interpolate_rotation(Mat4 m, const Mat4 m1, const Mat4 m2, double t)
     else
         mult_vector(&axis, &axis, 1.0 / (2.0 * sin(theta)));
     Mat4 rotation;
-    mat4_rotation(rotation, t * theta, axis);
+    mat4_rotation(rotation, t * theta, &axis);
     mat4_multiply(m, rotation, m1);
     return theta;
 }

@@ -79,11 +79,8 @@ static bool read_native_knot()
         complain("!no sequence open");
         return false;
     }
-    empty_link();
     reset_load_state();
-    load_bead_offset = 0;
-    tangle_holder_count = 0;
-    cluster_count = 0;
+    empty_link_for_load();
     int c;
     while ((c = fgetc(knot_sequence.input)) != EOF && c != NATIVE_HEADER[0])
         ;

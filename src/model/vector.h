@@ -286,6 +286,17 @@ int bead_interpolate(Vector *dst, double x);
 
 // dst = transpose of src (dst must not be src).
 void mat4_transpose(Mat4 dst, const Mat4 src);
+// dst = a . b, so b acts first (as when glMultMatrix (b) follows
+// glLoadMatrix (a)); dst may be a or b.
+void mat4_multiply(Mat4 dst, const Mat4 a, const Mat4 b);
+// The rotation by the angle (radians) about the axis through the origin,
+// counter-clockwise seen from the axis' tip, as glRotated builds it; the
+// axis need not be a unit vector.  A zero axis gives the identity and 0,
+// any other 1.
+int mat4_rotation(Mat4 m, double angle, const Vector *axis);
+// Columns x, y, z (each with 0 below it) and (0, 0, 0, 1): the matrix that
+// takes the standard frame to the frame x, y, z.
+void mat4_from_columns(Mat4 M, const Vector *x, const Vector *y, const Vector *z);
 // Columns u, v, u x v and (0, 0, 0, 1).
 void mat4_from_frame(Mat4 M, const Vector *u, const Vector *v);
 void mat3_multiply(Mat3 dst, const Mat3 a, const Mat3 b);

@@ -7,14 +7,9 @@
 #include "render/breakup.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "common/common.h"
-#include "model/extents.h"
 #include "model/vector.h"
-#include "physics/forces.h"
-#include "physics/integrators.h"
-#include "physics/measures.h"
 #include "physics/relax.h"
 #include "render/drawing_functions.h"
 #include "render/gl_matrix.h"
@@ -105,19 +100,6 @@ void quad_perspective_breakup()
     }
 }
 
-// Rotation by degrees about axis 0 (x), 1 (y) or 2 (z).
-static void rotation_matrix(double *m, double degrees, int axis)
-{
-    double c = cos(degrees * M_PI / 180), s = sin(degrees * M_PI / 180);
-    double id[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    memcpy(m, id, sizeof id);
-    int i = (axis + 1) % 3, j = (axis + 2) % 3;
-    m[4 * i + i] = c;
-    m[4 * i + j] = s;
-    m[4 * j + i] = -s;
-    m[4 * j + j] = c;
-}
-
 static void rebuild_breakup_matrix()
 {
     double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, r[16];
@@ -125,12 +107,13 @@ static void rebuild_breakup_matrix()
     m[13] = breakup_translation.y;
     m[14] = breakup_translation.z;
     const double angles[3] = {breakup_rotation.x, breakup_rotation.y, breakup_rotation.z};
+    const Vector axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (int axis = 0; axis < 3; ++axis) {
-        rotation_matrix(r, angles[axis], axis);
-        gl_mat_multiply(m, m, r);
+        mat4_rotation(r, angles[axis] * M_PI / 180, &axes[axis]);
+        mat4_multiply(m, m, r);
     }
     double s[16] = {breakup_scale.x, 0, 0, 0, 0, breakup_scale.y, 0, 0, 0, 0, breakup_scale.z, 0, 0, 0, 0, 1};
-    gl_mat_multiply(matrix, m, s);
+    mat4_multiply(matrix, m, s);
     texture_function = quad_matrix_breakup;
     sv::dirty = 1;
     redisplay_if_changed();

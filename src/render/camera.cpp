@@ -83,7 +83,7 @@ void update_projection_cache()
     } else {
         gl_mat_copy(c.modelview, lookat_matrix);
         gl_mat_translate(c.modelview, sv::trx, sv::try_, sv::trz);
-        gl_mat_multiply(c.modelview, c.modelview, view_rotation);
+        mat4_multiply(c.modelview, c.modelview, view_rotation);
         gl_mat_scale(c.modelview, sv::scale * nonprop_scale[0], sv::scale * nonprop_scale[1],
                      sv::scale * nonprop_scale[2]);
     }
@@ -339,7 +339,7 @@ void perspective_command(int remember, int count, const char *w1, const char *w2
     if (viewport_rotation != 0)
         gl_mat_rotate(p, viewport_rotation, 0, 0, 1);
     gl_mat_perspective(persp, angle * pixel_aspect.y, aspect, near_plane, far_plane);
-    gl_mat_multiply(p, p, persp);
+    mat4_multiply(p, p, persp);
     load_projection_matrix(p);
     projection_params.near_plane = near_plane;
     projection_params.far_plane = far_plane;

@@ -77,14 +77,20 @@ int broken_surface_mode = 0;
 int file_modes_allowed = 1;
 PlainEmitter texture_function = offset_quad_by_normals;
 
-void emit_quad()
+// The four corners of the current quad, each normal before its point.
+static void emit_quad_corners(const DrawingFunctions &f)
 {
-    const DrawingFunctions &f = drawing_functions;
-    f.begin_quads();
     for (int i = 0; i < 4; ++i) {
         f.emit_normal(&quad_normals[i].x);
         f.emit_vertex(&quad_points[i].x);
     }
+}
+
+void emit_quad()
+{
+    const DrawingFunctions &f = drawing_functions;
+    f.begin_quads();
+    emit_quad_corners(f);
     f.end_quads();
     ++sv::par_Npoly;
 }
@@ -93,10 +99,7 @@ void emit_plain_quad()
 {
     const DrawingFunctions &gl = default_drawing_functions;
     gl.begin_polygon();
-    for (int i = 0; i < 4; ++i) {
-        gl.emit_normal(&quad_normals[i].x);
-        gl.emit_vertex(&quad_points[i].x);
-    }
+    emit_quad_corners(gl);
     gl.end_polygon();
 }
 

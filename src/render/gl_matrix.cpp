@@ -14,31 +14,12 @@ void gl_mat_copy(Mat4 dst, const Mat4 src)
     memcpy(dst, src, sizeof(Mat4));
 }
 
-void gl_mat_multiply(Mat4 dst, const Mat4 a, const Mat4 b)
-{
-    Mat4 r;
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) {
-            double s = 0;
-            for (int k = 0; k < 4; ++k)
-                s += a[4 * k + row] * b[4 * c + k];
-            r[4 * c + row] = s;
-        }
-    gl_mat_copy(dst, r);
-}
-
 void gl_mat_rotate(Mat4 m, double angle, double x, double y, double z)
 {
-    double len = sqrt(x * x + y * y + z * z);
-    if (len == 0)
-        return;
-    x /= len, y /= len, z /= len;
-    double a = angle * M_PI / 180.0, c = cos(a), s = sin(a), t = 1 - c;
-    Mat4 r = {t * x * x + c,     t * x * y + s * z, t * x * z - s * y, 0,
-              t * x * y - s * z, t * y * y + c,     t * y * z + s * x, 0,
-              t * x * z + s * y, t * y * z - s * x, t * z * z + c,     0,
-              0,                 0,                 0,                 1};
-    gl_mat_multiply(m, m, r);
+    Vector axis = {x, y, z};
+    Mat4 r;
+    if (mat4_rotation(r, angle * M_PI / 180.0, &axis))
+        mat4_multiply(m, m, r);
 }
 
 void gl_mat_translate(Mat4 m, double x, double y, double z)
@@ -46,7 +27,7 @@ void gl_mat_translate(Mat4 m, double x, double y, double z)
     Mat4 t;
     gl_mat_identity(t);
     t[12] = x, t[13] = y, t[14] = z;
-    gl_mat_multiply(m, m, t);
+    mat4_multiply(m, m, t);
 }
 
 void gl_mat_scale(Mat4 m, double x, double y, double z)
@@ -168,7 +149,7 @@ int gl_unproject(double *out, const double *in, const Mat4 modelview, const Mat4
                  const int *viewport)
 {
     Mat4 pm, inverse;
-    gl_mat_multiply(pm, projection, modelview);
+    mat4_multiply(pm, projection, modelview);
     if (!gl_mat_invert(inverse, pm) || viewport[2] == 0 || viewport[3] == 0)
         return 0;
     double n[4] = {2 * (in[0] - viewport[0]) / viewport[2] - 1, 2 * (in[1] - viewport[1]) / viewport[3] - 1,

@@ -3,7 +3,7 @@
 // that the conversions work without a GL context).
 //
 // Matrices are Mat4: 16 doubles in column order, m[4 c + r].  Products
-// follow GL: gl_mat_multiply (dst, a, b) is a . b, so b acts first, as
+// follow GL (mat4_multiply, model/vector.h): b acts first in a . b, as
 // when glMultMatrix (b) follows glLoadMatrix (a).  Angles are in degrees.
 #pragma once
 
@@ -11,8 +11,6 @@
 
 void gl_mat_identity(Mat4 m);
 void gl_mat_copy(Mat4 dst, const Mat4 src);
-// dst = a . b; dst may be a or b.
-void gl_mat_multiply(Mat4 dst, const Mat4 a, const Mat4 b);
 // m = m . R(angle about the axis), as glRotated.
 void gl_mat_rotate(Mat4 m, double angle, double x, double y, double z);
 void gl_mat_translate(Mat4 m, double x, double y, double z);

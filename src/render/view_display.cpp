@@ -205,9 +205,9 @@ static void turn_view(int letter, double angle)
     gl_mat_identity(turn);
     gl_mat_rotate(turn, angle * rotation_angle_unit, axis.x, axis.y, axis.z);
     if (letter == 'i' || letter == 'j' || letter == 'k')
-        gl_mat_multiply(view_rotation, turn, view_rotation);
+        mat4_multiply(view_rotation, turn, view_rotation);
     else
-        gl_mat_multiply(view_rotation, view_rotation, turn);
+        mat4_multiply(view_rotation, view_rotation, turn);
 }
 
 void rotate_view(const char *word, int count, double angle)

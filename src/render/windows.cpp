@@ -86,26 +86,27 @@ int glut_screen_height()
 int screen_width_override = 0;
 int screen_height_override = 0;
 
-int screen_width(int w)
+// One side of the screen: a non-zero value sets the override (and answers
+// 0); else the override when set, else GLUT's size (0 without graphics).
+static int screen_side(int value, int *override, int (*glut_side)())
 {
-    if (w) {
-        screen_width_override = w;
+    if (value) {
+        *override = value;
         return 0;
     }
-    if (screen_width_override)
-        return screen_width_override;
-    return graphics_enabled ? glut_screen_width() : 0;
+    if (*override)
+        return *override;
+    return graphics_enabled ? glut_side() : 0;
+}
+
+int screen_width(int w)
+{
+    return screen_side(w, &screen_width_override, glut_screen_width);
 }
 
 int screen_height(int h)
 {
-    if (h) {
-        screen_height_override = h;
-        return 0;
-    }
-    if (screen_height_override)
-        return screen_height_override;
-    return graphics_enabled ? glut_screen_height() : 0;
+    return screen_side(h, &screen_height_override, glut_screen_height);
 }
 
 int glut_clock_available()

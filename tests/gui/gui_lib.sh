@@ -3,6 +3,8 @@
 # reads windows back with ImageMagick's import and checks the result.
 #   gui_start ARGS...       starts Quorvane in a scratch folder (which is
 #                           also HOME), with -log, and waits for its windows
+#   gui_run SECONDS ARGS... starts it the same way and waits for it to end
+#                           by itself (a script's timed quit), status 0
 #   gui_type TEXT           types TEXT into the Command Window, then Return
 #   gui_shot WINDOW FILE    a PNG of the window (view or command)
 #   gui_wait_for SECONDS CMD...  runs CMD until it succeeds
@@ -69,9 +71,11 @@ command_window_or_end() {
   window_exists command || program_ended
 }
 
-gui_start() {
-  # A busy X server can refuse a connection now and then; the program then
-  # ends at once saying so, and is started again.
+# Starts Quorvane with -log and the arguments, and waits until its Command
+# Window is there or it has ended.  A busy X server can refuse a connection
+# now and then; the program then ends at once saying so, and is started
+# again.
+start_program() {
   local attempt
   for attempt in 1 2 3; do
     "$program" -log "$@" >stdout.txt 2>stderr.txt &
@@ -83,6 +87,20 @@ gui_start() {
     pid=""
     sleep 1
   done
+}
+
+# Waits up to SECONDS for the program to end, failing with the message
+# when it does not, and checks that it ended with status 0.
+wait_for_exit() {
+  gui_wait_for "$1" program_ended || fail "$2"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "exit status $status"
+}
+
+gui_start() {
+  start_program "$@"
   gui_wait_for 20 window_exists command || fail "the Command Window did not open"
   gui_wait_for 20 window_exists view || fail "the view window did not open"
   # The Command Window is drawn once it shows the prompt.
@@ -115,11 +133,14 @@ program_ended() {
   ! kill -0 "$pid" 2>/dev/null || [ "$(ps -o stat= -p "$pid")" = Z ]
 }
 
+gui_run() {
+  local seconds=$1
+  shift
+  start_program "$@"
+  wait_for_exit "$seconds" "the program did not end by itself"
+}
+
 gui_finish() {
   gui_type "quit"
-  gui_wait_for 20 program_ended || fail "the program did not end after quit"
-  wait "$pid"
-  status=$?
-  pid=""
-  [ "$status" = 0 ] || fail "exit status $status"
+  wait_for_exit 20 "the program did not end after quit"
 }

@@ -12,13 +12,7 @@ parameters iteration
 tfunc 2 "parameters iteration"
 tfunc 2.2 "quit force"
 SCRIPT
-"$program" -log -start "<relax.qvs" >stdout.txt 2>stderr.txt &
-pid=$!
-gui_wait_for 30 program_ended || fail "the timed quit did not end the program"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" = 0 ] || fail "exit status $status"
+gui_run 30 -start "<relax.qvs"
 grep -x "iteration = [0-9]*" QVput.log | tr '\n' ' ' > counts.txt
 [ "$(cat counts.txt)" = "iteration = 0 iteration = 5 " ] || fail "iterations before and after the run: $(cat counts.txt)"
 echo "passed"

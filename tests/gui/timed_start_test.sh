@@ -14,13 +14,7 @@ tfunc 1.2 "tfunc reset"
 tfunc 1.4 "echo kept" 100
 tfunc 1.6 "quit force" 100
 SCRIPT
-"$program" -log -start "<timed.qvs" >stdout.txt 2>stderr.txt &
-pid=$!
-gui_wait_for 30 program_ended || fail "the timed quit did not end the program"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" = 0 ] || fail "exit status $status"
+gui_run 30 -start "<timed.qvs"
 
 grep -v '^tick$' QVput.log | grep -x -e first -e second -e third -e kept | tr '\n' ' ' > order.txt
 [ "$(cat order.txt)" = "first second third kept " ] || fail "timed commands fired as: $(cat order.txt)"

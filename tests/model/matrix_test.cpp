@@ -85,6 +85,45 @@ TEST(Matrix, TransposeFrameAndTransform)
     EXPECT_DOUBLE_EQ(q.z, 30 + 3);
 }
 
+// The rotation about a coordinate axis (given at any length) is the
+// plane rotation of the other two axes, counter-clockwise seen from the
+// axis' tip; products apply their right factor first.
+TEST(Matrix, AxisRotationAndProduct)
+{
+    const Vector axes[3] = {{2, 0, 0}, {0, 0.5, 0}, {0, 0, 3}};
+    for (int axis = 0; axis < 3; ++axis)
+        for (double angle : {0.0, 0.3, M_PI / 2, -2.5}) {
+            Mat4 got, want;
+            EXPECT_EQ(mat4_rotation(got, angle, &axes[axis]), 1);
+            axis_rotation(want, axis, angle);
+            for (int i = 0; i < 16; ++i)
+                EXPECT_NEAR(got[i], want[i], 1e-15) << "axis " << axis << " angle " << angle << " element " << i;
+        }
+
+    Mat4 m;
+    Vector none = {0, 0, 0};
+    EXPECT_EQ(mat4_rotation(m, 1.0, &none), 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m[i], i % 5 == 0 ? 1.0 : 0.0) << i;
+
+    // A quarter turn about z, then a translation by (5, 0, 0): (1, 0, 0)
+    // turns to (0, 1, 0) first and lands at (5, 1, 0).
+    Mat4 turn, shift, both;
+    axis_rotation(turn, 2, M_PI / 2);
+    axis_rotation(shift, 2, 0.0);
+    shift[12] = 5;
+    mat4_multiply(both, shift, turn);
+    Vector p = {1, 0, 0}, q;
+    transform_point_mat4(&q, both, &p);
+    EXPECT_NEAR(q.x, 5, 1e-15);
+    EXPECT_NEAR(q.y, 1, 1e-15);
+    EXPECT_NEAR(q.z, 0, 1e-15);
+    mat4_multiply(turn, turn, turn);  // the output may be an input
+    transform_point_mat4(&q, turn, &p);
+    EXPECT_NEAR(q.x, -1, 1e-15);
+    EXPECT_NEAR(q.y, 0, 1e-15);
+}
+
 TEST(Matrix, EulerAngles)
 {
     Mat4 m;

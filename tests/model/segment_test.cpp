@@ -297,17 +297,7 @@ namespace {
 
 void rotation_about(Mat4 m, Vector axis, double angle)
 {
-    normalize_vector(&axis, &axis);
-    double c = cos(angle), s = sin(angle), C = 1 - c, x = axis.x, y = axis.y, z = axis.z;
-    double r[3][3] = {{x * x * C + c, x * y * C - z * s, x * z * C + y * s},
-                      {y * x * C + z * s, y * y * C + c, y * z * C - x * s},
-                      {z * x * C - y * s, z * y * C + x * s, z * z * C + c}};
-    for (int i = 0; i < 16; ++i)
-        m[i] = 0;
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            m[4 * col + row] = r[row][col];
-    m[15] = 1;
+    mat4_rotation(m, angle, &axis);
 }
 
 void expect_rotation_near(const Mat4 got, const Mat4 want, double eps = 1e-9)
