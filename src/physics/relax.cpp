@@ -356,9 +356,20 @@ double displacement_norm()
 // Positions before the latest rmsgo step, to see whether it moved a bead.
 static std::vector<Vector> rmsgo_before;
 
-static bool positions_unchanged()
+// Whether the latest rmsgo step left every bead within RMSGO_SETTLED_MOVE
+// times |close| of where it was.  A settled link does not stand still to
+// the last bit: rounding in the forces keeps flipping the last bits of a
+// few coordinates, so an exact comparison would never end the run.  With
+// close at 0 only a step that moved nothing at all counts.  A bead whose
+// position is not a number never counts as settled.
+static bool beads_settled()
 {
-    return memcmp(rmsgo_before.data(), bead_positions, sizeof(Vector) * (size_t)bead_count) == 0;
+    double limit = RMSGO_SETTLED_MOVE * fabs(sv::close);
+    double limit2 = limit * limit;
+    for (int i = 0; i < bead_count; ++i)
+        if (!(distance2_vector(&rmsgo_before[(size_t)i], &bead_positions[i]) <= limit2))
+            return false;
+    return true;
 }
 
 void rmsgo_command(const char *word1, int nargs, double eps)
@@ -386,7 +397,7 @@ void rmsgo_command(const char *word1, int nargs, double eps)
         ++steps;
         if (graphics_enabled && redraw_due())
             display_view_window();
-        if (positions_unchanged()) {
+        if (beads_settled()) {
             rmsgo_end = RMSGO_STILL;
             break;
         }

@@ -32,6 +32,12 @@ constexpr int MODE_RELAX = 1;
 constexpr int MODE_RELAX_TIMED = 13;
 // How often `rmsgo` polls for a user interrupt, in seconds.
 constexpr double RMSGO_POLL_INTERVAL = 5.0;
+// `rmsgo` ends as settled after a step in which no bead moved farther than
+// this fraction of the `close` setting.  A bead that slow would go less
+// than a thousandth of `close` in the default `rmsmax` steps, while the
+// rounding noise of a settled link's coordinates lies many orders of
+// magnitude lower.
+constexpr double RMSGO_SETTLED_MOVE = 1e-9;
 // relax_last_step_time before a rate-limited run, so its first step runs
 // at once.
 constexpr double RELAX_NO_LAST_STEP = -1022.0;
