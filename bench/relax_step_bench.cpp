@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "command/command.h"
+#include "fixtures/links.h"
 #include "model/link.h"
 #include "physics/physics.h"
-#include "physics/test_link.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ void set_up_knot(int p, int q, double edge)
     reset_parameters();
     reset_force_parameters();
     program_running = 1;
-    test_link::set_link({test_link::torus_knot(p, q, BEADS, edge)});
+    fixture_empty_link();
+    fixture_torus_knot(p, q, BEADS, edge);
     start_positions.assign(bead_positions, bead_positions + bead_count);
 }
 

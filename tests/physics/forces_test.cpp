@@ -13,8 +13,7 @@
 
 namespace {
 
-using test_link::Lcg;
-using test_link::Chain;
+using Lcg = FixtureLcg;
 
 class ForcesTest : public RelaxTest {};
 
@@ -39,13 +38,13 @@ TEST_F(ForcesTest, BlockedElectrostaticTermIsTheReferenceToTheLastBit)
         sv::power = power;
         compute_force_constants();
         for (int trial = 0; trial < 12; ++trial) {
-            std::vector<Chain> chains;
+            std::vector<FixtureChain> chains;
             int components = 1 + trial % 5;
             for (int c = 0; c < components; ++c) {
                 int beads = c == 1 ? 1 + trial % 3 : 3 + (int)(g.uniform() * 90);
-                chains.push_back(test_link::random_walk(g, beads, 0.7, {g.range(-3, 3), 0, 0}, c % 2 == 0));
+                chains.push_back(fixture_random_walk(g, beads, 0.7, {g.range(-3, 3), 0, 0}, c % 2 == 0));
             }
-            test_link::set_link(chains);
+            fixture_set_link(chains);
             for (int i = 0; i < bead_count; ++i)
                 bead_forces[i] = Vector{g.range(-1, 1), g.range(-1, 1), g.range(-1, 1)};
             std::vector<Vector> start = forces();

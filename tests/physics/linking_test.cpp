@@ -127,10 +127,9 @@ TEST(Linking, SquaresLinkedOnceAndHopfFibres)
     fixture_empty_link();
     fixture_squares_crossing_on_beads();
     EXPECT_EQ(linking_number(0, 1), -1);
-    // Two squares in perpendicular planes, neither edge-on to the view.
+    // The same squares turned so that neither is edge-on to the view.
     fixture_empty_link();
-    fixture_add_component({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, true);
-    fixture_add_component({{0.5, 0.3, -1}, {2.5, 0.3, -1}, {2.5, -0.2, 1}, {0.5, -0.2, 1}}, true);
+    fixture_linked_squares();
     turn_everything('x', 30);
     turn_everything('y', 20);
     EXPECT_EQ(abs(linking_number(0, 1)), 1);
