@@ -50,7 +50,7 @@ static int named_component(CommandArgs &args, int *index)
     return find_component_by_name(args.words[1], index);
 }
 
-int duplicate_command(CommandArgs &args)
+int duplicate_action(CommandArgs &args)
 {
     int c;
     if (named_component(args, &c)) {
@@ -62,7 +62,7 @@ int duplicate_command(CommandArgs &args)
     return 1;
 }
 
-int delete_command(CommandArgs &args)
+int delete_action(CommandArgs &args)
 {
     int c;
     if (named_component(args, &c)) {
@@ -74,7 +74,7 @@ int delete_command(CommandArgs &args)
     return 1;
 }
 
-int keep_command(CommandArgs &args)
+int keep_action(CommandArgs &args)
 {
     int c;
     if (named_component(args, &c)) {
@@ -157,7 +157,7 @@ void hide_components_by_size(int hide, int low, int high)
     sv::dirty = 1;
 }
 
-int hide_unhide_command(int hide, CommandArgs &args)
+static int hide_unhide_action(int hide, CommandArgs &args)
 {
     if (component_count == 0) {
         print_message("nothing to hide (or unhide)\n");
@@ -186,12 +186,12 @@ int hide_unhide_command(int hide, CommandArgs &args)
 
 int hide_action(CommandArgs &args)
 {
-    return hide_unhide_command(1, args);
+    return hide_unhide_action(1, args);
 }
 
 int unhide_action(CommandArgs &args)
 {
-    return hide_unhide_command(0, args);
+    return hide_unhide_action(0, args);
 }
 
 // ---------------------------------------------------------------------------
@@ -248,22 +248,22 @@ static int assign_component_setting(ComponentSetting which, CommandArgs &args)
     return 1;
 }
 
-int cyl_rad_command(CommandArgs &args)
+int cyl_rad_action(CommandArgs &args)
 {
     return assign_component_setting(ComponentSetting::Radius, args);
 }
 
-int twist_command(CommandArgs &args)
+int twist_action(CommandArgs &args)
 {
     return assign_component_setting(ComponentSetting::Twist, args);
 }
 
-int ncur_command(CommandArgs &args)
+int ncur_action(CommandArgs &args)
 {
     return assign_component_setting(ComponentSetting::Ncur, args);
 }
 
-int nseg_command(CommandArgs &args)
+int nseg_action(CommandArgs &args)
 {
     return assign_component_setting(ComponentSetting::Nseg, args);
 }

@@ -217,7 +217,7 @@ void history_delete_last(const char *word)
     show_hops();
 }
 
-int history_command(CommandArgs &args)
+int history_action(CommandArgs &args)
 {
     HistoryState &h = history_state;
     const char *word = args.words[1];

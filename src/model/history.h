@@ -43,4 +43,4 @@ void history_list();
 void history_delete_last(const char *word);
 
 struct CommandArgs;
-int history_command(CommandArgs &args);
+int history_action(CommandArgs &args);
