@@ -44,7 +44,7 @@ static bool grow_beads_keeping_link(int capacity)
     std::vector<int8_t> clusters;
     if (bead_clusters)
         clusters.assign(bead_clusters, bead_clusters + nb);
-    allocate_beads(capacity, 1);
+    allocate_beads(capacity);
     if (bead_capacity < capacity)
         return false;
     std::copy(positions.begin(), positions.end(), bead_positions);
@@ -63,7 +63,7 @@ static bool grow_components_keeping_link(int n)
 {
     int nc = component_count;
     std::vector<Component> records(component_table, component_table + nc);
-    allocate_components(n, 1);
+    allocate_components(n);
     if (component_capacity < n + 2)
         return false;
     std::copy(records.begin(), records.end(), component_table);

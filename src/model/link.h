@@ -97,9 +97,18 @@ extern int alloc_link_parked;
 // when storage already exists, so tests may call it freely.
 void link_storage_init();
 
-void allocate_components(int n, int nargs);
-void allocate_beads(int n, int nargs);
-void allocate_command(const char *word, int first_value, int second_value, int nargs);
+// Grow the storage to hold n components, or n beads; a request that does
+// not grow it does nothing.  A growth parks a present link as ".alloc"
+// (and sets alloc_link_parked); growing the beads empties the link.
+void allocate_components(int n);
+void allocate_beads(int n);
+void print_component_capacity();
+void print_bead_capacity();
+// What `allocate` grows.
+enum AllocateTarget { ALLOCATE_BEADS, ALLOCATE_COMPONENTS };
+// Grows the beads or the component table to n and restores the link that
+// the growth parked, so the link survives.
+void allocate_storage(AllocateTarget target, int n);
 void format_memory_size(char *buffer, long long bytes);
 int parse_component_word(const char *word, int default_value);
 int parse_bead_reference(int *bead, const char *word);

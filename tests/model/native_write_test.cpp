@@ -168,7 +168,7 @@ TEST_F(NativeWrite, ClustersOfMoreThan64000BeadsAreLeftOutAndTheRestIsWritten)
 {
     EXPECT_EXIT(
         {
-            allocate_beads(64100, 1);
+            allocate_beads(64100);
             fixture_empty_link();
             fixture_ring(64001, 100.0);
             cluster_count = 1;
