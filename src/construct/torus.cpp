@@ -89,7 +89,7 @@ void make_unknot(int n, Vector e1, Vector e2, Vector centre, double radius)
         return;
     save_undo_point();
     if (sv::new_)
-        delete_component(0, "all", 1);
+        delete_all_components();
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer, "constructing unknot with %d beads and radius %f\n", n,
                  radius);
@@ -181,7 +181,7 @@ static void hopf_every_bead()
     int saved_new = sv::new_;
     sv::new_ = 0;
     std::vector<Vector> points(bead_positions, bead_positions + nb);
-    delete_component(0, "all", 1);
+    delete_all_components();
     for (const Vector &p : points)
         hopf_command(3, p.x, p.y, p.z);
     sv::new_ = saved_new;
@@ -207,7 +207,7 @@ void hopf_command(int nargs, double a, double b, double c)
     if (!check_room_for_construction(n, 1, sv::new_))
         return;
     if (sv::new_)
-        delete_component(0, "all", 1);
+        delete_all_components();
     double ch = cos(theta / 2.0), sh = sin(theta / 2.0);
     Vector *out = bead_positions + bead_count;
     int written = 0;
@@ -343,7 +343,7 @@ void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, doubl
     if (!check_room_for_construction(n, g, sv::new_))
         return;
     if (sv::new_)
-        delete_component(0, "all", 1);
+        delete_all_components();
 
     char name[200];
     if (g == 1)
@@ -395,7 +395,7 @@ void make_torus_knot_by_index(int n, int *p, int *q)
         complain("!bad value for parameter");
         return;
     }
-    delete_component(0, "all", 1);
+    delete_all_components();
     torus_command(" ", a, b, 0, 3, 0.0, 0.0, 0.0, 0.0);
     if (p)
         *p = a;

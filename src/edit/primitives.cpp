@@ -409,7 +409,7 @@ static void delete_single_bead_components()
         again = false;
         for (int c = component_count - 1; c >= 0; --c)
             if (component_size(c) < 2) {
-                delete_component(c, "", 1);
+                delete_component(c);
                 again = true;
                 break;
             }
@@ -460,5 +460,5 @@ void delete_open_components()
 {
     for (int c = component_count - 1; c >= 0; --c)
         if (c < component_count && !component_table[c].closed)
-            delete_component(c, "", 1);
+            delete_component(c);
 }

@@ -62,27 +62,35 @@ int duplicate_action(CommandArgs &args)
     return 1;
 }
 
+// `delete NAME`; the other forms are delete_option_action's.
 int delete_action(CommandArgs &args)
 {
     int c;
     if (named_component(args, &c)) {
-        if (c >= 0)
-            delete_by_option(c, 0, "", 1, 0.0);
+        if (c >= 0) {
+            debug_delete_words(c, 0, "");
+            delete_component(c);
+            refresh_link_counts();
+        }
         return 1;
     }
-    delete_by_option(args.ints[0], args.ints[1], args.words[1], args.nargs, args.reals[1]);
-    return 1;
+    return delete_option_action(args);
 }
 
+// `keep NAME`, `keep N`, `keep largest`.
 int keep_action(CommandArgs &args)
 {
     int c;
     if (named_component(args, &c)) {
         if (c >= 0)
-            keep_component("", c, 1);
+            keep_component(c);
         return 1;
     }
-    keep_component(args.words[1], args.ints[0], args.nargs);
+    if (args.nargs == 0) {
+        complain("!needs an argument");
+        return 1;
+    }
+    keep_component(match_prefix(args.words[1], "largest") ? largest_component() : args.ints[0]);
     return 1;
 }
 
@@ -98,7 +106,7 @@ static void set_hidden(int c, int hide)
         component_table[c].flags &= ~COMPONENT_HIDDEN;
 }
 
-static void list_hidden_components()
+void list_hidden_components()
 {
     int n = 0;
     for (int c = 0; c < component_count; ++c)
@@ -120,22 +128,27 @@ static void list_hidden_components()
     print_message("\n");
 }
 
-void hide_components(int hide, int index, const char *word)
+void hide_component(int hide, int c)
 {
-    if (strcmp(word, "all") == 0) {
-        for (int c = 0; c < component_count; ++c)
-            set_hidden(c, hide);
-    } else if (strcmp(word, "toggle") == 0) {
-        for (int c = 0; c < component_count; ++c)
-            component_table[c].flags ^= COMPONENT_HIDDEN;
-    } else {
-        int c = strcmp(word, "last") == 0 ? component_count - 1 : index;
-        if (c < 0 || c >= component_count) {
-            complain_d("!bad value (%d) for component number", c);
-            return;
-        }
-        set_hidden(c, hide);
+    if (c < 0 || c >= component_count) {
+        complain_d("!bad value (%d) for component number", c);
+        return;
     }
+    set_hidden(c, hide);
+    sv::dirty = 1;
+}
+
+void hide_all_components(int hide)
+{
+    for (int c = 0; c < component_count; ++c)
+        set_hidden(c, hide);
+    sv::dirty = 1;
+}
+
+void toggle_hidden_components()
+{
+    for (int c = 0; c < component_count; ++c)
+        component_table[c].flags ^= COMPONENT_HIDDEN;
     sv::dirty = 1;
 }
 
@@ -168,13 +181,16 @@ static int hide_unhide_action(int hide, CommandArgs &args)
         list_hidden_components();
     else if (args.nargs == 1) {
         int c;
+        const char *word = args.words[1];
         if (named_component(args, &c)) {
-            if (c >= 0) {
-                set_hidden(c, hide);
-                sv::dirty = 1;
-            }
-        } else
-            hide_components(hide, args.ints[0], args.words[1]);
+            if (c >= 0)
+                hide_component(hide, c);
+        } else if (strcmp(word, "all") == 0)
+            hide_all_components(hide);
+        else if (strcmp(word, "toggle") == 0)
+            toggle_hidden_components();
+        else
+            hide_component(hide, strcmp(word, "last") == 0 ? component_count - 1 : args.ints[0]);
     } else if (args.nargs == 2 && by_size)
         hide_components_by_size(hide, args.ints[1], args.ints[1]);
     else if (args.nargs == 3 && by_size)

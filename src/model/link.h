@@ -121,18 +121,41 @@ int component_of_bead(int bead);
 
 void new_command();
 void zero_command();
-void close_open_command(int closed_value, const char *word1, const char *word2, int value1, int value2, int value3,
-                        int nargs);
 void relink_all_components();
 void relink_component(int component);
+// Copies bead_count and component_count into the settings nbeads and ncomps.
+void refresh_link_counts();
 bool all_components_closed();
 int bead_is_open_end(int bead);
 
-void delete_by_option(int value1, int value2, const char *word, int nargs, double real);
-void delete_component(int component, const char *word, int nargs);
+// The listing of `close` and `open` without words: "Component #%d is "
+// and "closed.  " or "opened.  ", three to a line.
+void list_closed_state();
+// "close N" or "open N" for every component: lines that, run as commands,
+// restore each component's flag.
+void print_closed_state_commands();
+void toggle_components_closed();
+// Sets the closed flag of the components first..last, clipped to the link.
+void set_components_closed(int first, int last, int closed);
+
+// Deleting: a component outside the link is silently left alone.
+void delete_component(int c);
+void delete_all_components();
+void delete_random_component();
 void delete_components_by_selection(int keep_selected);
-void keep_component(const char *word, int component, int nargs);
-void keep_component_number(int component, int nargs);
+// The bead with the smallest force (the first such).
+void delete_minaccel_bead();
+// Random beads until bead_count is the target (a negative target counts
+// from bead_count, but not below 5 beads) or `dbfail` deletions failed.
+void delete_beads_down_to(int target);
+void delete_beads_round_robin();
+
+// The component with the most beads (the first of equals; 0 when there
+// are fewer than two).
+int largest_component();
+// Keeps only the component (moved to the front); "!invalid parameter" for
+// one outside the link.
+void keep_component(int c);
 
 // ---------------------------------------------------------------------------
 // Edges and pairs of edges
@@ -164,14 +187,26 @@ void print_edge_pair_with_bead(int i, int c, int j, int d);
 // ---------------------------------------------------------------------------
 
 int find_component_by_name(const char *word, int *index);
-void hide_components(int hide, int index, const char *word);
+// Set (hide 1) or clear (hide 0) the hidden bit; "!bad value (%d) for
+// component number" for a component outside the link.
+void hide_component(int hide, int c);
+void hide_all_components(int hide);
+// Flips every component's hidden bit.
+void toggle_hidden_components();
 void hide_components_by_size(int hide, int low, int high);
+// "%d hidden component[s]" and the line of their numbers and names.
+void list_hidden_components();
 
 // ---------------------------------------------------------------------------
 // Bead removal, splitting, refinement and renumbering
 // ---------------------------------------------------------------------------
 
-void collapse_straight_beads(int nargs, double angle);
+// The angle (degrees) above which `delete collapse` removes a bead.
+constexpr double COLLAPSE_DEFAULT_ANGLE = 179.9;
+// Removes the beads whose angle (180 where the chain runs straight on)
+// exceeds the threshold in degrees; never two neighbours, never the ends of
+// an open component.
+void collapse_straight_beads(double threshold);
 void split_command(const char *word, int value1, int value2, int nargs, double real);
 // Puts count beads evenly into the edge from -> to, numbered first_new..;
 // the rings cross the arrays until montonize renumbers them.
@@ -193,6 +228,10 @@ int zero_action(CommandArgs &args);
 int close_action(CommandArgs &args);
 int open_action(CommandArgs &args);
 int delete_action(CommandArgs &args);
+// The forms of `delete` other than a component name.
+int delete_option_action(CommandArgs &args);
+// The Debug trace of the words `delete` acts on (standard error).
+void debug_delete_words(int value1, int value2, const char *word);
 int keep_action(CommandArgs &args);
 int duplicate_action(CommandArgs &args);
 int hide_action(CommandArgs &args);

@@ -20,7 +20,6 @@
 #include "panel/panel.h"
 #include "physics/physics.h"
 
-constexpr double COLLAPSE_DEFAULT_ANGLE = 179.9;
 constexpr double REFINE_DEFAULT = 2;
 
 static std::vector<int> marks;
@@ -73,10 +72,9 @@ static void remove_marked_beads()
     relink_all_components();
 }
 
-void collapse_straight_beads(int nargs, double angle)
+void collapse_straight_beads(double threshold)
 {
     clear_marks();
-    double threshold = nargs >= 2 ? angle : COLLAPSE_DEFAULT_ANGLE;
     for (int c = 0; c < component_count; ++c) {
         int end = component_end_bead(c);
         const Component &r = component_table[c];
