@@ -207,14 +207,36 @@ constexpr double COLLAPSE_DEFAULT_ANGLE = 179.9;
 // exceeds the threshold in degrees; never two neighbours, never the ends of
 // an open component.
 void collapse_straight_beads(double threshold);
-void split_command(const char *word, int value1, int value2, int nargs, double real);
+// What `split` puts beads into.
+enum SplitMode {
+    SPLIT_EVERY_EDGE,  // one bead into every edge
+    SPLIT_BY_LENGTH,   // as many beads as `length` fits into each edge
+    SPLIT_CYLINDER,    // `count` beads into edge `edge`
+    SPLIT_MAXACCEL,    // the two edges at each of the `count` beads of largest force
+    SPLIT_SMAXACCEL,   // the same, only while edges are stuck
+    SPLIT_STUCK,       // one bead into every edge stuck against another
+};
+struct SplitOptions {
+    SplitMode mode = SPLIT_EVERY_EDGE;
+    int edge = -1;
+    int count = 1;
+    double length = 0.0;
+};
+// Inserts beads into the edges the mode chooses (never the missing edge of
+// an open component, never a component with glued beads), one undo point
+// for all, then renumbers along the rings.  Edges too short for the new
+// spacing stay whole.
+void split_edges(const SplitOptions &options);
 // Puts count beads evenly into the edge from -> to, numbered first_new..;
 // the rings cross the arrays until montonize renumbers them.
 void insert_beads_in_edge(int from, int to, int count, int first_new);
 void mark_stuck_pair(int i, int c, int j, int d);
 // Renumbers the beads along the rings so every component is contiguous.
 void montonize();
-void refine_command(int n, int nargs);
+// Arcs per bead of `refine` without a number.
+constexpr int REFINE_DEFAULT = 2;
+// Replaces every bead by n beads on a smooth arc (n >= 2).
+void refine_link(int n);
 void refine_component(int c, int n);
 
 // ---------------------------------------------------------------------------

@@ -119,7 +119,7 @@ void relax_step()
     if (scenery_obstacles)
         bounce_off_scenery();
     if (sv::stusplit > 0 && sv::iteration % sv::stusplit == 0)
-        split_command("stuck", 0, 0, 1, 0.0);
+        split_edges({.mode = SPLIT_STUCK});
     if (sv::fixcofm)
         centre_command("mass", nullptr, nullptr);
     if (graphics_enabled) {
