@@ -199,10 +199,10 @@ void history_list()
     print_message_d("Number of history objects is %d\n", n);
 }
 
-void history_delete_last(const char *word)
+void history_delete_last()
 {
     HistoryState &h = history_state;
-    if (!match_prefix(word, "last") || !h.enabled || !h.tail)
+    if (!h.enabled || !h.tail)
         return;
     HistoryEntry *gone = h.tail;
     h.tail = gone->prev;
@@ -217,6 +217,15 @@ void history_delete_last(const char *word)
     show_hops();
 }
 
+void history_get(int serial)
+{
+    HistoryEntry *e = find_serial(serial);
+    if (e)
+        retrieve_history(e);
+}
+
+// `history [list]`, `history save [COMMAND]`, `history delete last`,
+// `history get SERIAL`, `history update`, `history on|off`.
 int history_action(CommandArgs &args)
 {
     HistoryState &h = history_state;
@@ -231,13 +240,12 @@ int history_action(CommandArgs &args)
             history_add(HISTORY_COMMAND, args.words[2]);
             print_message_s("Command `%s' saved to history\n", args.words[2]);
         }
-    } else if (match_prefix(word, "delete"))
-        history_delete_last(args.words[2]);
-    else if (match_prefix(word, "get")) {
-        HistoryEntry *e = find_serial(args.ints[1]);
-        if (e)
-            retrieve_history(e);
-    } else if (match_prefix(word, "update"))
+    } else if (match_prefix(word, "delete")) {
+        if (match_prefix(args.words[2], "last"))
+            history_delete_last();
+    } else if (match_prefix(word, "get"))
+        history_get(args.ints[1]);
+    else if (match_prefix(word, "update"))
         history_update_view();
     else if (match_prefix(word, "on"))
         h.enabled = 1;

@@ -40,7 +40,11 @@ void history_forward();
 void retrieve_history(HistoryEntry *entry);
 void history_update_view();
 void history_list();
-void history_delete_last(const char *word);
+// Retrieves the entry with the serial (nothing when there is none); the
+// hops stay as they are.
+void history_get(int serial);
+// Unlinks and frees the newest entry (nothing while history is disabled).
+void history_delete_last();
 
 struct CommandArgs;
 int history_action(CommandArgs &args);

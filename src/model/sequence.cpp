@@ -528,34 +528,42 @@ void sequence_open(const char *name)
     new_command();
 }
 
-void sequence_command(const char *word1, const char *word2, int nargs)
+void sequence_report()
 {
+    if (knot_sequence.input)
+        print_message_s("Sequence `%s' is open\n", knot_sequence.name);
+}
+
+void sequence_write(const char *name)
+{
+    FILE *out = nullptr;
+    if (!open_file_searched(name, "wb", &out))
+        return;
+    if (knot_sequence.output)
+        fclose(knot_sequence.output);
+    knot_sequence.output = out;
+}
+
+// `sequence open [FILE]`, `sequence next` (or `+`), `sequence close`,
+// `sequence write FILE`.
+int sequence_action(CommandArgs &args)
+{
+    const char *word1 = args.words[1], *word2 = args.words[2];
     if (match_prefix(word1, "open")) {
-        if (nargs >= 2)
+        if (args.nargs >= 2)
             sequence_open(word2);
-        else if (knot_sequence.input)
-            print_message_s("Sequence `%s' is open\n", knot_sequence.name);
+        else
+            sequence_report();
     } else if (match_prefix(word1, "next") || strcmp(word1, "+") == 0)
         sequence_next();
     else if (match_prefix(word1, "close"))
         sequence_close();
     else if (match_prefix(word1, "write")) {
-        if (nargs < 2) {
+        if (args.nargs < 2)
             complain("!needs a file name");
-            return;
-        }
-        FILE *out = nullptr;
-        if (!open_file_searched(word2, "wb", &out))
-            return;
-        if (knot_sequence.output)
-            fclose(knot_sequence.output);
-        knot_sequence.output = out;
+        else
+            sequence_write(word2);
     } else
         complain_s("!unknown option `%s'", word1);
-}
-
-int sequence_action(CommandArgs &args)
-{
-    sequence_command(args.words[1], args.words[2], args.nargs);
     return 1;
 }
