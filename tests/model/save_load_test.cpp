@@ -391,7 +391,7 @@ TEST_F(SaveLoad, OsumJoinsTwoComponentsIntoOne)
 {
     fixture_ring(6);
     run("save one.k");
-    EXPECT_EQ(load("one.k", "osum"), 1) << output;
+    EXPECT_EQ(load("one.k", LOAD_OSUM), 1) << output;
     EXPECT_EQ(component_count, 1);
     EXPECT_EQ(bead_count, 12);
     EXPECT_EQ(component_table[0].last, 11);
