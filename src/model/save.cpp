@@ -369,13 +369,13 @@ static int save_to_temporary_buffer()
     return 1;
 }
 
-int write_knot_file(const char *given, int nargs)
+int write_knot_file(const char *given)
 {
     char name[SAVE_NAME_SIZE];
     if (sv::HVA)
-        return osave(given, nargs);
+        return osave(given);
     int code = sv::sformat;
-    if (nargs < 1 && code != SFORMAT_TEMPORARY_BUFFER) {
+    if (!given && code != SFORMAT_TEMPORARY_BUFFER) {
         complain("!needs an argument");
         return 0;
     }
@@ -388,7 +388,7 @@ int write_knot_file(const char *given, int nargs)
         return 0;
     }
 
-    std::string target = given;
+    std::string target = given ? given : "";
     if (target == "*" || target == "*l") {
         if (!last_loaded_file) {
             complain("!no last file loaded, not saving");
@@ -465,8 +465,7 @@ int write_knot_file(const char *given, int nargs)
 // The save series and the special names of `save`
 // ---------------------------------------------------------------------------
 
-// Reports the next name of the series.
-static void report_next_series_name()
+void save_series_report()
 {
     char filled[SAVE_NAME_SIZE];
     if (!fill_integer_pattern(filled, sizeof filled, series_format, series_index))
@@ -475,49 +474,38 @@ static void report_next_series_name()
     print_message(text.c_str());
 }
 
-int save_series_file_name(char *name, const char *word, int nargs)
+void save_series_step(int delta)
 {
-    int nothing = 1;
-    if (nargs == 1) {
-        bool fill = strcmp(name, "*f") == 0, fill_and_raise = strcmp(name, "*f++") == 0;
-        if (strcmp(name, "*++") == 0)
-            ++series_index;
-        else if (strcmp(name, "*--") == 0)
-            --series_index;
-        else if (fill || fill_and_raise) {
-            char filled[SAVE_NAME_SIZE];
-            if (!fill_integer_pattern(filled, sizeof filled, series_format, series_index)) {
-                complain("!save series name too long, not saving");
-                return 1;
-            }
-            memcpy(name, filled, strlen(filled) + 1);
-            nothing = 0;
-            if (fill_and_raise)
-                ++series_index;
-        } else if (strcmp(name, "*f?") != 0) {
-            complain("!unknown option");
-            return 1;
-        }
-    } else if (nargs == 2) {
-        if (strcmp(name, "*f") == 0) {
-            if (!is_single_integer_format(word)) {
-                complain_s("!save series format `%s' must hold exactly one integer conversion", word);
-                return 1;
-            }
-            snprintf(series_format, sizeof series_format, "%s", word);
-        } else if (strcmp(name, "*i") == 0) {
-            series_index = atoi(word);
-            print_message_d("index set to %d\n", series_index);
-        } else {
-            complain("!unknown option");
-            return 1;
-        }
-    } else {
-        complain("!bad usage of command");
-        return 1;
+    series_index += delta;
+}
+
+bool save_series_fill(char *name, bool advance)
+{
+    char filled[SAVE_NAME_SIZE];
+    if (!fill_integer_pattern(filled, sizeof filled, series_format, series_index)) {
+        complain("!save series name too long, not saving");
+        return false;
     }
-    report_next_series_name();
-    return nothing;
+    memcpy(name, filled, strlen(filled) + 1);
+    if (advance)
+        ++series_index;
+    return true;
+}
+
+bool save_series_set_format(const char *format)
+{
+    if (!is_single_integer_format(format)) {
+        complain_s("!save series format `%s' must hold exactly one integer conversion", format);
+        return false;
+    }
+    snprintf(series_format, sizeof series_format, "%s", format);
+    return true;
+}
+
+void save_series_set_index(int index)
+{
+    series_index = index;
+    print_message_d("index set to %d\n", series_index);
 }
 
 int save_if_improved()
@@ -546,57 +534,50 @@ int save_if_improved()
     return 0;
 }
 
-int save_options(const char *given, const char *word, int value, uint8_t kind, int nargs)
+bool save_copy_name(char *name, const char *given)
 {
-    char name[SAVE_NAME_SIZE];
-    if (strlen(given) >= sizeof name) {
+    if (strlen(given) >= SAVE_NAME_SIZE) {
         complain_s("!file name `%s' is too long, not saving", given);
-        return 0;
+        return false;
     }
-    snprintf(name, sizeof name, "%s", given);
-    if (name[0] == '&' && !preferences_file_path(name, (int)sizeof name))
-        return 0;
-    if (name[0] == '*' && name[1] && name[1] != 'l' && name[1] != 's' && name[1] != 't') {
-        if (save_series_file_name(name, word, nargs))
-            return 0;
-    }
-    if (name[0] == '|' || name[0] == '\\')
-        return snapshot_save(name + 1);
+    snprintf(name, SAVE_NAME_SIZE, "%s", given);
+    return name[0] != '&' || preferences_file_path(name, SAVE_NAME_SIZE);
+}
+
+bool save_fill_bead_count(char *name)
+{
     std::string text = name;
     replace_all(text, '!', std::to_string(bead_count));
-    if (!store_name(name, text))
-        return 0;
+    return store_name(name, text);
+}
 
-    int remembered = sv::sformat;
-    int code = remembered;
+int save_format_for_name(const char *name)
+{
     if (ends_with_ci(".txt", name))
-        code = 3;
-    else if (ends_with_ci(".vect", name))
-        code = 19;
-    if (nargs >= 2) {
-        if (kind == KIND_INTEGER)
-            code = value;
-        else {
-            int found = -1;
-            for (const FormatWord &f : format_words)
-                if (match_prefix_ci(word, f.word)) {
-                    found = f.code;
-                    break;
-                }
-            if (found < 0) {
-                complain("!unknown option, nothing saved");
-                return 0;
-            }
-            code = found;
-        }
-    }
+        return 3;
+    if (ends_with_ci(".vect", name))
+        return 19;
+    return sv::sformat;
+}
+
+int parse_save_format_word(const char *word)
+{
+    for (const FormatWord &f : format_words)
+        if (match_prefix_ci(word, f.word))
+            return f.code;
+    return -1;
+}
+
+int save_link_as(const char *name, int code)
+{
+    int remembered = sv::sformat;
     if (code != remembered && sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer,
                  "using save format %d instead of default specified by `sformat' (%d)\n", code, remembered);
         print_message(message_buffer);
     }
     sv::sformat = code;
-    int result = write_knot_file(name, nargs);
+    int result = write_knot_file(name);
     sv::sformat = remembered;
     return result;
 }
@@ -634,9 +615,9 @@ static int write_raw_dump(FILE *stream)
     return 1;
 }
 
-int osave(const char *given, int nargs)
+int osave(const char *given)
 {
-    if (nargs < 1) {
+    if (!given) {
         complain("!Needs an argument.");
         return 0;
     }
@@ -659,38 +640,39 @@ int osave(const char *given, int nargs)
     return 1;
 }
 
-void set_knot_label(int c, int k, int n, int count)
+void set_knot_label(int crossings, int superscript, int subscript)
+{
+    ps_knot_label_on = 1;
+    sv::nmnum = crossings;
+    sv::nmsp = superscript;
+    sv::nmsb = subscript;
+}
+
+void clear_knot_label()
+{
+    ps_knot_label_on = 0;
+}
+
+void parse_knot_label_numbers(int c, int k, int n, int count)
 {
     switch (count) {
-    case 2:
-        ps_knot_label_on = 1;
-        sv::nmnum = c;
-        sv::nmsb = k;
-        sv::nmsp = 0;
-        break;
-    case 3:
-        ps_knot_label_on = 1;
-        sv::nmnum = c;
-        sv::nmsp = k;
-        sv::nmsb = n;
-        break;
-    case 0: ps_knot_label_on = 0; break;
+    case 2: set_knot_label(c, 0, k); break;
+    case 3: set_knot_label(c, k, n); break;
+    case 0: clear_knot_label(); break;
     default:
-        ps_knot_label_on = 0;
+        clear_knot_label();
         complain_d("illegal number (%d) of parameters", count);
         break;
     }
 }
 
-void nload_command(int c, int k, int n, const char *word, int nargs)
+void nload_restart()
 {
-    if (strcmp(word, "new") == 0) {
-        nload_letter = 'a';
-        return;
-    }
-    complain("!command has been removed");
-    execute_command_text("twfix");
-    set_knot_label(c, k, n, nargs);
+    nload_letter = 'a';
+}
+
+void nload_write_picture()
+{
     char line[16];
     snprintf(line, sizeof line, "psout %c", nload_letter);
     execute_command_text(line);
@@ -700,6 +682,70 @@ void nload_command(int c, int k, int n, const char *word, int nargs)
 // ---------------------------------------------------------------------------
 // Commands
 // ---------------------------------------------------------------------------
+
+// The save-series forms of `save`: `*++`, `*--`, `*f`, `*f++`, `*f?`, `*f
+// FORMAT` and `*i N`.  True when the name now holds the file to save.
+static bool save_series_from_words(char *name, const char *word, int nargs)
+{
+    bool filled = false;
+    if (nargs == 1) {
+        bool fill = strcmp(name, "*f") == 0, fill_and_raise = strcmp(name, "*f++") == 0;
+        if (strcmp(name, "*++") == 0)
+            save_series_step(1);
+        else if (strcmp(name, "*--") == 0)
+            save_series_step(-1);
+        else if (fill || fill_and_raise) {
+            if (!save_series_fill(name, fill_and_raise))
+                return false;
+            filled = true;
+        } else if (strcmp(name, "*f?") != 0) {
+            complain("!unknown option");
+            return false;
+        }
+    } else if (nargs == 2) {
+        if (strcmp(name, "*f") == 0) {
+            if (!save_series_set_format(word))
+                return false;
+        } else if (strcmp(name, "*i") == 0)
+            save_series_set_index(atoi(word));
+        else {
+            complain("!unknown option");
+            return false;
+        }
+    } else {
+        complain("!bad usage of command");
+        return false;
+    }
+    save_series_report();
+    return filled;
+}
+
+// `save NAME [FORMAT]`: the name's special forms in their order ('&', the
+// series, the snapshot store, '!'), then the format word or code.
+static void save_from_words(const char *given, const char *word, int value, uint8_t kind, int nargs)
+{
+    char name[SAVE_NAME_SIZE];
+    if (!save_copy_name(name, given))
+        return;
+    if (name[0] == '*' && name[1] && name[1] != 'l' && name[1] != 's' && name[1] != 't' &&
+        !save_series_from_words(name, word, nargs))
+        return;
+    if (name[0] == '|' || name[0] == '\\') {
+        snapshot_save(name + 1);
+        return;
+    }
+    if (!save_fill_bead_count(name))
+        return;
+    int code = save_format_for_name(name);
+    if (nargs >= 2) {
+        code = kind == KIND_INTEGER ? value : parse_save_format_word(word);
+        if (kind != KIND_INTEGER && code < 0) {
+            complain("!unknown option, nothing saved");
+            return;
+        }
+    }
+    save_link_as(nargs >= 1 ? name : nullptr, code);
+}
 
 int save_action(CommandArgs &args)
 {
@@ -721,21 +767,32 @@ int save_action(CommandArgs &args)
     }
     if (strcmp(word1, "-a") == 0) {
         save_append_once = 1;
-        save_options(args.words[2], args.words[3], 0, KIND_NOT_NUMBER, args.nargs - 1);
+        save_from_words(args.words[2], args.words[3], 0, KIND_NOT_NUMBER, args.nargs - 1);
         return 1;
     }
-    save_options(word1, args.words[2], args.ints[1], args.kinds[1], args.nargs);
+    save_from_words(word1, args.words[2], args.ints[1], args.kinds[1], args.nargs);
     return 1;
 }
 
+// `osave NAME`
 int osave_action(CommandArgs &args)
 {
-    osave(args.words[1], args.nargs);
+    osave(args.nargs >= 1 ? args.words[1] : nullptr);
     return 1;
 }
 
+// `nload new`, `nload [C K [N]]` (removed; it still writes the picture).
 int nload_action(CommandArgs &args)
 {
-    nload_command(args.ints[0], args.ints[1], args.ints[2], args.words[1], args.nargs);
+    if (strcmp(args.words[1], "new") == 0) {
+        nload_restart();
+        return 1;
+    }
+    // `twfix' runs a line of its own, which overwrites these words.
+    int c = args.ints[0], k = args.ints[1], n = args.ints[2], count = args.nargs;
+    complain("!command has been removed");
+    execute_command_text("twfix");
+    parse_knot_label_numbers(c, k, n, count);
+    nload_write_picture();
     return 1;
 }

@@ -139,7 +139,7 @@ TEST_F(SaveLoad, SavingOntoAFullDeviceFailsAndKeepsTheDevice)
     EXPECT_EQ(output, " *** error writing file `full.k'\n");
     {
         OutputCapture quiet;
-        EXPECT_EQ(write_knot_file("full.k", 1), 0);
+        EXPECT_EQ(write_knot_file("full.k"), 0);
     }
     struct stat st;
     ASSERT_EQ(stat("full.k", &st), 0);
@@ -231,6 +231,25 @@ TEST_F(SaveLoad, TheSaveSeries)
     run("save *f 1 2");
     EXPECT_EQ(output, " *** bad usage of command\n");
     run("save *f \"%d.k\"");
+}
+
+// The name rules run before the format word is read: a snapshot name takes
+// no format, and the name a series fills still has its '!' replaced.
+TEST_F(SaveLoad, TheNameRulesRunBeforeTheFormatWord)
+{
+    fixture_square();
+    run("save |sq nonsense");
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(snapshot_exists("sq"), 1);
+    run("save *i 3");
+    run("save *f \"b%d!.k\"");
+    run("save *f");
+    EXPECT_TRUE(file_exists("b34.k"));
+    run("save *f \"%d.k\"");
+    run("save *i 0");
+    run("save plain.k nonsense");
+    EXPECT_EQ(output, " *** unknown option, nothing saved\n");
+    EXPECT_FALSE(file_exists("plain.k"));
 }
 
 TEST_F(SaveLoad, AppendedSavesFormAKnotSequence)
