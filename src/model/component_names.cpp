@@ -214,39 +214,20 @@ int unhide_action(CommandArgs &args)
 // Per-component settings
 // ---------------------------------------------------------------------------
 
-enum class ComponentSetting { Radius, Twist, Ncur, Nseg };
-
-static void store_setting(ComponentSetting which, int c, CommandArgs &args, int k)
+static void store_setting(ComponentSetting which, int c, double value)
 {
     Component &r = component_table[c];
     switch (which) {
-    case ComponentSetting::Radius: r.radius = args.reals[k]; break;
-    case ComponentSetting::Twist: r.twist = args.reals[k]; break;
-    case ComponentSetting::Ncur: r.ncur = args.ints[k]; break;
-    case ComponentSetting::Nseg: r.nseg = args.ints[k]; break;
+    case ComponentSetting::Radius: r.radius = value; break;
+    case ComponentSetting::Twist: r.twist = value; break;
+    case ComponentSetting::Ncur: r.ncur = (int)value; break;
+    case ComponentSetting::Nseg: r.nseg = (int)value; break;
     }
 }
 
-static int assign_component_setting(ComponentSetting which, CommandArgs &args)
+// Turns the setting's switch on; the resolution is kept within its limits.
+static void use_component_setting(ComponentSetting which)
 {
-    if (args.nargs == 0) {
-        complain("!needs at least one parameter");
-        return 1;
-    }
-    if (args.kinds[0] == KIND_NOT_NUMBER && find_component_by_name(args.words[1], nullptr)) {
-        if (args.nargs < 2) {
-            complain("!missing parameter");
-            return 1;
-        }
-        int c;
-        find_component_by_name(args.words[1], &c);
-        if (c < 0)
-            return 1;
-        store_setting(which, c, args, 1);
-    } else {
-        for (int c = 0; c < component_count; ++c)
-            store_setting(which, c, args, c % args.nargs);
-    }
     switch (which) {
     case ComponentSetting::Radius: per_component_radius = 1; break;
     case ComponentSetting::Twist: sv::itw = 1; break;
@@ -261,6 +242,49 @@ static int assign_component_setting(ComponentSetting which, CommandArgs &args)
         break;
     }
     sv::dirty = 1;
+}
+
+void set_component_setting(ComponentSetting which, int c, double value)
+{
+    if (c < 0 || c >= component_count)
+        return;
+    store_setting(which, c, value);
+    use_component_setting(which);
+}
+
+void set_component_settings(ComponentSetting which, const double *values, int count)
+{
+    for (int c = 0; c < component_count && count > 0; ++c)
+        store_setting(which, c, values[c % count]);
+    use_component_setting(which);
+}
+
+// `cyl-rad`, `twist`, `ncur`, `nseg`: NAME VALUE, or values dealt out over
+// the components.  Radius and twist read the real values, ncur and nseg
+// the integer ones.
+static int assign_component_setting(ComponentSetting which, CommandArgs &args)
+{
+    if (args.nargs == 0) {
+        complain("!needs at least one parameter");
+        return 1;
+    }
+    bool integer = which == ComponentSetting::Ncur || which == ComponentSetting::Nseg;
+    auto value = [&](int k) { return integer ? (double)args.ints[k] : args.reals[k]; };
+    if (args.kinds[0] == KIND_NOT_NUMBER && find_component_by_name(args.words[1], nullptr)) {
+        if (args.nargs < 2) {
+            complain("!missing parameter");
+            return 1;
+        }
+        int c;
+        find_component_by_name(args.words[1], &c);
+        if (c >= 0)
+            set_component_setting(which, c, value(1));
+        return 1;
+    }
+    double values[MAX_WORDS];
+    for (int k = 0; k < args.nargs; ++k)
+        values[k] = value(k);
+    set_component_settings(which, values, args.nargs);
     return 1;
 }
 

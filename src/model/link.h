@@ -197,6 +197,18 @@ void hide_components_by_size(int hide, int low, int high);
 // "%d hidden component[s]" and the line of their numbers and names.
 void list_hidden_components();
 
+// The drawing settings a component record holds for itself.
+enum class ComponentSetting { Radius, Twist, Ncur, Nseg };
+// Gives component c the value (ncur and nseg take it as an integer) and
+// turns the setting's switch on: per_component_radius, `itw`, or
+// per_component_resolution, which also keeps every component's ncur in
+// 1..max_ncur and nseg in 2..max_nseg.  Nothing for a component outside
+// the link.
+void set_component_setting(ComponentSetting which, int c, double value);
+// The same with the values dealt out over the components in table order:
+// component c gets values[c % count].
+void set_component_settings(ComponentSetting which, const double *values, int count);
+
 // ---------------------------------------------------------------------------
 // Bead removal, splitting, refinement and renumbering
 // ---------------------------------------------------------------------------
