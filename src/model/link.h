@@ -219,11 +219,12 @@ constexpr double COLLAPSE_DEFAULT_ANGLE = 179.9;
 // exceeds the threshold in degrees; never two neighbours, never the ends of
 // an open component.
 void collapse_straight_beads(double threshold);
+
 // What `split` puts beads into.
 enum SplitMode {
     SPLIT_EVERY_EDGE,  // one bead into every edge
     SPLIT_BY_LENGTH,   // as many beads as `length` fits into each edge
-    SPLIT_CYLINDER,    // `count` beads into edge `edge`
+    SPLIT_CYLINDER,    // `count` beads into edge `edge` (its first bead)
     SPLIT_MAXACCEL,    // the two edges at each of the `count` beads of largest force
     SPLIT_SMAXACCEL,   // the same, only while edges are stuck
     SPLIT_STUCK,       // one bead into every edge stuck against another
@@ -237,7 +238,8 @@ struct SplitOptions {
 // Inserts beads into the edges the mode chooses (never the missing edge of
 // an open component, never a component with glued beads), one undo point
 // for all, then renumbers along the rings.  Edges too short for the new
-// spacing stay whole.
+// spacing stay whole.  An edge outside the link gets the usage complaint
+// of `split cyl`, a length that is not positive "!bad value for parameter".
 void split_edges(const SplitOptions &options);
 // Puts count beads evenly into the edge from -> to, numbered first_new..;
 // the rings cross the arrays until montonize renumbers them.
