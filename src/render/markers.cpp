@@ -339,10 +339,12 @@ static void build_arrow_cone_list()
     glTranslated(0, 0, a.o0 + a.o1 * r);
     glutSolidCone(base, a.h0 + a.h1 * r, a.slices, a.stacks);
     if (a.cap) {
+        // The base faces -z, out of the cone: its corners run clockwise
+        // about z, anticlockwise seen from outside (GL's front face).
         glNormal3d(0, 0, -1);
         glBegin(GL_POLYGON);
         for (int i = 0; i < a.slices; ++i) {
-            double angle = M_PI / 2 + i * 2 * M_PI / a.slices;
+            double angle = M_PI / 2 - i * 2 * M_PI / a.slices;
             glVertex2d(base * cos(angle), base * sin(angle));
         }
         glEnd();
