@@ -69,16 +69,16 @@ TEST(Linking, TheTorusCommandBuildsTheSameLinks)
     sv::new_ = 1;
     for (int k = 1; k <= 4; ++k) {
         fixture_empty_link();
-        torus_command("", 2, 2 * k, 0, 3, 0, 0, 0, 0);
+        make_torus_knot(torus_knot_options(2, 2 * k, 0));
         ASSERT_EQ(component_count, 2);
         EXPECT_EQ(linking_number(0, 1), -k) << "T(2, " << 2 * k << ")";
     }
     fixture_empty_link();
-    torus_command("", 4, 6, 120, 3, 0, 0, 0, 0);
+    make_torus_knot(torus_knot_options(4, 6, 120));
     EXPECT_EQ(linking_number(0, 1), -6);
     EXPECT_EQ(linking_writhe(false), -18);
     fixture_empty_link();
-    torus_command("", 4, -6, 120, 3, 0, 0, 0, 0);   // the mirror image
+    make_torus_knot(torus_knot_options(4, -6, 120));   // the mirror image
     EXPECT_EQ(linking_number(0, 1), 6);
     EXPECT_EQ(linking_writhe(false), 18);
 }
@@ -140,9 +140,9 @@ TEST(Linking, SquaresLinkedOnceAndHopfFibres)
     fixture_empty_link();
     int saved_new = sv::new_;
     sv::new_ = 0;
-    hopf_command(2, 90, 0, 0);
-    hopf_command(2, 60, 120, 0);
-    hopf_command(2, 150, 250, 0);
+    make_hopf_fibre(90, 0);
+    make_hopf_fibre(60, 120);
+    make_hopf_fibre(150, 250);
     sv::new_ = saved_new;
     ASSERT_EQ(component_count, 3);
     EXPECT_EQ(abs(linking_number(0, 1)), 1);
