@@ -121,7 +121,7 @@ void relax_step()
     if (sv::stusplit > 0 && sv::iteration % sv::stusplit == 0)
         split_command("stuck", 0, 0, 1, 0.0);
     if (sv::fixcofm)
-        centre_command("mass", nullptr, nullptr);
+        centre_command(CENTRE_MASS, nullptr, nullptr);
     if (graphics_enabled) {
         make_window_current(VIEW_WINDOW_SLOT);
         if (sv::dstep >= 1) {

@@ -77,9 +77,9 @@ TEST(Crossings, ReversingOneStrandFlipsItsCrossingsReversingBothKeepsThem)
     fixture_empty_link();
     fixture_linked_squares();
     EXPECT_EQ(writhe_of_projection(), -2);
-    revbeads_command("", 0, 1);
+    reverse_bead_order(0, 0, false);
     EXPECT_EQ(writhe_of_projection(), 2);
-    revbeads_command("", 1, 1);
+    reverse_bead_order(1, 1, false);
     EXPECT_EQ(writhe_of_projection(), -2);
 }
 

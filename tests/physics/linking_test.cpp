@@ -98,11 +98,11 @@ TEST(Linking, MirrorNegatesRigidMotionsKeepReversalOfOneNegates)
     }
     translate_link(5, -3, 2);
     EXPECT_EQ(linking_number(0, 1), -6);
-    scale_by_factors(0, "", 3, -1, 1, 1);
+    scale_by_factors(-1, 1, 1);
     EXPECT_EQ(linking_number(0, 1), 6);
-    revbeads_command("", 0, 1);
+    reverse_bead_order(0, 0, false);
     EXPECT_EQ(linking_number(0, 1), -6);
-    revbeads_command("", 1, 1);
+    reverse_bead_order(1, 1, false);
     EXPECT_EQ(linking_number(0, 1), 6);
 }
 
@@ -113,9 +113,9 @@ TEST(Linking, WritheKeepsUnderReversalAndNegatesUnderMirroring)
     int w = linking_writhe(false);
     EXPECT_EQ(w, -10);
     EXPECT_EQ(last_writhe, -10);
-    revbeads_command("", 0, 0);
+    reverse_bead_order(0, component_count - 1, false);
     EXPECT_EQ(linking_writhe(false), -10);
-    scale_by_factors(0, "", 3, 1, 1, -1);
+    scale_by_factors(1, 1, -1);
     EXPECT_EQ(linking_writhe(false), 10);
 }
 
