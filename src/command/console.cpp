@@ -77,11 +77,7 @@ static void run_function_key_command(const FunctionKey &key)
         print_message(command.c_str());
         print_message("\n");
     }
-    int was_secure = secure_mode;
-    if (key.secure)
-        secure_mode = 1;
-    execute_command_line(command.data());
-    secure_mode = was_secure;
+    execute_stored_line(command.c_str(), key.secure);
     if (!function_keys_quiet && prompt_text)
         print_message(prompt_text);
 }
