@@ -20,8 +20,10 @@ static const double BLINK_INTERVAL_AT_START = 0.5;
 
 static void free_blinkers()
 {
-    for (int i = 0; i < blink_state.count; ++i)
+    for (int i = 0; i < blink_state.count; ++i) {
         free(blink_state.lines[i]);
+        blink_state.lines[i] = nullptr;
+    }
     blink_state.count = 0;
 }
 
