@@ -248,6 +248,11 @@ TEST_F(CameraTest, BlinkStoresCommandLinesAndStartsATimedStep)
     run_command("blink init");
     EXPECT_EQ(blink_state.count, 0);
     EXPECT_EQ(blink_state.blinking, 0);
+    // The emptied list takes new blinkers in the places of the old ones.
+    run_command("blink add c");
+    run_command("blink add d");
+    EXPECT_EQ(run_command("blink ?"), "blinking: `load c' `load d' at interval 0.50 seconds\n");
+    run_command("blink init");
 }
 
 TEST_F(CameraTest, AspectRatioFitting)
