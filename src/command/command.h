@@ -173,7 +173,12 @@ void reset_parameters();
 // Console services
 // ---------------------------------------------------------------------------
 
+// Reads a script ('<' lines, `read`).  Scripts may read scripts, to a depth
+// of SCRIPT_DEPTH_MAX: a deeper read (a script that reads itself, two that
+// read each other) is refused with a complaint and the scripts being read
+// go on with their next lines.
 int read_script_file(const char *name);
+constexpr int SCRIPT_DEPTH_MAX = 8;
 int run_system_command(const char *command);
 int parse_on_off(uint8_t *flag, const char *word, int value, int n, const char *name);
 int parse_on_off_int(int *flag, const char *word, int value, int n, const char *name);

@@ -256,7 +256,26 @@ int prompt_action(CommandArgs &args)
 // Script files
 // ---------------------------------------------------------------------------
 
+// Scripts being read through read_script_file, the outermost included.
+static int script_depth = 0;
+
+static int read_script_body(const char *name);
+
 int read_script_file(const char *name)
+{
+    if (script_depth >= SCRIPT_DEPTH_MAX) {
+        snprintf(format_buffer, sizeof format_buffer, "!scripts nested more than %d deep, not reading `%s'",
+                 SCRIPT_DEPTH_MAX, name);
+        complain(format_buffer);
+        return 0;
+    }
+    ++script_depth;
+    int result = read_script_body(name);
+    --script_depth;
+    return result;
+}
+
+static int read_script_body(const char *name)
 {
     if (name[0] == '&') {
         if (name[1] == 0)
