@@ -229,6 +229,10 @@ int hsv_to_rgb(double *r, double *g, double *b, double hue, double saturation, d
 
 int quorvane_main(int argc, char **argv);
 [[noreturn]] void exit_program();
+// Set once the exit routine has begun.  The routine runs once: the windows
+// that GLUT destroys while the process ends call the close callback, which
+// then leaves the exit to the routine already running.
+extern int program_exiting;
 void check_if_redraw_needed();
 
 extern int graphics_enabled;
