@@ -192,6 +192,11 @@ void function_keys_init();
 void record_command(const char *word1, const char *word2, int n);
 void quit_command(const char *word1, int n);
 void set_prompt(const char *text);
+// GLinfo: the GL strings of the view window, with n > 0 also its
+// extensions (a word abbreviating "ext") or limits (any other word).
+void glinfo_command(int n, const char *word1);
+// glmatrix: GL's projection and modelview matrices and the view rotation.
+void glmatrix_command();
 // Called by complain before a fatal exit with graphics; does nothing.
 void fatal_complaint_hook();
 

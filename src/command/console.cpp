@@ -1,6 +1,6 @@
 // Console commands and services: function keys, echo, script files,
-// record files, the prompt, version and GL information, quit, the system
-// wrapper and the on/off word parser.
+// record files, the prompt, version, quit, the system wrapper and the
+// on/off word parser.  GLinfo and glmatrix are in gl_info.cpp.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -372,7 +372,7 @@ int record_action(CommandArgs &args)
 }
 
 // ---------------------------------------------------------------------------
-// version, GLinfo, glmatrix, trough
+// version, trough
 // ---------------------------------------------------------------------------
 
 void set_build_tag()
@@ -400,23 +400,6 @@ int version_action(CommandArgs &args)
             close_file_checked(f);
         }
     }
-    return 1;
-}
-
-int glinfo_action(CommandArgs &args)
-{
-    if (!graphics_enabled) {
-        print_message("Not running in graphics mode.\n");
-        return 1;
-    }
-    gl_info_report(args.nargs, args.words[1]);
-    return 1;
-}
-
-int glmatrix_action(CommandArgs &)
-{
-    if (graphics_enabled)
-        gl_print_matrices();
     return 1;
 }
 
