@@ -10,7 +10,7 @@
 #include "command/startup.h"
 #include "edit/view_hooks.h"
 #include "extras/view_hooks.h"
-#include "model/view_hooks.h"
+#include "model/snapshot.h"
 #include "panel/window_hooks.h"
 #include "render/render_hooks.h"
 #include "render/view_display.h"

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "model/load.h"
 #include "model/random.h"
-#include "model/view_hooks.h"
+#include "model/save.h"
 #include "panel/panel.h"
 #include "panel/window_hooks.h"
 #include "render/windows.h"
@@ -361,9 +362,9 @@ void timer_command(const char *word1, const char *word2, int nargs, double value
     } else if (match_prefix(word1, "write")) {
         format_duration(duration, now - stopwatch_start);
     } else if (match_prefix(word1, "saved"))
-        print_time_since(link_save_time, "nothing has been saved\n", "%s since something saved\n");
+        print_time_since(last_save_time, "nothing has been saved\n", "%s since something saved\n");
     else if (match_prefix(word1, "loaded"))
-        print_time_since(link_load_time, "nothing has been loaded\n", "%s since something loaded\n");
+        print_time_since(last_load_time, "nothing has been loaded\n", "%s since something loaded\n");
     else if (match_prefix(word1, "run")) {
         format_duration(duration, now);
         print_message_s("%s Quorvane run time\n", duration);
