@@ -10,6 +10,7 @@
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "fixtures/windows.h"
+#include "physics/relax.h"
 #include "render/gl_matrix.h"
 #include "render/render.h"
 
@@ -220,6 +221,29 @@ TEST_F(CameraTest, ProjectAlongTwoBeads)
     EXPECT_EQ(run_command("project x 0 1 2"), " *** usage: project X Y Z   project x   project y   project r\n");
     EXPECT_EQ(run_command("project x 3"), " *** usage: project X Y Z   project x   project y   project r\n");
     EXPECT_EQ(run_command("project 0 0 0"), " *** invalid or missing parameters\n");
+    fixture_empty_link();
+}
+
+// Flying follows a component: every relaxation step puts the eye on the
+// line from the origin through the component's centre, half as far again
+// beyond the centre as the component's bounding box is across, looking
+// back at the origin.
+TEST_F(CameraTest, EachRelaxationStepMovesTheFlyingEye)
+{
+    OutputCapture out;
+    fixture_empty_link();
+    fixture_square(2.0, {3, 0, 0});
+    run_command("fly follow 0");
+    relax_running = program_running = 1;
+    relax_step();
+    relax_running = 0;
+    run_command("fly follow -1");
+    double eye_distance = 3 + 1.5 * std::sqrt(8.0);
+    double centre[3] = {3, 0, 0}, seen[3];
+    for (int r = 0; r < 3; ++r)
+        seen[r] = lookat_matrix[r] * centre[0] + lookat_matrix[4 + r] * centre[1] + lookat_matrix[8 + r] * centre[2] +
+                  lookat_matrix[12 + r];
+    expect_point(seen, 0, 0, 3 - eye_distance, 1e-9, "the centre straight ahead of the eye");
     fixture_empty_link();
 }
 
