@@ -108,10 +108,12 @@ const LineStore line_stores[] = {
          run_text("demo planted 1");
      },
      fire_pending_events, [] { clear_timed_events(); }},
+    // A blinker runs with ";disp t" after it, which a shell line hands to
+    // the shell too: a shell comment keeps it from running there.
     {"blink",
      [](const std::string &line) {
          run_text("blink init");
-         run_text("blink add \"" + line + "\"");
+         run_text("blink add \"" + line + " #\"");
          run_text("blink add nop");
      },
      [] { run_text("blink"); }, [] { run_text("blink init"); }},
