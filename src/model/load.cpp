@@ -32,7 +32,7 @@
 #include "tools/file_services.h"
 
 char *last_loaded_file = nullptr;
-double last_load_time = 0.0;
+double last_load_time = -1.0;
 PositionBuffer temporary_buffer = {nullptr, 0, 0};
 
 static int load_depth = 0;

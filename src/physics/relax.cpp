@@ -94,7 +94,7 @@ void relax_step()
         graph_relax_steps(1);
         return;
     }
-    if (flying_on)
+    if (view_transform_off)
         fly_step();
     if (relax_step_hook)
         relax_step_hook();
