@@ -460,7 +460,7 @@ int rotate_command(CommandArgs &args)
         rotate_view("y", 2, args.reals[2] * f);
         rotate_view("x", 2, args.reals[3] * f);
     } else if (strcmp(w1, "inunits") == 0)
-        about_command(w1, args.words[2], args.ints[2], args.reals[1], args.words[3], args.nargs);
+        read_inunits_words(args);
     else if (match_prefix(w1, "dir"))
         rotate_dir((unsigned char)args.words[5][0], args.nargs, args.reals[1], args.reals[2], args.reals[3]);
     else
