@@ -145,17 +145,16 @@ void zbuffer_command(int on)
     redisplay_view();
 }
 
-void set_shade_model(const char *word, int nargs)
+void set_shade_model(ShadeModel model)
 {
     if (!graphics_enabled)
         return;
     view_window_make_current();
-    bool smooth = nargs <= 0 || match_prefix(word, "gouraud") || match_prefix(word, "smooth");
-    if (smooth && flat_shading) {
+    if (model == SHADE_SMOOTH && flat_shading) {
         glShadeModel(GL_SMOOTH);
         flat_shading = 0;
         sv::dirty = 1;
-    } else if (!smooth && match_prefix(word, "flat") && !flat_shading) {
+    } else if (model == SHADE_FLAT && !flat_shading) {
         glShadeModel(GL_FLAT);
         flat_shading = 1;
         sv::dirty = 1;

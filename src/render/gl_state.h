@@ -8,7 +8,9 @@ void blendfunction_command(const char *source, const char *destination, int narg
 // Face culling on (non-zero) or off.
 void backface_command(int on);
 void zbuffer_command(int on);
-void set_shade_model(const char *word, int nargs);
+// Smooth or flat shading; SHADE_UNCHANGED only makes the view current.
+enum ShadeModel { SHADE_SMOOTH, SHADE_FLAT, SHADE_UNCHANGED };
+void set_shade_model(ShadeModel model);
 void set_silhouette(int on);
 // Draws the scene's back faces as thick black lines.
 void draw_silhouette();

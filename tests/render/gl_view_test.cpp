@@ -19,6 +19,7 @@
 #endif
 
 #include "command/command.h"
+#include "fixtures/capture.h"
 #include "render/draw_links.h"
 #include "model/link.h"
 #include "render/draw_knot.h"
@@ -316,11 +317,11 @@ TEST_F(GlView, StateCommandsSetGl)
     zbuffer_command(1);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 
-    set_shade_model("flat", 1);
+    set_shade_model(SHADE_FLAT);
     GLint shade;
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     EXPECT_EQ(shade, GL_FLAT);
-    set_shade_model("", 0);
+    set_shade_model(SHADE_SMOOTH);
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     EXPECT_EQ(shade, GL_SMOOTH);
 
@@ -421,7 +422,7 @@ TEST_F(GlView, TheDefaultLightShadesTheTubeAcrossItsWidth)
     EXPECT_GT(reds[reds.size() / 2], reds.back() + 20);
 
     // With every light off the tube is dark.
-    light_command("off", "all", 0, 0, 2, 0, 0, 0, 0);
+    light_switch_all(0);
     image = draw_and_read(DRAW_SMOOTH);
     reds = reds_across_tube(image, y, left, right);
     EXPECT_LT(*std::max_element(reds.begin(), reds.end()), *high - 40);
@@ -432,7 +433,7 @@ TEST_F(GlView, LightCommandsEditSwitchAndListTheLights)
 {
     init_lighting();
     testing::internal::CaptureStdout();
-    light_command("info", "", 0, 0, 1, 0, 0, 0, 0);
+    light_list_on();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "light off all\nlight define 0 % currently on\n"
               "light ambient 0.00 0.00 0.00 1.00  % R G B A\nlight colour 1.00 1.00 1.00 1.00  % R G B A\n"
@@ -440,53 +441,50 @@ TEST_F(GlView, LightCommandsEditSwitchAndListTheLights)
               "light on 0\n");
 
     // Positions: w is 1 unless given; prefixes: d diffuse, o on, u unbind.
-    light_command("define", "2", 2, 0, 2, 2, 0, 0, 0);
+    light_define(2);
     EXPECT_EQ(current_light, 2);
-    light_command("position", "1", 1, 2, 4, 1, 2, 3, 0);
+    run_command("light position 1 2 3");
     EXPECT_FLOAT_EQ(lights[2].position[3], 1);
-    light_command("position", "1", 1, 2, 5, 1, 2, 3, 0);
+    run_command("light position 1 2 3 0");
     EXPECT_FLOAT_EQ(lights[2].position[3], 0);
-    light_command("d", "1", 1, 0, 5, 1, 0.5, 0, 1);
+    run_command("light d 1 0.5 0 1");
     EXPECT_FLOAT_EQ(lights[2].colour[1], 0.5);
-    light_command("o", "", 0, 0, 1, 0, 0, 0, 0);
+    run_command("light o");
     EXPECT_TRUE(glIsEnabled(GL_LIGHT2));
     float diffuse[4];
     glGetLightfv(GL_LIGHT2, GL_DIFFUSE, diffuse);
     EXPECT_FLOAT_EQ(diffuse[1], 0.5);
-    light_command("unsat", "", 0, 0, 1, 0, 0, 0, 0);
+    light_unsaturate();
     EXPECT_FLOAT_EQ(lights[2].colour[0], 0.5);
     EXPECT_FLOAT_EQ(lights[2].colour[2], 0.5);
     EXPECT_FLOAT_EQ(lights[0].colour[0], 1);
-    light_command("brighten", "-2", -2, 0, 2, -2, 0, 0, 0);
+    brighten_lights(-2);
     for (int c = 0; c < 3; ++c) {
         EXPECT_FLOAT_EQ(lights[2].colour[c], 0) << c;
         EXPECT_FLOAT_EQ(lights[0].colour[c], 0) << c;
     }
-    light_command("u", "", 0, 0, 1, 0, 0, 0, 0);
+    run_command("light u");
     EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
 
     // A light already off is left alone and the view stays clean.
     sv::dirty = 0;
-    light_command("off", "3", 3, 0, 2, 3, 0, 0, 0);
+    light_switch(3, 0);
     EXPECT_EQ(sv::dirty, 0);
 
-    testing::internal::CaptureStdout();
-    light_command("define", "9", 9, 0, 2, 9, 0, 0, 0);
-    light_command("on", "9", 9, 0, 2, 9, 0, 0, 0);
-    light_command("bind", "x", 0, 0, 2, 0, 0, 0, 0);
-    light_command("spotlight", "", 0, 0, 1, 0, 0, 0, 0);
-    light_command("model", "sideways", 0, 0, 2, 0, 0, 0, 0);
-    light_command("wobble", "", 0, 0, 1, 0, 0, 0, 0);
+    std::string out;
+    for (const char *line : {"light define 9", "light on 9", "light bind x", "light spotlight", "light model sideways",
+                             "light wobble"})
+        out += run_command(line);
     char odious[120];
     snprintf(odious, sizeof odious, " *** Odious value of 9 for parameter (should be from 0 to %d)\n", light_count - 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out,
               std::string(" *** Out of range error for parameter.\n") + odious +
                   " *** Wrong number of parameters.\n *** Not implemented yet.\n"
                   "Unknown option: `sideways' (choose from: local infinite twosided onesided)\n");
     EXPECT_EQ(current_light, 2);
 
     // reset: the defaults again, light 0 alone on.
-    light_command("reset", "", 0, 0, 1, 0, 0, 0, 0);
+    run_command("light reset");
     EXPECT_FLOAT_EQ(lights[0].colour[0], 1);
     EXPECT_FLOAT_EQ(lights[2].position[2], 1);
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
@@ -497,27 +495,25 @@ TEST_F(GlView, LightCommandsEditSwitchAndListTheLights)
 TEST_F(GlView, GloptionSetsPolygonModeAndRefusesUnknownWords)
 {
     GLint mode[2];
-    gloption_command("polygonmode", "line", 0, 2);
+    gloption_polygon_mode(POLYGON_LINE);
     glGetIntegerv(GL_POLYGON_MODE, mode);
     EXPECT_EQ(mode[0], GL_LINE);
     sv::dirty = 0;
-    gloption_command("p", "xray", 0, 2);
+    run_command("gloption p xray");
     glGetIntegerv(GL_POLYGON_MODE, mode);
     EXPECT_EQ(mode[0], GL_LINE);
     EXPECT_EQ(sv::dirty, 1);
-    gloption_command("s", "flat", 0, 2);
+    run_command("gloption s flat");
     GLint shade;
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     EXPECT_EQ(shade, GL_FLAT);
-    gloption_command("r", "", 0, 1);
+    run_command("gloption r");
     glGetIntegerv(GL_POLYGON_MODE, mode);
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     EXPECT_EQ(mode[0], GL_FILL);
     EXPECT_EQ(shade, GL_SMOOTH);
     sv::dirty = 0;
-    testing::internal::CaptureStdout();
-    gloption_command("wobble", "", 0, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(run_command("gloption wobble"),
               " *** Unknown option, choose from: polygonmode  shademodel  backface\nsilhouette  tess  reset\n");
     EXPECT_EQ(sv::dirty, 0);
 }
