@@ -461,7 +461,7 @@ static void set_subsystem_defaults()
     set_max_nseg(40);
     init_sketch_settings();
     reset_arrows();
-    nonprop_command(3, 1, 1, 1);
+    nonprop_set(1, 1, 1);
     sv::verbose = 0;
     reset_force_parameters();
     sv::verbose = 1;
@@ -520,7 +520,7 @@ static void gl_state_init()
     dbuffer_command(1);
     blendfunction_command("off", "", 1);
     zbuffer_command(1);
-    clrfun_command(0, "zf", 1);
+    clrfun_letters({.colour = true, .depth = true, .trackball = false, .end = CLEAR_LETTERS_DONE});
     glEnable(GL_NORMALIZE);
     execute_command_text("GLinfo");
     camera_memory_fov = sv::fov;
@@ -628,7 +628,7 @@ int quorvane_main(int argc, char **argv)
     view_rotation_init();
 
     if (!graphics_enabled) {
-        clrfun_command(0, "n", 1);
+        clrfun_letters({.colour = false, .depth = false, .trackball = false, .end = CLEAR_LETTERS_DONE});
         dbuffer_command(1);
         set_drawing_function("nothing");
     } else {

@@ -2,6 +2,9 @@
 // belongs to word i + 1.
 #include "render/draw_commands.h"
 
+#include <cctype>
+
+#include "export/drawing_emitters.h"
 #include "render/breakup.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
@@ -13,8 +16,20 @@
 
 int draw_action(CommandArgs &a)
 {
-    draw_command(a.words[1], a.words[2], a.words[3], a.ints[4], a.nargs, a.reals[1], a.reals[2], a.reals[3],
-                 a.reals[5]);
+    if (a.nargs <= 0) {
+        complain("!needs at least one argument");
+        return 1;
+    }
+    if (a.nargs == 1) {
+        set_user_drawing_function(a.words[1]);
+        return 1;
+    }
+    // draw SE [clamp linear quadratic ambient maxdist]: the clamp is the
+    // fourth value, the reals the first, second, third and fifth.
+    if (match_prefix(a.words[1], "SE")) {
+        set_drawing_function("SE");
+        set_se_rendering_parameters(a.ints[4], a.nargs - 1, a.reals[1], a.reals[2], a.reals[3], a.reals[5]);
+    }
     return 1;
 }
 
@@ -26,7 +41,25 @@ int mode_action(CommandArgs &a)
 
 int dfunc_action(CommandArgs &a)
 {
-    dfunc_command(a.words[1], a.ints[1], a.ints[2], a.nargs);
+    const char *word = a.words[1];
+    int n = a.ints[1], m = a.ints[2];
+    if (match_prefix(word, "normal") || match_prefix(word, "reset")) {
+        dfunc_normal();
+    } else if (match_prefix(word, "glowing")) {
+        dfunc_glowing(a.nargs >= 2 ? n : glow_exposures);
+    } else if (match_prefix(word, "symmetry")) {
+        if (a.nargs >= 2 && (n < 1 || n > MAX_SYMMETRY_COPIES)) {
+            complain_d("!bad value (%d) for parameter", n);
+            return 1;
+        }
+        dfunc_symmetry(a.nargs >= 2 ? n : symmetry_copies, a.nargs >= 3 ? m : symmetry_mirror);
+    } else if (match_prefix(word, "flatten")) {
+        dfunc_flatten();
+    } else if (match_prefix(word, "new")) {
+        dfunc_styles();
+    } else {
+        complain_s("!unknown option `%s'", word);
+    }
     return 1;
 }
 
@@ -42,9 +75,37 @@ int parrestore_action(CommandArgs &)
     return 1;
 }
 
+// `clrfun`: letters c or f colour, d or z depth, n neither, t trackball
+// clears, A clear now; or a preset number.
 int clrfun_action(CommandArgs &a)
 {
-    clrfun_command(a.ints[0], a.words[1], a.nargs);
+    if (!graphics_enabled)
+        return 1;
+    if (a.nargs <= 0) {
+        clrfun_report();
+        return 1;
+    }
+    const char *word = a.words[1];
+    if (!isalpha((unsigned char)word[0])) {
+        clrfun_preset(a.ints[0]);
+        return 1;
+    }
+    ClearLetters letters = {false, false, false, CLEAR_LETTERS_DONE};
+    for (const char *p = word; *p && letters.end == CLEAR_LETTERS_DONE; ++p) {
+        switch (*p) {
+        case 'c':
+        case 'f': letters.colour = true; break;
+        case 'd':
+        case 'z': letters.depth = true; break;
+        case 'n': letters.colour = letters.depth = false; break;
+        case 't': letters.trackball = true; break;
+        case 'A': letters.end = CLEAR_LETTERS_NOW; break;
+        default: letters.end = CLEAR_LETTERS_BAD; break;
+        }
+    }
+    clrfun_letters(letters);
+    if (letters.end == CLEAR_LETTERS_BAD)
+        complain("!Unknown option.");
     return 1;
 }
 
@@ -62,7 +123,10 @@ int sbuffer_action(CommandArgs &)
 
 int nonprop_action(CommandArgs &a)
 {
-    nonprop_command(a.nargs, a.reals[0], a.reals[1], a.reals[2]);
+    if (a.nargs >= 1)
+        nonprop_set(a.reals[0], a.reals[1], a.reals[2]);
+    else
+        nonprop_report();
     return 1;
 }
 
@@ -78,9 +142,31 @@ int head_action(CommandArgs &a)
     return 1;
 }
 
+// `breakup`: by the first letter of the first word, f the deformation
+// (by the next integer), r s t the matrix's rotation, scale and
+// translation, o x y the grid's origin, xHat and yHat; other words and no
+// words print the grid.
 int breakup_action(CommandArgs &a)
 {
-    breakup_command(a.words[1], a.ints[1], a.nargs, a.reals[1], a.reals[2], a.reals[3]);
+    if (a.nargs == 1) {
+        complain("!Command needs some parameters.");
+        return 1;
+    }
+    if (a.nargs <= 0) {
+        breakup_show_grid(false);
+        return 1;
+    }
+    double x = a.reals[1], y = a.reals[2], z = a.reals[3];
+    switch (a.words[1][0]) {
+    case 'f': select_breakup_function(a.ints[1]); break;
+    case 'r': breakup_set_vector(BREAKUP_ROTATION, x, y, z); break;
+    case 's': breakup_set_vector(BREAKUP_SCALE, x, y, z); break;
+    case 't': breakup_set_vector(BREAKUP_TRANSLATION, x, y, z); break;
+    case 'o': breakup_set_vector(BREAKUP_GRID_ORIGIN, x, y, z); break;
+    case 'x': breakup_set_vector(BREAKUP_GRID_X, x, y, z); break;
+    case 'y': breakup_set_vector(BREAKUP_GRID_Y, x, y, z); break;
+    default: breakup_show_grid(true); break;
+    }
     return 1;
 }
 
@@ -152,8 +238,45 @@ int zbuffer_action(CommandArgs &a)
     return 1;
 }
 
+// `fog`: the first word by prefix; the values are those of words 2 to 5.
 int fog_action(CommandArgs &a)
 {
-    fog_command(a.words[1], a.words[2], a.nargs, a.reals[1], a.reals[2], a.reals[3], a.reals[4]);
+    if (!fog_ready())
+        return 1;
+    if (a.nargs <= 0) {
+        fog_report();
+        return 1;
+    }
+    const char *first = a.words[1], *second = a.words[2];
+    double v1 = a.reals[1], v2 = a.reals[2], v3 = a.reals[3], v4 = a.reals[4];
+    if (match_prefix(first, "on")) {
+        fog_switch(1);
+    } else if (match_prefix(first, "off")) {
+        fog_switch(0);
+    } else if (match_prefix(first, "mode")) {
+        if (match_prefix(second, "linear"))
+            fog_set_mode(FOG_LINEAR);
+        else if (match_prefix(second, "exp"))
+            fog_set_mode(FOG_EXP);
+        else if (match_prefix(second, "exp2"))
+            fog_set_mode(FOG_EXP2);
+        else
+            complain("!Unknown for mode, choose from (linear, exp, exp2).");
+    } else if (match_prefix(first, "range")) {
+        fog_set_range(v1, v2);
+    } else if (match_prefix(first, "density")) {
+        fog_set_density(v1);
+    } else if (match_prefix(first, "start")) {
+        fog_set_start(v1);
+    } else if (match_prefix(first, "end")) {
+        fog_set_end(v1);
+    } else if (match_prefix(first, "colour") || match_prefix(first, "color")) {
+        if (a.nargs > 1)
+            fog_set_colour(v1, v2, v3, v4);
+        else
+            fog_take_clear_colour();
+    } else {
+        complain("!Unknown option.");
+    }
     return 1;
 }

@@ -133,6 +133,6 @@ void mode_command(const char (*words)[260], const int32_t *ints, const double *r
         strncpy(style, words[1], STYLE_LETTERS);
         style[STYLE_LETTERS] = 0;
     }
-    dfunc_command("new", 0, 0, 1);
+    dfunc_styles();
     sv::dirty = 1;
 }

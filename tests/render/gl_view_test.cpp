@@ -325,18 +325,19 @@ TEST_F(GlView, StateCommandsSetGl)
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     EXPECT_EQ(shade, GL_SMOOTH);
 
+    std::string out = run_command("clrfun cz");
+    EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
+    out += run_command("clrfun cx");
+    EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
+    clrfun_preset(1);
+    EXPECT_EQ(clear_mask, CLEAR_DEPTH_BIT);
+    clrfun_preset(7);
+    EXPECT_EQ(clear_mask, CLEAR_DEPTH_BIT);
     testing::internal::CaptureStdout();
-    clrfun_command(0, "cz", 1);
-    EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
-    clrfun_command(0, "cx", 1);
-    EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
-    clrfun_command(1, "1", 1);
-    EXPECT_EQ(clear_mask, CLEAR_DEPTH_BIT);
-    clrfun_command(7, "7", 1);
-    EXPECT_EQ(clear_mask, CLEAR_DEPTH_BIT);
-    clrfun_command(0, "", 0);
-    clrfun_command(0, "fd", 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), " *** Unknown option.\nClearing these buffers: depth buffer\n");
+    clrfun_report();
+    out += testing::internal::GetCapturedStdout();
+    out += run_command("clrfun fd");
+    EXPECT_EQ(out, " *** Unknown option.\nClearing these buffers: depth buffer\n");
 }
 
 TEST_F(GlView, FogStartsLinearAndDisabledInTheClearColour)
@@ -344,7 +345,7 @@ TEST_F(GlView, FogStartsLinearAndDisabledInTheClearColour)
     // The first fog command of the process sets the fog up.
     static bool first_use = true;
     testing::internal::CaptureStdout();
-    fog_command("", "", 0, 0, 0, 0, 0);
+    fog_report();
     std::string report = testing::internal::GetCapturedStdout();
     if (first_use) {
         EXPECT_EQ(report, "density = 0.200000, start = 7.000000, end = 10.000000\n"
@@ -353,20 +354,20 @@ TEST_F(GlView, FogStartsLinearAndDisabledInTheClearColour)
     }
     first_use = false;
     struct Case {
-        const char *word;
+        const char *line;
         GLint mode;
-    } modes[] = {{"exp", GL_EXP}, {"ex", GL_EXP}, {"exp2", GL_EXP2}, {"l", GL_LINEAR}};
+    } modes[] = {{"fog m exp", GL_EXP}, {"fog m ex", GL_EXP}, {"fog m exp2", GL_EXP2}, {"fog m l", GL_LINEAR}};
     for (const Case &c : modes) {
-        fog_command("m", c.word, 2, 0, 0, 0, 0);
+        run_command(c.line);
         GLint mode;
         glGetIntegerv(GL_FOG_MODE, &mode);
-        EXPECT_EQ(mode, c.mode) << c.word;
+        EXPECT_EQ(mode, c.mode) << c.line;
     }
-    fog_command("on", "", 1, 0, 0, 0, 0);
+    fog_switch(1);
     EXPECT_TRUE(glIsEnabled(GL_FOG));
-    fog_command("r", "3", 3, 3, 4, 0, 0);
-    fog_command("d", "0.5", 2, 0.5, 0, 0, 0);
-    fog_command("colour", "1", 5, 1, 0, 0, 1);
+    run_command("fog r 3 4");
+    run_command("fog d 0.5");
+    fog_set_colour(1, 0, 0, 1);
     float colour[4], start, end, density;
     glGetFloatv(GL_FOG_COLOR, colour);
     glGetFloatv(GL_FOG_START, &start);
@@ -377,15 +378,13 @@ TEST_F(GlView, FogStartsLinearAndDisabledInTheClearColour)
     EXPECT_EQ(start, 3);
     EXPECT_EQ(end, 4);
     EXPECT_EQ(density, 0.5);
-    fog_command("c", "", 1, 0, 0, 0, 0);
+    run_command("fog c");
     glGetFloatv(GL_FOG_COLOR, colour);
     EXPECT_NEAR(colour[0], 68 / 255.0, 1e-6);
-    testing::internal::CaptureStdout();
-    fog_command("m", "cubic", 2, 0, 0, 0, 0);
-    fog_command("wobble", "", 1, 0, 0, 0, 0);
-    fog_command("off", "", 1, 0, 0, 0, 0);
-    fog_command("off", "", 1, 0, 0, 0, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    std::string out = run_command("fog m cubic") + run_command("fog wobble");
+    fog_switch(0);
+    fog_switch(0);
+    EXPECT_EQ(out,
               " *** Unknown for mode, choose from (linear, exp, exp2).\n *** Unknown option.\n");
     EXPECT_FALSE(glIsEnabled(GL_FOG));
 }
