@@ -63,19 +63,10 @@ static void random_sinusoidal_colouring()
     cmode_command(KIND_INTEGER, -1, 1, 0, 0, 0);
 }
 
-void moire_command(int load, int print, int single_buffer, int spin, int count, double factor)
+void moire_build_picture(const MoireOptions &options)
 {
-    if (count <= 0)
-        load = 1;
-    if (count <= 1)
-        factor = 1.0;
-    if (count <= 3)
-        single_buffer = 0;
-    if (count <= 2)
-        print = 0;
-    if (count <= 4)
-        spin = 1;
-
+    int load = options.load, print = options.print, single_buffer = options.single_buffer, spin = options.spin;
+    double factor = options.resolution_factor;
     if (print)
         printf("\n\n\nreset all\nsilent = t\nDraw = f\n");
     sv::auto_colour = 0;
@@ -155,8 +146,22 @@ void moire_command(int load, int print, int single_buffer, int spin, int count, 
     print_message(message_buffer);
 }
 
+// moire [load [factor [print [single-buffer [spin]]]]]: the integers of
+// words 1, 3, 4 and 5 and the real of word 2; missing words take the
+// defaults of MoireOptions.
 int moire_action(CommandArgs &a)
 {
-    moire_command(a.ints[0], a.ints[2], a.ints[3], a.ints[4], a.nargs, a.reals[1]);
+    MoireOptions options;
+    if (a.nargs >= 1)
+        options.load = a.ints[0];
+    if (a.nargs >= 2)
+        options.resolution_factor = a.reals[1];
+    if (a.nargs >= 3)
+        options.print = a.ints[2];
+    if (a.nargs >= 4)
+        options.single_buffer = a.ints[3];
+    if (a.nargs >= 5)
+        options.spin = a.ints[4];
+    moire_build_picture(options);
     return 1;
 }
