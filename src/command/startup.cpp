@@ -525,7 +525,7 @@ static void gl_state_init()
     execute_command_text("GLinfo");
     camera_memory_fov = sv::fov;
     camera_memory_distance = sv::v_dist;
-    perspective_command(1, 3, "", "", "", sv::fov, sv::v_dist - 7, sv::v_dist + 20);
+    set_perspective(sv::fov, sv::v_dist - 7, sv::v_dist + 20, 1);
     set_lookat(0, 0, 0, 0, 0, 0, 0, 0);
     init_materials();
     set_drawing_function("normal");
