@@ -51,7 +51,7 @@ TEST_F(CameraTest, TheViewTransformMovesProjectedPoints)
     mark_projection_stale();
     project_point(out, p);
     EXPECT_NEAR(out[0], 400, 1e-9) << "scaled to 2, moved back by 2";
-    rotate_view("z", 2, 90);
+    rotate_turn(TURN_KNOT_Z, 90);
     sv::trx = 0;
     sv::scale = 1;
     project_point(out, p);
@@ -61,8 +61,8 @@ TEST_F(CameraTest, TheViewTransformMovesProjectedPoints)
 
 TEST_F(CameraTest, UnprojectInvertsProject)
 {
-    rotate_view("x", 2, 25);
-    rotate_view("j", 2, -60);
+    rotate_turn(TURN_KNOT_X, 25);
+    rotate_turn(TURN_SCREEN_Y, -60);
     sv::try_ = 0.7;
     sv::scale = 1.3;
     mark_projection_stale();
@@ -77,7 +77,7 @@ TEST_F(CameraTest, UnprojectInvertsProject)
 
 TEST_F(CameraTest, UnprojectingToTheCameraIgnoresTheKnotRotation)
 {
-    rotate_view("y", 2, 90);
+    rotate_turn(TURN_KNOT_Y, 90);
     sv::scale = 3;
     mark_projection_stale();
     double centre[3] = {400, 400, 0}, out[3];
