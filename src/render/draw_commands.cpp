@@ -3,9 +3,12 @@
 #include "render/draw_commands.h"
 
 #include <cctype>
+#include <initializer_list>
 
 #include "export/drawing_emitters.h"
+#include "model/colour.h"
 #include "render/breakup.h"
+#include "render/colour_function.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
 #include "render/drawing_mode.h"
@@ -170,33 +173,98 @@ int breakup_action(CommandArgs &a)
     return 1;
 }
 
+// material WHICH COLOUR [MATCOMP]
 int material_action(CommandArgs &a)
 {
-    material_command(a.words[1], a.words[2], a.words[3], a.nargs);
+    int count = a.nargs;
+    if (count == 2 || count == 3) {
+        double r, g, b;
+        if (!parse_colour_spec(a.words[2], nullptr, nullptr, nullptr, nullptr, &r, &g, &b, nullptr, nullptr))
+            return 1;
+        int slot = material_slot_lookup(a.words[1]);
+        MaterialPart part = MATERIAL_PART_DIFFUSE_AND_AMBIENT;
+        if (slot < 0 || (count == 3 && !material_part_lookup(a.words[3][0], &part)))
+            return 1;
+        material_set_colour(slot, part, r, g, b);
+        return 1;
+    }
+    for (const char *line :
+         {"Usage: material WHICH COLOUR [MATCOMP]\n", "       where WHICH is one of: s b c a S C 4 q\n",
+          "       and the optional MATCOMP is one of: d s a e\n", "Examples:\n", "       material b green\n",
+          "       material c rgb:1.0/0.4/0.7\n"})
+        print_message(line);
     return 1;
 }
 
+// The colour of `matrgb` and `mathsv` for the material named by word 1:
+// with five words only the part named by the fifth word's letter,
+// otherwise the diffuse and the ambient.
+static void set_named_material(CommandArgs &a, int count, double r, double g, double b)
+{
+    int slot = material_slot_lookup(a.words[1]);
+    MaterialPart part = MATERIAL_PART_DIFFUSE_AND_AMBIENT;
+    if (slot < 0 || (count == 5 && !material_part_lookup(a.words[5][0], &part)))
+        return;
+    material_set_colour(slot, part, r, g, b);
+}
+
+// matrgb WHICH R G B [MATCOMP]; one value alone is red (green 0, blue
+// the absent word's 0).
 int matrgb_action(CommandArgs &a)
 {
-    matrgb_command(a.words[1], a.words[5][0], a.nargs, a.reals[1], a.reals[2], a.reals[3]);
+    int count = a.nargs;
+    double r = a.reals[1], g = a.reals[2], b = a.reals[3];
+    if (count == 2)
+        g = 0;
+    else if (count != 3 && count != 4 && count != 5) {
+        complain("Incorrect number of arguments.");
+        return 1;
+    }
+    set_named_material(a, count, r, g, b);
     return 1;
 }
 
+// mathsv WHICH H [S [V [MATCOMP]]]: saturation and value 1 when not given.
 int mathsv_action(CommandArgs &a)
 {
-    mathsv_command(a.words[1], a.words[5][0], a.nargs, a.reals[1], a.reals[2], a.reals[3]);
+    int count = a.nargs;
+    double h = a.reals[1], sat = a.reals[2], v = a.reals[3];
+    if (count == 3)
+        v = 1.0;
+    else if (count == 2)
+        sat = v = 1.0;
+    else if (count != 4 && count != 5) {
+        complain("incorrect number of arguments");
+        return 1;
+    }
+    double r, g, b;
+    colour_function(&r, &g, &b, h, sat, v);
+    set_named_material(a, count, r, g, b);
     return 1;
 }
 
+// alpha WHICH VALUE: blending is switched on before the value and the
+// name are checked.
 int alpha_action(CommandArgs &a)
 {
-    alpha_command(a.words[1], a.nargs, a.reals[1]);
+    material_enable_alpha_blending();
+    double value = a.reals[1];
+    if (value < 0 || value > 1) {
+        complain_f("!bad value (%f) for alpha", value);
+        return 1;
+    }
+    int slot = material_slot_lookup(a.words[1]);
+    if (slot >= 0)
+        material_set_alpha(slot, value);
     return 1;
 }
 
+// smat [WHICH]: the smooth-tube material when no name is given.
 int smat_action(CommandArgs &a)
 {
-    smat_command(a.words[1], a.nargs);
+    int slot = material_slot_lookup(a.nargs > 0 ? a.words[1] : "s");
+    if (slot >= 0)
+        material_print(slot);
     return 1;
 }
 

@@ -61,12 +61,12 @@ void recolour_if_automatic()
 // The passes
 // ---------------------------------------------------------------------------
 
-static void tube_material(const Component &c, const char *name)
+static void tube_material(const Component &c)
 {
     if (sv::scmode == 1)
         use_material(MATERIAL_SMOOTH);
     else if (sv::scmode == 2 || sv::scmode == 4)
-        matrgb_command(name, 0, 4, c.red, c.green, c.blue);
+        material_set_colour(MATERIAL_SMOOTH, MATERIAL_PART_DIFFUSE_AND_AMBIENT, c.red, c.green, c.blue);
 }
 
 static int component_beads(const Component &c)
@@ -100,7 +100,7 @@ static void smooth_tube_pass()
             sv::twist = c.twist;
         tube_path_restart(1);
         sv::par_Npoly = 0;
-        tube_material(c, "smoothtubes");
+        tube_material(c);
         int start, end;
         if (c.closed) {
             start = c.first;
@@ -136,7 +136,7 @@ static void frenet_tube_pass()
         drawn_component = ci;
         const Component &c = component_table[ci];
         sv::par_Npoly = 0;
-        tube_material(c, "smoo");
+        tube_material(c);
         frenet_path_start(component_beads(c) * sv::ncurve);
         int b = c.first;
         for (int k = 0; k < c.last - c.first + 4; ++k) {
@@ -160,7 +160,7 @@ static void cylinder_pass()
         if (c.flags & COMPONENT_HIDDEN)
             continue;
         if (sv::ccmode == 2 || sv::ccmode == 4)
-            matrgb_command("cyl", 0, 4, c.red, c.green, c.blue);
+            material_set_colour(MATERIAL_CYLINDER, MATERIAL_PART_DIFFUSE_AND_AMBIENT, c.red, c.green, c.blue);
         int end = c.closed ? c.last : bead_prev[c.last];
         if (head_limit_on && c.first + head_bead_count < end)
             end = c.first + head_bead_count;

@@ -260,7 +260,7 @@ TEST_F(GlView, BeadsCylindersAndLinesDrawInTheirOwnColours)
 
 TEST_F(GlView, MaterialCommandsCompileIntoTheCurrentMaterial)
 {
-    matrgb_command("b", 0, 4, 2, -1, 0.5);
+    material_set_colour(MATERIAL_BEAD, MATERIAL_PART_DIFFUSE_AND_AMBIENT, 2, -1, 0.5);
     float diffuse[4], ambient[4];
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
@@ -269,12 +269,12 @@ TEST_F(GlView, MaterialCommandsCompileIntoTheCurrentMaterial)
     EXPECT_FLOAT_EQ(diffuse[2], 0.5);
     EXPECT_NEAR(ambient[0], 0.2, 1e-6);
     EXPECT_NEAR(ambient[2], 0.1, 1e-6);
-    alpha_command("b", 2, 0.25);
+    material_set_alpha(MATERIAL_BEAD, 0.25);
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     EXPECT_FLOAT_EQ(diffuse[3], 0.25);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    alpha_command("b", 2, 1);
-    matrgb_command("b", 0, 4, 0.9, 0.5, 0);
+    material_set_alpha(MATERIAL_BEAD, 1);
+    material_set_colour(MATERIAL_BEAD, MATERIAL_PART_DIFFUSE_AND_AMBIENT, 0.9, 0.5, 0);
     blendfunction_command("off", "", 1);
 }
 
