@@ -518,7 +518,7 @@ static void gl_state_init()
 {
     set_interaction_mode(0);
     dbuffer_command(1);
-    blendfunction_command("off", "", 1);
+    blendfunction_off();
     zbuffer_command(1);
     clrfun_letters({.colour = true, .depth = true, .trackball = false, .end = CLEAR_LETTERS_DONE});
     glEnable(GL_NORMALIZE);

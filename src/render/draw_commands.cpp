@@ -3,6 +3,7 @@
 #include "render/draw_commands.h"
 
 #include <cctype>
+#include <cstring>
 #include <initializer_list>
 
 #include "export/drawing_emitters.h"
@@ -274,22 +275,115 @@ int lmcolour_action(CommandArgs &)
     return 1;
 }
 
+// cmode; cmode 0; cmode -1; cmode 1|2|3 [R [G [B]]] (phases, frequencies,
+// amplitudes; values not given stay); cmode 102.
 int cmode_action(CommandArgs &a)
 {
-    cmode_command(a.nargs > 0 ? (int)a.kinds[0] : (int)KIND_NOT_NUMBER, a.ints[0], a.nargs, a.reals[1], a.reals[2],
-                  a.reals[3]);
+    if (a.nargs <= 0 || !is_number_kind(a.kinds[0])) {
+        cmode_report();
+        return 1;
+    }
+    int choice = a.ints[0];
+    switch (choice) {
+    case -1: cmode_random(); break;
+    case 0: cmode_plain(); break;
+    case 1:
+    case 2:
+    case 3: {
+        SinusoidalTriple which = choice == 1   ? SINUSOIDAL_PHASES
+                                 : choice == 2 ? SINUSOIDAL_FREQUENCIES
+                                               : SINUSOIDAL_AMPLITUDES;
+        const double *now = which == SINUSOIDAL_PHASES        ? sinusoidal_phases
+                            : which == SINUSOIDAL_FREQUENCIES ? sinusoidal_frequencies
+                                                              : sinusoidal_amplitudes;
+        int given = a.nargs - 1;
+        cmode_set_sinusoidal(which, given >= 1 ? a.reals[1] : now[0], given >= 2 ? a.reals[2] : now[1],
+                             given >= 3 ? a.reals[3] : now[2]);
+        break;
+    }
+    case 102: cmode_shuffle(); break;
+    default:
+        complain("!Unknown option.");
+        // As after every cmode choice.
+        sv::dirty = 1;
+        break;
+    }
     return 1;
 }
 
+// zfunction [less|lequal|equal|greater|notequal|gequal|never|always]: by
+// prefix in that order; no word means less.
 int zfunction_action(CommandArgs &a)
 {
-    zfunction_command(a.words[1], a.nargs);
+    if (!graphics_enabled)
+        return 1;
+    static const struct {
+        const char *name;
+        DepthTest test;
+    } tests[] = {{"less", DEPTH_LESS},         {"lequal", DEPTH_LEQUAL}, {"equal", DEPTH_EQUAL},
+                 {"greater", DEPTH_GREATER},   {"notequal", DEPTH_NOTEQUAL}, {"gequal", DEPTH_GEQUAL},
+                 {"never", DEPTH_NEVER},       {"always", DEPTH_ALWAYS}};
+    if (a.nargs <= 0) {
+        zfunction_set(DEPTH_LESS);
+        return 1;
+    }
+    for (const auto &t : tests)
+        if (match_prefix(a.words[1], t.name)) {
+            zfunction_set(t.test);
+            return 1;
+        }
+    complain("!Unknown option.");
     return 1;
 }
 
+// The factor named exactly by a word of `blendfunction`.
+static bool blend_factor_of(const char *name, BlendFactor *factor)
+{
+    static const struct {
+        const char *name;
+        BlendFactor factor;
+    } names[] = {
+        {"zero", BLEND_ZERO},
+        {"one", BLEND_ONE},
+        {"dc", BLEND_DST_COLOR},
+        {"mdc", BLEND_ONE_MINUS_DST_COLOR},
+        {"sa", BLEND_SRC_ALPHA},
+        {"msa", BLEND_ONE_MINUS_SRC_ALPHA},
+        {"da", BLEND_DST_ALPHA},
+        {"mda", BLEND_ONE_MINUS_DST_ALPHA},
+        {"min-sa-mda", BLEND_SRC_ALPHA_SATURATE},
+        {"min_sa_mda", BLEND_SRC_ALPHA_SATURATE},
+        {"sc", BLEND_SRC_COLOR},
+        {"msc", BLEND_ONE_MINUS_SRC_COLOR},
+    };
+    for (const auto &n : names)
+        if (strcmp(name, n.name) == 0) {
+            *factor = n.factor;
+            return true;
+        }
+    return false;
+}
+
+// blendfunction off; blendfunction SOURCE DESTINATION
 int blendfunction_action(CommandArgs &a)
 {
-    blendfunction_command(a.words[1], a.words[2], a.nargs);
+    if (!graphics_enabled)
+        return 1;
+    if (a.nargs >= 1 && match_prefix(a.words[1], "off")) {
+        blendfunction_off();
+        return 1;
+    }
+    if (a.nargs != 2) {
+        complain("!needs two parameters");
+        return 1;
+    }
+    BlendFactor source, destination;
+    bool known_source = blend_factor_of(a.words[1], &source);
+    if (!blend_factor_of(a.words[2], &destination) || !known_source) {
+        complain("!unknown blending functions");
+        return 1;
+    }
+    blendfunction_set(source, destination);
     return 1;
 }
 

@@ -60,7 +60,7 @@ static void random_colours()
 
 static void random_sinusoidal_colouring()
 {
-    cmode_command(KIND_INTEGER, -1, 1, 0, 0, 0);
+    cmode_random();
 }
 
 void moire_build_picture(const MoireOptions &options)
@@ -75,7 +75,7 @@ void moire_build_picture(const MoireOptions &options)
         dbuffer_command(0);
     sv::background = 0;
     set_background_colour(0);
-    blendfunction_command("one", "one", 2);
+    blendfunction_set(BLEND_ONE, BLEND_ONE);
     if (print)
         printf("background = %d\nblendfunction one one\n", sv::background);
     if (chance(0.5))
@@ -90,7 +90,7 @@ void moire_build_picture(const MoireOptions &options)
     }
     sv::broff = chance(0.5) ? rand_real(1.02, 2.0) : rand_real(-2.0, -0.5);
     sv::cyl_rad = 1.02;
-    cmode_command(KIND_INTEGER, 0, 1, 0, 0, 0);
+    cmode_plain();
     random_colours();
     random_emission_flash();
     if (chance(0.4)) {

@@ -275,36 +275,37 @@ TEST_F(GlView, MaterialCommandsCompileIntoTheCurrentMaterial)
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     material_set_alpha(MATERIAL_BEAD, 1);
     material_set_colour(MATERIAL_BEAD, MATERIAL_PART_DIFFUSE_AND_AMBIENT, 0.9, 0.5, 0);
-    blendfunction_command("off", "", 1);
+    blendfunction_off();
 }
 
 TEST_F(GlView, StateCommandsSetGl)
 {
     struct Case {
-        const char *word;
+        const char *line;
         GLint test;
-    } depth[] = {{"n", GL_NOTEQUAL}, {"ne", GL_NEVER}, {"l", GL_LESS}, {"ge", GL_GEQUAL}, {"a", GL_ALWAYS}};
+    } depth[] = {{"zfunction n", GL_NOTEQUAL}, {"zfunction ne", GL_NEVER}, {"zfunction l", GL_LESS},
+                 {"zfunction ge", GL_GEQUAL},  {"zfunction a", GL_ALWAYS}};
     for (const Case &c : depth) {
-        zfunction_command(c.word, 1);
+        run_command(c.line);
         GLint f;
         glGetIntegerv(GL_DEPTH_FUNC, &f);
-        EXPECT_EQ(f, c.test) << c.word;
+        EXPECT_EQ(f, c.test) << c.line;
     }
-    zfunction_command("", 0);
+    zfunction_set(DEPTH_GREATER);
+    run_command("zfunction");
     GLint f;
     glGetIntegerv(GL_DEPTH_FUNC, &f);
     EXPECT_EQ(f, GL_LESS);
 
-    blendfunction_command("off", "", 1);
-    blendfunction_command("sa", "msa", 2);
+    blendfunction_off();
+    blendfunction_set(BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    blendfunction_command("one", "one", 2);
+    blendfunction_set(BLEND_ONE, BLEND_ONE);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    std::string out = run_command("blendfunction one") + run_command("blendfunction one two");
     testing::internal::CaptureStdout();
-    blendfunction_command("one", "", 1);
-    blendfunction_command("one", "two", 2);
-    blendfunction_command("one", "dc", 2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    blendfunction_set(BLEND_ONE, BLEND_DST_COLOR);
+    EXPECT_EQ(out + testing::internal::GetCapturedStdout(),
               " *** needs two parameters\n *** unknown blending functions\n *** illegal blending function\n");
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
@@ -325,7 +326,7 @@ TEST_F(GlView, StateCommandsSetGl)
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     EXPECT_EQ(shade, GL_SMOOTH);
 
-    std::string out = run_command("clrfun cz");
+    out = run_command("clrfun cz");
     EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
     out += run_command("clrfun cx");
     EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
