@@ -5,9 +5,11 @@
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "export/drawing_emitters.h"
 #include "model/colour.h"
+#include "model/link.h"
 #include "render/breakup.h"
 #include "render/colour_function.h"
 #include "render/draw_knot.h"
@@ -134,15 +136,61 @@ int nonprop_action(CommandArgs &a)
     return 1;
 }
 
+// arrows; arrows base|height|offset FIXED PER-RADIUS; arrows slices N;
+// arrows stacks N; arrows N BEADS; arrows cap ON; arrows reset|init.  An
+// unknown option changes nothing but the view is redrawn.
 int arrows_action(CommandArgs &a)
 {
-    arrows_command(a.words[1], a.ints[1], a.ints[2], a.nargs, a.reals[1], a.reals[2]);
+    if (a.nargs == 0) {
+        arrows_report();
+        return 1;
+    }
+    const char *option = a.words[1];
+    int n = a.ints[1];
+    double fixed = a.reals[1], per_radius = a.reals[2];
+    if (match_prefix(option, "base"))
+        arrows_set_length(ARROW_BASE, fixed, per_radius);
+    else if (match_prefix(option, "height"))
+        arrows_set_length(ARROW_HEIGHT, fixed, per_radius);
+    else if (match_prefix(option, "offset"))
+        arrows_set_length(ARROW_OFFSET, fixed, per_radius);
+    else if (match_prefix(option, "slices"))
+        arrows_set_slices(n);
+    else if (match_prefix(option, "stacks"))
+        arrows_set_stacks(n);
+    else if (match_prefix(option, "N"))
+        arrows_set_spacing(n);
+    else if (match_prefix(option, "cap"))
+        arrows_set_cap(n);
+    else if (match_prefix(option, "reset") || match_prefix(option, "init"))
+        arrows_restore();
+    else
+        sv::dirty = 1;
     return 1;
 }
 
+// head N; head init|off; head tset [TARGET [PERIOD [LINE ...]]] (target 0
+// or none: the first component's bead count); head tdraw.
 int head_action(CommandArgs &a)
 {
-    head_command(a.words, a.ints, a.reals, a.kinds, a.nargs);
+    const char *word = a.words[1];
+    if (match_prefix(word, "init") || match_prefix(word, "off")) {
+        head_off();
+    } else if (match_prefix(word, "tset")) {
+        double target = a.ints[1] ? a.ints[1]
+                                  : (component_count > 0 ? component_table[0].last - component_table[0].first + 1 : 0);
+        std::string completion;
+        if (a.nargs >= 4) {
+            completion = a.words[4];
+            for (int i = 5; i <= a.nargs; ++i)
+                completion += std::string(" ") + a.words[i];
+        }
+        head_timed_start(target, a.reals[2], a.nargs >= 4 ? completion.c_str() : nullptr);
+    } else if (match_prefix(word, "tdraw")) {
+        head_timed_step();
+    } else {
+        head_limit(a.ints[0]);
+    }
     return 1;
 }
 

@@ -299,25 +299,23 @@ TEST_F(DrawPrimitives, MitreFrameOfAStraightJointIsTheCrossSection)
 TEST_F(DrawPrimitives, ArrowsCommandClampsAndReports)
 {
     reset_arrows();
-    arrows_command("slices", 1, 0, 2, 0, 0);
+    arrows_set_slices(1);
     EXPECT_EQ(arrow_shape.slices, 2);
-    arrows_command("slices", 70, 0, 2, 0, 0);
+    arrows_set_slices(70);
     EXPECT_EQ(arrow_shape.slices, 50);
-    arrows_command("stacks", 30, 0, 2, 0, 0);
+    arrows_set_stacks(30);
     EXPECT_EQ(arrow_shape.stacks, 20);
-    arrows_command("N", 0, 0, 2, 0, 0);
+    run_command("arrows N 0");
     EXPECT_EQ(arrow_shape.n, 1);
-    arrows_command("b", 0, 0, 3, 0.5, 1.5);
+    run_command("arrows b 0.5 1.5");
     EXPECT_EQ(arrow_shape.b0, 0.5);
     EXPECT_EQ(arrow_shape.b1, 1.5);
     sv::dirty = 0;
-    testing::internal::CaptureStdout();
-    arrows_command("bogus", 0, 0, 1, 0, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(run_command("arrows bogus"), "");
     EXPECT_EQ(sv::dirty, 1);
-    arrows_command("init", 0, 0, 1, 0, 0);
+    run_command("arrows init");
     testing::internal::CaptureStdout();
-    arrows_command("", 0, 0, 0, 0, 0);
+    arrows_report();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "b0 = 0.100000, b1 = 2.000000, h0 = 0.200000, h1 = 4.000000, o0 = -0.100000, o1 = 0.000000\n"
               "slices = 12, stacks = 5, N = 30 cap = false\n");
