@@ -39,9 +39,84 @@ int draw_action(CommandArgs &a)
     return 1;
 }
 
+// The drawing mode after the letters of a `mode` word, from the present
+// one: a word replaces the set, '+' first adds to it, '~' before a letter
+// flips it, and 'h' always clears the set first.  An unknown letter is
+// complained about and adds nothing (but still clears a set it replaces).
+static uint32_t drawing_mode_after_letters(const char *text, uint32_t mode)
+{
+    bool reset = true, toggle = false;
+    for (const char *p = text; *p; ++p) {
+        char c = *p;
+        if (c == '+') {
+            reset = false;
+        } else if (c == '~') {
+            toggle = true;
+        } else {
+            bool known;
+            uint32_t bit = drawing_mode_letter_bit(c, &known);
+            if (!known) {
+                char complaint[64];
+                snprintf(complaint, sizeof complaint, "!Unrecognized option %c", c);
+                complain(complaint);
+            } else if (c == 'h') {
+                reset = true;
+            }
+            if (toggle) {
+                mode ^= bit;
+                toggle = false;
+            } else {
+                if (reset)
+                    mode = 0;
+                mode |= bit;
+                reset = false;
+            }
+        }
+        if (sv::Debug)
+            print_message_d("mode = %d.\n", (int)mode);
+    }
+    return mode;
+}
+
+// mode [LETTERS|N|?]; mode LETTERS all|C|C1 C2 (a style for components).
 int mode_action(CommandArgs &a)
 {
-    mode_command(a.words, a.ints, a.reals, a.kinds, a.nargs);
+    int nargs = a.nargs;
+    const char *text = a.words[1];
+    if (nargs <= 1) {
+        if (sv::Debug) {
+            snprintf(message_buffer, sizeof message_buffer, "---> value = %d, what = %s, type = %d, npar = %d\n",
+                     a.ints[0], text, (int)a.kinds[0], nargs);
+            print_message(message_buffer);
+            print_message_d("strlen (what) = %d.\n", (int)strlen(text));
+        }
+        if (nargs <= 0 || strcmp(text, "?") == 0)
+            print_knot_drawing_mode();
+        else if (isalpha((unsigned char)text[0]) || !is_number_kind(a.kinds[0]))
+            set_knot_drawing_mode(drawing_mode_after_letters(text, knot_drawing_mode));
+        else
+            set_knot_drawing_mode((uint32_t)a.ints[0]);
+        return 1;
+    }
+    if (nargs > 3) {
+        complain("!Improper usage of command!");
+        return 1;
+    }
+    int first, last;
+    if (nargs == 2 && strcmp(a.words[2], "all") == 0) {
+        first = 0;
+        last = component_count - 1;
+    } else if (nargs == 2) {
+        first = last = a.ints[1];
+    } else {
+        first = a.ints[1] < a.ints[2] ? a.ints[1] : a.ints[2];
+        last = a.ints[1] < a.ints[2] ? a.ints[2] : a.ints[1];
+    }
+    if (first < 0 || last < 0 || first >= component_count || last >= component_count) {
+        complain("!Improper component numbers!");
+        return 1;
+    }
+    set_component_styles(first, last, text);
     return 1;
 }
 

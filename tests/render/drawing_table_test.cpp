@@ -12,6 +12,7 @@
 #include "render/draw_links.h"
 #include "model/link.h"
 #include "render/breakup.h"
+#include "render/draw_commands.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
 #include "render/drawing_mode.h"
@@ -497,7 +498,7 @@ TEST_F(DrawServices, ModeWithComponentsSetsTheirStylesAndTheStyleScene)
         }
         a.nargs = (int)words.size() - 1;
         testing::internal::CaptureStdout();
-        mode_command(a.words, a.ints, a.reals, a.kinds, a.nargs);
+        mode_action(a);
         return testing::internal::GetCapturedStdout();
     };
     EXPECT_EQ(run({"mode", "sbcVlpqr", "2", "1"}), "1 2\n");
