@@ -526,7 +526,7 @@ static void gl_state_init()
     camera_memory_fov = sv::fov;
     camera_memory_distance = sv::v_dist;
     set_perspective(sv::fov, sv::v_dist - 7, sv::v_dist + 20, 1);
-    set_lookat(0, 0, 0, 0, 0, 0, 0, 0);
+    set_default_lookat();
     init_materials();
     set_drawing_function("normal");
     init_lighting();

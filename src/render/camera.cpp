@@ -152,23 +152,25 @@ static bool up_is_parallel(const Vector *eye, const Vector *centre, const Vector
     return length_vector(&c) <= 1e-12 * length_vector(up) * length_vector(&d);
 }
 
-void set_lookat(int, int given, double ex, double ey, double ez, double cx, double cy, double cz)
+void set_lookat(const Vector *eye, const Vector *centre)
 {
-    Vector eye = {ex, ey, ez}, centre = {cx, cy, cz}, up = {0, 1, 0};
-    if (!given) {
-        set_vector(&eye, 0, 0, sv::v_dist);
-        zero_vector(&centre);
-    }
+    Vector up = {0, 1, 0};
     mark_projection_stale();
-    if (eye.x == centre.x && eye.y == centre.y && eye.z == centre.z) {
+    if (eye->x == centre->x && eye->y == centre->y && eye->z == centre->z) {
         complain("!View point and eye point can't coincide.");
         return;
     }
-    sv::v_dist = eye.z;
+    sv::v_dist = eye->z;
     if (graphics_enabled)
-        apply_lookat(&eye, &centre, &up);
+        apply_lookat(eye, centre, &up);
     else
-        gl_mat_lookat(lookat_matrix, &eye, &centre, &up);
+        gl_mat_lookat(lookat_matrix, eye, centre, &up);
+}
+
+void set_default_lookat()
+{
+    Vector eye = {0, 0, sv::v_dist}, centre = {0, 0, 0};
+    set_lookat(&eye, &centre);
 }
 
 void set_camera(const Vector *eye, const Vector *centre, const Vector *up)
@@ -444,7 +446,7 @@ void reapply_projection()
 void camera_apply(int redraw)
 {
     set_perspective(sv::fov, sv::v_dist - 7, sv::v_dist + 7, 0);
-    set_lookat(0, 0, 0, 0, 0, 0, 0, 0);
+    set_default_lookat();
     if (redraw) {
         sv::dirty = 1;
         redisplay_if_changed();

@@ -89,7 +89,11 @@ void set_view_viewport(int x, int y, int w, int h);
 // Camera and projection
 // ---------------------------------------------------------------------------
 
-void set_lookat(int spare, int given, double ex, double ey, double ez, double cx, double cy, double cz);
+// The camera at eye looking at centre with y up; `v-dist` becomes the
+// eye's z.  Refused when the two coincide.
+void set_lookat(const Vector *eye, const Vector *centre);
+// The default camera: the eye at (0, 0, `v-dist`) looking at the origin.
+void set_default_lookat();
 void reapply_projection();
 // Points the camera from eye at centre with that up direction (refused
 // when up is parallel to the view); the cache is marked stale always.

@@ -647,10 +647,8 @@ void fit_knot_radius(double size)
     sv::locdirty = sv::dirty = 1;
 }
 
-void fit_knot_to_sphere(int given, double r)
+void fit_knot_to_sphere(double r)
 {
-    if (!given)
-        r = 3.0;
     if (r == 0) {
         complain("Bad value for parameter.");
         return;

@@ -140,8 +140,10 @@ void nonprop_report();
 
 // Scales the link about its centroid to the given largest radius.
 void fit_knot_radius(double size);
-// Moves every bead off the origin to distance r (3 when not given).
-void fit_knot_to_sphere(int given, double r);
+// Moves every bead off the origin to distance r (not 0); `fitto sphere`
+// takes FIT_SPHERE_RADIUS when no radius is given.
+constexpr double FIT_SPHERE_RADIUS = 3.0;
+void fit_knot_to_sphere(double r);
 
 // glClearColor from a packed colour; the second only when it changed.
 void set_clear_colour(int packed);

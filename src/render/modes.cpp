@@ -82,7 +82,7 @@ void set_interaction_mode(int mode)
     if (mode_reshape_replaced)
         view_reshape_callback(0, 0);
     if (mode_camera_changed)
-        set_lookat(0, 0, 0, 0, 0, 0, 0, 0);
+        set_default_lookat();
     mode_reshape_replaced = mode_camera_changed = 0;
 
     switch (mode) {

@@ -445,10 +445,10 @@ TEST_F(DrawServices, DirtIsFoundOnceAndOnlyInComparedValues)
 TEST_F(DrawServices, FittingScalesAboutTheCentroidOrOntoASphere)
 {
     loops_link({circle_points(8, 2, {1, 1, 1}), {{0, 0, 0}}});
-    fit_knot_to_sphere(0, 0);
+    fit_knot_to_sphere(FIT_SPHERE_RADIUS);
     EXPECT_NEAR(length_vector(&bead_positions[3]), 3, 1e-12);
     EXPECT_EQ(bead_positions[8].x, 0);
-    EXPECT_EQ(complaints_of([] { fit_knot_to_sphere(1, 0); }), " *** Bad value for parameter.\n");
+    EXPECT_EQ(complaints_of([] { fit_knot_to_sphere(0); }), " *** Bad value for parameter.\n");
     loops_link({circle_points(8, 2, {1, 1, 1})});
     fit_knot_radius(4);
     Vector centre = {1, 1, 1};
