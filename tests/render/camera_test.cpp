@@ -168,6 +168,18 @@ TEST_F(CameraTest, OrthoHalfSizesFollowTheWindow)
     project_point(out, p);
     EXPECT_NEAR(out[0], 800, 1e-9);
     EXPECT_NEAR(out[1], 800, 1e-9);
+    // Projecting again takes the half-width from the window as it is now,
+    // unless it was given.
+    window_slots[VIEW_SLOT].width = 1200;
+    reapply_projection();
+    EXPECT_DOUBLE_EQ(projection_params.ortho_x, 6);
+    EXPECT_DOUBLE_EQ(projection_params.ortho_y, 2);
+    EXPECT_DOUBLE_EQ(projection_params.ortho_z, 22);
+    set_ortho(3, 2, 5, false);
+    window_slots[VIEW_SLOT].width = 800;
+    reapply_projection();
+    EXPECT_DOUBLE_EQ(projection_params.ortho_x, 3);
+    EXPECT_DOUBLE_EQ(projection_params.ortho_z, 5);
 }
 
 TEST_F(CameraTest, CoupledCameraKeepsFovTimesDistance)
