@@ -71,6 +71,11 @@ int execute_silently(char *line);
 int execute_command_d(const char *format, int n);
 // Copies the text into a buffer of its own and executes that.
 int execute_command_text(const char *text);
+// Runs a line that was kept to run later (a timed event, a key binding, an
+// idle line, ...).  Every such store records whether secure mode was on
+// when the line was given; a line given in secure mode (by a loaded file's
+// command section, say) runs in secure mode, whatever the mode is now.
+int execute_stored_line(const char *text, int secure);
 
 void stdin_command_loop();
 // Reads one line of standard input (at most 547 characters); 0 at the end.
@@ -168,7 +173,12 @@ void reset_parameters();
 // Console services
 // ---------------------------------------------------------------------------
 
+// Reads a script ('<' lines, `read`).  Scripts may read scripts, to a depth
+// of SCRIPT_DEPTH_MAX: a deeper read (a script that reads itself, two that
+// read each other) is refused with a complaint and the scripts being read
+// go on with their next lines.
 int read_script_file(const char *name);
+constexpr int SCRIPT_DEPTH_MAX = 8;
 int run_system_command(const char *command);
 int parse_on_off(uint8_t *flag, const char *word, int value, int n, const char *name);
 int parse_on_off_int(int *flag, const char *word, int value, int n, const char *name);
@@ -182,6 +192,11 @@ void function_keys_init();
 void record_command(const char *word1, const char *word2, int n);
 void quit_command(const char *word1, int n);
 void set_prompt(const char *text);
+// GLinfo: the GL strings of the view window, with n > 0 also its
+// extensions (a word abbreviating "ext") or limits (any other word).
+void glinfo_command(int n, const char *word1);
+// glmatrix: GL's projection and modelview matrices and the view rotation.
+void glmatrix_command();
 // Called by complain before a fatal exit with graphics; does nothing.
 void fatal_complaint_hook();
 
@@ -219,6 +234,10 @@ int hsv_to_rgb(double *r, double *g, double *b, double hue, double saturation, d
 
 int quorvane_main(int argc, char **argv);
 [[noreturn]] void exit_program();
+// Set once the exit routine has begun.  The routine runs once: the windows
+// that GLUT destroys while the process ends call the close callback, which
+// then leaves the exit to the routine already running.
+extern int program_exiting;
 void check_if_redraw_needed();
 
 extern int graphics_enabled;

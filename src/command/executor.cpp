@@ -372,6 +372,16 @@ int execute_command_text(const char *text)
     return execute_command_line(copy.data());
 }
 
+int execute_stored_line(const char *text, int secure)
+{
+    int was_secure = secure_mode;
+    if (secure)
+        secure_mode = 1;
+    int r = execute_command_text(text);
+    secure_mode = was_secure;
+    return r;
+}
+
 int read_command_line(char *buffer, FILE *stream, int show_prompt)
 {
     if (show_prompt && prompt_text)

@@ -10,7 +10,7 @@
 #include "command/startup.h"
 #include "edit/view_hooks.h"
 #include "extras/view_hooks.h"
-#include "model/view_hooks.h"
+#include "model/snapshot.h"
 #include "panel/window_hooks.h"
 #include "render/render_hooks.h"
 #include "render/view_display.h"
@@ -24,6 +24,9 @@ static char command_history[HISTORY_SLOTS][EDIT_LINE_SIZE];
 int history_next = 0;
 int history_depth = 0;
 char **key_bindings = nullptr;
+// A key bound while secure mode was on (by a loaded file's command section,
+// say) runs its line in secure mode.
+static uint8_t key_binding_secure[KEY_BINDING_COUNT];
 uint8_t fullscreen_active = 0;
 int saved_view_geometry[4] = {827, 827, 5, 5};
 
@@ -295,7 +298,7 @@ void bound_key_up_callback(unsigned char key, int x, int y)
     if (key >= KEY_BINDING_COUNT || !key_bindings)
         return;
     if (key_bindings[key] && key_bindings[key][0])
-        execute_command_text(key_bindings[key]);
+        execute_stored_line(key_bindings[key], key_binding_secure[key]);
     post_redisplay();
 }
 
@@ -324,6 +327,7 @@ void bindkey_command(const char *key_word, const char *command_word, int count)
     if (key >= KEY_BINDING_COUNT)
         return;
     replace_string(&key_bindings[key], command_word ? command_word : "");
+    key_binding_secure[key] = secure_mode ? 1 : 0;
 }
 
 int bindkey_action(CommandArgs &args)

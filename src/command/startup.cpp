@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "command/resources.h"
+#include "command/timers.h"
 #include "common/byte_order.h"
 #include "edit/startup_services.h"
 #include "export/startup_services.h"
@@ -418,8 +419,11 @@ int outside_programs_refused()
 // Exit
 // ---------------------------------------------------------------------------
 
+int program_exiting = 0;
+
 void exit_program_with_status(int status)
 {
+    program_exiting = 1;
     if (shm_enabled)
         shm_notify_quit(1);
     if (video_capturing) {
@@ -436,6 +440,10 @@ void exit_program_with_status(int status)
         log_file = nullptr;
         fprintf(stderr, "\n\n *** Log file written to `QVput.log'\n\n");
     }
+    // Without a demo table there is no log to close (exhibit_log would
+    // only complain).
+    if (exhibit_mode && demo_table)
+        exhibit_log(0);
     if (graphics_enabled)
         write_guipref();
     write_panel_memo(preferences_folder);
@@ -522,7 +530,7 @@ static void gl_state_init()
     zbuffer_command(1);
     clrfun_letters({.colour = true, .depth = true, .trackball = false, .end = CLEAR_LETTERS_DONE});
     glEnable(GL_NORMALIZE);
-    execute_command_text("GLinfo");
+    glinfo_command(0, "");
     camera_memory_fov = sv::fov;
     camera_memory_distance = sv::v_dist;
     set_perspective(sv::fov, sv::v_dist - 7, sv::v_dist + 20, 1);

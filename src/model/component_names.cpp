@@ -55,10 +55,18 @@ int duplicate_command(CommandArgs &args)
     int c;
     if (named_component(args, &c)) {
         if (c >= 0)
-            duplicate_components("", c, 1);
+            duplicate_components(c, c);
         return 1;
     }
-    duplicate_components(args.words[1], args.ints[0], args.nargs);
+    // `duplicate all`, `duplicate last`, `duplicate N`.
+    const char *word = args.words[1];
+    int first = args.ints[0], last = args.ints[0];
+    if (match_prefix(word, "all")) {
+        first = 0;
+        last = component_count - 1;
+    } else if (match_prefix(word, "last"))
+        first = last = component_count - 1;
+    duplicate_components(first, last);
     return 1;
 }
 

@@ -54,6 +54,7 @@ void history_add(int kind, const char *text)
     }
     if (kind == HISTORY_COMMAND && h.tail && h.tail->kind == HISTORY_COMMAND && strcmp(h.tail->text, text) == 0) {
         h.tail->created = elapsed_seconds();
+        h.tail->secure |= secure_mode;
         return;
     }
     if (h.current && h.current != h.tail) {
@@ -84,6 +85,7 @@ void history_add(int kind, const char *text)
     e->scale = sv::scale;
     e->trx = sv::trx;
     e->try_ = sv::try_;
+    e->secure = secure_mode;
     e->prev = h.tail;
     if (h.tail)
         h.tail->next = e;
@@ -122,12 +124,11 @@ void retrieve_history(HistoryEntry *entry)
     }
     h.retrieving = 1;
     panel_set_page(entry->panel, entry->subpanel);
-    int serial = entry->serial;
+    int serial = entry->serial, secure = entry->secure;
     double scale = entry->scale, trx = entry->trx, try_ = entry->try_;
     std::string text = entry->text;
     if (entry->kind == HISTORY_COMMAND) {
-        std::string line = text;
-        execute_command_line(line.data());
+        execute_stored_line(text.c_str(), secure);
     } else {
         snapshot_load_replace(text.c_str());
         set_interaction_mode(0);

@@ -18,6 +18,7 @@ struct HistoryEntry {
     int serial;
     uint32_t panel, subpanel;  // control-panel page shown when made
     double scale, trx, try_;   // view values
+    int secure;                // a command added in secure mode runs in it
     HistoryEntry *next, *prev;
 };
 

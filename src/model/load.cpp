@@ -32,7 +32,7 @@
 #include "tools/file_services.h"
 
 char *last_loaded_file = nullptr;
-double last_load_time = 0.0;
+double last_load_time = -1.0;
 PositionBuffer temporary_buffer = {nullptr, 0, 0};
 
 static int load_depth = 0;
@@ -159,15 +159,15 @@ static void drop_parking(CombineParking &p)
 
 static void join_two_components()
 {
-    shift_component_beads(0, 0, "maxx", 2);
-    shift_component_beads(0, 1, "minx", 2);
-    translate_components("to", 0, "", 0, "", 5, 0.0, 0.0, -1.0, 0.0);
-    translate_components("to", 1, "", 1, "", 5, 0.0, 0.0, 1.0, 0.0);
+    shift_extreme_bead_first(0, 0, false);   // the bead of greatest x first
+    shift_extreme_bead_first(1, 0, true);    // the bead of least x first
+    translate_components(TRANSLATE_TO, 0, 0, {0.0, -1.0, 0.0});
+    translate_components(TRANSLATE_TO, 1, 1, {0.0, 1.0, 0.0});
     const Component &a = component_table[0], &b = component_table[1];
     double dy_a = bead_positions[bead_next[a.first]].y - bead_positions[a.first].y;
     double dy_b = bead_positions[bead_next[b.first]].y - bead_positions[b.first].y;
     if (dy_a * dy_b > 0)
-        revbeads_command("", 0, 1);
+        reverse_bead_order(0, 0, false);
     component_count = 1;
     component_table[0].last = bead_count - 1;
     relink_all_components();

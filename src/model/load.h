@@ -26,7 +26,8 @@ constexpr int SFORMAT_TEMPORARY_BUFFER = 11;
 
 // The name of the last file loaded (kept while `memolast` is on), or null.
 extern char *last_loaded_file;
-// elapsed_seconds() at the end of the last successful load.
+// elapsed_seconds() at the end of the last successful load; below 0 while
+// nothing has been loaded.
 extern double last_load_time;
 
 // Positions saved by `save` while `sformat` is 11, copied back by `load`.

@@ -30,7 +30,7 @@
 
 char coordinate_format[COORDINATE_FORMAT_MAX + 1] = "%.15g";
 char *last_saved_file = nullptr;
-double last_save_time = 0.0;
+double last_save_time = -1.0;
 int save_append_once = 0;
 char nload_letter = 'a';
 

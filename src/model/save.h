@@ -27,7 +27,8 @@ constexpr int COORDINATE_FORMAT_MAX = 11;
 extern char coordinate_format[COORDINATE_FORMAT_MAX + 1];
 // The name of the last file saved, or null.
 extern char *last_saved_file;
-// elapsed_seconds() when the last save opened its file.
+// elapsed_seconds() when the last save opened its file; below 0 while
+// nothing has been saved.
 extern double last_save_time;
 // Set by `save -a`: the next opened file is appended to.
 extern int save_append_once;

@@ -288,7 +288,7 @@ static void add_short_path_component(const std::string &a, const std::string &b,
     c.flags = 0;
     c.name[0] = 0;
     component_count = index + 1;
-    revbeads_command("", index, 1);
+    reverse_bead_order(index, index, false);
     add_path_beads(b, start);
     component_table[index].last = bead_count - 1;
 }

@@ -267,7 +267,7 @@ void delete_component(int component, const char *word, int nargs)
         return;
     save_undo_point();
     if (c != component_count - 1)
-        swap_components(c, component_count - 1, 2);
+        swap_components(c, component_count - 1, SWAP_GIVEN);
     const Component &gone = component_table[component_count - 1];
     bead_count -= gone.last - gone.first + 1;
     --component_count;
@@ -304,7 +304,7 @@ void keep_component(const char *word, int component, int nargs)
     }
     save_undo_point();
     if (c != 0)
-        swap_components(c, 0, 2);
+        swap_components(c, 0, SWAP_GIVEN);
     component_count = 1;
     bead_count = component_table[0].last + 1;
     new_command();

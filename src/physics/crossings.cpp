@@ -515,50 +515,72 @@ int list_crossings(int print_flag, int wanted_id, double *x, double *y, FILE *fi
     return found;
 }
 
-void crossing_command(const char *word, int nargs)
+void crossing_write_file(const char *name)
 {
-    if (nargs < 1 || !word || !*word) {
-        list_crossings(1, -1, nullptr, nullptr, nullptr);
-        return;
-    }
     // A failed validation leaves no file behind.
     if (!check_knot_for_crossings())
         return;
-    char name[WORD_SLOT + 8];
-    snprintf(name, sizeof name, "%s", word);
-    add_suffix(".txt", name);
+    char file_name[WORD_SLOT + 8];
+    snprintf(file_name, sizeof file_name, "%s", name);
+    add_suffix(".txt", file_name);
     FILE *file = nullptr;
-    if (!open_file_searched(name, "w", &file))
+    if (!open_file_searched(file_name, "w", &file))
         return;
     list_crossings(0, -1, nullptr, nullptr, file);
     if (!close_file_checked(file))
         return;
-    print_message_s("crossing info written to file `%s'\n", name);
+    print_message_s("crossing info written to file `%s'\n", file_name);
 }
 
 int crossing_action(CommandArgs &args)
 {
-    crossing_command(args.words[1], args.nargs);
+    const char *word = args.words[1];
+    if (args.nargs < 1 || !*word)
+        list_crossings(1, -1, nullptr, nullptr, nullptr);
+    else
+        crossing_write_file(word);
     return 1;
 }
 
-void set_xing_projection(const char *word, int nwords)
+int xing_projection_index(const char *name)
 {
-    if (nwords == 1) {
-        int found = -1;
-        for (int k = 0; k < XING_PROJECTION_COUNT; ++k)
-            if (strcmp(word, xing_projection_names[k]) == 0)
-                found = k;
-        if (found < 0)
-            complain("!unknown option, choose from:  x  y  z  view ");
-        else if (found == XING_VIEW && !graphics_enabled)
-            complain("only settable in graphics mode");
-        else {
-            xing_projection.index = found;
-            xing_projection.mask = 1 << found;
-        }
-    }
+    for (int k = 0; k < XING_PROJECTION_COUNT; ++k)
+        if (strcmp(name, xing_projection_names[k]) == 0)
+            return k;
+    return -1;
+}
+
+void print_xing_projection()
+{
     print_message_s("current xing projection is: %s\n", xing_projection_names[xing_projection.index]);
+}
+
+void set_xing_projection(int index)
+{
+    if (index < 0 || index >= XING_PROJECTION_COUNT)
+        return;
+    if (index == XING_VIEW && !graphics_enabled)
+        complain("only settable in graphics mode");
+    else {
+        xing_projection.index = index;
+        xing_projection.mask = 1 << index;
+    }
+    print_xing_projection();
+}
+
+void read_xing_projection_option(const char *word, int nwords)
+{
+    if (nwords != 1) {
+        print_xing_projection();
+        return;
+    }
+    int index = xing_projection_index(word);
+    if (index < 0) {
+        complain("!unknown option, choose from:  x  y  z  view ");
+        print_xing_projection();
+        return;
+    }
+    set_xing_projection(index);
 }
 
 void reset_xing_projection()

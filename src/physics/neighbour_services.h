@@ -29,9 +29,7 @@ void post_redisplay();
 void make_window_current(int slot);
 void display_view_window();
 extern void (*display_function)();
-extern int flying_on;
 extern int rotors_on;
-void fly_step();
 void step_rotors();
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,9 @@
 #include "render/camera.h"
 
 BlinkState blink_state = {nullptr, 0, 0, 0, 0, 0, 0, 0.5, 0};
+// Beside each blinker: it was stored while secure mode was on (by a loaded
+// file's command section, say), so it runs in secure mode.
+static uint8_t *blinker_secure = nullptr;
 
 static const int BLINK_CAPACITY_AT_START = 10;
 static const int BLINK_CAPACITY_MIN = 10;
@@ -17,8 +20,10 @@ static const double BLINK_INTERVAL_AT_START = 0.5;
 
 static void free_blinkers()
 {
-    for (int i = 0; i < blink_state.count; ++i)
+    for (int i = 0; i < blink_state.count; ++i) {
         free(blink_state.lines[i]);
+        blink_state.lines[i] = nullptr;
+    }
     blink_state.count = 0;
 }
 
@@ -26,16 +31,23 @@ static bool make_blink_table(int capacity)
 {
     free_blinkers();
     char **lines = (char **)calloc(capacity, sizeof(char *));
-    if (!lines)
+    uint8_t *secure = (uint8_t *)calloc(capacity, 1);
+    if (!lines || !secure) {
+        free(lines);
+        free(secure);
         return false;
+    }
     free(blink_state.lines);
+    free(blinker_secure);
     blink_state.lines = lines;
+    blinker_secure = secure;
     blink_state.capacity = capacity;
     return true;
 }
 
 static void store_blinker(int i, const char *word)
 {
+    blinker_secure[i] = secure_mode ? 1 : 0;
     if (strchr(word, ' ') || strchr(word, ';'))
         replace_string(&blink_state.lines[i], word);
     else {
@@ -84,7 +96,10 @@ static void blink_step()
     if (b.index < 0 || b.index >= b.count)
         b.index = 0;
     std::string line = std::string(b.lines[b.index]) + ";disp t";
-    execute_silently(line.data());
+    int was_silent = sv::silent;
+    sv::silent = 1;
+    execute_stored_line(line.c_str(), blinker_secure[b.index]);
+    sv::silent = was_silent;
     if (b.stop_index && b.stop_index == b.index + 1) {
         blink_init();
         return;

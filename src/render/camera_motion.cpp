@@ -12,7 +12,7 @@
 #include "edit/view_hooks.h"
 #include "model/link.h"
 #include "model/random.h"
-#include "model/view_hooks.h"
+#include "model/snapshot.h"
 #include "physics/physics.h"
 #include "physics/view_hooks.h"
 #include "render/camera.h"

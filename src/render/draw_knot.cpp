@@ -206,7 +206,8 @@ static void force_arrows()
         draw_vector_arrow(&bead_positions[b], &bead_forces[b], sv::fscale, 7, 22, 42, 12);
 }
 
-void draw_knot()
+// The pass proper; draw_knot wraps it in the front-face choice.
+static void draw_knot_pass()
 {
     draw_start_time = elapsed_seconds();
     if (!per_component_resolution)
@@ -279,6 +280,28 @@ void draw_knot()
         glDisable(GL_TEXTURE_2D);
     sv::locdirty = 0;
     sv::dirty = 0;
+}
+
+// Every surface turns anticlockwise seen from outside, GL's front face.  A
+// mirroring model-view matrix (the reflected symmetric copies, a negative
+// scale) shows that turn clockwise on the screen, so while it is current
+// the pass takes clockwise faces as the front ones; otherwise face culling
+// would show the surfaces' unlit insides.
+void draw_knot()
+{
+    if (!graphics_enabled) {
+        draw_knot_pass();
+        return;
+    }
+    GLint caller_front_face = GL_CCW;
+    glGetIntegerv(GL_FRONT_FACE, &caller_front_face);
+    double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    double det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                 m[8] * (m[1] * m[6] - m[5] * m[2]);
+    glFrontFace(det < 0 ? GL_CW : GL_CCW);
+    draw_knot_pass();
+    glFrontFace(caller_front_face);
 }
 
 // ---------------------------------------------------------------------------

@@ -176,7 +176,7 @@ static bool no_effect() { return true; }
 static bool forces_effect()
 {
     if (sv::fmax == 0)
-        fmax_command("set");
+        fmax_command(true);
     return true;
 }
 

@@ -339,10 +339,12 @@ static void build_arrow_cone_list()
     glTranslated(0, 0, a.o0 + a.o1 * r);
     glutSolidCone(base, a.h0 + a.h1 * r, a.slices, a.stacks);
     if (a.cap) {
+        // The base faces -z, out of the cone: its corners run clockwise
+        // about z, anticlockwise seen from outside (GL's front face).
         glNormal3d(0, 0, -1);
         glBegin(GL_POLYGON);
         for (int i = 0; i < a.slices; ++i) {
-            double angle = M_PI / 2 + i * 2 * M_PI / a.slices;
+            double angle = M_PI / 2 - i * 2 * M_PI / a.slices;
             glVertex2d(base * cos(angle), base * sin(angle));
         }
         glEnd();
@@ -440,6 +442,9 @@ int head_limit_on = 0;
 int head_bead_count = 0;
 static double head_target = 0, head_period = 10.8, head_start_time = 0;
 static std::string head_completion_command;
+// The completion line was given in secure mode (by a loaded file's command
+// section, say): it runs in secure mode.
+static int head_completion_secure = 0;
 
 // With graphics: the head limit on, as every head option starts.
 static bool head_begin()
@@ -488,8 +493,10 @@ void head_timed_start(double target, double period, const char *completion)
                  head_period);
         print_message(message_buffer);
     }
-    if (completion)
+    if (completion) {
         head_completion_command = completion;
+        head_completion_secure = secure_mode;
+    }
     head_end();
 }
 
@@ -508,7 +515,7 @@ void head_timed_step()
         if (!head_completion_command.empty()) {
             std::string line = head_completion_command;
             head_completion_command.clear();
-            execute_command_text(line.c_str());
+            execute_stored_line(line.c_str(), head_completion_secure);
         }
     }
     head_end();

@@ -21,6 +21,9 @@
 
 int interaction_mode = MODE_VIEWING;
 char *idle_command = nullptr;
+// The idle line was given in secure mode (by a loaded file's command
+// section, say): it runs in secure mode.
+static int idle_command_secure = 0;
 int idle_redraw = 1;
 
 // What the previous mode changed that the next switch must undo.
@@ -168,10 +171,9 @@ void idle_command_callback()
 {
     if (!idle_command)
         return;
-    // The line runs from a copy of its own: it may replace or clear
-    // `idle_command` while it runs.
-    std::string copy = idle_command;
-    run_command_line(copy.data());
+    // The line runs from a copy of its own (execute_stored_line makes it):
+    // it may replace or clear `idle_command` while it runs.
+    execute_stored_line(idle_command, idle_command_secure);
     if ((sv::dirty || sv::locdirty) && idle_redraw) {
         view_window_make_current();
         post_redisplay();
@@ -212,6 +214,7 @@ void idlefunc_set(const char *line)
     }
     clear_idle_command();
     idle_command = copy;
+    idle_command_secure = secure_mode;
     set_interaction_mode(MODE_VIEWING);
 }
 

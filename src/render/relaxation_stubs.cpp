@@ -14,7 +14,5 @@
 static void no_display() {}
 [[gnu::weak]] void (*display_function)() = no_display;
 
-[[gnu::weak]] int flying_on = 0;
 [[gnu::weak]] int rotors_on = 0;
-[[gnu::weak]] void fly_step() {}
 [[gnu::weak]] void step_rotors() {}

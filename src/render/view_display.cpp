@@ -487,7 +487,7 @@ int rotate_action(CommandArgs &args)
         rotate_turn(TURN_KNOT_Y, args.reals[2] * f);
         rotate_turn(TURN_KNOT_X, args.reals[3] * f);
     } else if (strcmp(w1, "inunits") == 0) {
-        about_command(w1, args.words[2], args.ints[2], args.reals[1], args.words[3], args.nargs);
+        read_inunits_words(args);
     } else if (match_prefix(w1, "dir")) {
         rotate_dir_action(args);
     } else if (match_prefix(w1, "norotate") || match_prefix(w1, "home") ||

@@ -60,10 +60,12 @@ void init_window_slots()
 }
 
 // Closing a window with the window manager ends the program as `quit`
-// does.
+// does.  GLUT also calls this for every window it destroys while the
+// process ends, when the exit routine is already running.
 static void window_close_callback()
 {
-    exit_program();
+    if (!program_exiting)
+        exit_program();
 }
 
 void glut_start(int *argc, char **argv)

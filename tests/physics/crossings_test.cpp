@@ -77,9 +77,9 @@ TEST(Crossings, ReversingOneStrandFlipsItsCrossingsReversingBothKeepsThem)
     fixture_empty_link();
     fixture_linked_squares();
     EXPECT_EQ(writhe_of_projection(), -2);
-    revbeads_command("", 0, 1);
+    reverse_bead_order(0, 0, false);
     EXPECT_EQ(writhe_of_projection(), 2);
-    revbeads_command("", 1, 1);
+    reverse_bead_order(1, 1, false);
     EXPECT_EQ(writhe_of_projection(), -2);
 }
 
@@ -281,13 +281,13 @@ TEST(Crossings, TouchAtADoubledBeadLeavesTheLinkingNumbersEven)
     fixture_empty_link();
     fixture_add_component({{1, -2, 1}, {1, 2, 1}, {3, 2, 1}, {3, -2, 1}}, true);
     fixture_add_component({{0, -1, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}, true);
-    EXPECT_EQ(lnknumber_command(1, 0, 0, 0, "", "", 0), 0);
+    EXPECT_EQ(linking_numbers({.report = LINKING_MATRIX}), 0);
     EXPECT_EQ(out.take(), "         0    1\n"
                           "   0:    0    0\n"
                           "   1:         0\n"
                           "total linking numbers are 0 (signed) and 0 (unsigned)\n"
                           "writhe is 0\n");
-    EXPECT_EQ(lnknumber_command(1, 1, 0, 0, "", "", 0), 0);
+    EXPECT_EQ(linking_writhe(true), 0);
     EXPECT_EQ(out.take(), "writhe is 0\n");
 }
 
@@ -363,16 +363,16 @@ TEST(Crossings, QuarterTurnProjectionsSeeTheTurnedDiagram)
     fixture_torus(3, 4, 140);
     int n = count_crossings(), w = writhe_of_projection();
     rotate_component(0, 'y', 0, -90.0);
-    set_xing_projection("x", 1);
+    set_xing_projection(XING_X);
     EXPECT_EQ(count_crossings(), n);
     EXPECT_EQ(writhe_of_projection(), w);
     rotate_component(0, 'y', 0, 90.0);
     rotate_component(0, 'x', 0, -90.0);
-    set_xing_projection("y", 1);
+    set_xing_projection(XING_Y);
     EXPECT_EQ(count_crossings(), n);
     EXPECT_EQ(writhe_of_projection(), w);
     rotate_component(0, 'x', 0, 90.0);
-    set_xing_projection("test", 1);
+    set_xing_projection(XING_TEST);
     EXPECT_EQ(writhe_of_projection(), w);
 }
 
@@ -380,18 +380,19 @@ TEST(Crossings, ProjectionChoiceAndItsComplaints)
 {
     ProjectionGuard guard;
     OutputCapture out;
-    set_xing_projection("y", 1);
+    set_xing_projection(XING_Y);
     EXPECT_EQ(out.take(), "current xing projection is: y\n");
-    set_xing_projection("vie", 1);
+    // The option of the code commands takes exact names and one word only.
+    read_xing_projection_option("vie", 1);
     EXPECT_EQ(out.take(), " *** unknown option, choose from:  x  y  z  view \ncurrent xing projection is: y\n");
     int saved_graphics = graphics_enabled;
     graphics_enabled = 0;
-    set_xing_projection("view", 1);
+    set_xing_projection(XING_VIEW);
     graphics_enabled = saved_graphics;
     EXPECT_EQ(out.take(), " *** only settable in graphics mode\ncurrent xing projection is: y\n");
-    set_xing_projection("x", 2);
+    read_xing_projection_option("x", 2);
     EXPECT_EQ(out.take(), "current xing projection is: y\n");
-    set_xing_projection("test", 1);
+    read_xing_projection_option("test", 1);
     EXPECT_EQ(out.take(), "current xing projection is: test\n");
     EXPECT_EQ(xing_projection.mask, 16);
 }

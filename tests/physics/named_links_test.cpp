@@ -61,7 +61,7 @@ Diagram diagram_along(const char *axis)
 {
     {
         OutputCapture quiet;
-        set_xing_projection(axis, 1);
+        set_xing_projection(xing_projection_index(axis));
     }
     int n = component_count;
     Diagram d;
@@ -222,7 +222,7 @@ TEST(NamedLinks, SeenAlongZEachIsItsMinimalAlternatingDiagram)
             EXPECT_EQ(d.writhe, *k.writhe_along_z);
         }
         // The writhe command sees the same diagram.
-        EXPECT_EQ(lnknumber_command(0, 1, 0, 0, "", "", 0), d.writhe);
+        EXPECT_EQ(linking_writhe(false), d.writhe);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "fixtures/windows.h"
+#include "physics/relax.h"
 #include "render/gl_matrix.h"
 #include "render/render.h"
 
@@ -235,6 +236,29 @@ TEST_F(CameraTest, ProjectAlongTwoBeads)
     fixture_empty_link();
 }
 
+// Flying follows a component: every relaxation step puts the eye on the
+// line from the origin through the component's centre, half as far again
+// beyond the centre as the component's bounding box is across, looking
+// back at the origin.
+TEST_F(CameraTest, EachRelaxationStepMovesTheFlyingEye)
+{
+    OutputCapture out;
+    fixture_empty_link();
+    fixture_square(2.0, {3, 0, 0});
+    run_command("fly follow 0");
+    relax_running = program_running = 1;
+    relax_step();
+    relax_running = 0;
+    run_command("fly follow -1");
+    double eye_distance = 3 + 1.5 * std::sqrt(8.0);
+    double centre[3] = {3, 0, 0}, seen[3];
+    for (int r = 0; r < 3; ++r)
+        seen[r] = lookat_matrix[r] * centre[0] + lookat_matrix[4 + r] * centre[1] + lookat_matrix[8 + r] * centre[2] +
+                  lookat_matrix[12 + r];
+    expect_point(seen, 0, 0, 3 - eye_distance, 1e-9, "the centre straight ahead of the eye");
+    fixture_empty_link();
+}
+
 TEST_F(CameraTest, BlinkStoresCommandLinesAndStartsATimedStep)
 {
     OutputCapture out;
@@ -260,6 +284,11 @@ TEST_F(CameraTest, BlinkStoresCommandLinesAndStartsATimedStep)
     run_command("blink init");
     EXPECT_EQ(blink_state.count, 0);
     EXPECT_EQ(blink_state.blinking, 0);
+    // The emptied list takes new blinkers in the places of the old ones.
+    run_command("blink add c");
+    run_command("blink add d");
+    EXPECT_EQ(run_command("blink ?"), "blinking: `load c' `load d' at interval 0.50 seconds\n");
+    run_command("blink init");
 }
 
 TEST_F(CameraTest, AspectRatioFitting)

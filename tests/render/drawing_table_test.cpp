@@ -458,12 +458,21 @@ TEST_F(DrawServices, FittingScalesAboutTheCentroidOrOntoASphere)
 
 int triangles = 0;
 bool on_sphere = true;
+bool anticlockwise_outside = true;
 
 void count_triangle(const Vector *a, const Vector *b, const Vector *c)
 {
     ++triangles;
     for (const Vector *v : {a, b, c})
         on_sphere = on_sphere && fabs(length_vector(v) - 1) < 1e-12;
+    // Seen from outside the corners turn anticlockwise (GL's front face).
+    Vector ab, bc, turn, centre;
+    sub_vector(&ab, b, a);
+    sub_vector(&bc, c, b);
+    cross_vector(&turn, &ab, &bc);
+    add_vector(&centre, a, b);
+    add_vector(&centre, &centre, c);
+    anticlockwise_outside = anticlockwise_outside && dot_vector(&turn, &centre) > 0;
 }
 
 TEST_F(DrawServices, IcosphereVisitsFourTimesMoreTrianglesPerLevel)
@@ -474,6 +483,7 @@ TEST_F(DrawServices, IcosphereVisitsFourTimesMoreTrianglesPerLevel)
         EXPECT_EQ(triangles, 20 << (2 * depth));
     }
     EXPECT_TRUE(on_sphere);
+    EXPECT_TRUE(anticlockwise_outside);
     double out = 0;
     triangles = 0;
     EXPECT_TRUE(icosphere_walk_timed(&out, 1, count_triangle, 100));

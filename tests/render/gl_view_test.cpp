@@ -1,6 +1,7 @@
 // The drawing pass on a real GL context: a GLUT window of the test's own
-// (skipped without DISPLAY), a known link drawn with lighting and read
-// back, and the GL state commands checked against GL.
+// (skipped without DISPLAY), a known link drawn with lighting and back-face
+// culling as the view window has them and read back, and the GL state
+// commands checked against GL.
 //
 // With QUORVANE_WRITE_REFERENCE set, the tube picture is written as the
 // reference image instead of being compared with it.
@@ -10,6 +11,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -119,7 +121,11 @@ protected:
         glLoadIdentity();
         gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
         glEnable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
+        // As in the view window: back faces culled, so a surface wound the
+        // wrong way round shows its unlit inside instead of its outside.
+        glFrontFace(GL_CCW);
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
         glEnable(GL_NORMALIZE);
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
@@ -150,6 +156,11 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw_knot();
         glFinish();
+        return read_window();
+    }
+
+    static Image read_window()
+    {
         Image image;
         image.width = image.height = SIZE;
         image.rgb.resize(3 * SIZE * SIZE);
@@ -186,6 +197,65 @@ int GlView::window = 0;
     return ::testing::AssertionFailure() << "(" << (int)p[0] << ", " << (int)p[1] << ", " << (int)p[2] << ")";
 }
 
+int brightest_channel(const unsigned char *p)
+{
+    return std::max({p[0], p[1], p[2]});
+}
+
+// The pixels on the window line from (x0, y0) to (x1, y1), one per step
+// along its longer axis.
+std::vector<const unsigned char *> pixels_between(const Image &image, int x0, int y0, int x1, int y1)
+{
+    int steps = std::max(abs(x1 - x0), abs(y1 - y0));
+    std::vector<const unsigned char *> pixels;
+    for (int i = 0; i <= steps; ++i) {
+        double t = steps ? (double)i / steps : 0;
+        pixels.push_back(image.at((int)lround(x0 + t * (x1 - x0)), (int)lround(y0 + t * (y1 - y0))));
+    }
+    return pixels;
+}
+
+int brightness(const unsigned char *p)
+{
+    return p[0] + p[1] + p[2];
+}
+
+// What a strand lit by a light at the eye looks like across its width:
+// never the background, `channel` the strongest colour everywhere, the
+// brightest part (by the sum of the channels, which saturate less than
+// one) near the middle, darker towards both rims, and bright on the whole
+// (a mean brightest channel well above 100 of 255).
+::testing::AssertionResult lit_across(const std::vector<const unsigned char *> &pixels, int channel)
+{
+    int n = (int)pixels.size(), first_peak = 0, last_peak = 0;
+    double mean = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char *p = pixels[i];
+        if (is_background(p))
+            return ::testing::AssertionFailure() << "background at " << i << " of " << n;
+        if (p[channel] != brightest_channel(p))
+            return ::testing::AssertionFailure() << "(" << (int)p[0] << ", " << (int)p[1] << ", " << (int)p[2]
+                                                 << ") at " << i << " is not strongest in channel " << channel;
+        if (brightness(p) > brightness(pixels[first_peak]))
+            first_peak = last_peak = i;
+        else if (brightness(p) == brightness(pixels[first_peak]))
+            last_peak = i;
+        mean += brightest_channel(p);
+    }
+    mean /= n;
+    int peak2 = first_peak + last_peak, middle = brightness(pixels[n / 2]);
+    if (abs(peak2 - (n - 1)) > n / 2)
+        return ::testing::AssertionFailure() << "brightest at " << peak2 / 2.0 << " of " << n
+                                             << ", not near the middle";
+    int front = brightness(pixels.front()), back = brightness(pixels.back());
+    if (middle < front + 40 || middle < back + 40)
+        return ::testing::AssertionFailure() << "the middle (" << middle << ") is not brighter than the rims ("
+                                             << front << ", " << back << ")";
+    if (mean < 130)
+        return ::testing::AssertionFailure() << "mean brightest channel " << mean << " is dark";
+    return ::testing::AssertionSuccess() << "mean brightest channel " << mean;
+}
+
 TEST_F(GlView, LitTubeStandsWhereTheProjectionPutsItInItsComponentColour)
 {
     Image image = draw_and_read(DRAW_SMOOTH);
@@ -200,6 +270,17 @@ TEST_F(GlView, LitTubeStandsWhereTheProjectionPutsItInItsComponentColour)
         EXPECT_GT(p[0], 150) << x << " " << y;
         EXPECT_GT(p[0], p[1] + 80) << x << " " << y;
         EXPECT_NEAR(p[1], p[2], 2) << x << " " << y;
+    }
+    // Across the strand, from just inside one rim to just inside the other,
+    // at four places round the ring: lit in the component's red.
+    for (const auto &[x, y] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
+        int inner_x, inner_y, outer_x, outer_y;
+        project(x * (2 - 0.35), y * (2 - 0.35), 0, &inner_x, &inner_y);
+        project(x * (2 + 0.35), y * (2 + 0.35), 0, &outer_x, &outer_y);
+        std::vector<const unsigned char *> across = pixels_between(image, inner_x, inner_y, outer_x, outer_y);
+        EXPECT_TRUE(lit_across(across, 0)) << x << " " << y;
+        for (const unsigned char *p : across)
+            EXPECT_NEAR(p[1], p[2], 2) << "red, whitened only by the highlight";
     }
 
     if (getenv("QUORVANE_WRITE_REFERENCE")) {
@@ -416,17 +497,135 @@ TEST_F(GlView, TheDefaultLightShadesTheTubeAcrossItsWidth)
     Image image = draw_and_read(DRAW_SMOOTH);
     std::vector<int> reds = reds_across_tube(image, y, left, right);
     auto [low, high] = std::minmax_element(reds.begin(), reds.end());
+    // The values, not the iterators: the vector is filled again below.
+    int lowest = *low, highest = *high;
     // Lit from the eye: bright along the middle, darker towards the rim.
-    EXPECT_GT(*high - *low, 40);
+    EXPECT_GT(highest - lowest, 40);
     EXPECT_GT(reds[reds.size() / 2], reds.front() + 20);
     EXPECT_GT(reds[reds.size() / 2], reds.back() + 20);
+    EXPECT_TRUE(lit_across(pixels_between(image, left, y, right, y), 0));
 
     // With every light off the tube is dark.
     light_switch_all(0);
     image = draw_and_read(DRAW_SMOOTH);
     reds = reds_across_tube(image, y, left, right);
-    EXPECT_LT(*std::max_element(reds.begin(), reds.end()), *high - 40);
+    EXPECT_LT(*std::max_element(reds.begin(), reds.end()), highest - 40);
     init_lighting();
+}
+
+// Each kind of surface, with the start-up light: cylinders and mitred
+// cylinders in the cylinder material's blue, bead spheres in the bead
+// material's orange, and the end disc of an open tube seen end on.
+TEST_F(GlView, EverySurfaceShowsItsLitOutsideToTheDefaultLight)
+{
+    init_lighting();
+    int inner, outer, y, unused;
+    project(2 - 0.3, 0, 0, &inner, &y);
+    project(2 + 0.3, 0, 0, &outer, &unused);
+    // Across the strand at (2, 0, 0), half way between two beads for the
+    // cylinders and through a bead for the spheres.
+    int between_inner, between_y, between_outer, between_unused;
+    double half = M_PI / 32;
+    project((2 - 0.3) * cos(half), (2 - 0.3) * sin(half), 0, &between_inner, &between_y);
+    project((2 + 0.3) * cos(half), (2 + 0.3) * sin(half), 0, &between_outer, &between_unused);
+    struct Case {
+        const char *what;
+        uint32_t mode;
+        int channel;
+    } cases[] = {{"cylinders", DRAW_CYLINDERS, 2}, {"mitred cylinders", DRAW_MITRED, 2}, {"beads", DRAW_BEADS, 0}};
+    for (const Case &c : cases) {
+        sv::bead_radius = 0.4;
+        Image image = draw_and_read(c.mode);
+        if (c.mode == DRAW_BEADS)
+            EXPECT_TRUE(lit_across(pixels_between(image, inner, y, outer, y), c.channel)) << c.what;
+        else
+            EXPECT_TRUE(lit_across(pixels_between(image, between_inner, between_y, between_outer, between_y),
+                                   c.channel))
+                << c.what;
+    }
+
+    // An open tube along z, its last bead nearest the eye: the round cap's
+    // disc there faces the light and the eye.
+    fixture_empty_link();
+    fixture_add_component({{0, 0, -1.5}, {0, 0, -0.5}, {0, 0, 0.5}, {0, 0, 1.5}}, false);
+    component_table[0].red = 1;
+    component_table[0].green = component_table[0].blue = 0;
+    sv::drecaps = 3;
+    Image image = draw_and_read(DRAW_SMOOTH);
+    const unsigned char *p = image.at(SIZE / 2, SIZE / 2);
+    EXPECT_GT(p[0], 150) << "the end disc is dark: (" << (int)p[0] << ", " << (int)p[1] << ", " << (int)p[2] << ")";
+    EXPECT_GT(p[0], p[1] + 80);
+    EXPECT_NEAR(p[1], p[2], 2);
+
+    // The same tube run the other way, with a direction arrow at its far
+    // end pointing away: the eye sees the base of the cone.  GL feedback
+    // returns the polygons that face culling keeps: the capped arrow has
+    // more of them than the plain one, so the cap faces the eye too.
+    fixture_empty_link();
+    fixture_add_component({{0, 0, 1.5}, {0, 0, 0.5}, {0, 0, -0.5}, {0, 0, -1.5}}, false);
+    std::vector<GLfloat> feedback(100000);
+    int kept[2];
+    for (int cap : {0, 1}) {
+        reset_arrows();
+        arrow_shape.cap = cap;
+        glFeedbackBuffer((GLsizei)feedback.size(), GL_2D, feedback.data());
+        glRenderMode(GL_FEEDBACK);
+        draw_component_arrows(0);
+        int values = glRenderMode(GL_RENDER);
+        ASSERT_GT(values, 0);
+        kept[cap] = 0;
+        for (int i = 0; i < values;) {
+            if (feedback[i] == GL_POLYGON_TOKEN) {
+                ++kept[cap];
+                i += 2 + 2 * (int)feedback[i + 1];
+            } else {
+                i += feedback[i] == GL_PASS_THROUGH_TOKEN ? 2 : 1;
+            }
+        }
+    }
+    EXPECT_GT(kept[0], 0) << "the cone's own base faces the eye";
+    EXPECT_GT(kept[1], kept[0]) << "the cap is culled: it faces into the cone";
+    reset_arrows();
+}
+
+// A mirroring model-view matrix turns the surfaces' winding round on the
+// screen; the pass still shows their lit outsides, for a reflected view
+// and for the reflected symmetric copies.
+TEST_F(GlView, MirroredViewsStillShowTheLitOutside)
+{
+    int inner, outer, y, unused;
+    project(2 - 0.35, 0, 0, &inner, &y);
+    project(2 + 0.35, 0, 0, &outer, &unused);
+    glPushMatrix();
+    glScaled(-1, 1, 1);
+    Image image = draw_and_read(DRAW_SMOOTH);
+    glPopMatrix();
+    EXPECT_TRUE(lit_across(pixels_between(image, inner, y, outer, y), 0)) << "a mirrored view";
+    GLint front;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    EXPECT_EQ(front, GL_CCW) << "the caller's front face is put back";
+
+    // One copy of a ring left of the centre, and its mirror image right of it.
+    loops_link({circle_points(32, 0.8, {-1.3, 0, 0})});
+    component_table[0].red = 1;
+    component_table[0].green = component_table[0].blue = 0;
+    int saved_copies = symmetry_copies, saved_mirror = symmetry_mirror;
+    symmetry_copies = 1;
+    symmetry_mirror = 1;
+    knot_drawing_mode = DRAW_SMOOTH;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_symmetric_copies();
+    glFinish();
+    image = read_window();
+    symmetry_copies = saved_copies;
+    symmetry_mirror = saved_mirror;
+    for (double side : {-1.0, 1.0}) {
+        int from, to, at, unused_y;
+        // The outer strand of each copy, at x = -2.1 and 2.1.
+        project(side * (2.1 - 0.35), 0, 0, &from, &at);
+        project(side * (2.1 + 0.35), 0, 0, &to, &unused_y);
+        EXPECT_TRUE(lit_across(pixels_between(image, from, at, to, at), 0)) << "the copy on the side " << side;
+    }
 }
 
 TEST_F(GlView, LightCommandsEditSwitchAndListTheLights)
