@@ -16,7 +16,7 @@ void build_torus_knot(int p, int q, int beads, double tilt)
     link_storage_init();
     sv::verbose = 0;
     sv::new_ = 1;
-    torus_command("", p, q, beads, 3, 0, 0, 0, 0);
+    make_torus_knot(torus_knot_options(p, q, beads));
     if (tilt != 0)
         rotate_component(0, 'x', 0, tilt);
 }

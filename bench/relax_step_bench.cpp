@@ -1,14 +1,17 @@
 // The relaxation step of a 3,000-bead closed knot at the default forces
 // with the collision constraint, with the grid scan and with the plain
-// scan; and the parts of the step on their own.
+// scan; and the parts of the step on their own.  The electrostatic pair
+// term, 87% of the step, is timed per bead pair with each kernel.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "command/command.h"
+#include "fixtures/links.h"
 #include "model/link.h"
+#include "physics/electrostatic_kernel.h"
 #include "physics/physics.h"
-#include "physics/test_link.h"
 
 namespace {
 
@@ -23,7 +26,8 @@ void set_up_knot(int p, int q, double edge)
     reset_parameters();
     reset_force_parameters();
     program_running = 1;
-    test_link::set_link({test_link::torus_knot(p, q, BEADS, edge)});
+    fixture_empty_link();
+    fixture_torus_knot(p, q, BEADS, edge);
     start_positions.assign(bead_positions, bead_positions + bead_count);
 }
 
@@ -77,25 +81,82 @@ void BM_RelaxStepAllPlain(benchmark::State &state)
     collision_scan = COLLISION_SCAN_GRID;
 }
 
-void BM_ElectrostaticBlocked(benchmark::State &state)
+// The pairs the electrostatic term sums: i < j, not ring neighbours.
+double electrostatic_pairs()
 {
-    set_up_knot(5, 8, 0.5);
-    compute_force_constants();
-    for (auto _ : state) {
-        apply_electrostatic_force();
-        benchmark::DoNotOptimize(bead_forces[0]);
+    double pairs = 0.5 * bead_count * (bead_count - 1.0);
+    for (int i = 0; i < bead_count; ++i) {
+        int p = bead_prev[i], q = bead_next[i];
+        pairs -= (p > i) + (q > i && q != p);
     }
+    return pairs;
 }
 
-void BM_ElectrostaticReference(benchmark::State &state)
+// The pair term's time per bead pair (shown as, say, "per_pair=0.5ns").
+void count_pair_time(benchmark::State &state)
 {
+    state.counters["per_pair"] = benchmark::Counter(
+        electrostatic_pairs(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The blocked term with one kernel (the argument), or the plain loop.
+void run_electrostatic(benchmark::State &state, int kernel)
+{
+    if (kernel < ELECTROSTATIC_KERNEL_COUNT && !electrostatic_kernel_supported((ElectrostaticKernel)kernel)) {
+        state.SkipWithError("this processor cannot run the kernel");
+        return;
+    }
     set_up_knot(5, 8, 0.5);
     compute_force_constants();
+    ElectrostaticKernel kept = electrostatic_kernel;
+    if (kernel < ELECTROSTATIC_KERNEL_COUNT)
+        electrostatic_kernel = (ElectrostaticKernel)kernel;
     for (auto _ : state) {
-        apply_electrostatic_force_reference();
+        if (kernel < ELECTROSTATIC_KERNEL_COUNT)
+            apply_electrostatic_force();
+        else
+            apply_electrostatic_force_reference();
         benchmark::DoNotOptimize(bead_forces[0]);
     }
+    electrostatic_kernel = kept;
+    count_pair_time(state);
 }
+
+// The whole step with the grid-pruned collision scan and one kernel of
+// the electrostatic term.
+void run_pruned_step(benchmark::State &state, int kernel)
+{
+    if (!electrostatic_kernel_supported((ElectrostaticKernel)kernel)) {
+        state.SkipWithError("this processor cannot run the kernel");
+        return;
+    }
+    ElectrostaticKernel kept = electrostatic_kernel;
+    electrostatic_kernel = (ElectrostaticKernel)kernel;
+    run_steps(state, COLLISION_SCAN_GRID);
+    electrostatic_kernel = kept;
+}
+
+// Side by side in one run: the pair term by each kernel and by the plain
+// loop, then the whole step pruned (grid scan, blocked term) by each
+// kernel and the step as the plain loops give it.
+int register_kernel_benchmarks()
+{
+    for (int k = 0; k < ELECTROSTATIC_KERNEL_COUNT; ++k)
+        benchmark::RegisterBenchmark((std::string("BM_ElectrostaticPairs/") + electrostatic_kernel_names[k]).c_str(),
+                                     run_electrostatic, k)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ElectrostaticPairs/plain-loop", run_electrostatic, (int)ELECTROSTATIC_KERNEL_COUNT)
+        ->Unit(benchmark::kMillisecond);
+    for (int k = 0; k < ELECTROSTATIC_KERNEL_COUNT; ++k)
+        benchmark::RegisterBenchmark((std::string("BM_RelaxStepPruned/") + electrostatic_kernel_names[k]).c_str(),
+                                     run_pruned_step, k)
+            ->Args({5, 8})
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RelaxStepAllPlain", BM_RelaxStepAllPlain)->Args({5, 8})->Unit(benchmark::kMillisecond);
+    return 0;
+}
+
+const int kernel_benchmarks = register_kernel_benchmarks();
 
 void BM_SafetyGrid(benchmark::State &state)
 {
@@ -115,9 +176,6 @@ void BM_SafetyPlain(benchmark::State &state)
 
 BENCHMARK(BM_RelaxStepGrid)->Args({5, 8})->Args({17, 23})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelaxStepPlain)->Args({5, 8})->Args({17, 23})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RelaxStepAllPlain)->Args({5, 8})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ElectrostaticBlocked)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ElectrostaticReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SafetyGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SafetyPlain)->Unit(benchmark::kMillisecond);
 

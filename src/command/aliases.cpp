@@ -98,12 +98,8 @@ int alias_expand(const NameValueEntry &alias, const CommandArgs &args)
     std::string line;
     if (!alias_substitute(alias.value, args, line))
         return 1;
-    int was_secure = secure_mode;
-    if (secure_aliases.count(alias.name))
-        secure_mode = 1;
     ++alias_depth;
-    execute_command_line(line.data());
-    secure_mode = was_secure;
+    execute_stored_line(line.c_str(), secure_aliases.count(alias.name) != 0);
     if (--alias_depth == 0)
         alias_chain_refused = false;
     return 1;

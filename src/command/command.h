@@ -68,7 +68,12 @@ int run_alias_if_defined(CommandArgs &args);
 // Console services
 // ---------------------------------------------------------------------------
 
+// Reads a script ('<' lines, `read`).  Scripts may read scripts, to a depth
+// of SCRIPT_DEPTH_MAX: a deeper read (a script that reads itself, two that
+// read each other) is refused with a complaint and the scripts being read
+// go on with their next lines.
 int read_script_file(const char *name);
+constexpr int SCRIPT_DEPTH_MAX = 8;
 int run_system_command(const char *command);
 int parse_on_off(uint8_t *flag, const char *word, int value, int n, const char *name);
 int parse_on_off_int(int *flag, const char *word, int value, int n, const char *name);
@@ -85,6 +90,11 @@ void set_prompt(const char *text);
 // beads with a `cyl-rad` of at most 0.108 (the lattice knots of sequence
 // files and the lattice commands).
 void use_lattice_draw_style();
+// GLinfo: the GL strings of the view window, with n > 0 also its
+// extensions (a word abbreviating "ext") or limits (any other word).
+void glinfo_command(int n, const char *word1);
+// glmatrix: GL's projection and modelview matrices and the view rotation.
+void glmatrix_command();
 // Called by complain before a fatal exit with graphics; does nothing.
 void fatal_complaint_hook();
 

@@ -39,6 +39,11 @@ struct UntilSettings {
     char *success_line;    // each owned, or none
     char *timeout_line;
     char *trialsout_line;
+    // Set when the line beside it was given in secure mode (by a loaded
+    // file's command section, say): it then runs in secure mode.
+    int success_secure;
+    int timeout_secure;
+    int trialsout_secure;
 };
 
 // Limits at start and after until_reset.

@@ -79,7 +79,7 @@ static void connect_model()
     m.record_data_real = record_data_real;
 
     m.centre_link = centre_link;
-    m.translate_components = translate_components;
+    m.translate_components_to = [](int first, int last, Vector v) { translate_components(TRANSLATE_TO, first, last, v); };
     m.translate_to_cubic_lattice = translate_to_cubic_lattice;
     m.reflect_command = reflect_command;
     m.fit_to_radius = fit_to_radius;
@@ -135,7 +135,7 @@ static void connect_physics_and_editing()
     p.set_interaction_mode = set_interaction_mode;
     p.check_for_dirt = check_for_dirt;
     p.display_function = &display_function;
-    p.flying_on = &flying_on;
+    p.view_transform_off = &view_transform_off;
     p.fly_step = fly_step;
     p.rotors_on = &rotors_on;
     p.step_rotors = step_rotors;

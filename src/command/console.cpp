@@ -1,6 +1,6 @@
 // Console commands and services: function keys, echo, script files,
-// record files, the prompt, version and GL information, quit, the system
-// wrapper and the on/off word parser.
+// record files, the prompt, version, quit, the system wrapper and the
+// on/off word parser.  GLinfo and glmatrix are in gl_info.cpp.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -76,11 +76,7 @@ static void run_function_key_command(const FunctionKey &key)
         print_message(command.c_str());
         print_message("\n");
     }
-    int was_secure = secure_mode;
-    if (key.secure)
-        secure_mode = 1;
-    execute_command_line(command.data());
-    secure_mode = was_secure;
+    execute_stored_line(command.c_str(), key.secure);
     if (!function_keys_quiet && prompt_text)
         print_message(prompt_text);
 }
@@ -259,7 +255,26 @@ int prompt_action(CommandArgs &args)
 // Script files
 // ---------------------------------------------------------------------------
 
+// Scripts being read through read_script_file, the outermost included.
+static int script_depth = 0;
+
+static int read_script_body(const char *name);
+
 int read_script_file(const char *name)
+{
+    if (script_depth >= SCRIPT_DEPTH_MAX) {
+        snprintf(format_buffer, sizeof format_buffer, "!scripts nested more than %d deep, not reading `%s'",
+                 SCRIPT_DEPTH_MAX, name);
+        complain(format_buffer);
+        return 0;
+    }
+    ++script_depth;
+    int result = read_script_body(name);
+    --script_depth;
+    return result;
+}
+
+static int read_script_body(const char *name)
 {
     if (name[0] == '&') {
         if (name[1] == 0)
@@ -356,7 +371,7 @@ int record_action(CommandArgs &args)
 }
 
 // ---------------------------------------------------------------------------
-// version, GLinfo, glmatrix, trough
+// version, trough
 // ---------------------------------------------------------------------------
 
 void set_build_tag()
@@ -384,23 +399,6 @@ int version_action(CommandArgs &args)
             close_file_checked(f);
         }
     }
-    return 1;
-}
-
-int glinfo_action(CommandArgs &args)
-{
-    if (!graphics_enabled) {
-        print_message("Not running in graphics mode.\n");
-        return 1;
-    }
-    gl_info_report(args.nargs, args.words[1]);
-    return 1;
-}
-
-int glmatrix_action(CommandArgs &)
-{
-    if (graphics_enabled)
-        gl_print_matrices();
     return 1;
 }
 

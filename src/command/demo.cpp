@@ -4,7 +4,7 @@
 // an entry gives it a cooldown of `demo_lag`, and every choice lowers all
 // cooldowns by one, so an entry cannot come back until `demo_lag` other
 // choices have been made.  A chosen demo N runs the script "demoN.qvs".
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -152,6 +152,10 @@ static void close_demo_windows(bool destroy)
         if (!s.open || !glut_ready())
             continue;
         if (destroy) {
+            // Destroying a window calls its close callback, which would end
+            // the program as a window closed by the user does.
+            glutSetWindow(s.id);
+            glutCloseFunc(nullptr);
             glutDestroyWindow(s.id);
             // A destroyed window must not be selected again.
             s.open = 0;

@@ -24,6 +24,9 @@ static char command_history[HISTORY_SLOTS][EDIT_LINE_SIZE];
 int history_next = 0;
 int history_depth = 0;
 char **key_bindings = nullptr;
+// A key bound while secure mode was on (by a loaded file's command section,
+// say) runs its line in secure mode.
+static uint8_t key_binding_secure[KEY_BINDING_COUNT];
 
 static const int ZOO_LOADING_MODE = 8;
 
@@ -250,7 +253,7 @@ void special_key_callback(int key, int, int)
         }
     } else if (key == GLUT_KEY_HOME) {
         sv::trx = sv::try_ = sv::trz = 0;
-        rotate_view("identity", 1, 0.0);
+        rotate_home();
     } else if (key == GLUT_KEY_END) {
         if (saved_view_geometry[0] > 0) {
             leave_fullscreen();
@@ -293,7 +296,7 @@ void bound_key_up_callback(unsigned char key, int x, int y)
     if (key >= KEY_BINDING_COUNT || !key_bindings)
         return;
     if (key_bindings[key] && key_bindings[key][0])
-        execute_command_text(key_bindings[key]);
+        execute_stored_line(key_bindings[key], key_binding_secure[key]);
     post_redisplay();
 }
 
@@ -322,6 +325,7 @@ void bindkey_command(const char *key_word, const char *command_word, int count)
     if (key >= KEY_BINDING_COUNT)
         return;
     replace_string(&key_bindings[key], command_word ? command_word : "");
+    key_binding_secure[key] = secure_mode ? 1 : 0;
 }
 
 int bindkey_action(CommandArgs &args)

@@ -18,6 +18,7 @@
 
 #include "command/keyboard.h"
 #include "command/resources.h"
+#include "command/timers.h"
 #include "common/random.h"
 #include "edit/edit.h"
 #include "export/export.h"
@@ -361,6 +362,7 @@ void check_if_redraw_needed()
 
 void exit_program_with_status(int status)
 {
+    program_exiting = 1;
     if (shm_enabled)
         shm_notify_quit(1);
     if (video_capturing) {
@@ -377,6 +379,10 @@ void exit_program_with_status(int status)
         log_file = nullptr;
         fprintf(stderr, "\n\n *** Log file written to `QVput.log'\n\n");
     }
+    // Without a demo table there is no log to close (exhibit_log would
+    // only complain).
+    if (exhibit_mode && demo_table)
+        exhibit_log(0);
     if (graphics_enabled)
         write_guipref();
     write_panel_memo(preferences_folder);
@@ -402,7 +408,7 @@ static void set_subsystem_defaults()
     set_max_nseg(40);
     init_sketch_settings();
     reset_arrows();
-    nonprop_command(3, 1, 1, 1);
+    nonprop_set(1, 1, 1);
     sv::verbose = 0;
     reset_force_parameters();
     sv::verbose = 1;
@@ -459,15 +465,15 @@ static void gl_state_init()
 {
     set_interaction_mode(0);
     dbuffer_command(1);
-    blendfunction_command("off", "", 1);
+    blendfunction_off();
     zbuffer_command(1);
-    clrfun_command(0, "zf", 1);
+    clrfun_letters({.colour = true, .depth = true, .trackball = false, .end = CLEAR_LETTERS_DONE});
     glEnable(GL_NORMALIZE);
-    execute_command_text("GLinfo");
+    glinfo_command(0, "");
     camera_memory_fov = sv::fov;
     camera_memory_distance = sv::v_dist;
-    perspective_command(1, 3, "", "", "", sv::fov, sv::v_dist - 7, sv::v_dist + 20);
-    set_lookat(0, 0, 0, 0, 0, 0, 0, 0);
+    set_perspective(sv::fov, sv::v_dist - 7, sv::v_dist + 20, 1);
+    set_default_lookat();
     init_materials();
     set_drawing_function("normal");
     init_lighting();
@@ -570,7 +576,7 @@ int quorvane_main(int argc, char **argv)
     view_rotation_init();
 
     if (!graphics_enabled) {
-        clrfun_command(0, "n", 1);
+        clrfun_letters({.colour = false, .depth = false, .trackball = false, .end = CLEAR_LETTERS_DONE});
         dbuffer_command(1);
         set_drawing_function("nothing");
     } else {

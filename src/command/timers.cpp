@@ -23,6 +23,7 @@ int sticky_mode = 0;
 double sticky_time = 0.0;
 int timer_fired_since_interrupt = 0;
 char *exhibit_interrupt_command = nullptr;
+static int exhibit_interrupt_secure = 0;
 char *exhibit_restart_command = nullptr;
 double exhibit_restart_delays[2] = {45.0, 5.0};
 
@@ -106,6 +107,7 @@ static int schedule_event(const char *command, int priority, int nargs, const ch
     TimedEvent &e = timed_events[slot];
     e = TimedEvent{};
     e.flags = EVENT_IN_USE;
+    e.secure = secure_mode ? 1 : 0;
     replace_string(&e.command, command);
     e.priority = nargs >= 3 && priority >= 1 ? priority : DEFAULT_EVENT_PRIORITY;
     double effective = delay;
@@ -209,7 +211,7 @@ void fire_timer_event(int slot)
         if (e.skip_run)
             e.skip_run = 0;
         else
-            execute_command_text(e.command);
+            execute_stored_line(e.command, e.secure);
         ++timer_events_fired;
         double now = elapsed_seconds();
         if (fabs(e.due - now) > LATE_EVENT_SECONDS)
@@ -221,7 +223,10 @@ void fire_timer_event(int slot)
             std::string command = e.command;
             int sticky = e.flags & EVENT_STICKY;
             float sticky_until = e.sticky_until;
+            uint8_t secure = e.secure;
             int next = schedule_event(command.c_str(), e.priority, 6, "repeat", delay, e.repeat_min, e.repeat_max);
+            if (next >= 0)
+                timed_events[next].secure |= secure;
             if (sticky && next >= 0) {
                 timed_events[next].flags |= EVENT_STICKY;
                 timed_events[next].sticky_until = sticky_until;
@@ -278,6 +283,7 @@ void set_exhibit_interrupt(const char *command, int n)
     bool view = set_slot_window_current(VIEW_SLOT);
     if (n == 1) {
         replace_string(&exhibit_interrupt_command, command);
+        exhibit_interrupt_secure = secure_mode;
         if (view)
             glutPassiveMotionFunc(exhibit_passive_motion_callback);
         printf("Exhibit interrupt action set to `%s'.\n", command);
@@ -309,7 +315,7 @@ void exhibit_passive_motion_callback(int, int)
         return;
     printf("exhibit interrupted, executing `%s'.\n", exhibit_interrupt_command);
     fflush(stdout);
-    execute_command_text(exhibit_interrupt_command);
+    execute_stored_line(exhibit_interrupt_command, exhibit_interrupt_secure);
 }
 
 // ---------------------------------------------------------------------------
@@ -356,9 +362,9 @@ void timer_command(const char *word1, const char *word2, int nargs, double value
     } else if (match_prefix(word1, "write")) {
         format_duration(duration, now - stopwatch_start);
     } else if (match_prefix(word1, "saved"))
-        print_time_since(link_save_time, "nothing has been saved\n", "%s since something saved\n");
+        print_time_since(last_save_time, "nothing has been saved\n", "%s since something saved\n");
     else if (match_prefix(word1, "loaded"))
-        print_time_since(link_load_time, "nothing has been loaded\n", "%s since something loaded\n");
+        print_time_since(last_load_time, "nothing has been loaded\n", "%s since something loaded\n");
     else if (match_prefix(word1, "run")) {
         format_duration(duration, now);
         print_message_s("%s Quorvane run time\n", duration);

@@ -6,7 +6,9 @@
 // in use from `tfunction` until its GLUT timer fires, also when it was
 // cancelled meanwhile (GLUT timers cannot be withdrawn).  Times are
 // seconds on the program clock (`elapsed_seconds`).  Without graphics
-// there is no main loop and nothing is scheduled.
+// there is no main loop and nothing is scheduled.  An event scheduled
+// while secure mode is on (by a loaded file's command section, say) runs
+// its command in secure mode, and so do its repetitions.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,7 @@ struct TimedEvent {
     float repeat_min, repeat_max;
     float sticky_until;
     uint8_t skip_run;
+    uint8_t secure;  // scheduled in secure mode: the command runs in it
     char *command;
 };
 

@@ -22,7 +22,7 @@
 #include "physics/measures.h"
 
 UntilSettings until_settings = {UNTIL_TIME_LIMIT_BATCH, UNTIL_NO_LIMIT, UNTIL_NO_LIMIT, 0, 0,
-                                nullptr, nullptr, nullptr};
+                                nullptr, nullptr, nullptr, 0, 0, 0};
 char *until_loop_command = nullptr;
 
 static bool until_initialised = false;
@@ -51,10 +51,10 @@ static bool until_aborted = false;
     va_end(again);
 }
 
-static void run_copy(const char *line)
+// Runs a copy of the line; a stored line given in secure mode runs in it.
+static void run_copy(const char *line, int secure = 0)
 {
-    std::string copy(line);
-    execute_command_line(copy.data());
+    execute_stored_line(line, secure);
 }
 
 void until_reset()
@@ -117,15 +117,21 @@ static void print_settings()
 
 static void set_execute_line(const char *which, const char *line, int nargs)
 {
-    char **slot = match_prefix(which, "success")     ? &until_settings.success_line
-                  : match_prefix(which, "timeout")   ? &until_settings.timeout_line
-                  : match_prefix(which, "trialsout") ? &until_settings.trialsout_line
-                                                     : nullptr;
+    UntilSettings &u = until_settings;
+    char **slot = nullptr;
+    int *secure = nullptr;
+    if (match_prefix(which, "success"))
+        slot = &u.success_line, secure = &u.success_secure;
+    else if (match_prefix(which, "timeout"))
+        slot = &u.timeout_line, secure = &u.timeout_secure;
+    else if (match_prefix(which, "trialsout"))
+        slot = &u.trialsout_line, secure = &u.trialsout_secure;
     if (!slot) {
         complain("!unknown option, choose from: success  timeout  trialsout");
         return;
     }
     replace_string(slot, nargs >= 3 ? line : nullptr);
+    *secure = secure_mode;
 }
 
 // ---------------------------------------------------------------------------
@@ -186,7 +192,7 @@ int until_trial_check()
                         until_loop_command, until_settings.time_limit, until_trials);
         until_aborted = true;
         if (until_settings.timeout_line)
-            run_copy(until_settings.timeout_line);
+            run_copy(until_settings.timeout_line, until_settings.timeout_secure);
         return 0;
     }
     if (until_trials >= until_settings.trials_limit) {
@@ -194,7 +200,7 @@ int until_trial_check()
                         until_loop_command, until_trials, now - until_start);
         until_aborted = true;
         if (until_settings.trialsout_line)
-            run_copy(until_settings.trialsout_line);
+            run_copy(until_settings.trialsout_line, until_settings.trialsout_secure);
         return 0;
     }
     if (complaint_count >= until_settings.complaints_limit) {
@@ -242,7 +248,7 @@ static void run_until_loop(const UntilCondition &condition, const char *word, co
     // either, so only a loop whose condition holds reports success.
     if (achieved && !until_aborted) {
         if (until_settings.success_line)
-            run_copy(until_settings.success_line);
+            run_copy(until_settings.success_line, until_settings.success_secure);
         if (until_settings.verbose) {
             char duration[64];
             format_duration(duration, elapsed_seconds() - until_start);

@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "common/settings.h"
+#include "common/switches.h"
 
 int (*line_executor)(char *line) = nullptr;
 
@@ -33,4 +34,14 @@ int execute_command_text(const char *text)
 {
     std::string copy(text);
     return run_command_line(copy.data());
+}
+
+int execute_stored_line(const char *text, int secure)
+{
+    int was_secure = secure_mode;
+    if (secure)
+        secure_mode = 1;
+    int r = execute_command_text(text);
+    secure_mode = was_secure;
+    return r;
 }

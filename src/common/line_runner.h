@@ -19,3 +19,8 @@ int execute_silently(char *line);
 int execute_command_d(const char *format, int n);
 // Copies the text into a buffer of its own and executes that.
 int execute_command_text(const char *text);
+// Runs a line that was kept to run later (a timed event, a key binding, an
+// idle line, ...).  Every such store records whether secure mode was on
+// when the line was given; a line given in secure mode (by a loaded file's
+// command section, say) runs in secure mode, whatever the mode is now.
+int execute_stored_line(const char *text, int secure);

@@ -106,7 +106,7 @@ void set_sRand(int report)
     sRand((int)seed);
 }
 
-int seed_command(CommandArgs &args)
+int seed_action(CommandArgs &args)
 {
     if (args.nargs > 0 && !is_number_kind(args.kinds[0])) {
         complain_s("!seed wants an integer, not `%s'", args.words[1]);

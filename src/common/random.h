@@ -39,7 +39,7 @@ extern int32_t rand_state;
 extern int seed_report;
 
 // `seed [N]`
-int seed_command(CommandArgs &args);
+int seed_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Small routines

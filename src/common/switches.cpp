@@ -6,6 +6,7 @@ int graphics_enabled = 1;
 int program_running = 0;
 int stdin_mode = 0;
 int secure_mode = 0;
+int program_exiting = 0;
 int echo_input = 0;
 int supersilent = 0;
 int dnop_flag = 0;

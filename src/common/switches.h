@@ -18,6 +18,10 @@ extern int supersilent;        // -supersilent: no output at all
 extern int dnop_flag;          // -Dnop: at the end of input, wait instead of stopping
 extern int exhibit_mode;       // -exhibit: complaints are neither shown nor counted
 extern int shm_enabled;        // -shm: the shared-memory peer runs
+// Set once the exit routine has begun.  The routine runs once: the windows
+// that GLUT destroys while the process ends call the close callback, which
+// then leaves the exit to the routine already running.
+extern int program_exiting;
 
 // Refuses, with the secure-mode alert, when outside programs may not be
 // started (-securely); returns 1 when refused.  Every start of an outside

@@ -90,7 +90,7 @@ void make_unknot(int n, Vector e1, Vector e2, Vector centre, double radius)
         return;
     save_undo_point();
     if (sv::new_)
-        delete_component(0, "all", 1);
+        delete_all_components();
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer, "constructing unknot with %d beads and radius %f\n", n,
                  radius);
@@ -106,30 +106,57 @@ void make_unknot(int n, Vector e1, Vector e2, Vector centre, double radius)
     append_component(n, 1);
 }
 
-void unknot_command(int n, const char *word3, int grid_size, int grid_index, const char *word6, int nargs,
-                    const double *values)
+void make_circle(int n, double radius, Vector centre, const Vector *axis)
 {
-    int N = sv::N_torus;
-    double R = sv::R_torus;
-    Vector centre = {0, 0, 0}, e1 = {1, 0, 0}, e2 = {0, 1, 0}, axis = {0, 0, 1};
+    Vector e1 = {1, 0, 0}, e2 = {0, 1, 0};
+    if (axis) {
+        Vector a = *axis;
+        if (length_vector(&a) == 0.0) {
+            complain("!bad value for parameter");
+            return;
+        }
+        normalize_vector(&a, &a);
+        perpendicular_vector(&e1, &a);
+        normalize_vector(&e1, &e1);
+        cross_vector(&e2, &a, &e1);
+    }
+    if (n < 0) {
+        negate_vector_in_place(&e2);
+        n = n == INT_MIN ? INT_MAX : -n;
+    }
+    if (n < 3)
+        n = sv::N_torus;
+    if (radius == 0.0)
+        radius = sv::R_torus;
+    make_unknot(n, e1, e2, centre, radius);
+}
+
+// `unknot [N [R [AX AY AZ | X Y Z random | X Y Z AX AY AZ]]]`; in the
+// forms with a centre, X a prefix of `grid` puts the centre on cell K of a
+// G x G grid (`unknot N R grid G K random`).  Other counts ignore the
+// words after R.
+int unknot_action(CommandArgs &args)
+{
+    int nargs = args.nargs;
+    const double *v = args.reals;
+    int n = nargs >= 1 ? args.ints[0] : sv::N_torus;
+    double radius = nargs >= 2 ? v[1] : sv::R_torus;
+    Vector centre = {0, 0, 0}, axis = {0, 0, 1};
     bool has_axis = false, has_centre = false;
-    if (nargs >= 1)
-        N = n;
-    if (nargs >= 2)
-        R = values[0];
     if (nargs == 5) {
-        set_vector(&axis, values[1], values[2], values[3]);
+        set_vector(&axis, v[2], v[3], v[4]);
         has_axis = true;
-    } else if (nargs == 6 && match_prefix(word6, "random")) {
-        set_vector(&centre, values[1], values[2], values[3]);
+    } else if (nargs == 6 && match_prefix(args.words[6], "random")) {
+        set_vector(&centre, v[2], v[3], v[4]);
         random_unit_vector(&axis);
         has_axis = has_centre = true;
     } else if (nargs == 8) {
-        set_vector(&centre, values[1], values[2], values[3]);
-        set_vector(&axis, values[4], values[5], values[6]);
+        set_vector(&centre, v[2], v[3], v[4]);
+        set_vector(&axis, v[5], v[6], v[7]);
         has_axis = has_centre = true;
     }
-    if (has_centre && match_prefix(word3, "grid")) {
+    if (has_centre && match_prefix(args.words[3], "grid")) {
+        int grid_size = args.ints[3], grid_index = args.ints[4];
         if (grid_size == 0) {
             complain("!can't have a grid size of 0");
             zero_vector(&centre);
@@ -138,31 +165,7 @@ void unknot_command(int n, const char *word3, int grid_size, int grid_index, con
             set_vector(&centre, grid_index % grid_size - half, grid_index / grid_size - half, 0.0);
         }
     }
-    if (has_axis) {
-        if (length_vector(&axis) == 0.0) {
-            complain("!bad value for parameter");
-            return;
-        }
-        normalize_vector(&axis, &axis);
-        perpendicular_vector(&e1, &axis);
-        normalize_vector(&e1, &e1);
-        cross_vector(&e2, &axis, &e1);
-    }
-    if (N < 0) {
-        negate_vector_in_place(&e2);
-        N = N == INT_MIN ? INT_MAX : -N;
-    }
-    if (N < 3)
-        N = sv::N_torus;
-    if (R == 0.0)
-        R = sv::R_torus;
-    make_unknot(N, e1, e2, centre, R);
-}
-
-int unknot_action(CommandArgs &args)
-{
-    unknot_command(args.ints[0], args.words[3], args.ints[3], args.ints[4], args.words[6], args.nargs,
-                   args.reals + 1);
+    make_circle(n, radius, centre, has_axis ? &axis : nullptr);
     return 1;
 }
 
@@ -170,8 +173,7 @@ int unknot_action(CommandArgs &args)
 // Hopf fibres
 // ---------------------------------------------------------------------------
 
-// Replaces every bead of the link by the fibre over its direction.
-static void hopf_every_bead()
+void make_hopf_fibres_over_beads()
 {
     int nb = bead_count;
     if (nb < 1)
@@ -182,33 +184,21 @@ static void hopf_every_bead()
     int saved_new = sv::new_;
     sv::new_ = 0;
     std::vector<Vector> points(bead_positions, bead_positions + nb);
-    delete_component(0, "all", 1);
+    delete_all_components();
     for (const Vector &p : points)
-        hopf_command(3, p.x, p.y, p.z);
+        make_hopf_fibre_over_point(p);
     sv::new_ = saved_new;
 }
 
-void hopf_command(int nargs, double a, double b, double c)
+// The fibre with the angles in radians.
+static void hopf_fibre(double theta, double phi)
 {
-    if (nargs < 2) {
-        hopf_every_bead();
-        return;
-    }
     save_undo_point();
-    double theta, phi;
-    if (nargs == 3) {
-        double r = sqrt(a * a + b * b + c * c);
-        theta = r == 0.0 ? 0.0 : acos(c / r);
-        phi = atan2(b, a);
-    } else {
-        theta = a * RADIANS_PER_DEGREE;
-        phi = b * RADIANS_PER_DEGREE;
-    }
     int n = sv::N_torus;
     if (!check_room_for_construction(n, 1, sv::new_))
         return;
     if (sv::new_)
-        delete_component(0, "all", 1);
+        delete_all_components();
     double ch = cos(theta / 2.0), sh = sin(theta / 2.0);
     Vector *out = bead_positions + bead_count;
     int written = 0;
@@ -225,9 +215,27 @@ void hopf_command(int nargs, double a, double b, double c)
     append_component(written, 1);
 }
 
+void make_hopf_fibre(double theta, double phi)
+{
+    hopf_fibre(theta * RADIANS_PER_DEGREE, phi * RADIANS_PER_DEGREE);
+}
+
+void make_hopf_fibre_over_point(Vector point)
+{
+    double r = sqrt(point.x * point.x + point.y * point.y + point.z * point.z);
+    hopf_fibre(r == 0.0 ? 0.0 : acos(point.z / r), atan2(point.y, point.x));
+}
+
+// `hopf [THETA PHI | X Y Z]`; without a point every bead of the link.
 int hopf_action(CommandArgs &args)
 {
-    hopf_command(args.nargs, args.reals[0], args.reals[1], args.reals[2]);
+    const double *v = args.reals;
+    if (args.nargs < 2)
+        make_hopf_fibres_over_beads();
+    else if (args.nargs == 3)
+        make_hopf_fibre_over_point({v[0], v[1], v[2]});
+    else
+        make_hopf_fibre(v[0], v[1]);
     return 1;
 }
 
@@ -274,63 +282,32 @@ static int automatic_bead_count(int p, int q, int armed)
     return m;
 }
 
-void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, double R, double d, double phi,
-                   double rot)
+TorusKnotOptions torus_knot_options(int p, int q, int beads)
 {
-    if (match_prefix(word1, "function")) {
-        set_torus_functions(Q);
-        return;
-    }
-    if (nargs > 7) {
-        complain("!incorrect number of arguments");
-        return;
-    }
-    if (nargs < 1)
-        P = rand_integer(2, 9);
-    if (nargs < 2)
-        Q = rand_integer(P, 3 * P + 1);
-    if (nargs < 3)
-        nbeads = sv::N_torus;
-    if (nargs < 4)
-        R = sv::R_torus;
-    if (nargs < 5)
-        d = sv::d_torus;
-    if (nargs < 6)
-        phi = sv::phi_torus;
-    if (nargs < 7)
-        rot = sv::rot_torus;
-    int armed = nargs <= 3 && nbeads <= 0 ? 1 - nbeads : 0;
+    TorusKnotOptions o;
+    o.p = p;
+    o.q = q;
+    o.beads = beads;
+    o.automatic = beads <= 0 ? 1 - beads : 0;
+    o.R = sv::R_torus;
+    o.d = sv::d_torus;
+    o.phi = sv::phi_torus;
+    o.rot = sv::rot_torus;
+    o.size_in_message = false;
+    return o;
+}
 
-    bool enumerated = false;
-    if (nargs >= 2 && match_prefix(word1, "number")) {
-        int index = Q;
-        if (index <= 0) {
-            P = rand_integer(2, 9);
-            Q = rand_integer(P + 1, 3 * P + 1);
-        } else {
-            torus_pair_by_index(index, &P, &Q);
-            enumerated = true;
-        }
-        if (P == 0) {
-            complain("!bad value for parameter");
-            return;
-        }
-    }
-    int s = 1;
-    if (!enumerated) {
-        if (P == 0)
-            P = rand_integer(2, 9);
-        if (Q == 0)
-            Q = rand_integer(P, 3 * P + 1);
-        s = (P < 0) != (Q < 0) ? -1 : 1;
-    }
-    int p = P == INT_MIN ? 0 : abs(P), q = Q == INT_MIN ? 0 : abs(Q);
+void make_torus_knot(const TorusKnotOptions &o)
+{
+    int s = (o.p < 0) != (o.q < 0) ? -1 : 1;
+    int p = o.p == INT_MIN ? 0 : abs(o.p), q = o.q == INT_MIN ? 0 : abs(o.q);
+    double R = o.R, d = o.d;
     if (p <= 0 || q <= 0 || (R == 0.0 && d == 0.0)) {
         complain("!bad value for parameter");
         return;
     }
     int g = gcd(p, q);
-    int m = armed ? automatic_bead_count(p, q, armed) : nbeads / g;
+    int m = o.automatic ? automatic_bead_count(p, q, o.automatic) : o.beads / g;
     if (m < 3) {
         complain("!less than 3 beads per component");
         return;
@@ -344,15 +321,15 @@ void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, doubl
     if (!check_room_for_construction(n, g, sv::new_))
         return;
     if (sv::new_)
-        delete_component(0, "all", 1);
+        delete_all_components();
 
     char name[200];
     if (g == 1)
-        snprintf(name, sizeof name, "torus knot (%d, %d)", P, Q);
+        snprintf(name, sizeof name, "torus knot (%d, %d)", o.p, o.q);
     else
-        snprintf(name, sizeof name, "%d-component torus link (%d, %d)", g, P, Q);
+        snprintf(name, sizeof name, "%d-component torus link (%d, %d)", g, o.p, o.q);
     set_link_name(name);
-    if (nargs >= 4) {
+    if (o.size_in_message) {
         size_t used = strlen(name);
         snprintf(name + used, sizeof name - used, " (%d beads, R = %f, d = %f)", n, R, d);
     }
@@ -365,8 +342,8 @@ void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, doubl
     Vector *out = bead_positions + bead_count;
     double t = 0.0, step = 1.0 / n;
     for (int i = 0; i < n; ++i, t += step) {
-        double a = 2.0 * M_PI * p * t + rot * M_PI / 180.0;
-        double b = 2.0 * M_PI * q * t + phi * M_PI / 180.0;
+        double a = 2.0 * M_PI * p * t + o.rot * M_PI / 180.0;
+        double b = 2.0 * M_PI * q * t + o.phi * M_PI / 180.0;
         double rho = R + d * torus_cos_function(b);
         set_vector(&out[i], rho * cos(a), rho * sin(a), s * d * torus_sin_function(b));
     }
@@ -377,10 +354,55 @@ void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, doubl
         rotate_component_axis(first_component + k, 'z', k * 360.0 / (q / g) / g);
 }
 
+// `torus [P [Q [NBEADS [R [d [PHI [ROT]]]]]]]`, `torus number INDEX
+// [NBEADS ...]`, `torus function N`.  A missing value comes from the
+// settings (P and Q at random); a P or Q of 0 is drawn at random too.
 int torus_action(CommandArgs &args)
 {
-    torus_command(args.words[1], args.ints[0], args.ints[1], args.ints[2], args.nargs, args.reals[3],
-                  args.reals[4], args.reals[5], args.reals[6]);
+    int nargs = args.nargs;
+    const char *word1 = args.words[1];
+    const double *v = args.reals;
+    if (match_prefix(word1, "function")) {
+        set_torus_functions(args.ints[1]);
+        return 1;
+    }
+    if (nargs > 7) {
+        complain("!incorrect number of arguments");
+        return 1;
+    }
+    TorusKnotOptions o;
+    o.p = nargs >= 1 ? args.ints[0] : rand_integer(2, 9);
+    o.q = nargs >= 2 ? args.ints[1] : rand_integer(o.p, 3 * o.p + 1);
+    o.beads = nargs >= 3 ? args.ints[2] : sv::N_torus;
+    o.R = nargs >= 4 ? v[3] : sv::R_torus;
+    o.d = nargs >= 5 ? v[4] : sv::d_torus;
+    o.phi = nargs >= 6 ? v[5] : sv::phi_torus;
+    o.rot = nargs >= 7 ? v[6] : sv::rot_torus;
+    o.automatic = nargs <= 3 && o.beads <= 0 ? 1 - o.beads : 0;
+    o.size_in_message = nargs >= 4;
+
+    bool enumerated = false;
+    if (nargs >= 2 && match_prefix(word1, "number")) {
+        int index = o.q;
+        if (index <= 0) {
+            o.p = rand_integer(2, 9);
+            o.q = rand_integer(o.p + 1, 3 * o.p + 1);
+        } else {
+            torus_pair_by_index(index, &o.p, &o.q);
+            enumerated = true;
+        }
+        if (o.p == 0) {
+            complain("!bad value for parameter");
+            return 1;
+        }
+    }
+    if (!enumerated) {
+        if (o.p == 0)
+            o.p = rand_integer(2, 9);
+        if (o.q == 0)
+            o.q = rand_integer(o.p, 3 * o.p + 1);
+    }
+    make_torus_knot(o);
     return 1;
 }
 
@@ -396,8 +418,8 @@ void make_torus_knot_by_index(int n, int *p, int *q)
         complain("!bad value for parameter");
         return;
     }
-    delete_component(0, "all", 1);
-    torus_command(" ", a, b, 0, 3, 0.0, 0.0, 0.0, 0.0);
+    delete_all_components();
+    make_torus_knot(torus_knot_options(a, b, 0));
     if (p)
         *p = a;
     if (q)

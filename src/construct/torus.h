@@ -36,19 +36,36 @@ double chirp_triangle_sin(double x);
 // Selects pair n (0 cos/sin, 1 triangle, 2 square, 3 chirped triangle).
 void set_torus_functions(int n);
 
-// `unknot [N [R [...]]]`: n = int of word 1, word3 = word 3, grid_size
-// and grid_index = ints of words 4 and 5, word6 = word 6, values = reals
-// of words 2 to 8.
-void unknot_command(int n, const char *word3, int grid_size, int grid_index, const char *word6, int nargs,
-                    const double *values);
 // One closed circle of n beads centre + radius (cos t e1 + sin t e2).
 void make_unknot(int n, Vector e1, Vector e2, Vector centre, double radius);
-// `hopf [THETA PHI | X Y Z]`
-void hopf_command(int nargs, double a, double b, double c);
-// `torus [P [Q [NBEADS [R [d [PHI [ROT]]]]]]]`, `torus number INDEX ...`,
-// `torus function N`.
-void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, double R, double d, double phi,
-                   double rot);
+// The circle of `unknot`: |n| beads (the settings' N-torus below 3),
+// clockwise for a negative n, of the radius (R-torus for 0) about the
+// centre, in the xy plane or, given an axis, in the plane normal to it
+// (counter-clockwise seen from its tip).
+void make_circle(int n, double radius, Vector centre, const Vector *axis);
+
+// The fibre of the Hopf fibration over the point of the sphere with polar
+// angle theta (from the +z pole) and azimuth phi, in degrees, projected
+// into space: one closed component of N-torus beads.
+void make_hopf_fibre(double theta, double phi);
+// The fibre over the direction of the point (the +z pole for the origin).
+void make_hopf_fibre_over_point(Vector point);
+// Replaces every bead of the link by the fibre over its direction.
+void make_hopf_fibres_over_beads();
+
+// A torus knot or link T(p, q) as `torus` builds it.
+struct TorusKnotOptions {
+    int p, q;            // exactly one negative mirrors it in z
+    int beads;           // in all, without the automatic count
+    int automatic;       // 0 off; 1 the automatic count; 2 or more at least N-torus
+    double R, d;         // core and tube radius
+    double phi, rot;     // meridian and longitude phase, degrees
+    bool size_in_message;   // the message also gives bead count, R and d
+};
+// p, q and beads as `torus P Q NBEADS` takes them: the automatic count for
+// beads <= 0, radii and phases from the settings.
+TorusKnotOptions torus_knot_options(int p, int q, int beads);
+void make_torus_knot(const TorusKnotOptions &options);
 // Largest index of the enumeration that is looked up.
 constexpr int TORUS_INDEX_MAX = 100000;
 // Pair number index of the enumeration of torus knots by crossing

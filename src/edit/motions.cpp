@@ -37,21 +37,19 @@ static void move_beads(int first, int last, const Vector *by)
 // Centring
 // ---------------------------------------------------------------------------
 
-void centre_command(const char *word, Vector *max_corner, Vector *min_corner)
+void centre_command(CentreOption option, Vector *max_corner, Vector *min_corner)
 {
     if (bead_count < 1)
         return;
-    if (!word)
-        word = "";
     Vector hi, lo, c;
     get_bounding_box(&hi, &lo);
     save_undo_point();
-    if (match_prefix(word, "mass")) {
+    if (option == CENTRE_MASS) {
         zero_vector(&c);
         for (int b = 0; b < bead_count; ++b)
             add_vector(&c, &c, &bead_positions[b]);
         mult_vector(&c, &c, 1.0 / bead_count);
-    } else if (match_prefix(word, "ends")) {
+    } else if (option == CENTRE_ENDS) {
         zero_vector(&c);
         for (int k = 0; k < component_count; ++k) {
             const Component &K = component_table[k];
@@ -64,7 +62,7 @@ void centre_command(const char *word, Vector *max_corner, Vector *min_corner)
             mult_vector(&c, &c, 1.0 / (2.0 * component_count));
     } else {
         midpoint_vector(&c, &hi, &lo);
-        if (match_prefix(word, "xy"))
+        if (option == CENTRE_XY)
             c.z = 0.0;
     }
     Vector back;
@@ -80,12 +78,21 @@ void centre_command(const char *word, Vector *max_corner, Vector *min_corner)
 
 void centre_link()
 {
-    centre_command("", nullptr, nullptr);
+    centre_command(CENTRE_BOX, nullptr, nullptr);
 }
 
+// `centre [mass | ends | xy]`; any other word, the box centre.
 int centre_action(CommandArgs &args)
 {
-    centre_command(args.nargs >= 1 ? args.words[1] : "", nullptr, nullptr);
+    const char *word = args.nargs >= 1 ? args.words[1] : "";
+    CentreOption option = CENTRE_BOX;
+    if (match_prefix(word, "mass"))
+        option = CENTRE_MASS;
+    else if (match_prefix(word, "ends"))
+        option = CENTRE_ENDS;
+    else if (match_prefix(word, "xy"))
+        option = CENTRE_XY;
+    centre_command(option, nullptr, nullptr);
     return 1;
 }
 
@@ -115,36 +122,80 @@ void translate_to_cubic_lattice()
     print_message(message_buffer);
 }
 
-void translate_components(const char *mode_word, int component_a, const char *word_a, int component_b,
-                          const char *word_b, int nargs, double X0, double X1, double X2, double X3)
+void translate_components(TranslateMode mode, int first, int last, Vector v)
 {
     if (component_count < 1)
         return;
     save_undo_point();
-    int last = component_count - 1;
-    if ((nargs == 4 && match_prefix(word_a, "last")) || (nargs == 5 && match_prefix(word_b, "last")))
-        component_a = component_b = last;
-    int from = 0, to = last;
-    Vector by;
-    if (match_prefix(mode_word, "to")) {
-        if (nargs == 5) {
-            from = to = component_b < 0 ? 0 : (component_b > last ? last : component_b);
-        }
-        Vector target = {X1, X2, X3};
-        sub_vector(&by, &target, &bead_positions[component_table[from].first]);
-    } else {
-        if (nargs == 4) {
-            if (component_a < 0 || component_a > last)
-                return;
-            from = to = component_a;
-        }
-        set_vector(&by, X0, X1, X2);
-    }
-    move_beads(component_table[from].first, component_table[to].last, &by);
+    if (first < 0 || last >= component_count || first > last)
+        return;
+    Vector by = v;
+    if (mode == TRANSLATE_TO)
+        sub_vector(&by, &v, &bead_positions[component_table[first].first]);
+    move_beads(component_table[first].first, component_table[last].last, &by);
     mark_moved();
 }
 
-void translate_command(CommandArgs &args)
+void translate_link_moving_bead_to(int bead, Vector target)
+{
+    if (bead < 0 || bead >= bead_count)
+        return;
+    Vector by;
+    sub_vector(&by, &target, &bead_positions[bead]);
+    move_beads(0, bead_count - 1, &by);
+    mark_moved();
+}
+
+void translate_to_plane(double z)
+{
+    if (bead_count < 1)
+        return;
+    double zmin = bead_positions[0].z;
+    for (int b = 1; b < bead_count; ++b)
+        zmin = fmin(zmin, bead_positions[b].z);
+    Vector by = {0.0, 0.0, z - zmin + sv::cyl_rad};
+    move_beads(0, bead_count - 1, &by);
+    mark_moved();
+}
+
+void translate_radially(double distance)
+{
+    // A bead at the origin has no outward direction and stays.
+    for (int b = 0; b < bead_count; ++b) {
+        Vector &p = bead_positions[b];
+        double r = length_vector(&p);
+        if (r > 0.0)
+            mult_vector(&p, &p, (r + distance) / r);
+    }
+    mark_moved();
+}
+
+// `translate X Y Z [C]` and `translate to X Y Z [C]` (C a number or
+// `last`): C alone, clamped into the table for `to` and nothing when
+// outside it otherwise; all components without C.
+static void read_translate_components(CommandArgs &args)
+{
+    int nargs = args.nargs, last = component_count - 1;
+    const double *v = args.reals;
+    if (match_prefix(args.words[1], "to")) {
+        int first = 0, end = last;
+        if (nargs == 5) {
+            int c = match_prefix(args.words[5], "last") ? last : args.ints[4];
+            first = end = c < 0 ? 0 : (c > last ? last : c);
+        }
+        translate_components(TRANSLATE_TO, first, end, {v[1], v[2], v[3]});
+        return;
+    }
+    int first = 0, end = last;
+    if (nargs == 4)
+        first = end = match_prefix(args.words[4], "last") ? last : args.ints[3];
+    translate_components(TRANSLATE_BY, first, end, {v[0], v[1], v[2]});
+}
+
+// `translate X Y Z [C]`, `translate to X Y Z [C]`, `translate bcomp|ecomp
+// C X Y Z`, `translate bead B X Y Z`, `translate to lattice`, `translate
+// to plane Z`, `translate radially D`.
+int translate_action(CommandArgs &args)
 {
     const char *word1 = args.words[1], *word2 = args.words[2];
     int nargs = args.nargs;
@@ -153,51 +204,25 @@ void translate_command(CommandArgs &args)
         int c = args.ints[1];
         if (c < 0 || c >= component_count) {
             complain_d("!No component with index number `%d'", c);
-            return;
+            return 1;
         }
-        const Vector &ref = bead_positions[word1[0] == 'b' ? component_table[c].first : component_table[c].last];
-        Vector target = {v[2], v[3], v[4]}, by;
-        sub_vector(&by, &target, &ref);
-        move_beads(0, bead_count - 1, &by);
-        mark_moved();
-    } else if (match_prefix(word1, "to") && match_prefix(word2, "lattice") && nargs == 2) {
+        int bead = word1[0] == 'b' ? component_table[c].first : component_table[c].last;
+        translate_link_moving_bead_to(bead, {v[2], v[3], v[4]});
+    } else if (match_prefix(word1, "to") && match_prefix(word2, "lattice") && nargs == 2)
         translate_to_cubic_lattice();
-    } else if (match_prefix(word1, "to") && match_prefix(word2, "plane") && nargs >= 2) {
-        if (bead_count < 1)
-            return;
-        double zmin = bead_positions[0].z;
-        for (int b = 1; b < bead_count; ++b)
-            zmin = fmin(zmin, bead_positions[b].z);
-        Vector by = {0.0, 0.0, v[2] - zmin + sv::cyl_rad};
-        move_beads(0, bead_count - 1, &by);
-        mark_moved();
-    } else if (match_prefix(word1, "bead") && nargs >= 3) {
+    else if (match_prefix(word1, "to") && match_prefix(word2, "plane") && nargs >= 2)
+        translate_to_plane(v[2]);
+    else if (match_prefix(word1, "bead") && nargs >= 3) {
         int b = args.ints[1];
         if (b < 0 || b >= bead_count) {
             complain_d("!No bead with index number `%d'", b);
-            return;
+            return 1;
         }
-        Vector target = {v[2], v[3], v[4]}, by;
-        sub_vector(&by, &target, &bead_positions[b]);
-        move_beads(0, bead_count - 1, &by);
-        mark_moved();
-    } else if (match_prefix(word1, "radially")) {
-        // A bead at the origin has no outward direction and stays.
-        for (int b = 0; b < bead_count; ++b) {
-            Vector &p = bead_positions[b];
-            double r = length_vector(&p);
-            if (r > 0.0)
-                mult_vector(&p, &p, (r + v[1]) / r);
-        }
-        mark_moved();
-    } else
-        translate_components(word1, args.ints[3], args.words[4], args.ints[4], args.words[5], nargs, v[0], v[1],
-                             v[2], v[3]);
-}
-
-int translate_action(CommandArgs &args)
-{
-    translate_command(args);
+        translate_link_moving_bead_to(b, {v[2], v[3], v[4]});
+    } else if (match_prefix(word1, "radially"))
+        translate_radially(v[1]);
+    else
+        read_translate_components(args);
     return 1;
 }
 
@@ -277,40 +302,27 @@ int rotate_component_axis(int component, char axis, double degrees)
     return rotate_component(component, axis, 0, degrees);
 }
 
-// The turn of `about` once the angle is known in degrees.
-static void about_rotate(const char *word1, int component, const char *word3, int nargs, double degrees)
+void about_all_components(char axis, int centre_mode, double degrees)
 {
-    if (nargs < 2) {
-        complain("needs more arguments");
+    for (int c = 0; c < component_count; ++c)
+        if (!rotate_component(c, axis, centre_mode, degrees)) {
+            complain("!unknown axis of rotation");
+            return;
+        }
+}
+
+void about_component(int component, char axis, int centre_mode, double degrees)
+{
+    if (component < 0 || component >= component_count)
         return;
-    }
-    char axis = word1[0];
-    int mode = 0;
-    if (word1[0] && word1[1])
-        mode = word1[1] == 'b' ? 3 : (word1[1] == 'c' ? 2 : (word1[1] == 'f' ? 1 : 0));
-    if (nargs <= 2) {
-        for (int c = 0; c < component_count; ++c)
-            if (!rotate_component(c, axis, mode, degrees)) {
-                complain("!unknown axis of rotation");
-                return;
-            }
-        return;
-    }
-    if (match_prefix(word3, "last"))
-        component = component_count - 1;
-    if (component < 0 || component >= component_count) {
-        if (sv::verbose)
-            complain("!no component with that number");
-        return;
-    }
-    if (!rotate_component(component, axis, mode, degrees)) {
+    if (!rotate_component(component, axis, centre_mode, degrees)) {
         complain("!unknown axis of rotation");
         return;
     }
     new_command();
 }
 
-static void report_angle_unit()
+void print_angle_unit()
 {
     double u = rotation_angle_unit;
     snprintf(message_buffer, sizeof message_buffer,
@@ -319,12 +331,17 @@ static void report_angle_unit()
     print_message(message_buffer);
 }
 
-// `about inunits [VALUE]`: a number with a unit letter, or a plain number
-// of degrees per unit.
-static void set_angle_unit(const char *word2, double value2, int nargs)
+void set_angle_unit(double degrees)
 {
-    if (nargs <= 1) {
-        report_angle_unit();
+    rotation_angle_unit = degrees;
+    print_angle_unit();
+}
+
+void read_inunits_words(CommandArgs &args)
+{
+    const char *word2 = args.words[2];
+    if (args.nargs <= 1) {
+        print_angle_unit();
         return;
     }
     size_t n = strlen(word2);
@@ -334,76 +351,101 @@ static void set_angle_unit(const char *word2, double value2, int nargs)
         return;
     }
     char letter = n > 0 ? word2[n - 1] : '\0';
-    if (n > 0 && isalpha((unsigned char)letter)) {
-        double per_unit;
-        switch (letter) {
-        case 'd': per_unit = 1.0; break;
-        case 'h': per_unit = DEGREES_PER_HOUR; break;
-        case 'r': per_unit = DEGREES_PER_RADIAN; break;
-        case 't': per_unit = DEGREES_PER_TURN; break;
-        default:
-            snprintf(message_buffer, sizeof message_buffer, "!unknown unit `%c', use one of :d r h t", letter);
-            complain(message_buffer);
-            return;
-        }
-        char number[WORD_SLOT];
-        snprintf(number, sizeof number, "%.*s", (int)(n - 1), word2);
-        rotation_angle_unit = strtod(number, nullptr) * per_unit;
-    } else
-        rotation_angle_unit = value2;
-    report_angle_unit();
-}
-
-void about_command(const char *word1, const char *word2, int component, double value2, const char *word3, int nargs)
-{
-    if (match_prefix(word1, "inunits")) {
-        set_angle_unit(word2, value2, nargs);
+    if (n == 0 || !isalpha((unsigned char)letter)) {
+        set_angle_unit(args.reals[1]);
         return;
     }
-    about_rotate(word1, component, word3, nargs, value2 * rotation_angle_unit);
+    double per_unit;
+    switch (letter) {
+    case 'd': per_unit = 1.0; break;
+    case 'h': per_unit = DEGREES_PER_HOUR; break;
+    case 'r': per_unit = DEGREES_PER_RADIAN; break;
+    case 't': per_unit = DEGREES_PER_TURN; break;
+    default:
+        snprintf(message_buffer, sizeof message_buffer, "!unknown unit `%c', use one of :d r h t", letter);
+        complain(message_buffer);
+        return;
+    }
+    char number[WORD_SLOT];
+    snprintf(number, sizeof number, "%.*s", (int)(n - 1), word2);
+    set_angle_unit(strtod(number, nullptr) * per_unit);
 }
 
-void rotate_about_axis(const char *axis_word, int component, const char *component_word, int nargs, double degrees)
-{
-    about_rotate(axis_word, component, component_word, nargs, degrees);
-}
-
+// `about AXIS ANGLE [C]` (the angle in angle units; C a number or `last`)
+// and `about inunits [VALUE]`.  The axis word's second letter chooses the
+// centre of each turn: b the box, c the mean, f the first bead.
 int about_action(CommandArgs &args)
 {
-    about_command(args.words[1], args.words[2], args.ints[2], args.reals[1], args.words[3], args.nargs);
+    const char *word1 = args.words[1];
+    if (match_prefix(word1, "inunits")) {
+        read_inunits_words(args);
+        return 1;
+    }
+    if (args.nargs < 2) {
+        complain("needs more arguments");
+        return 1;
+    }
+    char axis = word1[0];
+    int mode = 0;
+    if (word1[0] && word1[1])
+        mode = word1[1] == 'b' ? 3 : (word1[1] == 'c' ? 2 : (word1[1] == 'f' ? 1 : 0));
+    double degrees = args.reals[1] * rotation_angle_unit;
+    if (args.nargs <= 2) {
+        about_all_components(axis, mode, degrees);
+        return 1;
+    }
+    int c = match_prefix(args.words[3], "last") ? component_count - 1 : args.ints[2];
+    if (c < 0 || c >= component_count) {
+        if (sv::verbose)
+            complain("!no component with that number");
+        return 1;
+    }
+    about_component(c, axis, mode, degrees);
     return 1;
 }
 
-static void report_rotation_sense()
+void print_rotation_senses()
 {
     snprintf(message_buffer, sizeof message_buffer, "rotation senses set to %c %c %c\n", rotation_sense[0],
              rotation_sense[1], rotation_sense[2]);
     print_message(message_buffer);
 }
 
-void rotsense_command(const char *axis_word, const char *sense_word, int nargs)
+void reset_rotation_senses()
 {
-    if (match_prefix(axis_word, "reset")) {
-        for (int k = 0; k < 3; ++k) {
-            rotation_sense[k] = 'R';
-            report_rotation_sense();
-        }
-        return;
+    for (int k = 0; k < 3; ++k) {
+        rotation_sense[k] = 'R';
+        print_rotation_senses();
     }
-    if (nargs == 2) {
-        int k = axis_index(axis_word[0]);
-        if (k < 0) {
-            complain("!unknown option");
-            return;
-        }
-        rotation_sense[k] = (sense_word[0] == 'r' || sense_word[0] == 'R') ? 'R' : 'L';
-    }
-    report_rotation_sense();
 }
 
+void set_rotation_sense(int axis, char sense)
+{
+    if (axis < 0 || axis > 2)
+        return;
+    rotation_sense[axis] = sense == 'L' ? 'L' : 'R';
+    print_rotation_senses();
+}
+
+// `rotsense`, `rotsense reset`, `rotsense AXIS L|R` (a sense word not
+// beginning with r or R means L).
 int rotsense_action(CommandArgs &args)
 {
-    rotsense_command(args.words[1], args.words[2], args.nargs);
+    const char *axis_word = args.words[1], *sense_word = args.words[2];
+    if (match_prefix(axis_word, "reset")) {
+        reset_rotation_senses();
+        return 1;
+    }
+    if (args.nargs != 2) {
+        print_rotation_senses();
+        return 1;
+    }
+    int k = axis_index(axis_word[0]);
+    if (k < 0) {
+        complain("!unknown option");
+        return 1;
+    }
+    set_rotation_sense(k, (sense_word[0] == 'r' || sense_word[0] == 'R') ? 'R' : 'L');
     return 1;
 }
 
@@ -411,58 +453,68 @@ int rotsense_action(CommandArgs &args)
 // Scaling and stretching
 // ---------------------------------------------------------------------------
 
-void scale_command(int component, const char *option_word, const char *component_word, int nargs, double F1,
-                   double F2, double F3)
+void scale_components(int first, int last, Vector factors)
 {
-    if (component_count < 1)
+    if (first < 0 || last >= component_count || first > last)
         return;
-    if (nargs < 1 || nargs > 4) {
-        complain("!Wrong number of arguments.");
-        return;
-    }
-    Vector f = {F1, F1, F1};
-    int from = 0, to = component_count - 1;
-    if (nargs == 2) {
-        if (!match_prefix(option_word, "keep")) {
-            complain("!Unknown option, choose from: keep");
-            return;
-        }
-        if (!(F2 > 0.0)) {
-            complain("!Scale factor must be positive");
-            return;
-        }
-        sv::scale /= F2;
-        if (knot_drawing_mode & (KNOT_DRAW_TUBES | KNOT_DRAW_CYLINDERS))
-            sv::cyl_rad *= F2;
-        if (knot_drawing_mode & (KNOT_DRAW_BEADS | KNOT_DRAW_LARGE_BEADS))
-            sv::bead_radius *= F2;
-        set_vector(&f, F2, F2, F2);
-    } else if (nargs >= 3) {
-        set_vector(&f, F1, F2, F3);
-        if (nargs == 4) {
-            int c = parse_component_word(component_word, component);
-            if (c < 0 || c >= component_count)
-                return;
-            from = to = c;
-        }
-    }
     save_undo_point();
-    for (int b = component_table[from].first; b <= component_table[to].last; ++b) {
+    const Vector &f = factors;
+    for (int b = component_table[first].first; b <= component_table[last].last; ++b) {
         Vector &p = bead_positions[b];
         set_vector(&p, p.x * f.x, p.y * f.y, p.z * f.z);
     }
     mark_moved();
 }
 
-void scale_by_factors(int component, const char *component_word, int nargs, double F1, double F2, double F3)
+void scale_by_factors(double fx, double fy, double fz)
 {
-    scale_command(component, "", component_word, nargs, F1, F2, F3);
+    scale_components(0, component_count - 1, {fx, fy, fz});
 }
 
+void scale_keeping_picture(double factor)
+{
+    if (component_count < 1 || !(factor > 0.0))
+        return;
+    sv::scale /= factor;
+    if (knot_drawing_mode & (KNOT_DRAW_TUBES | KNOT_DRAW_CYLINDERS))
+        sv::cyl_rad *= factor;
+    if (knot_drawing_mode & (KNOT_DRAW_BEADS | KNOT_DRAW_LARGE_BEADS))
+        sv::bead_radius *= factor;
+    scale_by_factors(factor, factor, factor);
+}
+
+// `scale F`, `scale keep F`, `scale FX FY FZ [C]` (C a number, `last` or
+// `ntlast`; outside the table nothing happens).
 int scale_action(CommandArgs &args)
 {
-    scale_command(args.ints[3], args.words[1], args.words[4], args.nargs, args.reals[0], args.reals[1],
-                  args.reals[2]);
+    if (component_count < 1)
+        return 1;
+    int nargs = args.nargs;
+    const double *v = args.reals;
+    if (nargs < 1 || nargs > 4) {
+        complain("!Wrong number of arguments.");
+        return 1;
+    }
+    if (nargs == 1) {
+        scale_by_factors(v[0], v[0], v[0]);
+    } else if (nargs == 2) {
+        if (!match_prefix(args.words[1], "keep")) {
+            complain("!Unknown option, choose from: keep");
+            return 1;
+        }
+        if (!(v[1] > 0.0)) {
+            complain("!Scale factor must be positive");
+            return 1;
+        }
+        scale_keeping_picture(v[1]);
+    } else if (nargs == 3) {
+        scale_by_factors(v[0], v[1], v[2]);
+    } else {
+        int c = parse_component_word(args.words[4], args.ints[3]);
+        if (c < 0 || c >= component_count)
+            return 1;
+        scale_components(c, c, {v[0], v[1], v[2]});
+    }
     return 1;
 }
 
@@ -477,17 +529,13 @@ static double stretch_coordinate(double t, double lo, double hi, double factor)
     return t + (hi - lo) * (factor - 1.0);
 }
 
-void stretch_command(const char *axis_word, int axis_kind, int axis_number, int nargs, double V1, double V2,
-                     double factor)
+void stretch_link(int axis, double v1, double v2, double factor)
 {
-    int axis = is_number_kind((uint8_t)axis_kind) ? axis_number : axis_word[0] - 'x';
-    if (nargs < 4 || axis < 0 || axis > 2) {
-        complain("!Usage: stretch [x|y|z] v1 v2 factor");
+    if (axis < 0 || axis > 2)
         return;
-    }
     save_undo_point();
-    bool flipped = V1 > V2;
-    double lo = flipped ? -V1 : V1, hi = flipped ? -V2 : V2;
+    bool flipped = v1 > v2;
+    double lo = flipped ? -v1 : v1, hi = flipped ? -v2 : v2;
     for (int b = 0; b < bead_count; ++b) {
         Vector &p = bead_positions[b];
         double t = coordinate(p, axis);
@@ -499,9 +547,14 @@ void stretch_command(const char *axis_word, int axis_kind, int axis_number, int 
     mark_moved();
 }
 
+// `stretch AXIS V1 V2 FACTOR`: AXIS x, y, z or 0, 1, 2.
 int stretch_action(CommandArgs &args)
 {
-    stretch_command(args.words[1], args.kinds[0], args.ints[0], args.nargs, args.reals[1], args.reals[2],
-                    args.reals[3]);
+    int axis = is_number_kind(args.kinds[0]) ? args.ints[0] : args.words[1][0] - 'x';
+    if (args.nargs < 4 || axis < 0 || axis > 2) {
+        complain("!Usage: stretch [x|y|z] v1 v2 factor");
+        return 1;
+    }
+    stretch_link(axis, args.reals[1], args.reals[2], args.reals[3]);
     return 1;
 }

@@ -50,39 +50,55 @@ static int named_component(CommandArgs &args, int *index)
     return find_component_by_name(args.words[1], index);
 }
 
-int duplicate_command(CommandArgs &args)
+int duplicate_action(CommandArgs &args)
 {
     int c;
     if (named_component(args, &c)) {
         if (c >= 0)
-            duplicate_components("", c, 1);
+            duplicate_components(c, c);
         return 1;
     }
-    duplicate_components(args.words[1], args.ints[0], args.nargs);
+    // `duplicate all`, `duplicate last`, `duplicate N`.
+    const char *word = args.words[1];
+    int first = args.ints[0], last = args.ints[0];
+    if (match_prefix(word, "all")) {
+        first = 0;
+        last = component_count - 1;
+    } else if (match_prefix(word, "last"))
+        first = last = component_count - 1;
+    duplicate_components(first, last);
     return 1;
 }
 
-int delete_command(CommandArgs &args)
+// `delete NAME`; the other forms are delete_option_action's.
+int delete_action(CommandArgs &args)
 {
     int c;
     if (named_component(args, &c)) {
-        if (c >= 0)
-            delete_by_option(c, 0, "", 1, 0.0);
+        if (c >= 0) {
+            debug_delete_words(c, 0, "");
+            delete_component(c);
+            refresh_link_counts();
+        }
         return 1;
     }
-    delete_by_option(args.ints[0], args.ints[1], args.words[1], args.nargs, args.reals[1]);
-    return 1;
+    return delete_option_action(args);
 }
 
-int keep_command(CommandArgs &args)
+// `keep NAME`, `keep N`, `keep largest`.
+int keep_action(CommandArgs &args)
 {
     int c;
     if (named_component(args, &c)) {
         if (c >= 0)
-            keep_component("", c, 1);
+            keep_component(c);
         return 1;
     }
-    keep_component(args.words[1], args.ints[0], args.nargs);
+    if (args.nargs == 0) {
+        complain("!needs an argument");
+        return 1;
+    }
+    keep_component(match_prefix(args.words[1], "largest") ? largest_component() : args.ints[0]);
     return 1;
 }
 
@@ -98,7 +114,7 @@ static void set_hidden(int c, int hide)
         component_table[c].flags &= ~COMPONENT_HIDDEN;
 }
 
-static void list_hidden_components()
+void list_hidden_components()
 {
     int n = 0;
     for (int c = 0; c < component_count; ++c)
@@ -120,22 +136,27 @@ static void list_hidden_components()
     print_message("\n");
 }
 
-void hide_components(int hide, int index, const char *word)
+void hide_component(int hide, int c)
 {
-    if (strcmp(word, "all") == 0) {
-        for (int c = 0; c < component_count; ++c)
-            set_hidden(c, hide);
-    } else if (strcmp(word, "toggle") == 0) {
-        for (int c = 0; c < component_count; ++c)
-            component_table[c].flags ^= COMPONENT_HIDDEN;
-    } else {
-        int c = strcmp(word, "last") == 0 ? component_count - 1 : index;
-        if (c < 0 || c >= component_count) {
-            complain_d("!bad value (%d) for component number", c);
-            return;
-        }
-        set_hidden(c, hide);
+    if (c < 0 || c >= component_count) {
+        complain_d("!bad value (%d) for component number", c);
+        return;
     }
+    set_hidden(c, hide);
+    sv::dirty = 1;
+}
+
+void hide_all_components(int hide)
+{
+    for (int c = 0; c < component_count; ++c)
+        set_hidden(c, hide);
+    sv::dirty = 1;
+}
+
+void toggle_hidden_components()
+{
+    for (int c = 0; c < component_count; ++c)
+        component_table[c].flags ^= COMPONENT_HIDDEN;
     sv::dirty = 1;
 }
 
@@ -157,7 +178,7 @@ void hide_components_by_size(int hide, int low, int high)
     sv::dirty = 1;
 }
 
-int hide_unhide_command(int hide, CommandArgs &args)
+static int hide_unhide_action(int hide, CommandArgs &args)
 {
     if (component_count == 0) {
         print_message("nothing to hide (or unhide)\n");
@@ -168,13 +189,16 @@ int hide_unhide_command(int hide, CommandArgs &args)
         list_hidden_components();
     else if (args.nargs == 1) {
         int c;
+        const char *word = args.words[1];
         if (named_component(args, &c)) {
-            if (c >= 0) {
-                set_hidden(c, hide);
-                sv::dirty = 1;
-            }
-        } else
-            hide_components(hide, args.ints[0], args.words[1]);
+            if (c >= 0)
+                hide_component(hide, c);
+        } else if (strcmp(word, "all") == 0)
+            hide_all_components(hide);
+        else if (strcmp(word, "toggle") == 0)
+            toggle_hidden_components();
+        else
+            hide_component(hide, strcmp(word, "last") == 0 ? component_count - 1 : args.ints[0]);
     } else if (args.nargs == 2 && by_size)
         hide_components_by_size(hide, args.ints[1], args.ints[1]);
     else if (args.nargs == 3 && by_size)
@@ -186,51 +210,32 @@ int hide_unhide_command(int hide, CommandArgs &args)
 
 int hide_action(CommandArgs &args)
 {
-    return hide_unhide_command(1, args);
+    return hide_unhide_action(1, args);
 }
 
 int unhide_action(CommandArgs &args)
 {
-    return hide_unhide_command(0, args);
+    return hide_unhide_action(0, args);
 }
 
 // ---------------------------------------------------------------------------
 // Per-component settings
 // ---------------------------------------------------------------------------
 
-enum class ComponentSetting { Radius, Twist, Ncur, Nseg };
-
-static void store_setting(ComponentSetting which, int c, CommandArgs &args, int k)
+static void store_setting(ComponentSetting which, int c, double value)
 {
     Component &r = component_table[c];
     switch (which) {
-    case ComponentSetting::Radius: r.radius = args.reals[k]; break;
-    case ComponentSetting::Twist: r.twist = args.reals[k]; break;
-    case ComponentSetting::Ncur: r.ncur = args.ints[k]; break;
-    case ComponentSetting::Nseg: r.nseg = args.ints[k]; break;
+    case ComponentSetting::Radius: r.radius = value; break;
+    case ComponentSetting::Twist: r.twist = value; break;
+    case ComponentSetting::Ncur: r.ncur = (int)value; break;
+    case ComponentSetting::Nseg: r.nseg = (int)value; break;
     }
 }
 
-static int assign_component_setting(ComponentSetting which, CommandArgs &args)
+// Turns the setting's switch on; the resolution is kept within its limits.
+static void use_component_setting(ComponentSetting which)
 {
-    if (args.nargs == 0) {
-        complain("!needs at least one parameter");
-        return 1;
-    }
-    if (args.kinds[0] == KIND_NOT_NUMBER && find_component_by_name(args.words[1], nullptr)) {
-        if (args.nargs < 2) {
-            complain("!missing parameter");
-            return 1;
-        }
-        int c;
-        find_component_by_name(args.words[1], &c);
-        if (c < 0)
-            return 1;
-        store_setting(which, c, args, 1);
-    } else {
-        for (int c = 0; c < component_count; ++c)
-            store_setting(which, c, args, c % args.nargs);
-    }
     switch (which) {
     case ComponentSetting::Radius: per_component_radius = 1; break;
     case ComponentSetting::Twist: sv::itw = 1; break;
@@ -245,25 +250,68 @@ static int assign_component_setting(ComponentSetting which, CommandArgs &args)
         break;
     }
     sv::dirty = 1;
+}
+
+void set_component_setting(ComponentSetting which, int c, double value)
+{
+    if (c < 0 || c >= component_count)
+        return;
+    store_setting(which, c, value);
+    use_component_setting(which);
+}
+
+void set_component_settings(ComponentSetting which, const double *values, int count)
+{
+    for (int c = 0; c < component_count && count > 0; ++c)
+        store_setting(which, c, values[c % count]);
+    use_component_setting(which);
+}
+
+// `cyl-rad`, `twist`, `ncur`, `nseg`: NAME VALUE, or values dealt out over
+// the components.  Radius and twist read the real values, ncur and nseg
+// the integer ones.
+static int assign_component_setting(ComponentSetting which, CommandArgs &args)
+{
+    if (args.nargs == 0) {
+        complain("!needs at least one parameter");
+        return 1;
+    }
+    bool integer = which == ComponentSetting::Ncur || which == ComponentSetting::Nseg;
+    auto value = [&](int k) { return integer ? (double)args.ints[k] : args.reals[k]; };
+    if (args.kinds[0] == KIND_NOT_NUMBER && find_component_by_name(args.words[1], nullptr)) {
+        if (args.nargs < 2) {
+            complain("!missing parameter");
+            return 1;
+        }
+        int c;
+        find_component_by_name(args.words[1], &c);
+        if (c >= 0)
+            set_component_setting(which, c, value(1));
+        return 1;
+    }
+    double values[MAX_WORDS];
+    for (int k = 0; k < args.nargs; ++k)
+        values[k] = value(k);
+    set_component_settings(which, values, args.nargs);
     return 1;
 }
 
-int cyl_rad_command(CommandArgs &args)
+int cyl_rad_action(CommandArgs &args)
 {
     return assign_component_setting(ComponentSetting::Radius, args);
 }
 
-int twist_command(CommandArgs &args)
+int twist_action(CommandArgs &args)
 {
     return assign_component_setting(ComponentSetting::Twist, args);
 }
 
-int ncur_command(CommandArgs &args)
+int ncur_action(CommandArgs &args)
 {
     return assign_component_setting(ComponentSetting::Ncur, args);
 }
 
-int nseg_command(CommandArgs &args)
+int nseg_action(CommandArgs &args)
 {
     return assign_component_setting(ComponentSetting::Nseg, args);
 }

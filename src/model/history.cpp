@@ -53,6 +53,7 @@ void history_add(int kind, const char *text)
     }
     if (kind == HISTORY_COMMAND && h.tail && h.tail->kind == HISTORY_COMMAND && strcmp(h.tail->text, text) == 0) {
         h.tail->created = elapsed_seconds();
+        h.tail->secure |= secure_mode;
         return;
     }
     if (h.current && h.current != h.tail) {
@@ -83,6 +84,7 @@ void history_add(int kind, const char *text)
     e->scale = sv::scale;
     e->trx = sv::trx;
     e->try_ = sv::try_;
+    e->secure = secure_mode;
     e->prev = h.tail;
     if (h.tail)
         h.tail->next = e;
@@ -121,12 +123,11 @@ void retrieve_history(HistoryEntry *entry)
     }
     h.retrieving = 1;
     model_upcalls.panel_set_page(entry->panel, entry->subpanel);
-    int serial = entry->serial;
+    int serial = entry->serial, secure = entry->secure;
     double scale = entry->scale, trx = entry->trx, try_ = entry->try_;
     std::string text = entry->text;
     if (entry->kind == HISTORY_COMMAND) {
-        std::string line = text;
-        run_command_line(line.data());
+        execute_stored_line(text.c_str(), secure);
     } else {
         snapshot_load_replace(text.c_str());
         model_upcalls.set_interaction_mode(0);
@@ -198,10 +199,10 @@ void history_list()
     print_message_d("Number of history objects is %d\n", n);
 }
 
-void history_delete_last(const char *word)
+void history_delete_last()
 {
     HistoryState &h = history_state;
-    if (!match_prefix(word, "last") || !h.enabled || !h.tail)
+    if (!h.enabled || !h.tail)
         return;
     HistoryEntry *gone = h.tail;
     h.tail = gone->prev;
@@ -216,7 +217,16 @@ void history_delete_last(const char *word)
     show_hops();
 }
 
-int history_command(CommandArgs &args)
+void history_get(int serial)
+{
+    HistoryEntry *e = find_serial(serial);
+    if (e)
+        retrieve_history(e);
+}
+
+// `history [list]`, `history save [COMMAND]`, `history delete last`,
+// `history get SERIAL`, `history update`, `history on|off`.
+int history_action(CommandArgs &args)
 {
     HistoryState &h = history_state;
     const char *word = args.words[1];
@@ -230,13 +240,12 @@ int history_command(CommandArgs &args)
             history_add(HISTORY_COMMAND, args.words[2]);
             print_message_s("Command `%s' saved to history\n", args.words[2]);
         }
-    } else if (match_prefix(word, "delete"))
-        history_delete_last(args.words[2]);
-    else if (match_prefix(word, "get")) {
-        HistoryEntry *e = find_serial(args.ints[1]);
-        if (e)
-            retrieve_history(e);
-    } else if (match_prefix(word, "update"))
+    } else if (match_prefix(word, "delete")) {
+        if (match_prefix(args.words[2], "last"))
+            history_delete_last();
+    } else if (match_prefix(word, "get"))
+        history_get(args.ints[1]);
+    else if (match_prefix(word, "update"))
         history_update_view();
     else if (match_prefix(word, "on"))
         h.enabled = 1;

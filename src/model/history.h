@@ -18,6 +18,7 @@ struct HistoryEntry {
     int serial;
     uint32_t panel, subpanel;  // control-panel page shown when made
     double scale, trx, try_;   // view values
+    int secure;                // a command added in secure mode runs in it
     HistoryEntry *next, *prev;
 };
 
@@ -40,7 +41,11 @@ void history_forward();
 void retrieve_history(HistoryEntry *entry);
 void history_update_view();
 void history_list();
-void history_delete_last(const char *word);
+// Retrieves the entry with the serial (nothing when there is none); the
+// hops stay as they are.
+void history_get(int serial);
+// Unlinks and frees the newest entry (nothing while history is disabled).
+void history_delete_last();
 
 struct CommandArgs;
-int history_command(CommandArgs &args);
+int history_action(CommandArgs &args);

@@ -63,18 +63,12 @@ static std::string short_extent(const LinkExtent &e)
     return text;
 }
 
-void information(const char *word, FILE *stream, const char *prefix, int, double *centre_x, double *centre_y,
-                 double *radius)
+void information(FILE *stream, const char *prefix, bool brief, double *centre_x, double *centre_y, double *radius)
 {
-    if (strlen(word) >= 2) {
-        write_component_info(word);
-        return;
-    }
     if (component_count < 1) {
         emit(stream, "nothing loaded (A)\n");
         return;
     }
-    bool brief = strcmp(word, "s") == 0;
     char text[400];
     if (brief)
         emit(stream, short_counts().c_str());
@@ -153,15 +147,11 @@ static double bend_angle(int i)
     return acos(c) * 180.0 / M_PI;
 }
 
-void coords(const char *word, int nargs)
+void coords(const char *file_name)
 {
-    if (sv::HVA) {
-        model_upcalls.write_graph_file(word, nargs);
-        return;
-    }
-    if (nargs >= 1 && word[0]) {
+    if (file_name && file_name[0]) {
         FILE *f = nullptr;
-        if (!open_file_searched(word, "w", &f))
+        if (!open_file_searched(file_name, "w", &f))
             return;
         for (int c = 0; c < component_count; ++c) {
             fprintf(f, "Component %d of %d:\n", c + 1, component_count);
@@ -169,7 +159,7 @@ void coords(const char *word, int nargs)
                 fprintf(f, "%f %f %f\n", bead_positions[i].x, bead_positions[i].y, bead_positions[i].z);
         }
         if (close_file_checked(f))
-            print_message_s("data output to file `%s'\n", word);
+            print_message_s("data output to file `%s'\n", file_name);
         return;
     }
     print_message("\n");
@@ -205,13 +195,13 @@ static void complain_not_alphabetic(const char *name)
     complain_s("!name `%s' is not alphabetic, please choose another name", name);
 }
 
-static void auto_name_components(const char *word)
+void auto_name_components(const char *prefix)
 {
-    std::string pattern = word;
-    if (!strchr(word, '%'))
+    std::string pattern = prefix;
+    if (!strchr(prefix, '%'))
         pattern += "%d";
     if (!is_single_integer_format(pattern.c_str())) {
-        complain_s("!naming pattern `%s' must hold exactly one integer conversion", word);
+        complain_s("!naming pattern `%s' must hold exactly one integer conversion", prefix);
         return;
     }
     for (int c = 0; c < component_count; ++c) {
@@ -230,9 +220,8 @@ static void auto_name_components(const char *word)
     sv::dirty = 1;
 }
 
-static void name_one_component(const char *word1, const char *name)
+void name_component(int c, const char *name)
 {
-    int c = atoi(word1);
     if (c < 0 || c >= component_count) {
         complain_d("!bad value (%d) for component number", c);
         return;
@@ -263,35 +252,69 @@ static void name_one_component(const char *word1, const char *name)
     model_upcalls.refresh_component_panel();
 }
 
-void name_command(const char *word1, const char *word2, int nargs)
+void print_link_names()
+{
+    if (link_name) {
+        print_message(link_name);
+        print_message("\n");
+    } else
+        print_message("knot is not named\n");
+    for (int c = 0; c < component_count; ++c)
+        if (component_table[c].name[0]) {
+            snprintf(message_buffer, sizeof message_buffer, "%d: %s\n", c, component_table[c].name);
+            print_message(message_buffer);
+        }
+}
+
+void clear_link_names()
+{
+    set_link_name(nullptr);
+    for (int c = 0; c < component_count; ++c)
+        component_table[c].name[0] = 0;
+    model_upcalls.refresh_component_panel();
+    sv::dirty = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+// ---------------------------------------------------------------------------
+
+// `information [s]`, `information FILE` (a word of two or more letters).
+int information_action(CommandArgs &args)
+{
+    const char *word = args.words[1];
+    if (strlen(word) >= 2)
+        write_component_info(word);
+    else
+        information(stdout, "  ", strcmp(word, "s") == 0, nullptr, nullptr, nullptr);
+    return 1;
+}
+
+// `coords [FILE]`
+int coords_action(CommandArgs &args)
+{
+    if (sv::HVA)
+        model_upcalls.write_graph_file(args.words[1], args.nargs);
+    else
+        coords(args.nargs >= 1 ? args.words[1] : nullptr);
+    return 1;
+}
+
+// `name`, `name reset|init`, `name KNOT-NAME`, `name N NAME`, `name auto
+// PREFIX`.
+int name_action(CommandArgs &args)
 {
     if (component_count < 1)
-        return;
-    if (nargs == 0) {
-        if (link_name) {
-            print_message(link_name);
-            print_message("\n");
-        } else
-            print_message("knot is not named\n");
-        for (int c = 0; c < component_count; ++c)
-            if (component_table[c].name[0]) {
-                snprintf(message_buffer, sizeof message_buffer, "%d: %s\n", c, component_table[c].name);
-                print_message(message_buffer);
-            }
-        return;
-    }
-    if (nargs == 1) {
-        if (match_prefix(word1, "reset") || match_prefix(word1, "init")) {
-            set_link_name(nullptr);
-            for (int c = 0; c < component_count; ++c)
-                component_table[c].name[0] = 0;
-            model_upcalls.refresh_component_panel();
-            sv::dirty = 1;
-        } else
+        return 1;
+    const char *word1 = args.words[1], *word2 = args.words[2];
+    if (args.nargs == 0)
+        print_link_names();
+    else if (args.nargs == 1) {
+        if (match_prefix(word1, "reset") || match_prefix(word1, "init"))
+            clear_link_names();
+        else
             set_link_name(word1);
-        return;
-    }
-    if (nargs == 2) {
+    } else if (args.nargs == 2) {
         if (strcmp(word2, "auto") == 0) {
             print_message("Usage:\n");
             print_message("name auto PREFIX\n");
@@ -299,32 +322,11 @@ void name_command(const char *word1, const char *word2, int nargs)
         } else if (strcmp(word1, "auto") == 0)
             auto_name_components(word2);
         else
-            name_one_component(word1, word2);
-        return;
+            name_component(atoi(word1), word2);
+    } else {
+        print_message("usage:\n");
+        print_message("name KNOT-NAME\n");
+        print_message("name COMPONENT-NUMBER COMPONENT-NAME\n");
     }
-    print_message("usage:\n");
-    print_message("name KNOT-NAME\n");
-    print_message("name COMPONENT-NUMBER COMPONENT-NAME\n");
-}
-
-// ---------------------------------------------------------------------------
-// Commands
-// ---------------------------------------------------------------------------
-
-int information_action(CommandArgs &args)
-{
-    information(args.words[1], stdout, "  ", args.nargs, nullptr, nullptr, nullptr);
-    return 1;
-}
-
-int coords_action(CommandArgs &args)
-{
-    coords(args.words[1], args.nargs);
-    return 1;
-}
-
-int name_action(CommandArgs &args)
-{
-    name_command(args.words[1], args.words[2], args.nargs);
     return 1;
 }

@@ -7,17 +7,29 @@
 #include "common/common.h"
 
 // Counts, sizes and the extent of the link to the stream (standard output
-// goes through print_message), each line starting with the prefix; a word
-// of two or more characters writes the per-component file instead, "s"
-// selects the short form.  The centre's x and y and the largest distance
-// of a bead from the centre go to the outputs that are given.
-void information(const char *word, FILE *stream, const char *prefix, int nargs, double *centre_x, double *centre_y,
-                 double *radius);
+// goes through print_message), each line starting with the prefix; brief
+// gives the one-line form of `information s`.  The centre's x and y and the
+// largest distance of a bead from the centre go to the outputs that are
+// given.
+void information(FILE *stream, const char *prefix, bool brief, double *centre_x, double *centre_y, double *radius);
+// The per-component information file of `information FILE`.
 void write_component_info(const char *name);
-void coords(const char *word, int nargs);
-void name_command(const char *word1, const char *word2, int nargs);
+// Writes the beads of every component to the named file; without a name
+// (null or empty) lists them with neighbours, edge lengths and bends.
+void coords(const char *file_name);
+
+// Names.  name_component and auto_name_components refuse names that read
+// as numbers, are reserved or are too long, with a complaint.
+void print_link_names();
+// Clears the link's name and every component's name.
+void clear_link_names();
 // Replaces the link's name by a copy of the text.
 void set_link_name(const char *text);
+// Gives component c the name; "." clears it.
+void name_component(int c, const char *name);
+// Names every component by the prefix filled with its number (the prefix
+// gets "%d" appended when it has no '%').
+void auto_name_components(const char *prefix);
 
 int information_action(CommandArgs &args);
 int coords_action(CommandArgs &args);

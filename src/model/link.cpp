@@ -50,9 +50,9 @@ static int bead_growths = 0;
 void link_storage_init()
 {
     if (bead_capacity == 0)
-        allocate_beads(INITIAL_BEAD_CAPACITY, 1);
+        allocate_beads(INITIAL_BEAD_CAPACITY);
     if (component_capacity == 0)
-        allocate_components(INITIAL_COMPONENT_CAPACITY, 1);
+        allocate_components(INITIAL_COMPONENT_CAPACITY);
 }
 
 void format_memory_size(char *buffer, long long bytes)
@@ -87,13 +87,14 @@ static int park_link()
     return 1;
 }
 
-void allocate_components(int n, int nargs)
+void print_component_capacity()
 {
-    if (n == 0 || nargs != 1) {
-        print_message_d("Current maximum number of components is %d.\n", component_capacity - COMPONENT_TABLE_SLACK);
-        return;
-    }
-    if (n < 0 || (long long)n + COMPONENT_TABLE_SLACK <= component_capacity)
+    print_message_d("Current maximum number of components is %d.\n", component_capacity - COMPONENT_TABLE_SLACK);
+}
+
+void allocate_components(int n)
+{
+    if (n <= 0 || (long long)n + COMPONENT_TABLE_SLACK <= component_capacity)
         return;
     long long records = (long long)n + 2 * COMPONENT_TABLE_SLACK;
     Component *table = (Component *)calloc((size_t)records, sizeof(Component));
@@ -140,12 +141,13 @@ static void free_bead_arrays(BeadArrays &a)
     a = BeadArrays{};
 }
 
-void allocate_beads(int n, int nargs)
+void print_bead_capacity()
 {
-    if (n == 0 || nargs != 1) {
-        print_message_d("current maximum number of beads is %d\n", bead_capacity);
-        return;
-    }
+    print_message_d("current maximum number of beads is %d\n", bead_capacity);
+}
+
+void allocate_beads(int n)
+{
     if (n <= bead_capacity)
         return;
     size_t entries = (size_t)n + BEAD_ARRAY_SLACK;
@@ -203,24 +205,39 @@ void allocate_beads(int n, int nargs)
         print_growth("\ngot memory for %d beads: %s (%lld bytes)\n", n, (long long)n * BEAD_STORAGE_BYTES);
 }
 
-void allocate_command(const char *word, int first_value, int second_value, int nargs)
+void allocate_storage(AllocateTarget target, int n)
 {
     alloc_link_parked = 0;
-    if (match_prefix(word, "components") || match_prefix(word, "comps"))
-        allocate_components(second_value, nargs - 1);
-    else if (match_prefix(word, "beads"))
-        allocate_beads(second_value, nargs - 1);
+    if (target == ALLOCATE_COMPONENTS)
+        allocate_components(n);
     else
-        allocate_beads(first_value, nargs);
+        allocate_beads(n);
     if (alloc_link_parked) {
         alloc_link_parked = 0;
         snapshot_load(".alloc", SNAPSHOT_REPLACE);
     }
 }
 
+// `allocate [N]`, `allocate beads [N]`, `allocate comps|components [N]`:
+// one number grows the storage, anything else prints the current maximum.
 int allocate_action(CommandArgs &args)
 {
-    allocate_command(args.words[1], args.ints[0], args.ints[1], args.nargs);
+    AllocateTarget target = ALLOCATE_BEADS;
+    int n = args.ints[0], numbers = args.nargs;
+    if (match_prefix(args.words[1], "components") || match_prefix(args.words[1], "comps")) {
+        target = ALLOCATE_COMPONENTS;
+        n = args.ints[1];
+        numbers = args.nargs - 1;
+    } else if (match_prefix(args.words[1], "beads")) {
+        n = args.ints[1];
+        numbers = args.nargs - 1;
+    }
+    if (n != 0 && numbers == 1)
+        allocate_storage(target, n);
+    else if (target == ALLOCATE_COMPONENTS)
+        print_component_capacity();
+    else
+        print_bead_capacity();
     return 1;
 }
 

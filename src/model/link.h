@@ -97,9 +97,18 @@ extern int alloc_link_parked;
 // when storage already exists, so tests may call it freely.
 void link_storage_init();
 
-void allocate_components(int n, int nargs);
-void allocate_beads(int n, int nargs);
-void allocate_command(const char *word, int first_value, int second_value, int nargs);
+// Grow the storage to hold n components, or n beads; a request that does
+// not grow it does nothing.  A growth parks a present link as ".alloc"
+// (and sets alloc_link_parked); growing the beads empties the link.
+void allocate_components(int n);
+void allocate_beads(int n);
+void print_component_capacity();
+void print_bead_capacity();
+// What `allocate` grows.
+enum AllocateTarget { ALLOCATE_BEADS, ALLOCATE_COMPONENTS };
+// Grows the beads or the component table to n and restores the link that
+// the growth parked, so the link survives.
+void allocate_storage(AllocateTarget target, int n);
 void format_memory_size(char *buffer, long long bytes);
 int parse_component_word(const char *word, int default_value);
 int parse_bead_reference(int *bead, const char *word);
@@ -112,18 +121,41 @@ int component_of_bead(int bead);
 
 void new_command();
 void zero_command();
-void close_open_command(int closed_value, const char *word1, const char *word2, int value1, int value2, int value3,
-                        int nargs);
 void relink_all_components();
 void relink_component(int component);
+// Copies bead_count and component_count into the settings nbeads and ncomps.
+void refresh_link_counts();
 bool all_components_closed();
 int bead_is_open_end(int bead);
 
-void delete_by_option(int value1, int value2, const char *word, int nargs, double real);
-void delete_component(int component, const char *word, int nargs);
+// The listing of `close` and `open` without words: "Component #%d is "
+// and "closed.  " or "opened.  ", three to a line.
+void list_closed_state();
+// "close N" or "open N" for every component: lines that, run as commands,
+// restore each component's flag.
+void print_closed_state_commands();
+void toggle_components_closed();
+// Sets the closed flag of the components first..last, clipped to the link.
+void set_components_closed(int first, int last, int closed);
+
+// Deleting: a component outside the link is silently left alone.
+void delete_component(int c);
+void delete_all_components();
+void delete_random_component();
 void delete_components_by_selection(int keep_selected);
-void keep_component(const char *word, int component, int nargs);
-void keep_component_number(int component, int nargs);
+// The bead with the smallest force (the first such).
+void delete_minaccel_bead();
+// Random beads until bead_count is the target (a negative target counts
+// from bead_count, but not below 5 beads) or `dbfail` deletions failed.
+void delete_beads_down_to(int target);
+void delete_beads_round_robin();
+
+// The component with the most beads (the first of equals; 0 when there
+// are fewer than two).
+int largest_component();
+// Keeps only the component (moved to the front); "!invalid parameter" for
+// one outside the link.
+void keep_component(int c);
 
 // ---------------------------------------------------------------------------
 // Edges and pairs of edges
@@ -155,22 +187,70 @@ void print_edge_pair_with_bead(int i, int c, int j, int d);
 // ---------------------------------------------------------------------------
 
 int find_component_by_name(const char *word, int *index);
-void hide_components(int hide, int index, const char *word);
+// Set (hide 1) or clear (hide 0) the hidden bit; "!bad value (%d) for
+// component number" for a component outside the link.
+void hide_component(int hide, int c);
+void hide_all_components(int hide);
+// Flips every component's hidden bit.
+void toggle_hidden_components();
 void hide_components_by_size(int hide, int low, int high);
+// "%d hidden component[s]" and the line of their numbers and names.
+void list_hidden_components();
+
+// The drawing settings a component record holds for itself.
+enum class ComponentSetting { Radius, Twist, Ncur, Nseg };
+// Gives component c the value (ncur and nseg take it as an integer) and
+// turns the setting's switch on: per_component_radius, `itw`, or
+// per_component_resolution, which also keeps every component's ncur in
+// 1..max_ncur and nseg in 2..max_nseg.  Nothing for a component outside
+// the link.
+void set_component_setting(ComponentSetting which, int c, double value);
+// The same with the values dealt out over the components in table order:
+// component c gets values[c % count].
+void set_component_settings(ComponentSetting which, const double *values, int count);
 
 // ---------------------------------------------------------------------------
 // Bead removal, splitting, refinement and renumbering
 // ---------------------------------------------------------------------------
 
-void collapse_straight_beads(int nargs, double angle);
-void split_command(const char *word, int value1, int value2, int nargs, double real);
+// The angle (degrees) above which `delete collapse` removes a bead.
+constexpr double COLLAPSE_DEFAULT_ANGLE = 179.9;
+// Removes the beads whose angle (180 where the chain runs straight on)
+// exceeds the threshold in degrees; never two neighbours, never the ends of
+// an open component.
+void collapse_straight_beads(double threshold);
+
+// What `split` puts beads into.
+enum SplitMode {
+    SPLIT_EVERY_EDGE,  // one bead into every edge
+    SPLIT_BY_LENGTH,   // as many beads as `length` fits into each edge
+    SPLIT_CYLINDER,    // `count` beads into edge `edge` (its first bead)
+    SPLIT_MAXACCEL,    // the two edges at each of the `count` beads of largest force
+    SPLIT_SMAXACCEL,   // the same, only while edges are stuck
+    SPLIT_STUCK,       // one bead into every edge stuck against another
+};
+struct SplitOptions {
+    SplitMode mode = SPLIT_EVERY_EDGE;
+    int edge = -1;
+    int count = 1;
+    double length = 0.0;
+};
+// Inserts beads into the edges the mode chooses (never the missing edge of
+// an open component, never a component with glued beads), one undo point
+// for all, then renumbers along the rings.  Edges too short for the new
+// spacing stay whole.  An edge outside the link gets the usage complaint
+// of `split cyl`, a length that is not positive "!bad value for parameter".
+void split_edges(const SplitOptions &options);
 // Puts count beads evenly into the edge from -> to, numbered first_new..;
 // the rings cross the arrays until montonize renumbers them.
 void insert_beads_in_edge(int from, int to, int count, int first_new);
 void mark_stuck_pair(int i, int c, int j, int d);
 // Renumbers the beads along the rings so every component is contiguous.
 void montonize();
-void refine_command(int n, int nargs);
+// Arcs per bead of `refine` without a number.
+constexpr int REFINE_DEFAULT = 2;
+// Replaces every bead by n beads on a smooth arc (n >= 2).
+void refine_link(int n);
 void refine_component(int c, int n);
 
 // ---------------------------------------------------------------------------
@@ -183,16 +263,19 @@ int new_action(CommandArgs &args);
 int zero_action(CommandArgs &args);
 int close_action(CommandArgs &args);
 int open_action(CommandArgs &args);
-int delete_command(CommandArgs &args);
-int keep_command(CommandArgs &args);
-int duplicate_command(CommandArgs &args);
+int delete_action(CommandArgs &args);
+// The forms of `delete` other than a component name.
+int delete_option_action(CommandArgs &args);
+// The Debug trace of the words `delete` acts on (standard error).
+void debug_delete_words(int value1, int value2, const char *word);
+int keep_action(CommandArgs &args);
+int duplicate_action(CommandArgs &args);
 int hide_action(CommandArgs &args);
 int unhide_action(CommandArgs &args);
-int hide_unhide_command(int hide, CommandArgs &args);
-int cyl_rad_command(CommandArgs &args);
-int ncur_command(CommandArgs &args);
-int nseg_command(CommandArgs &args);
-int twist_command(CommandArgs &args);
+int cyl_rad_action(CommandArgs &args);
+int ncur_action(CommandArgs &args);
+int nseg_action(CommandArgs &args);
+int twist_action(CommandArgs &args);
 int split_action(CommandArgs &args);
 int refine_action(CommandArgs &args);
 

@@ -24,8 +24,7 @@
 #include "model/upcalls.h"
 
 char *last_loaded_file = nullptr;
-double last_load_time = 0.0;
-double link_load_time = -1.0;
+double last_load_time = -1.0;
 PositionBuffer temporary_buffer = {nullptr, 0, 0};
 
 static int load_depth = 0;
@@ -77,7 +76,7 @@ bool preferences_file_path(char *name, int size)
     return true;
 }
 
-static void forget_last_loaded_file()
+void forget_last_loaded_file()
 {
     if (sv::memolast) {
         free(last_loaded_file);
@@ -161,15 +160,15 @@ static void drop_parking(CombineParking &p)
 
 static void join_two_components()
 {
-    shift_component_beads(0, 0, "maxx", 2);
-    shift_component_beads(0, 1, "minx", 2);
-    model_upcalls.translate_components("to", 0, "", 0, "", 5, 0.0, 0.0, -1.0, 0.0);
-    model_upcalls.translate_components("to", 1, "", 1, "", 5, 0.0, 0.0, 1.0, 0.0);
+    shift_extreme_bead_first(0, 0, false);   // the bead of greatest x first
+    shift_extreme_bead_first(1, 0, true);    // the bead of least x first
+    model_upcalls.translate_components_to(0, 0, {0.0, -1.0, 0.0});
+    model_upcalls.translate_components_to(1, 1, {0.0, 1.0, 0.0});
     const Component &a = component_table[0], &b = component_table[1];
     double dy_a = bead_positions[bead_next[a.first]].y - bead_positions[a.first].y;
     double dy_b = bead_positions[bead_next[b.first]].y - bead_positions[b.first].y;
     if (dy_a * dy_b > 0)
-        revbeads_command("", 0, 1);
+        reverse_bead_order(0, 0, false);
     component_count = 1;
     component_table[0].last = bead_count - 1;
     relink_all_components();
@@ -249,7 +248,7 @@ static bool has_empty_component()
 // load_knot_file
 // ---------------------------------------------------------------------------
 
-static int copy_back_temporary_buffer()
+int load_temporary_buffer()
 {
     reset_load_state();
     if (!temporary_buffer.positions || temporary_buffer.count < 1) {
@@ -390,29 +389,10 @@ static int load_from_name(int mode, char *name, int size)
     return 1;
 }
 
-int load_knot_file(const char *word1, const char *word2, int nargs)
+int load_knot_file(const char *given, int mode)
 {
     if (sv::sformat == SFORMAT_TEMPORARY_BUFFER)
-        return copy_back_temporary_buffer();
-
-    int mode = LOAD_REPLACE;
-    const char *given = word1;
-    if (nargs == 2) {
-        if (match_prefix(word1, "combine"))
-            mode = LOAD_COMBINE;
-        else if (match_prefix(word1, "osum"))
-            mode = LOAD_OSUM;
-        else {
-            complain_s("!unknown option `%s'", word1);
-            forget_last_loaded_file();
-            return 0;
-        }
-        given = word2;
-    } else if (nargs != 1) {
-        complain_d("!bad number (%d) of arguments", nargs);
-        forget_last_loaded_file();
-        return 0;
-    }
+        return load_temporary_buffer();
     if (load_depth >= LOAD_DEPTH_MAX) {
         complain("!loads nested too deeply, not loading");
         return 0;
@@ -433,11 +413,11 @@ int load_knot_file(const char *word1, const char *word2, int nargs)
     return result;
 }
 
-int load_quietly(const char *word1, const char *word2, int nargs)
+int load_quietly(const char *name, int mode)
 {
     int was = sv::silent;
     sv::silent = 1;
-    int result = load_knot_file(word1, word2, nargs);
+    int result = load_knot_file(name, mode);
     sv::silent = was;
     return result;
 }
@@ -446,8 +426,6 @@ int load_quietly(const char *word1, const char *word2, int nargs)
 // The sequence walk of `load chrom`
 // ---------------------------------------------------------------------------
 
-static constexpr int WALK_DEFAULT_STEP = 102200;
-static constexpr int WALK_DEFAULT_MAX = 1000000000;
 static constexpr int WALK_PROGRESS_STEPS = 102;
 
 static double letter_weights[4] = {1.0, 1.0, 1.0, 1.0};
@@ -483,23 +461,20 @@ static int letter_index(int c)
     }
 }
 
-void load_weights(const char *name, const int32_t *ints, int nargs)
+void load_weights(const char *name, const SequenceWalkOptions &options)
 {
     FILE *stream = nullptr;
     if (!open_file_searched(name, "r", &stream))
         return;
-    int step = nargs >= 3 ? ints[2] : WALK_DEFAULT_STEP;
-    int max = nargs >= 4 && ints[3] != 0 ? ints[3] : WALK_DEFAULT_MAX;
-    bool max_given = nargs >= 4 && ints[3] != 0;
-    if (step < 1)
-        step = 1;
-    double expected = WALK_DEFAULT_MAX;
-    bool weights_given = nargs >= 8;
+    int step = options.step < 1 ? 1 : options.step;
+    bool max_given = options.max_letters != 0;
+    int max = max_given ? options.max_letters : SEQUENCE_WALK_DEFAULT_MAX;
+    double expected = SEQUENCE_WALK_DEFAULT_MAX;
+    bool weights_given = options.weights_given;
     if (weights_given) {
         print_message("Setting weights.\n");
-        int counts[4] = {ints[4], ints[5], ints[6], ints[7]};
-        expected = (double)counts[0] + counts[1] + counts[2] + counts[3];
-        set_letter_weights(expected, counts);
+        expected = (double)options.counts[0] + options.counts[1] + options.counts[2] + options.counts[3];
+        set_letter_weights(expected, options.counts);
     } else
         print_message("Using weights previously set.\n");
 
@@ -584,6 +559,52 @@ void load_weights(const char *name, const int32_t *ints, int nargs)
 // Commands
 // ---------------------------------------------------------------------------
 
+// The words of `load FILE`, `load combine|osum FILE` and `laod`.
+static void load_from_words(CommandArgs &args)
+{
+    if (sv::sformat == SFORMAT_TEMPORARY_BUFFER) {
+        load_temporary_buffer();
+        return;
+    }
+    int mode = LOAD_REPLACE;
+    const char *name = args.words[1];
+    if (args.nargs == 2) {
+        if (match_prefix(args.words[1], "combine"))
+            mode = LOAD_COMBINE;
+        else if (match_prefix(args.words[1], "osum"))
+            mode = LOAD_OSUM;
+        else {
+            complain_s("!unknown option `%s'", args.words[1]);
+            forget_last_loaded_file();
+            return;
+        }
+        name = args.words[2];
+    } else if (args.nargs != 1) {
+        complain_d("!bad number (%d) of arguments", args.nargs);
+        forget_last_loaded_file();
+        return;
+    }
+    load_knot_file(name, mode);
+}
+
+// `load chrom FILE.fa [STEP [MAX [NA NC NG NT]]]`
+static void load_weights_from_words(CommandArgs &args)
+{
+    SequenceWalkOptions walk;
+    if (args.nargs >= 3)
+        walk.step = args.ints[2];
+    if (args.nargs >= 4)
+        walk.max_letters = args.ints[3];
+    if (args.nargs >= 8) {
+        walk.weights_given = true;
+        for (int k = 0; k < 4; ++k)
+            walk.counts[k] = args.ints[4 + k];
+    }
+    load_weights(args.words[2], walk);
+}
+
+// `load FILE`, `load combine|osum FILE`, `load sum FILE [C1 [C2]]`, `load
+// chrom FILE.fa ...`.
 int load_action(CommandArgs &args)
 {
     if (args.nargs >= 2 && match_prefix(args.words[1], "sum")) {
@@ -591,16 +612,16 @@ int load_action(CommandArgs &args)
         return 1;
     }
     if (args.nargs >= 2 && match_prefix(args.words[1], "chrom") && ends_with_ci(".fa", args.words[2])) {
-        load_weights(args.words[2], args.ints, args.nargs);
+        load_weights_from_words(args);
         return 1;
     }
-    load_knot_file(args.words[1], args.words[2], args.nargs);
+    load_from_words(args);
     return 1;
 }
 
 int laod_action(CommandArgs &args)
 {
-    load_knot_file(args.words[1], args.words[2], args.nargs);
+    load_from_words(args);
     return 1;
 }
 

@@ -26,12 +26,9 @@ constexpr int SFORMAT_TEMPORARY_BUFFER = 11;
 
 // The name of the last file loaded (kept while `memolast` is on), or null.
 extern char *last_loaded_file;
-// elapsed_seconds() at the end of the last successful load.
+// elapsed_seconds() at the end of the last successful load; below 0 while
+// nothing has been loaded.
 extern double last_load_time;
-// What `timer loaded` reads: program-clock seconds at the end of the last
-// successful load, below 0 while nothing has been loaded.  The loaders do
-// not record it yet (a placeholder, -1).
-extern double link_load_time;
 
 // Positions saved by `save` while `sformat` is 11, copied back by `load`.
 struct PositionBuffer {
@@ -45,12 +42,19 @@ extern PositionBuffer temporary_buffer;
 // Loading
 // ---------------------------------------------------------------------------
 
-// With one argument word1 is the file name; with two, word1 is `combine` or
-// `osum` (abbreviations allowed) and word2 the name.  Returns 1 when a link
-// was loaded, 0 on failure.
-int load_knot_file(const char *word1, const char *word2, int nargs);
+// Replaces (LOAD_REPLACE) or extends (LOAD_COMBINE, LOAD_OSUM) the link
+// from the named file, after the special names.  While `sformat` is 11 it
+// copies the temporary buffer back instead.  Returns 1 when a link was
+// loaded, 0 on failure (which forgets the last file loaded).
+int load_knot_file(const char *name, int mode);
 // load_knot_file with `silent` forced on.
-int load_quietly(const char *word1, const char *word2, int nargs);
+int load_quietly(const char *name, int mode);
+// Copies the temporary buffer back over the bead positions (the `load` of
+// `sformat` 11); 1 also after its complaints.
+int load_temporary_buffer();
+// Forgets the name of the last file loaded while `memolast` is on, as a
+// failed load does.
+void forget_last_loaded_file();
 
 // The state a read starts from: twist and fraction, triads and base
 // strings, the link's name, all metadata, the iteration count.
@@ -64,8 +68,16 @@ void empty_link_for_load();
 bool preferences_file_path(char *name, int size);
 
 // The `chrom` form of `load`: a random-walk picture of a letter sequence.
-// ints are the argument values (element i belongs to word i+1).
-void load_weights(const char *name, const int32_t *ints, int nargs);
+constexpr int SEQUENCE_WALK_DEFAULT_STEP = 102200;
+constexpr int SEQUENCE_WALK_DEFAULT_MAX = 1000000000;
+struct SequenceWalkOptions {
+    int step = SEQUENCE_WALK_DEFAULT_STEP;  // letters per bead (below 1: 1)
+    int max_letters = 0;                    // letters to read; 0: the default, and a
+                                            // count short of the total is reported
+    bool weights_given = false;             // else the weights set before
+    int counts[4] = {0, 0, 0, 0};           // of a, c, g, t, when given
+};
+void load_weights(const char *name, const SequenceWalkOptions &options);
 // Each letter's weight becomes total / its count (a, c, g, t).
 void set_letter_weights(double total, const int counts[4]);
 

@@ -44,7 +44,7 @@ static bool grow_beads_keeping_link(int capacity)
     std::vector<int8_t> clusters;
     if (bead_clusters)
         clusters.assign(bead_clusters, bead_clusters + nb);
-    allocate_beads(capacity, 1);
+    allocate_beads(capacity);
     if (bead_capacity < capacity)
         return false;
     std::copy(positions.begin(), positions.end(), bead_positions);
@@ -63,7 +63,7 @@ static bool grow_components_keeping_link(int n)
 {
     int nc = component_count;
     std::vector<Component> records(component_table, component_table + nc);
-    allocate_components(n, 1);
+    allocate_components(n);
     if (component_capacity < n + 2)
         return false;
     std::copy(records.begin(), records.end(), component_table);
@@ -147,39 +147,63 @@ static int extreme_bead(int first, int last, int axis, bool least)
     return best - first;
 }
 
-void shift_component_beads(int amount, int c, const char *word, int mode)
+void shift_component_beads(int c, int amount)
 {
-    if (mode == 2 && (c < 0 || c >= component_count)) {
+    if (c < 0 || c >= component_count) {
         if (sv::verbose)
             complain("!no component with that number");
         return;
     }
+    if (amount == 0)
+        return;
+    renumber_component(c, amount);
+    sv::dirty = 1;
+}
+
+void shift_closed_components(int amount)
+{
+    if (amount == 0)
+        return;
+    for (int k = 0; k < component_count; ++k)
+        if (component_table[k].closed)
+            renumber_component(k, amount);
+    sv::dirty = 1;
+}
+
+void shift_extreme_bead_first(int c, int axis, bool least)
+{
+    if (c < 0 || c >= component_count) {
+        if (sv::verbose)
+            complain("!no component with that number");
+        return;
+    }
+    if (bead_count < 1)
+        return;
+    shift_component_beads(c, -extreme_bead(component_table[c].first, component_table[c].last, axis, least));
+}
+
+void shift_closed_components_by_extreme(int axis, bool least)
+{
+    if (bead_count < 1)
+        return;
+    shift_closed_components(-extreme_bead(0, bead_count - 1, axis, least));
+}
+
+int read_shift_extreme(const char *word, int *axis, bool *least)
+{
     static const char *const extremes[] = {"minx", "miny", "minz", "maxx", "maxy", "maxz"};
     for (const char *name : extremes) {
         if (!match_prefix(word, name))
             continue;
         if (strlen(word) != 4) {
             complain_s("!bad parameter (%s) with wrong length", word);
-            return;
+            return -1;
         }
-        if (bead_count < 1)
-            return;
-        int axis = word[3] == 'y' ? 1 : (word[3] == 'z' ? 2 : 0);
-        bool least = word[1] == 'i';
-        int result = mode == 2 ? extreme_bead(component_table[c].first, component_table[c].last, axis, least)
-                               : extreme_bead(0, bead_count - 1, axis, least);
-        amount = -result;
-        break;
+        *axis = word[3] == 'y' ? 1 : (word[3] == 'z' ? 2 : 0);
+        *least = word[1] == 'i';
+        return 1;
     }
-    if (amount == 0)
-        return;
-    if (mode >= 2)
-        renumber_component(c, amount);
-    else
-        for (int k = 0; k < component_count; ++k)
-            if (component_table[k].closed)
-                renumber_component(k, amount);
-    sv::dirty = 1;
+    return 0;
 }
 
 static void reverse_component_positions(int c)
@@ -193,17 +217,14 @@ static void reverse_component_positions(int c)
     }
 }
 
-void revbeads_command(const char *word, int c, int nargs)
+void reverse_bead_order(int first, int last, bool at_random)
 {
     if (component_count < 1) {
         sv::dirty = 1;
         return;
     }
-    bool random = match_prefix(word, "random");
-    double p = random ? 0.5 : 1.02;
-    for (int k = 0; k < component_count; ++k) {
-        if (nargs >= 1 && !random && k != c)
-            continue;
+    double p = at_random ? 0.5 : 1.02;
+    for (int k = first < 0 ? 0 : first; k <= last && k < component_count; ++k) {
         double r = rand_uniform();
         if (r <= p && component_table[k].last - component_table[k].first >= 1)
             reverse_component_positions(k);
@@ -211,9 +232,15 @@ void revbeads_command(const char *word, int c, int nargs)
     sv::dirty = 1;
 }
 
+// `revbeads` every component, `revbeads N` component N, `revbeads random`
+// each component with probability 1/2.
 int revbeads_action(CommandArgs &args)
 {
-    revbeads_command(args.words[1], args.ints[0], args.nargs);
+    bool at_random = args.nargs >= 1 && match_prefix(args.words[1], "random");
+    if (args.nargs < 1 || at_random)
+        reverse_bead_order(0, component_count - 1, at_random);
+    else
+        reverse_bead_order(args.ints[0], args.ints[0], false);
     return 1;
 }
 
@@ -226,13 +253,13 @@ static int component_size(int c)
     return component_table[c].last - component_table[c].first + 1;
 }
 
-void swap_components(int a, int b, int mode)
+void swap_components(int a, int b, SwapPick pick)
 {
     if (component_count < 2)
         return;
-    if (mode == 0)
+    if (pick == SWAP_BOTH_AT_RANDOM)
         a = rand_integer(0, component_count);
-    if (mode <= 1)
+    if (pick != SWAP_GIVEN)
         do
             b = rand_integer(0, component_count);
         while (b == a);
@@ -341,20 +368,20 @@ void join_end_beads(int a, int b)
                 return;
             }
             if (lo_last) {
-                revbeads_command("", cb, 1);
+                reverse_bead_order(cb, cb, false);
                 a = lo, b = component_table[cb].first;
             } else if (hi_first) {
-                revbeads_command("", ca, 1);
+                reverse_bead_order(ca, ca, false);
                 a = component_table[ca].last, b = hi;
             } else {
-                revbeads_command("", ca, 1);
-                revbeads_command("", cb, 1);
+                reverse_bead_order(ca, ca, false);
+                reverse_bead_order(cb, cb, false);
                 a = component_table[ca].last, b = component_table[cb].first;
             }
             continue;
         }
         int moved = hi == B.first ? A.last + 1 : A.last + 1 + (B.last - B.first);
-        swap_components(ca + 1, cb, 2);
+        swap_components(ca + 1, cb, SWAP_GIVEN);
         a = lo, b = moved;
     }
 }
@@ -386,17 +413,10 @@ void duplicate_component(int c)
     sv::dirty = 1;
 }
 
-void duplicate_components(const char *word, int c, int nargs)
+void duplicate_components(int first, int last)
 {
-    (void)nargs;
-    if (match_prefix(word, "all")) {
-        int n = component_count;
-        for (int k = 0; k < n; ++k)
-            duplicate_component(k);
-    } else if (match_prefix(word, "last"))
-        duplicate_component(component_count - 1);
-    else
-        duplicate_component(c);
+    for (int k = first; k <= last; ++k)
+        duplicate_component(k);
     if (sv::auto_colour)
         spread_component_hues();
 }
@@ -409,7 +429,7 @@ static void delete_single_bead_components()
         again = false;
         for (int c = component_count - 1; c >= 0; --c)
             if (component_size(c) < 2) {
-                delete_component(c, "", 1);
+                delete_component(c);
                 again = true;
                 break;
             }
@@ -460,5 +480,5 @@ void delete_open_components()
 {
     for (int c = component_count - 1; c >= 0; --c)
         if (c < component_count && !component_table[c].closed)
-            delete_component(c, "", 1);
+            delete_component(c);
 }

@@ -29,22 +29,42 @@ int check_room_for_construction(int new_beads, int new_components, int replacing
 // Renumbers component c cyclically: the bead at relative index j moves to
 // (j + amount) mod size.  Open components are left alone.
 void renumber_component(int c, int amount);
-// The renumbering behind `shift`: by the amount, or with the words "minx"
-// .. "maxz" making the extreme bead the first; mode 2 means component c
-// alone, else every closed component.
-void shift_component_beads(int amount, int c, const char *word, int mode);
-// `revbeads [N | random]`
-void revbeads_command(const char *word, int c, int nargs);
+// The renumbering behind `shift`: component c (an open one keeps its
+// order; a number outside the table gives "!no component with that
+// number" when `verbose` is on), or every closed component, by the
+// amount.
+void shift_component_beads(int c, int amount);
+void shift_closed_components(int amount);
+// The same by the amount that makes the bead of least (or greatest)
+// coordinate axis (0, 1, 2) the first: of component c among its beads, or
+// of the whole link (its bead number as the amount of every closed
+// component).
+void shift_extreme_bead_first(int c, int axis, bool least);
+void shift_closed_components_by_extreme(int axis, bool least);
+// The extreme words of `shift`, for its handler: 1 with the axis and
+// sense of "minx" .. "maxz", 0 for a word that abbreviates none, -1 after
+// the complaint for one that abbreviates one but is not four letters.
+int read_shift_extreme(const char *word, int *axis, bool *least);
+// Reverses the bead order of every component of first..last (the part
+// inside the table), or with at_random of each with probability 1/2; a
+// random number is drawn for every component visited.
+void reverse_bead_order(int first, int last, bool at_random);
+// Which components swap_components exchanges.
+enum SwapPick {
+    SWAP_BOTH_AT_RANDOM,     // two distinct components drawn at random
+    SWAP_SECOND_AT_RANDOM,   // a with another drawn at random
+    SWAP_GIVEN,              // a and b
+};
 // Exchanges components a and b, their records and their blocks of beads
-// (mass factors move with their beads, velocities are lost).  Mode 0 both
-// drawn at random, mode 1 b drawn at random, mode >= 2 both given.
-void swap_components(int a, int b, int mode);
+// (mass factors move with their beads, velocities are lost).
+void swap_components(int a, int b, SwapPick pick);
 void join_end_beads(int a, int b);
 // Appends a copy of component c offset by (dofx, dofy, dofz).
 void duplicate_component(int c);
-// "all" every component present, "last" the last one, else component c;
-// then recolours when auto-colour is on.
-void duplicate_components(const char *word, int c, int nargs);
+// Duplicates components first..last (each one present at the start, in
+// order; a number outside the table complains), then recolours when
+// auto-colour is on.
+void duplicate_components(int first, int last);
 // Cuts the link after bead b; flag > 0 when a bead number was given.
 void cut_at_bead(int b, int flag);
 void delete_open_components();

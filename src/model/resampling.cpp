@@ -19,8 +19,6 @@
 #include "model/segment.h"
 #include "model/snapshot.h"
 
-constexpr double COLLAPSE_DEFAULT_ANGLE = 179.9;
-constexpr double REFINE_DEFAULT = 2;
 
 static std::vector<int> marks;
 
@@ -72,10 +70,9 @@ static void remove_marked_beads()
     relink_all_components();
 }
 
-void collapse_straight_beads(int nargs, double angle)
+void collapse_straight_beads(double threshold)
 {
     clear_marks();
-    double threshold = nargs >= 2 ? angle : COLLAPSE_DEFAULT_ANGLE;
     for (int c = 0; c < component_count; ++c) {
         int end = component_end_bead(c);
         const Component &r = component_table[c];
@@ -160,50 +157,57 @@ void insert_beads_in_edge(int from, int to, int count, int first_new)
     bead_prev[to] = first_new + count - 1;
 }
 
-// Marks for `split`; false when the command ends here.
-static bool mark_edges_to_split(const char *word, int value1, int value2, int nargs, double real)
+// Marks for `split`; false when the split ends here.
+static bool mark_edges_to_split(const SplitOptions &o)
 {
-    if (match_prefix(word, "stuck")) {
+    switch (o.mode) {
+    case SPLIT_STUCK:
         if (stuck_count < 1)
             return false;
         if (sv::itstuck > 0)
             sv::ittarget = sv::itstuck + sv::iteration;
         for_each_edge_pair(mark_stuck_pair);
-    } else if (match_prefix(word, "cylinder")) {
-        if (nargs < 2 || value1 < 0 || value1 >= bead_count) {
+        break;
+    case SPLIT_CYLINDER:
+        if (o.edge < 0 || o.edge >= bead_count) {
             incorrect_usage("split cyl <<cylinder number>> [<<number new beads>>]");
             return false;
         }
-        marks[(size_t)value1] = nargs >= 3 ? value2 : 1;
-    } else if (match_prefix(word, "maxaccel")) {
-        mark_largest_forces(nargs >= 2 ? value1 : 1);
-    } else if (match_prefix(word, "smaxaccel")) {
+        marks[(size_t)o.edge] = o.count;
+        break;
+    case SPLIT_SMAXACCEL:
         if (stuck_count < 1) {
             print_message("ignoring...\n");
             return false;
         }
-        mark_largest_forces(nargs >= 2 ? value1 : 1);
-    } else if (nargs == 1) {
-        // A length: each edge gets as many beads as that length fits into it.
-        if (!(real > 0) || !std::isfinite(real)) {
+        mark_largest_forces(o.count);
+        break;
+    case SPLIT_MAXACCEL:
+        mark_largest_forces(o.count);
+        break;
+    case SPLIT_BY_LENGTH:
+        // Each edge gets as many beads as the length fits into it.
+        if (!(o.length > 0) || !std::isfinite(o.length)) {
             complain("!bad value for parameter");
             return false;
         }
         for (int i = 0; i < bead_count; ++i)
-            marks[(size_t)i] = (int)std::min(edge_length(i) / real, (double)sv::maxsplit);
-    } else {
+            marks[(size_t)i] = (int)std::min(edge_length(i) / o.length, (double)sv::maxsplit);
+        break;
+    case SPLIT_EVERY_EDGE:
         for (int i = 0; i < bead_count; ++i)
             marks[(size_t)i] = 1;
+        break;
     }
     return true;
 }
 
-void split_command(const char *word, int value1, int value2, int nargs, double real)
+void split_edges(const SplitOptions &options)
 {
     if (bead_count < 1 || bead_count > sv::maxsplit)
         return;
     clear_marks();
-    if (!mark_edges_to_split(word, value1, value2, nargs, real))
+    if (!mark_edges_to_split(options))
         return;
     for (int c = 0; c < component_count; ++c) {
         const Component &r = component_table[c];
@@ -241,9 +245,26 @@ void split_command(const char *word, int value1, int value2, int nargs, double r
     sv::dirty = 1;
 }
 
+// `split [LENGTH]`, `split stuck`, `split cyl EDGE [COUNT]`, `split
+// maxaccel [TIMES]`, `split smaxaccel [TIMES]`.
 int split_action(CommandArgs &args)
 {
-    split_command(args.words[1], args.ints[1], args.ints[2], args.nargs, args.reals[0]);
+    const char *word = args.words[1];
+    SplitOptions o;
+    if (match_prefix(word, "stuck"))
+        o.mode = SPLIT_STUCK;
+    else if (match_prefix(word, "cylinder")) {
+        o.mode = SPLIT_CYLINDER;
+        o.edge = args.nargs >= 2 ? args.ints[1] : -1;
+        o.count = args.nargs >= 3 ? args.ints[2] : 1;
+    } else if (match_prefix(word, "maxaccel") || match_prefix(word, "smaxaccel")) {
+        o.mode = match_prefix(word, "maxaccel") ? SPLIT_MAXACCEL : SPLIT_SMAXACCEL;
+        o.count = args.nargs >= 2 ? args.ints[1] : 1;
+    } else if (args.nargs == 1) {
+        o.mode = SPLIT_BY_LENGTH;
+        o.length = args.reals[0];
+    }
+    split_edges(o);
     return 1;
 }
 
@@ -358,13 +379,11 @@ void refine_component(int c, int n)
     r.last = refine_write - 1;
 }
 
-void refine_command(int n, int nargs)
+void refine_link(int n)
 {
     if (component_count == 0)
         return;
-    if (nargs == 0)
-        n = (int)REFINE_DEFAULT;
-    else if (n < 2) {
+    if (n < 2) {
         complain("!refinement must be greater than 1");
         return;
     }
@@ -384,8 +403,9 @@ void refine_command(int n, int nargs)
     sv::locdirty = sv::dirty = 1;
 }
 
+// `refine [N]`
 int refine_action(CommandArgs &args)
 {
-    refine_command(args.ints[0], args.nargs);
+    refine_link(args.nargs == 0 ? REFINE_DEFAULT : args.ints[0]);
     return 1;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <sys/random.h>
+#include <fcntl.h>
 
 #include "common/random.h"
 #include "model/ascii_vect.h"
@@ -21,11 +23,10 @@
 
 char coordinate_format[COORDINATE_FORMAT_MAX + 1] = "%.15g";
 char *last_saved_file = nullptr;
-double last_save_time = 0.0;
-double link_save_time = -1.0;
+double last_save_time = -1.0;
+int ps_knot_label_on = 0;
 int save_append_once = 0;
 char nload_letter = 'a';
-int ps_knot_label_on = 0;
 
 static constexpr char RANDOM_NAME_ALPHABET[] = "1234567890poiuytrewqasdfghjklmnbvcxz";
 static constexpr int RANDOM_NAME_ALPHABET_SIZE = 36;
@@ -115,15 +116,101 @@ static const FormatWord format_words[] = {
 };
 
 // ---------------------------------------------------------------------------
-// Writing beside the target
+// Writing the target
 // ---------------------------------------------------------------------------
+//
+// A regular file, or a name not taken yet, is written atomically: into a new
+// file beside it, made with O_CREAT|O_EXCL under a name of random letters
+// (so nothing planted beside it is written through), and renamed over the
+// name only when everything was written.  A symbolic link to a regular file
+// is followed: the file it names is replaced and keeps its permissions.  An
+// existing name that is not a regular file (a device, a FIFO) is opened and
+// written itself, since renaming over it would destroy it; the link is put
+// together in memory first and sent to it only when the writer finished, so
+// a refused save sends it nothing.
 
-// A file being saved: written under `temp_path`, renamed to `final_path`.
+// The temporary file is the target's name, TEMP_SUFFIX and this many random
+// letters.
+static constexpr char TEMP_SUFFIX[] = ".~qv";
+static constexpr char TEMP_LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+static constexpr int TEMP_RANDOM_LETTERS = 10;
+static constexpr int TEMP_NAME_ATTEMPTS = 100;
+
 struct SaveTarget {
-    std::string temp_path;
-    std::string final_path;
-    FILE *stream;
+    std::string temp_path;   // the temporary file (atomic saves only)
+    std::string final_path;  // the file replaced, or the special file written
+    bool in_place = false;   // writing to a special file itself
+    FILE *file = nullptr;    // the temporary file, or the special file
+    FILE *stream = nullptr;  // what the writer writes to: file, or memory
+    char *memory = nullptr;  // the bytes for a special file
+    size_t memory_size = 0;
 };
+
+// Creates a file of a fresh random name beside the path; the descriptor,
+// or -1.  The mode is the one a new file gets before the umask.
+static int create_file_beside(const std::string &path, mode_t mode, std::string *temp_path)
+{
+    for (int attempt = 0; attempt < TEMP_NAME_ATTEMPTS; ++attempt) {
+        unsigned char random[TEMP_RANDOM_LETTERS];
+        if (getrandom(random, sizeof random, 0) != (ssize_t)sizeof random)
+            return -1;
+        std::string name = path + TEMP_SUFFIX;
+        for (unsigned char r : random)
+            name += TEMP_LETTERS[r % (sizeof TEMP_LETTERS - 1)];
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            *temp_path = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+// Opens one path of the search for the save (see above).  Null, so that
+// the search goes on, where an fopen for writing would have failed too: an
+// existing file that may not be written, or a folder that takes no file.
+static FILE *open_save_path(const char *path, const char *mode, void *data)
+{
+    SaveTarget &t = *static_cast<SaveTarget *>(data);
+    struct stat st;
+    bool exists = stat(path, &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        FILE *f = fopen(path, mode);
+        if (f) {
+            t.in_place = true;
+            t.final_path = path;
+        }
+        return f;
+    }
+    std::string target = path;
+    struct stat link;
+    if (exists && lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!realpath(path, resolved))
+            return nullptr;
+        target = resolved;
+    }
+    if (exists && access(target.c_str(), W_OK) != 0)
+        return nullptr;
+    std::string temp_path;
+    int fd = create_file_beside(target, exists ? 0600 : 0666, &temp_path);
+    if (fd < 0)
+        return nullptr;
+    if (exists)
+        fchmod(fd, st.st_mode & 07777);
+    FILE *f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(temp_path.c_str());
+        return nullptr;
+    }
+    t.in_place = false;
+    t.temp_path = temp_path;
+    t.final_path = target;
+    return f;
+}
 
 static bool copy_file_into(const std::string &from, FILE *to)
 {
@@ -144,69 +231,38 @@ static bool copy_file_into(const std::string &from, FILE *to)
     return ok;
 }
 
+// Closes everything and removes the temporary file: nothing is saved.
 static void abandon_target(SaveTarget &t)
 {
-    if (t.stream)
+    if (t.stream && t.stream != t.file)
         fclose(t.stream);
-    t.stream = nullptr;
-    unlink(t.temp_path.c_str());
+    if (t.file)
+        fclose(t.file);
+    free(t.memory);
+    if (!t.in_place && !t.temp_path.empty())
+        unlink(t.temp_path.c_str());
+    t.stream = t.file = nullptr;
+    t.memory = nullptr;
 }
 
-// Opens a temporary file in the folder where the search for the name would
-// put it.  With append, the target's present contents are copied in first.
+// Opens the file to write in the folder where the search for the name puts
+// it.  With append, a regular file's present contents are copied in first.
 static bool open_save_target(const char *name, bool append, SaveTarget &t)
 {
-    char suffix[40];
-    snprintf(suffix, sizeof suffix, ".~qvsave%d", (int)getpid());
-    std::string temp_name = std::string(name) + suffix;
-    t.stream = nullptr;
-    if (script_writing_refused(name))
+    FILE *file = nullptr;
+    if (!open_file_searched_with(name, append ? "ab" : "wb", open_save_path, &t, &file))
         return false;
-    report_found_path = 1;
-    FILE *stream = nullptr;
-    if (!open_file_quietly(temp_name.c_str(), "wb", &stream)) {
-        report_found_path = 0;
-        complain_s("!can't open file `%s'", name);
-        return false;
-    }
-    std::string found = report_found_path ? temp_name : std::string(message_buffer);
-    report_found_path = 0;
-    t.stream = stream;
-    if (found.size() < strlen(suffix) || found.compare(found.size() - strlen(suffix), std::string::npos, suffix) != 0) {
-        // The path was too long to be reported whole: the file cannot be
-        // named beside its target.
-        fclose(stream);
-        unlink(temp_name.c_str());
-        t.stream = nullptr;
-        complain_s("!file name `%s' is too long, not saving", name);
-        return false;
-    }
-    t.temp_path = found;
-    t.final_path = found.substr(0, found.size() - strlen(suffix));
-
-    // Write through a symbolic link to the file it names.
-    struct stat st;
-    if (lstat(t.final_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(t.final_path.c_str(), resolved)) {
-            abandon_target(t);
-            t.final_path = resolved;
-            t.temp_path = t.final_path + suffix;
-            t.stream = fopen(t.temp_path.c_str(), "wb");
-            if (!t.stream) {
-                complain_s("!can't open file `%s'", name);
-                return false;
-            }
-        }
-    }
-    if (stat(t.final_path.c_str(), &st) == 0) {
-        if (access(t.final_path.c_str(), W_OK) != 0) {
+    t.file = file;
+    if (t.in_place) {
+        t.stream = open_memstream(&t.memory, &t.memory_size);
+        if (!t.stream) {
             abandon_target(t);
             complain_s("!can't open file `%s'", name);
             return false;
         }
-        fchmod(fileno(t.stream), st.st_mode & 07777);
+        return true;
     }
+    t.stream = file;
     if (append && !copy_file_into(t.final_path, t.stream)) {
         abandon_target(t);
         complain_s("!can't append to file `%s'", name);
@@ -215,18 +271,41 @@ static bool open_save_target(const char *name, bool append, SaveTarget &t)
     return true;
 }
 
-// Closes the temporary file and, when everything was written, renames it
-// over the target; otherwise removes it.
+// Sends the bytes put together in memory to the special file; a write
+// error (a full device, a closed pipe) fails the save.
+static bool finish_in_place(SaveTarget &t, const char *name)
+{
+    bool ok = fclose(t.stream) == 0;
+    t.stream = nullptr;
+    if (ok && t.memory_size > 0)
+        ok = fwrite(t.memory, 1, t.memory_size, t.file) == t.memory_size;
+    if (fflush(t.file) != 0 || ferror(t.file))
+        ok = false;
+    if (fclose(t.file) != 0)
+        ok = false;
+    t.file = nullptr;
+    free(t.memory);
+    t.memory = nullptr;
+    if (!ok)
+        complain_s("!error writing file `%s'", name);
+    return ok;
+}
+
+// When everything was written: sends it to a special file, or closes the
+// temporary file and renames it over the target.  Otherwise nothing is
+// saved and the temporary file is removed.
 static bool finish_save_target(SaveTarget &t, bool written, const char *name)
 {
     if (!written) {
         abandon_target(t);
         return false;
     }
-    bool ok = fflush(t.stream) == 0 && !ferror(t.stream);
-    FILE *stream = t.stream;
-    t.stream = nullptr;
-    if (!close_file_checked(stream))
+    if (t.in_place)
+        return finish_in_place(t, name);
+    bool ok = fflush(t.file) == 0 && !ferror(t.file);
+    FILE *file = t.file;
+    t.file = t.stream = nullptr;
+    if (!close_file_checked(file))
         ok = false;
     if (ok && rename(t.temp_path.c_str(), t.final_path.c_str()) != 0)
         ok = false;
@@ -284,13 +363,13 @@ static int save_to_temporary_buffer()
     return 1;
 }
 
-int write_knot_file(const char *given, int nargs)
+int write_knot_file(const char *given)
 {
     char name[SAVE_NAME_SIZE];
     if (sv::HVA)
-        return osave(given, nargs);
+        return osave(given);
     int code = sv::sformat;
-    if (nargs < 1 && code != SFORMAT_TEMPORARY_BUFFER) {
+    if (!given && code != SFORMAT_TEMPORARY_BUFFER) {
         complain("!needs an argument");
         return 0;
     }
@@ -303,7 +382,7 @@ int write_knot_file(const char *given, int nargs)
         return 0;
     }
 
-    std::string target = given;
+    std::string target = given ? given : "";
     if (target == "*" || target == "*l") {
         if (!last_loaded_file) {
             complain("!no last file loaded, not saving");
@@ -380,8 +459,7 @@ int write_knot_file(const char *given, int nargs)
 // The save series and the special names of `save`
 // ---------------------------------------------------------------------------
 
-// Reports the next name of the series.
-static void report_next_series_name()
+void save_series_report()
 {
     char filled[SAVE_NAME_SIZE];
     if (!fill_integer_pattern(filled, sizeof filled, series_format, series_index))
@@ -390,49 +468,38 @@ static void report_next_series_name()
     print_message(text.c_str());
 }
 
-int save_series_file_name(char *name, const char *word, int nargs)
+void save_series_step(int delta)
 {
-    int nothing = 1;
-    if (nargs == 1) {
-        bool fill = strcmp(name, "*f") == 0, fill_and_raise = strcmp(name, "*f++") == 0;
-        if (strcmp(name, "*++") == 0)
-            ++series_index;
-        else if (strcmp(name, "*--") == 0)
-            --series_index;
-        else if (fill || fill_and_raise) {
-            char filled[SAVE_NAME_SIZE];
-            if (!fill_integer_pattern(filled, sizeof filled, series_format, series_index)) {
-                complain("!save series name too long, not saving");
-                return 1;
-            }
-            memcpy(name, filled, strlen(filled) + 1);
-            nothing = 0;
-            if (fill_and_raise)
-                ++series_index;
-        } else if (strcmp(name, "*f?") != 0) {
-            complain("!unknown option");
-            return 1;
-        }
-    } else if (nargs == 2) {
-        if (strcmp(name, "*f") == 0) {
-            if (!is_single_integer_format(word)) {
-                complain_s("!save series format `%s' must hold exactly one integer conversion", word);
-                return 1;
-            }
-            snprintf(series_format, sizeof series_format, "%s", word);
-        } else if (strcmp(name, "*i") == 0) {
-            series_index = atoi(word);
-            print_message_d("index set to %d\n", series_index);
-        } else {
-            complain("!unknown option");
-            return 1;
-        }
-    } else {
-        complain("!bad usage of command");
-        return 1;
+    series_index += delta;
+}
+
+bool save_series_fill(char *name, bool advance)
+{
+    char filled[SAVE_NAME_SIZE];
+    if (!fill_integer_pattern(filled, sizeof filled, series_format, series_index)) {
+        complain("!save series name too long, not saving");
+        return false;
     }
-    report_next_series_name();
-    return nothing;
+    memcpy(name, filled, strlen(filled) + 1);
+    if (advance)
+        ++series_index;
+    return true;
+}
+
+bool save_series_set_format(const char *format)
+{
+    if (!is_single_integer_format(format)) {
+        complain_s("!save series format `%s' must hold exactly one integer conversion", format);
+        return false;
+    }
+    snprintf(series_format, sizeof series_format, "%s", format);
+    return true;
+}
+
+void save_series_set_index(int index)
+{
+    series_index = index;
+    print_message_d("index set to %d\n", series_index);
 }
 
 int save_if_improved()
@@ -461,57 +528,50 @@ int save_if_improved()
     return 0;
 }
 
-int save_options(const char *given, const char *word, int value, uint8_t kind, int nargs)
+bool save_copy_name(char *name, const char *given)
 {
-    char name[SAVE_NAME_SIZE];
-    if (strlen(given) >= sizeof name) {
+    if (strlen(given) >= SAVE_NAME_SIZE) {
         complain_s("!file name `%s' is too long, not saving", given);
-        return 0;
+        return false;
     }
-    snprintf(name, sizeof name, "%s", given);
-    if (name[0] == '&' && !preferences_file_path(name, (int)sizeof name))
-        return 0;
-    if (name[0] == '*' && name[1] && name[1] != 'l' && name[1] != 's' && name[1] != 't') {
-        if (save_series_file_name(name, word, nargs))
-            return 0;
-    }
-    if (name[0] == '|' || name[0] == '\\')
-        return snapshot_save(name + 1);
+    snprintf(name, SAVE_NAME_SIZE, "%s", given);
+    return name[0] != '&' || preferences_file_path(name, SAVE_NAME_SIZE);
+}
+
+bool save_fill_bead_count(char *name)
+{
     std::string text = name;
     replace_all(text, '!', std::to_string(bead_count));
-    if (!store_name(name, text))
-        return 0;
+    return store_name(name, text);
+}
 
-    int remembered = sv::sformat;
-    int code = remembered;
+int save_format_for_name(const char *name)
+{
     if (ends_with_ci(".txt", name))
-        code = 3;
-    else if (ends_with_ci(".vect", name))
-        code = 19;
-    if (nargs >= 2) {
-        if (kind == KIND_INTEGER)
-            code = value;
-        else {
-            int found = -1;
-            for (const FormatWord &f : format_words)
-                if (match_prefix_ci(word, f.word)) {
-                    found = f.code;
-                    break;
-                }
-            if (found < 0) {
-                complain("!unknown option, nothing saved");
-                return 0;
-            }
-            code = found;
-        }
-    }
+        return 3;
+    if (ends_with_ci(".vect", name))
+        return 19;
+    return sv::sformat;
+}
+
+int parse_save_format_word(const char *word)
+{
+    for (const FormatWord &f : format_words)
+        if (match_prefix_ci(word, f.word))
+            return f.code;
+    return -1;
+}
+
+int save_link_as(const char *name, int code)
+{
+    int remembered = sv::sformat;
     if (code != remembered && sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer,
                  "using save format %d instead of default specified by `sformat' (%d)\n", code, remembered);
         print_message(message_buffer);
     }
     sv::sformat = code;
-    int result = write_knot_file(name, nargs);
+    int result = write_knot_file(name);
     sv::sformat = remembered;
     return result;
 }
@@ -549,9 +609,9 @@ static int write_raw_dump(FILE *stream)
     return 1;
 }
 
-int osave(const char *given, int nargs)
+int osave(const char *given)
 {
-    if (nargs < 1) {
+    if (!given) {
         complain("!Needs an argument.");
         return 0;
     }
@@ -574,38 +634,39 @@ int osave(const char *given, int nargs)
     return 1;
 }
 
-void set_knot_label(int c, int k, int n, int count)
+void set_knot_label(int crossings, int superscript, int subscript)
+{
+    ps_knot_label_on = 1;
+    sv::nmnum = crossings;
+    sv::nmsp = superscript;
+    sv::nmsb = subscript;
+}
+
+void clear_knot_label()
+{
+    ps_knot_label_on = 0;
+}
+
+void parse_knot_label_numbers(int c, int k, int n, int count)
 {
     switch (count) {
-    case 2:
-        ps_knot_label_on = 1;
-        sv::nmnum = c;
-        sv::nmsb = k;
-        sv::nmsp = 0;
-        break;
-    case 3:
-        ps_knot_label_on = 1;
-        sv::nmnum = c;
-        sv::nmsp = k;
-        sv::nmsb = n;
-        break;
-    case 0: ps_knot_label_on = 0; break;
+    case 2: set_knot_label(c, 0, k); break;
+    case 3: set_knot_label(c, k, n); break;
+    case 0: clear_knot_label(); break;
     default:
-        ps_knot_label_on = 0;
+        clear_knot_label();
         complain_d("illegal number (%d) of parameters", count);
         break;
     }
 }
 
-void nload_command(int c, int k, int n, const char *word, int nargs)
+void nload_restart()
 {
-    if (strcmp(word, "new") == 0) {
-        nload_letter = 'a';
-        return;
-    }
-    complain("!command has been removed");
-    execute_command_text("twfix");
-    set_knot_label(c, k, n, nargs);
+    nload_letter = 'a';
+}
+
+void nload_write_picture()
+{
     char line[16];
     snprintf(line, sizeof line, "psout %c", nload_letter);
     execute_command_text(line);
@@ -615,6 +676,70 @@ void nload_command(int c, int k, int n, const char *word, int nargs)
 // ---------------------------------------------------------------------------
 // Commands
 // ---------------------------------------------------------------------------
+
+// The save-series forms of `save`: `*++`, `*--`, `*f`, `*f++`, `*f?`, `*f
+// FORMAT` and `*i N`.  True when the name now holds the file to save.
+static bool save_series_from_words(char *name, const char *word, int nargs)
+{
+    bool filled = false;
+    if (nargs == 1) {
+        bool fill = strcmp(name, "*f") == 0, fill_and_raise = strcmp(name, "*f++") == 0;
+        if (strcmp(name, "*++") == 0)
+            save_series_step(1);
+        else if (strcmp(name, "*--") == 0)
+            save_series_step(-1);
+        else if (fill || fill_and_raise) {
+            if (!save_series_fill(name, fill_and_raise))
+                return false;
+            filled = true;
+        } else if (strcmp(name, "*f?") != 0) {
+            complain("!unknown option");
+            return false;
+        }
+    } else if (nargs == 2) {
+        if (strcmp(name, "*f") == 0) {
+            if (!save_series_set_format(word))
+                return false;
+        } else if (strcmp(name, "*i") == 0)
+            save_series_set_index(atoi(word));
+        else {
+            complain("!unknown option");
+            return false;
+        }
+    } else {
+        complain("!bad usage of command");
+        return false;
+    }
+    save_series_report();
+    return filled;
+}
+
+// `save NAME [FORMAT]`: the name's special forms in their order ('&', the
+// series, the snapshot store, '!'), then the format word or code.
+static void save_from_words(const char *given, const char *word, int value, uint8_t kind, int nargs)
+{
+    char name[SAVE_NAME_SIZE];
+    if (!save_copy_name(name, given))
+        return;
+    if (name[0] == '*' && name[1] && name[1] != 'l' && name[1] != 's' && name[1] != 't' &&
+        !save_series_from_words(name, word, nargs))
+        return;
+    if (name[0] == '|' || name[0] == '\\') {
+        snapshot_save(name + 1);
+        return;
+    }
+    if (!save_fill_bead_count(name))
+        return;
+    int code = save_format_for_name(name);
+    if (nargs >= 2) {
+        code = kind == KIND_INTEGER ? value : parse_save_format_word(word);
+        if (kind != KIND_INTEGER && code < 0) {
+            complain("!unknown option, nothing saved");
+            return;
+        }
+    }
+    save_link_as(nargs >= 1 ? name : nullptr, code);
+}
 
 int save_action(CommandArgs &args)
 {
@@ -636,21 +761,32 @@ int save_action(CommandArgs &args)
     }
     if (strcmp(word1, "-a") == 0) {
         save_append_once = 1;
-        save_options(args.words[2], args.words[3], 0, KIND_NOT_NUMBER, args.nargs - 1);
+        save_from_words(args.words[2], args.words[3], 0, KIND_NOT_NUMBER, args.nargs - 1);
         return 1;
     }
-    save_options(word1, args.words[2], args.ints[1], args.kinds[1], args.nargs);
+    save_from_words(word1, args.words[2], args.ints[1], args.kinds[1], args.nargs);
     return 1;
 }
 
+// `osave NAME`
 int osave_action(CommandArgs &args)
 {
-    osave(args.words[1], args.nargs);
+    osave(args.nargs >= 1 ? args.words[1] : nullptr);
     return 1;
 }
 
+// `nload new`, `nload [C K [N]]` (removed; it still writes the picture).
 int nload_action(CommandArgs &args)
 {
-    nload_command(args.ints[0], args.ints[1], args.ints[2], args.words[1], args.nargs);
+    if (strcmp(args.words[1], "new") == 0) {
+        nload_restart();
+        return 1;
+    }
+    // `twfix' runs a line of its own, which overwrites these words.
+    int c = args.ints[0], k = args.ints[1], n = args.ints[2], count = args.nargs;
+    complain("!command has been removed");
+    execute_command_text("twfix");
+    parse_knot_label_numbers(c, k, n, count);
+    nload_write_picture();
     return 1;
 }

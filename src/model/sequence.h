@@ -40,5 +40,9 @@ void sequence_next();
 // 1 when the open sequence's reader met the end of its file or an error.
 int sequence_is_ended();
 
-void sequence_command(const char *word1, const char *word2, int nargs);
+// "Sequence `NAME' is open" when one is open, else nothing.
+void sequence_report();
+// Opens the file as the stream knots are written to (closing one open
+// before); `sequence close` closes it first.
+void sequence_write(const char *name);
 int sequence_action(CommandArgs &args);

@@ -315,24 +315,16 @@ void save_undo_point()
     undo_ring_index = (undo_ring_index + 1) % UNDO_RING_SIZE;
 }
 
-void undo_command(const char *word, int value, int nargs)
+void undo_redo()
 {
-    if (match_prefix(word, "save")) {
-        save_undo_point();
-        return;
-    }
-    if (match_prefix(word, "redo")) {
-        snapshot_load("redo", SNAPSHOT_REPLACE);
-        return;
-    }
-    int level;
+    snapshot_load("redo", SNAPSHOT_REPLACE);
+}
+
+void undo_to_level(int level)
+{
     double now = elapsed_seconds();
-    if (nargs >= 1)
-        level = std::max(value, 1);
-    else if (now - last_undo_time < UNDO_REPEAT_SECONDS)
-        level = std::max(last_undo_level + 1, 1);
-    else
-        level = 1;
+    if (level == UNDO_LEVEL_REPEAT)
+        level = now - last_undo_time < UNDO_REPEAT_SECONDS ? std::max(last_undo_level + 1, 1) : 1;
     if (undo_count == 0 || level > undo_count) {
         complain(undo_count > 0 ? "!nothing more in history to undo to" : "!nothing in history to undo to");
         return;
@@ -349,10 +341,18 @@ void undo_command(const char *word, int value, int nargs)
     snapshot_load(name, SNAPSHOT_REPLACE);
 }
 
+// `undo [LEVEL]`, `undo save`, `undo redo`.
 int undo_action(CommandArgs &args)
 {
-    // A word that is not a number counts as no level.
-    int numeric = args.nargs >= 1 && is_number_kind(args.kinds[0]);
-    undo_command(args.words[1], args.ints[0], numeric ? args.nargs : 0);
+    const char *word = args.words[1];
+    if (match_prefix(word, "save"))
+        save_undo_point();
+    else if (match_prefix(word, "redo"))
+        undo_redo();
+    else if (args.nargs >= 1 && is_number_kind(args.kinds[0]))
+        undo_to_level(std::max(args.ints[0], 1));
+    else
+        // A word that is not a number counts as no level.
+        undo_to_level(UNDO_LEVEL_REPEAT);
     return 1;
 }

@@ -43,7 +43,14 @@ int snapshot_exists(const char *name);
 
 extern int undo_armed;
 void save_undo_point();
-void undo_command(const char *word, int value, int nargs);
+// Level 1 is the newest undo point, 21 the oldest the ring keeps.
+// UNDO_LEVEL_REPEAT is 1, or one level deeper than the last undo when that
+// was less than UNDO_REPEAT_SECONDS ago.
+constexpr int UNDO_LEVEL_REPEAT = 0;
+// Saves the link as "redo" and restores the undo point of the level.
+void undo_to_level(int level);
+// Restores "redo".
+void undo_redo();
 
 struct CommandArgs;
 int undo_action(CommandArgs &args);

@@ -50,8 +50,9 @@ struct ModelUpcalls {
 
     // Editing and rigid motions (edit/)
     void (*centre_link)();
-    void (*translate_components)(const char *mode_word, int component_a, const char *word_a, int component_b,
-                                 const char *word_b, int nargs, double X0, double X1, double X2, double X3);
+    // `translate to`: moves components first..last so that the first bead of
+    // the range lands on v.
+    void (*translate_components_to)(int first, int last, Vector v);
     void (*translate_to_cubic_lattice)();
     void (*reflect_command)(const char *letters, int component, const char *word, int nargs);
     void (*fit_to_radius)(int size_given, double size);

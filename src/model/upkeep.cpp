@@ -14,7 +14,7 @@
 #include "model/snapshot.h"
 #include "model/upcalls.h"
 
-static void refresh_link_counts()
+void refresh_link_counts()
 {
     sv::nbeads = bead_count;
     sv::ncomps = component_count;
@@ -103,7 +103,7 @@ int bead_is_open_end(int bead)
 // close and open
 // ---------------------------------------------------------------------------
 
-static void list_closed_state()
+void list_closed_state()
 {
     for (int c = 0; c < component_count; ++c) {
         print_message_d("Component #%d is ", c);
@@ -114,50 +114,52 @@ static void list_closed_state()
     print_message("\n");
 }
 
-void close_open_command(int closed_value, const char *word1, const char *word2, int value1, int value2, int value3,
-                        int nargs)
+void print_closed_state_commands()
 {
-    int lo, hi;
-    if (match_prefix(word1, "all")) {
-        lo = 0;
-        hi = component_count - 1;
-    } else if (match_prefix(word1, "info")) {
-        for (int c = 0; c < component_count; ++c) {
-            print_message(component_table[c].closed ? "close" : "open");
-            print_message_d(" %d\n", c);
-        }
-        return;
-    } else if (match_prefix(word1, "toggle")) {
-        for (int c = 0; c < component_count; ++c)
-            component_table[c].closed = !component_table[c].closed;
-        sv::locdirty = sv::dirty = 1;
-        return;
-    } else if (match_prefix(word2, "to") && nargs == 3) {
-        lo = std::min(value1, value3);
-        hi = std::max(value1, value3);
-    } else if (nargs == 0) {
-        list_closed_state();
-        return;
-    } else if (nargs == 1) {
-        lo = hi = value1;
-    } else if (nargs == 2) {
-        lo = std::min(value1, value2);
-        hi = std::max(value1, value2);
-    } else {
-        complain_s("!unknown option `%s'", word1);
-        return;
+    for (int c = 0; c < component_count; ++c) {
+        print_message(component_table[c].closed ? "close" : "open");
+        print_message_d(" %d\n", c);
     }
-    lo = std::max(lo, 0);
-    hi = std::min(hi, component_count - 1);
-    for (int c = lo; c <= hi; ++c)
-        component_table[c].closed = closed_value;
+}
+
+void toggle_components_closed()
+{
+    for (int c = 0; c < component_count; ++c)
+        component_table[c].closed = !component_table[c].closed;
     sv::locdirty = sv::dirty = 1;
 }
 
+void set_components_closed(int first, int last, int closed)
+{
+    first = std::max(first, 0);
+    last = std::min(last, component_count - 1);
+    for (int c = first; c <= last; ++c)
+        component_table[c].closed = closed;
+    sv::locdirty = sv::dirty = 1;
+}
+
+// `close` and `open`: all, info, toggle, N, N M, N to M, or nothing (the
+// listing).
 static int close_open_action(int closed_value, CommandArgs &args)
 {
-    close_open_command(closed_value, args.words[1], args.words[2], args.ints[0], args.ints[1], args.ints[2],
-                       args.nargs);
+    const char *word1 = args.words[1];
+    int value1 = args.ints[0], value2 = args.ints[1], value3 = args.ints[2];
+    if (match_prefix(word1, "all"))
+        set_components_closed(0, component_count - 1, closed_value);
+    else if (match_prefix(word1, "info"))
+        print_closed_state_commands();
+    else if (match_prefix(word1, "toggle"))
+        toggle_components_closed();
+    else if (match_prefix(args.words[2], "to") && args.nargs == 3)
+        set_components_closed(std::min(value1, value3), std::max(value1, value3), closed_value);
+    else if (args.nargs == 0)
+        list_closed_state();
+    else if (args.nargs == 1)
+        set_components_closed(value1, value1, closed_value);
+    else if (args.nargs == 2)
+        set_components_closed(std::min(value1, value2), std::max(value1, value2), closed_value);
+    else
+        complain_s("!unknown option `%s'", word1);
     return 1;
 }
 
@@ -180,7 +182,7 @@ static double force_magnitude(int i)
     return length_vector(&bead_forces[i]);
 }
 
-static void delete_minaccel_bead()
+void delete_minaccel_bead()
 {
     if (bead_count < 1)
         return;
@@ -191,9 +193,10 @@ static void delete_minaccel_bead()
     model_upcalls.delete_bead(best);
 }
 
-static void delete_beads_down_to(int value2)
+void delete_beads_down_to(int target)
 {
-    int target = value2 < 0 ? std::max(bead_count + value2, 5) : value2;
+    if (target < 0)
+        target = std::max(bead_count + target, 5);
     if (sv::dbfail < 1)
         return;
     int refusals = 0;
@@ -206,66 +209,40 @@ static void delete_beads_down_to(int value2)
     }
 }
 
-static void delete_beads_round_robin()
+void delete_beads_round_robin()
 {
     int start = rand_integer(0, bead_count);
     for (int k = 0; k < bead_count; ++k)
         model_upcalls.delete_bead((start + k) % bead_count);
 }
 
-void delete_by_option(int value1, int value2, const char *word, int nargs, double real)
+void delete_random_component()
 {
-    if (sv::Debug)
-        fprintf(stderr, "which = %d, which2 = %d, what = %s\n", value1, value2, word);
-    bool unsafe = strcmp(word, "us-bead") == 0;
-    if (match_prefix(word, "bead") || unsafe) {
-        if (nargs == 2)
-            model_upcalls.delete_bead_checked(value2, unsafe ? 1 : 0);
-        else
-            complain("!missing bead number");
-    } else if (match_prefix(word, "minaccel"))
-        delete_minaccel_bead();
-    else if (match_prefix(word, "downto"))
-        delete_beads_down_to(value2);
-    else if (match_prefix(word, "rrobin"))
-        delete_beads_round_robin();
-    else if (match_prefix(word, "open"))
-        delete_open_components();
-    else if (match_prefix(word, "random"))
-        delete_component(rand_integer(0, component_count), "", nargs);
-    else if (match_prefix(word, "collapse"))
-        collapse_straight_beads(nargs, real);
-    else
-        delete_component(value1, word, nargs);
-    refresh_link_counts();
+    delete_component(rand_integer(0, component_count));
 }
 
-void delete_component(int component, const char *word, int nargs)
+void delete_all_components()
 {
-    if (nargs < 1) {
-        complain("needs an argument");
-        return;
+    save_undo_point();
+    // Every record of the table, so no old flag or name reaches a
+    // component that a later construction appends.
+    for (int c = 0; c < component_capacity; ++c) {
+        component_table[c].flags = 0;
+        component_table[c].name[0] = 0;
     }
-    if (match_prefix(word, "all")) {
-        save_undo_point();
-        // Every record of the table, so no old flag or name reaches a
-        // component that a later construction appends.
-        for (int c = 0; c < component_capacity; ++c) {
-            component_table[c].flags = 0;
-            component_table[c].name[0] = 0;
-        }
-        bead_count = component_count = 0;
-        tangle_holder_count = 0;
-        cluster_count = 0;
-        new_command();
-        return;
-    }
-    int c = match_prefix(word, "last") ? component_count - 1 : component;
+    bead_count = component_count = 0;
+    tangle_holder_count = 0;
+    cluster_count = 0;
+    new_command();
+}
+
+void delete_component(int c)
+{
     if (c < 0 || c >= component_count)
         return;
     save_undo_point();
     if (c != component_count - 1)
-        swap_components(c, component_count - 1, 2);
+        swap_components(c, component_count - 1, SWAP_GIVEN);
     const Component &gone = component_table[component_count - 1];
     bead_count -= gone.last - gone.first + 1;
     --component_count;
@@ -280,35 +257,73 @@ void delete_components_by_selection(int keep_selected)
     save_undo_point();
     for (int c = component_count - 1; c >= 0; --c)
         if ((component_table[c].flags & COMPONENT_SELECTED) != (keep_selected ? COMPONENT_SELECTED : 0))
-            delete_component(c, "", 1);
+            delete_component(c);
 }
 
-void keep_component(const char *word, int component, int nargs)
+int largest_component()
 {
-    if (nargs == 0) {
-        complain("!needs an argument");
-        return;
-    }
-    int c = component;
-    if (match_prefix(word, "largest")) {
-        c = 0;
-        for (int k = 1; k < component_count; ++k)
-            if (component_table[k].last - component_table[k].first > component_table[c].last - component_table[c].first)
-                c = k;
-    }
+    int c = 0;
+    for (int k = 1; k < component_count; ++k)
+        if (component_table[k].last - component_table[k].first > component_table[c].last - component_table[c].first)
+            c = k;
+    return c;
+}
+
+void keep_component(int c)
+{
     if (c < 0 || c >= component_count) {
         complain("!invalid parameter");
         return;
     }
     save_undo_point();
     if (c != 0)
-        swap_components(c, 0, 2);
+        swap_components(c, 0, SWAP_GIVEN);
     component_count = 1;
     bead_count = component_table[0].last + 1;
     new_command();
 }
 
-void keep_component_number(int component, int nargs)
+// ---------------------------------------------------------------------------
+// The options of `delete`
+// ---------------------------------------------------------------------------
+
+void debug_delete_words(int value1, int value2, const char *word)
 {
-    keep_component("", component, nargs);
+    if (sv::Debug)
+        fprintf(stderr, "which = %d, which2 = %d, what = %s\n", value1, value2, word);
+}
+
+// `delete N`, `delete last`, `delete all`, `delete bead N`, `delete us-bead
+// N`, `delete minaccel`, `delete downto N`, `delete rrobin`, `delete open`,
+// `delete random`, `delete collapse [ANGLE]`.
+int delete_option_action(CommandArgs &args)
+{
+    const char *word = args.words[1];
+    debug_delete_words(args.ints[0], args.ints[1], word);
+    bool unsafe = strcmp(word, "us-bead") == 0;
+    if (match_prefix(word, "bead") || unsafe) {
+        if (args.nargs == 2)
+            model_upcalls.delete_bead_checked(args.ints[1], unsafe ? 1 : 0);
+        else
+            complain("!missing bead number");
+    } else if (match_prefix(word, "minaccel"))
+        delete_minaccel_bead();
+    else if (match_prefix(word, "downto"))
+        delete_beads_down_to(args.ints[1]);
+    else if (match_prefix(word, "rrobin"))
+        delete_beads_round_robin();
+    else if (match_prefix(word, "open"))
+        delete_open_components();
+    else if (match_prefix(word, "random"))
+        delete_random_component();
+    else if (match_prefix(word, "collapse"))
+        collapse_straight_beads(args.nargs >= 2 ? args.reals[1] : COLLAPSE_DEFAULT_ANGLE);
+    else if (args.nargs < 1)
+        complain("needs an argument");
+    else if (match_prefix(word, "all"))
+        delete_all_components();
+    else
+        delete_component(match_prefix(word, "last") ? component_count - 1 : args.ints[0]);
+    refresh_link_counts();
+    return 1;
 }

@@ -337,8 +337,9 @@ void print_frame(const Vector *u, const Vector *v, const Vector *w);
 // Developer checks
 // ---------------------------------------------------------------------------
 
-// `random test [N]`: histogram of n random directions (1000 when nargs is
-// 0) over the faces of an icosahedron.
-void random_direction_histogram(int n, int nargs);
+// `random test [N]`: histogram of random directions over the faces of an
+// icosahedron, RANDOM_HISTOGRAM_DRAWS of them when N is not given.
+constexpr int RANDOM_HISTOGRAM_DRAWS = 1000;
+void random_direction_histogram(int draws);
 // `test rays`: draws the rays of "rays.dat" in the triad of "rtriad.k".
 void test_rays();

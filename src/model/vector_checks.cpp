@@ -19,11 +19,8 @@ const Vector icosahedron_face_normals[ICOSAHEDRON_FACES] = {
     {0.835107, 0.351989, -0.422731},   {0.785029, 0.563652, 0.256959},
 };
 
-constexpr int DEFAULT_HISTOGRAM_DRAWS = 1000;
-
-void random_direction_histogram(int n, int nargs)
+void random_direction_histogram(int draws)
 {
-    int draws = nargs > 0 ? n : DEFAULT_HISTOGRAM_DRAWS;
     int counts[ICOSAHEDRON_FACES] = {};
     for (int i = 0; i < draws; ++i) {
         Vector d;

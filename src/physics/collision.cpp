@@ -416,20 +416,8 @@ int is_position_safe()
 // Commands
 // ---------------------------------------------------------------------------
 
-void collision_command(const char *word, int nargs)
+void collision_print_mode()
 {
-    if (nargs < 1 || !word[0]) {
-        print_message("\nCollision constraint modes:  a(llow)\n");
-        print_message("                             n(one)\n");
-        print_message("                             f(ast)\n");
-    } else if (match_prefix(word, "allow"))
-        collision_mode = COLLISION_ALLOW;
-    else if (match_prefix(word, "none"))
-        collision_mode = COLLISION_NONE;
-    else if (match_prefix(word, "fast"))
-        collision_mode = COLLISION_FAST;
-    else
-        complain("!Unknown collision constraint.");
     if (!sv::verbose)
         return;
     print_message("Collision constraint set to: ");
@@ -449,12 +437,15 @@ void collision_command(const char *word, int nargs)
     print_message("\n");
 }
 
-void selfavoid_command(int a, int b, int c, int d, int e, int f, int nargs)
+void collision_set_mode(int mode)
 {
-    if (nargs > SELFAVOID_SWITCH_COUNT)
-        return;
-    int values[SELFAVOID_SWITCH_COUNT] = {a, b, c, d, e, f};
-    for (int k = 0; k < nargs; ++k)
+    collision_mode = mode;
+    collision_print_mode();
+}
+
+void selfavoid_set_switches(const int *values, int count)
+{
+    for (int k = 0; k < count && k < SELFAVOID_SWITCH_COUNT; ++k)
         selfavoid_switches[k] = values[k];
     int *s = selfavoid_switches;
     snprintf(message_buffer, sizeof message_buffer, "%d %d %d %d %d %d\n", s[0], s[1], s[2], s[3], s[4], s[5]);
@@ -469,14 +460,34 @@ void safe_command()
 
 int collision_action(CommandArgs &args)
 {
-    collision_command(args.words[1], args.nargs);
+    const char *word = args.words[1];
+    int mode = 0;
+    if (args.nargs < 1 || !word[0]) {
+        print_message("\nCollision constraint modes:  a(llow)\n");
+        print_message("                             n(one)\n");
+        print_message("                             f(ast)\n");
+    } else if (match_prefix(word, "allow"))
+        mode = COLLISION_ALLOW;
+    else if (match_prefix(word, "none"))
+        mode = COLLISION_NONE;
+    else if (match_prefix(word, "fast"))
+        mode = COLLISION_FAST;
+    else
+        complain("!Unknown collision constraint.");
+    // The mode is reported in every case.
+    if (mode)
+        collision_set_mode(mode);
+    else
+        collision_print_mode();
     return 1;
 }
 
+// More than six values change and print nothing.
 int selfavoid_action(CommandArgs &args)
 {
-    const int32_t *v = args.ints;
-    selfavoid_command(v[0], v[1], v[2], v[3], v[4], v[5], args.nargs);
+    if (args.nargs > SELFAVOID_SWITCH_COUNT)
+        return 1;
+    selfavoid_set_switches(args.ints, args.nargs);
     return 1;
 }
 

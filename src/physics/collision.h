@@ -64,8 +64,14 @@ double collision_move_margin();
 // Commands
 // ---------------------------------------------------------------------------
 
-void collision_command(const char *word, int nargs);
-void selfavoid_command(int a, int b, int c, int d, int e, int f, int nargs);
+// Sets the collision constraint (COLLISION_ALLOW, _NONE or _FAST), then
+// reports it as collision_print_mode does.
+void collision_set_mode(int mode);
+// With `verbose` on: "Collision constraint set to: " and the current mode.
+void collision_print_mode();
+// The first count switches (at most SELFAVOID_SWITCH_COUNT) take the
+// values in order; then all six are printed.
+void selfavoid_set_switches(const int *values, int count);
 void safe_command();
 
 struct CommandArgs;

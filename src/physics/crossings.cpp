@@ -9,8 +9,9 @@
 // the same numbers, so of the two at most the one starting there claims
 // it: a crossing on a bead is found once.  A path that only touches the
 // other strand at a bead and turns back to the side it came from does not
-// cross it; that is decided from the bead before the edge.  Parallel,
-// collinear and zero-length edges never cross.
+// cross it; that is decided from the bead before the edge, past any beads
+// doubled on the same point.  Parallel, collinear and zero-length edges
+// never cross.
 #include "physics/crossings.h"
 
 #include <algorithm>
@@ -86,14 +87,36 @@ static bool paths_cross_at_bead(const Vector &a_in, const Vector &o, const Vecto
            in_ccw_sector(fx, fy, tx, ty, b_out.x - o.x, b_out.y - o.y);
 }
 
-// Whether edge a0-a1 crosses edge b0-b1 in the plane, each inside its own
-// [0, 1); the fractions along the edges are stored when it does.  a_prev
-// and b_prev are the beads before a0 and b0 on their paths, null at the
-// start of an open component; they tell a crossing at a0 or b0 from a
-// touch.
-static inline bool edges_cross_2d(const Vector &a0, const Vector &a1, const Vector &b0, const Vector &b1,
-                                  const Vector *a_prev, const Vector *b_prev, double *ta, double *tb)
+// The last projected bead before bead b, on its path in component c,
+// that lies elsewhere in the plane: the bead a path through b comes from,
+// past any beads doubled on b (zero-length edges, or edges along the line
+// of sight).  Null at the start of an open component, when the way back
+// reaches it first, and when every bead of the component lies on b.
+static const Vector *path_start_prev(const Vector *P, int b, int c)
 {
+    if (c < 0 || c >= component_count)
+        return nullptr;
+    const Component &k = component_table[c];
+    int p = b;
+    do {
+        if (!k.closed && p == k.first)
+            return nullptr;
+        p = bead_prev[p];
+        if (P[p].x != P[b].x || P[p].y != P[b].y)
+            return &P[p];
+    } while (p != b);
+    return nullptr;
+}
+
+// Whether edge i of component ci crosses edge j of component cj in the
+// plane of the projected beads P, each inside its own [0, 1); the
+// fractions along the edges are stored when it does.  When the crossing
+// lies on the first bead of an edge, the bead its path comes from (see
+// path_start_prev) tells a crossing there from a touch; at the start of an
+// open component there is none, and it counts as a crossing.
+static inline bool edges_cross_2d(const Vector *P, int i, int ci, int j, int cj, double *ta, double *tb)
+{
+    const Vector &a0 = P[i], &a1 = P[bead_next[i]], &b0 = P[j], &b1 = P[bead_next[j]];
     if ((a0.x < b0.x && a0.x < b1.x && a1.x < b0.x && a1.x < b1.x) ||
         (a0.x > b0.x && a0.x > b1.x && a1.x > b0.x && a1.x > b1.x) ||
         (a0.y < b0.y && a0.y < b1.y && a1.y < b0.y && a1.y < b1.y) ||
@@ -108,13 +131,16 @@ static inline bool edges_cross_2d(const Vector &a0, const Vector &a1, const Vect
     if (!meets_half_open(ob0, ob1))
         return false;
     if (oa0 == 0.0 && ob0 == 0.0) {
+        const Vector *a_prev = path_start_prev(P, i, ci), *b_prev = path_start_prev(P, j, cj);
         if (a_prev && b_prev && !paths_cross_at_bead(*a_prev, a0, a1, *b_prev, b1))
             return false;
     } else if (oa0 == 0.0) {
+        const Vector *a_prev = path_start_prev(P, i, ci);
         double op = a_prev ? orient_2d(b0.x, b0.y, b1.x, b1.y, a_prev->x, a_prev->y) : 0.0;
         if ((op > 0.0 && oa1 > 0.0) || (op < 0.0 && oa1 < 0.0))
             return false;
     } else if (ob0 == 0.0) {
+        const Vector *b_prev = path_start_prev(P, j, cj);
         double op = b_prev ? orient_2d(a0.x, a0.y, a1.x, a1.y, b_prev->x, b_prev->y) : 0.0;
         if ((op > 0.0 && ob1 > 0.0) || (op < 0.0 && ob1 < 0.0))
             return false;
@@ -123,15 +149,6 @@ static inline bool edges_cross_2d(const Vector &a0, const Vector &a1, const Vect
     *ta = oa0 == 0.0 ? 0.0 : oa0 / (oa0 - oa1);
     *tb = ob0 == 0.0 ? 0.0 : ob0 / (ob0 - ob1);
     return true;
-}
-
-// The projected bead before the edge starting at bead b of component c, or
-// null at the start of an open component.
-static inline const Vector *path_start_prev(const Vector *P, int b, int c)
-{
-    if (c < 0 || c >= component_count || (!component_table[c].closed && b == component_table[c].first))
-        return nullptr;
-    return &P[bead_prev[b]];
 }
 
 // ---------------------------------------------------------------------------
@@ -383,7 +400,7 @@ void find_pair_crossing(int i, int ci, int j, int cj)
     const Vector *P = crossing_list.projected_beads;
     int i1 = bead_next[i], j1 = bead_next[j];
     double ta, tb;
-    if (!edges_cross_2d(P[i], P[i1], P[j], P[j1], path_start_prev(P, i, ci), path_start_prev(P, j, cj), &ta, &tb))
+    if (!edges_cross_2d(P, i, ci, j, cj, &ta, &tb))
         return;
     double za = bead_depths[i] + ta * (bead_depths[i1] - bead_depths[i]);
     double zb = bead_depths[j] + tb * (bead_depths[j1] - bead_depths[j]);
@@ -498,50 +515,72 @@ int list_crossings(int print_flag, int wanted_id, double *x, double *y, FILE *fi
     return found;
 }
 
-void crossing_command(const char *word, int nargs)
+void crossing_write_file(const char *name)
 {
-    if (nargs < 1 || !word || !*word) {
-        list_crossings(1, -1, nullptr, nullptr, nullptr);
-        return;
-    }
     // A failed validation leaves no file behind.
     if (!check_knot_for_crossings())
         return;
-    char name[WORD_SLOT + 8];
-    snprintf(name, sizeof name, "%s", word);
-    add_suffix(".txt", name);
+    char file_name[WORD_SLOT + 8];
+    snprintf(file_name, sizeof file_name, "%s", name);
+    add_suffix(".txt", file_name);
     FILE *file = nullptr;
-    if (!open_file_searched(name, "w", &file))
+    if (!open_file_searched(file_name, "w", &file))
         return;
     list_crossings(0, -1, nullptr, nullptr, file);
     if (!close_file_checked(file))
         return;
-    print_message_s("crossing info written to file `%s'\n", name);
+    print_message_s("crossing info written to file `%s'\n", file_name);
 }
 
 int crossing_action(CommandArgs &args)
 {
-    crossing_command(args.words[1], args.nargs);
+    const char *word = args.words[1];
+    if (args.nargs < 1 || !*word)
+        list_crossings(1, -1, nullptr, nullptr, nullptr);
+    else
+        crossing_write_file(word);
     return 1;
 }
 
-void set_xing_projection(const char *word, int nwords)
+int xing_projection_index(const char *name)
 {
-    if (nwords == 1) {
-        int found = -1;
-        for (int k = 0; k < XING_PROJECTION_COUNT; ++k)
-            if (strcmp(word, xing_projection_names[k]) == 0)
-                found = k;
-        if (found < 0)
-            complain("!unknown option, choose from:  x  y  z  view ");
-        else if (found == XING_VIEW && !graphics_enabled)
-            complain("only settable in graphics mode");
-        else {
-            xing_projection.index = found;
-            xing_projection.mask = 1 << found;
-        }
-    }
+    for (int k = 0; k < XING_PROJECTION_COUNT; ++k)
+        if (strcmp(name, xing_projection_names[k]) == 0)
+            return k;
+    return -1;
+}
+
+void print_xing_projection()
+{
     print_message_s("current xing projection is: %s\n", xing_projection_names[xing_projection.index]);
+}
+
+void set_xing_projection(int index)
+{
+    if (index < 0 || index >= XING_PROJECTION_COUNT)
+        return;
+    if (index == XING_VIEW && !graphics_enabled)
+        complain("only settable in graphics mode");
+    else {
+        xing_projection.index = index;
+        xing_projection.mask = 1 << index;
+    }
+    print_xing_projection();
+}
+
+void read_xing_projection_option(const char *word, int nwords)
+{
+    if (nwords != 1) {
+        print_xing_projection();
+        return;
+    }
+    int index = xing_projection_index(word);
+    if (index < 0) {
+        complain("!unknown option, choose from:  x  y  z  view ");
+        print_xing_projection();
+        return;
+    }
+    set_xing_projection(index);
 }
 
 void reset_xing_projection()
@@ -585,8 +624,7 @@ static void count_direction_pair(int i, int ci, int j, int cj)
     }
     const Vector *P = bead_scratch;
     double ta, tb;
-    if (edges_cross_2d(P[i], P[bead_next[i]], P[j], P[bead_next[j]], path_start_prev(P, i, ci),
-                       path_start_prev(P, j, cj), &ta, &tb))
+    if (edges_cross_2d(P, i, ci, j, cj, &ta, &tb))
         ++direction_crossing_total;
 }
 

@@ -130,12 +130,22 @@ Crossing *crossing_next_on(const Crossing *c, int e);
 // wanted_id was found; 0 otherwise ("No crossing with that ID number."
 // when wanted_id >= 0).
 int list_crossings(int print_flag, int wanted_id, double *x, double *y, FILE *file);
-// `crossing [FILE]`
-void crossing_command(const char *word, int nargs);
-// The `projection` option of the code commands: with exactly one word,
-// "x", "y", "z", "view" or "test" chooses the projection ("view" only with
-// graphics); then the current one is reported.
-void set_xing_projection(const char *word, int nwords);
+// Writes the listing of `crossing NAME` to the file NAME (".txt" added
+// unless it ends so) and says so; a link that fails the validation leaves
+// no file behind.
+void crossing_write_file(const char *name);
+// The index (XING_X .. XING_TEST) of the projection with exactly that
+// name, or -1.
+int xing_projection_index(const char *name);
+// Chooses the projection ("view" only with graphics, else a complaint),
+// then reports the current one.
+void set_xing_projection(int index);
+// "current xing projection is: NAME".
+void print_xing_projection();
+// The `projection` option of the code commands, for their handlers: with
+// exactly one word, that projection by its exact name (or a complaint);
+// with any other count only the report.
+void read_xing_projection_option(const char *word, int nwords);
 // Back to the z projection, as the program reset does.
 void reset_xing_projection();
 // Debugging dump of the per-edge lists on standard output.

@@ -210,15 +210,16 @@ void record_data_string(int code, const char *text)
 // The file
 // ---------------------------------------------------------------------------
 
-void open_data_file(const char *name, int nwords)
+void print_data_file()
 {
-    if (nwords < 1 || !name || !name[0]) {
-        if (data_file)
-            print_message_s("data currently being written to file `%s'\n", data_file_name);
-        else
-            print_message("no data file currently opened\n");
-        return;
-    }
+    if (data_file)
+        print_message_s("data currently being written to file `%s'\n", data_file_name);
+    else
+        print_message("no data file currently opened\n");
+}
+
+void open_data_file(const char *name)
+{
     if (data_file)
         close_data_file();
     FILE *f;
@@ -582,7 +583,14 @@ int write_data_record(int header, const char *format)
 // The command
 // ---------------------------------------------------------------------------
 
-static void set_format(const char *format)
+void write_data_record_unterminated(const char *format)
+{
+    data_no_newline = 1;
+    write_data_record(0, format);
+    data_no_newline = 0;
+}
+
+void set_data_format(const char *format)
 {
     replace_string(&data_format, format);
     data_output_on = 0;
@@ -592,47 +600,76 @@ static void set_format(const char *format)
         replace_string(&data_format, nullptr);
 }
 
-void data_command(const char *w1, const char *w2, const char *w3, int i2, int nargs)
+void print_data_format()
 {
-    (void)w3;
+    if (data_format)
+        print_message_s("current format is `%s'\n", data_format);
+    else
+        print_message("no format set\n");
+}
+
+void set_data_trial_number(int number)
+{
+    data_trial_number = number;
+}
+
+void print_data_trial_number()
+{
+    print_message_d("next data trial number is %d\n", data_trial_number);
+}
+
+void end_data_trial()
+{
+    data_average_count += 1;
+}
+
+void set_data_averaging(bool on)
+{
+    data_averaging = on;
+}
+
+void print_data_averaging()
+{
+    print_message("recording averages: ");
+    print_message(data_averaging ? "yes\n" : "no\n");
+}
+
+// `data [open NAME | close | format [F] | header [F] | trial [N] | + |
+// average [0|1] | -n | /DIGIT TEXT]`; no word writes a record.
+int data_action(CommandArgs &args)
+{
+    const char *w1 = args.words[1], *w2 = args.words[2];
+    int nargs = args.nargs;
     if (nargs < 1) {
         write_data_record(0, data_format);
-        return;
+        return 1;
     }
-    if (match_prefix(w1, "open"))
-        open_data_file(w2, nargs - 1);
-    else if (match_prefix(w1, "close"))
+    if (match_prefix(w1, "open")) {
+        if (nargs < 2 || !w2[0])
+            print_data_file();
+        else
+            open_data_file(w2);
+    } else if (match_prefix(w1, "close"))
         close_data_file();
     else if (match_prefix(w1, "format")) {
         if (nargs >= 2)
-            set_format(w2);
-        if (data_format)
-            print_message_s("current format is `%s'\n", data_format);
-        else
-            print_message("no format set\n");
+            set_data_format(w2);
+        print_data_format();
     } else if (match_prefix(w1, "header"))
         write_data_record(1, nargs >= 2 ? w2 : data_format);
     else if (match_prefix(w1, "trial")) {
         if (nargs >= 2)
-            data_trial_number = i2;
-        print_message_d("next data trial number is %d\n", data_trial_number);
+            set_data_trial_number(args.ints[1]);
+        print_data_trial_number();
     } else if (w1[0] == '+')
-        data_average_count += 1;
+        end_data_trial();
     else if (match_prefix(w1, "average")) {
         if (nargs >= 2)
-            data_averaging = i2 != 0;
-        print_message("recording averages: ");
-        print_message(data_averaging ? "yes\n" : "no\n");
-    } else if (nargs == 1 && strcmp(w1, "-n") == 0) {
-        data_no_newline = 1;
-        write_data_record(0, data_format);
-        data_no_newline = 0;
-    } else if (nargs == 2 && w1[0] == '/' && isdigit((unsigned char)w1[1]) && w1[2] == '\0')
+            set_data_averaging(args.ints[1] != 0);
+        print_data_averaging();
+    } else if (nargs == 1 && strcmp(w1, "-n") == 0)
+        write_data_record_unterminated(data_format);
+    else if (nargs == 2 && w1[0] == '/' && isdigit((unsigned char)w1[1]) && w1[2] == '\0')
         record_data_string('0', w2);
-}
-
-int data_action(CommandArgs &args)
-{
-    data_command(args.words[1], args.words[2], args.words[3], args.ints[1], args.nargs);
     return 1;
 }

@@ -48,11 +48,29 @@ void record_data_string(int code, const char *text);
 // The file and its records
 // ---------------------------------------------------------------------------
 
-void open_data_file(const char *name, int nwords);
+// Closes the file open (if any) and opens the named one for new records.
+void open_data_file(const char *name);
+// "data currently being written to file `NAME'" or "no data file
+// currently opened".
+void print_data_file();
 void close_data_file();
 // 1 on success, 0 on a format error (after its complaint).
 int write_data_record(int header, const char *format);
-void data_command(const char *w1, const char *w2, const char *w3, int i2, int nargs);
+// A record without the closing newline.
+void write_data_record_unterminated(const char *format);
+// Checks the format by writing its header unseen; a bad one is dropped
+// (no format set) after the complaint.
+void set_data_format(const char *format);
+// "current format is `FORMAT'" or "no format set".
+void print_data_format();
+void set_data_trial_number(int number);
+// "next data trial number is N".
+void print_data_trial_number();
+// Closes one trial of the averaging mode (`data +`).
+void end_data_trial();
+void set_data_averaging(bool on);
+// "recording averages: yes" or "no".
+void print_data_averaging();
 
 struct CommandArgs;
 int data_action(CommandArgs &args);

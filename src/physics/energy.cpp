@@ -396,7 +396,7 @@ static void record_energy(double e)
         record_data_real('e', e);
 }
 
-static void print_energy()
+void print_energy()
 {
     double e = energy_function();
     const char *format = energy_readout_format ? energy_readout_format : default_energy_format;
@@ -407,8 +407,70 @@ static void print_energy()
     record_energy(e);
 }
 
-static void choose_model(const char *name, const double *reals, int nargs)
+void print_energy_tex()
 {
+    double e = energy_function();
+    snprintf(message_buffer, sizeof message_buffer, "E_{MD} = %.1f", e);
+    print_message(message_buffer);
+    print_message("\n");
+    record_energy(e);
+}
+
+static bool takes_coefficients(EnergyFunction model)
+{
+    return model == angle_md_energy || model == length_md_energy;
+}
+
+void set_energy_model(EnergyFunction model, const double coefficients[4])
+{
+    energy_function = model;
+    if (takes_coefficients(model)) {
+        for (int k = 0; k < 4; ++k)
+            energy_coefficients[k] = coefficients[k];
+        const char *format = model == angle_md_energy
+                                 ? "E = (%f) * E_a ^2 + (%f) * E_MD ^2 + (%f) * E_a + (%f) * E_MD\n"
+                                 : "E = (%f) * E_L ^2 + (%f) * E_MD ^2 + (%f) * E_L + (%f) * E_MD\n";
+        snprintf(message_buffer, sizeof message_buffer, format, energy_coefficients[0], energy_coefficients[1],
+                 energy_coefficients[2], energy_coefficients[3]);
+        print_message(message_buffer);
+    }
+    print_energy();
+}
+
+int set_energy_format(const char *format)
+{
+    if (!energy_format_is_valid(format))
+        return 0;
+    replace_string(&energy_readout_format, format);
+    return 1;
+}
+
+void print_energy_format()
+{
+    print_message_s("energy format string set to >%s<\n",
+                    energy_readout_format ? energy_readout_format : default_energy_format);
+}
+
+void print_min_distance(bool between_components)
+{
+    double d = between_components ? get_min_distance_between_components() : get_min_distance();
+    if (min_distance_pair.a < 0) {
+        complain("!no pair of edges to measure");
+        return;
+    }
+    snprintf(message_buffer, sizeof message_buffer,
+             between_components
+                 ? "minimum distance is %f between cylinder %d and cylinder %d (different components)\n"
+                 : "minimum distance is %f between cylinder %d and cylinder %d\n",
+             d, min_distance_pair.a, min_distance_pair.b);
+    print_message(message_buffer);
+}
+
+// `energy model NAME [A B C D]`: the first model whose name the word
+// abbreviates; the coefficients are the values of words 3 to 6.
+static void read_energy_model(CommandArgs &args)
+{
+    const char *name = args.nargs >= 2 ? args.words[2] : "";
     const EnergyModel *model = nullptr;
     for (int k = 0; k < ENERGY_MODEL_COUNT && !model; ++k)
         if (match_prefix(name, energy_models[k].name))
@@ -422,73 +484,36 @@ static void choose_model(const char *name, const double *reals, int nargs)
         complain_s("!energy model `%s' is not available in this build", model->name);
         return;
     }
-    energy_function = model->function;
     if (model->message)
         print_message(model->message);
-    if (model->function == angle_md_energy || model->function == length_md_energy) {
-        if (nargs < 6)
-            complain("!needs four values");
-        for (int k = 0; k < 4; ++k)
-            energy_coefficients[k] = reals[2 + k];
-        const char *format = model->function == angle_md_energy
-                                 ? "E = (%f) * E_a ^2 + (%f) * E_MD ^2 + (%f) * E_a + (%f) * E_MD\n"
-                                 : "E = (%f) * E_L ^2 + (%f) * E_MD ^2 + (%f) * E_L + (%f) * E_MD\n";
-        snprintf(message_buffer, sizeof message_buffer, format, energy_coefficients[0], energy_coefficients[1],
-                 energy_coefficients[2], energy_coefficients[3]);
-        print_message(message_buffer);
-    }
-    print_energy();
+    // Missing coefficients read as 0.
+    if (takes_coefficients(model->function) && args.nargs < 6)
+        complain("!needs four values");
+    set_energy_model(model->function, args.reals + 2);
 }
 
-void energy_command(const char *word1, const char *word2, const int32_t *ints, const double *reals, int nargs)
+// `energy [print | model NAME [A B C D] | format [STRING] | -TeX]`
+int energy_action(CommandArgs &args)
 {
-    (void)ints;
+    const char *word1 = args.words[1], *word2 = args.words[2];
     if (match_prefix(word1, "print"))
         print_energy();
     else if (match_prefix(word1, "model"))
-        choose_model(nargs >= 2 ? word2 : "", reals, nargs);
+        read_energy_model(args);
     else if (match_prefix(word1, "format")) {
-        if (nargs >= 2) {
-            if (energy_format_is_valid(word2))
-                replace_string(&energy_readout_format, word2);
-            else
-                complain_s("!bad energy format `%s' (one number: %%f, %%e or %%g)", word2);
-        }
-        print_message_s("energy format string set to >%s<\n",
-                        energy_readout_format ? energy_readout_format : default_energy_format);
-    } else if (match_prefix(word1, "-TeX")) {
-        double e = energy_function();
-        snprintf(message_buffer, sizeof message_buffer, "E_{MD} = %.1f", e);
-        print_message(message_buffer);
-        print_message("\n");
-        record_energy(e);
-    } else
+        if (args.nargs >= 2 && !set_energy_format(word2))
+            complain_s("!bad energy format `%s' (one number: %%f, %%e or %%g)", word2);
+        print_energy_format();
+    } else if (match_prefix(word1, "-TeX"))
+        print_energy_tex();
+    else
         print_energy();
-}
-
-void distance_command(const char *word1, int nargs)
-{
-    (void)word1;
-    double d = nargs < 1 ? get_min_distance() : get_min_distance_between_components();
-    if (min_distance_pair.a < 0) {
-        complain("!no pair of edges to measure");
-        return;
-    }
-    snprintf(message_buffer, sizeof message_buffer,
-             nargs < 1 ? "minimum distance is %f between cylinder %d and cylinder %d\n"
-                       : "minimum distance is %f between cylinder %d and cylinder %d (different components)\n",
-             d, min_distance_pair.a, min_distance_pair.b);
-    print_message(message_buffer);
-}
-
-int energy_action(CommandArgs &args)
-{
-    energy_command(args.words[1], args.words[2], args.ints, args.reals, args.nargs);
     return 1;
 }
 
+// `distance [any]`: with any argument only pairs of different components.
 int distance_action(CommandArgs &args)
 {
-    distance_command(args.words[1], args.nargs);
+    print_min_distance(args.nargs >= 1);
     return 1;
 }

@@ -36,11 +36,22 @@ constexpr double NO_DISTANCE_FOUND = 1e18;
 // Commands
 // ---------------------------------------------------------------------------
 
-// `energy [print | model NAME [A B C D] | format [STRING] | -TeX]`; the
-// argument arrays are those of the command line (element 0 = word 1).
-void energy_command(const char *word1, const char *word2, const int32_t *ints, const double *reals, int nargs);
-// `distance [any]`: with any argument only pairs of different components.
-void distance_command(const char *word1, int nargs);
+// Prints the current energy in the readout format (and records it as 'e'
+// while a data file is open).
+void print_energy();
+// The same as "E_{MD} = %.1f".
+void print_energy_tex();
+// Makes the model current and prints its energy; the angMD and lengthMD
+// models also take the four coefficients (A, B, C, D) and print them.
+void set_energy_model(EnergyFunction model, const double coefficients[4]);
+// Takes the text as the readout format; 0 (and nothing changed) when
+// energy_format_is_valid refuses it.
+int set_energy_format(const char *format);
+// "energy format string set to >FORMAT<".
+void print_energy_format();
+// The minimum distance and its pair of edges, over all pairs or only
+// pairs of different components.
+void print_min_distance(bool between_components);
 // Whether text is acceptable as energy_readout_format: plain text and
 // "%%" with at most one conversion, of a double.
 int energy_format_is_valid(const char *text);

@@ -328,7 +328,7 @@ void ensure_anchor_array()
     anchor_capacity = bead_count;
 }
 
-void anchor_command(const char *word, int nargs, int from, int to, int step)
+void anchor_beads(int from, int to, int step)
 {
     ensure_anchor_array();
     anchors_set = 1;
@@ -336,19 +336,6 @@ void anchor_command(const char *word, int nargs, int from, int to, int step)
         sv::dirty = 1;
     if (sv::verbose)
         print_message("setting anchors...\n");
-    if (nargs == 0) {
-        for (int i = 0; i < bead_count; ++i)
-            anchor_positions[i] = bead_positions[i];
-        return;
-    }
-    if (!match_prefix(word, "beads"))
-        return;
-    if (nargs < 2)
-        from = 0;
-    if (nargs < 3)
-        to = bead_count;
-    if (nargs < 4)
-        step = 1;
     if (from < 0)
         from = 0;
     if (step < 1)
@@ -360,7 +347,7 @@ void anchor_command(const char *word, int nargs, int from, int to, int step)
 
 void anchor_all_beads()
 {
-    anchor_command("", 0, 0, 0, 0);
+    anchor_beads(0, bead_count, 1);
 }
 
 void apply_anchor_force()
@@ -377,9 +364,18 @@ void apply_anchor_force()
     }
 }
 
+// `anchor [beads [FROM [TO [STEP]]]]`; any other word anchors no bead but
+// still marks the anchors as set.
 int anchor_action(CommandArgs &args)
 {
-    anchor_command(args.words[1], args.nargs, args.ints[1], args.ints[2], args.ints[3]);
+    int nargs = args.nargs;
+    if (nargs == 0)
+        anchor_all_beads();
+    else if (!match_prefix(args.words[1], "beads"))
+        anchor_beads(0, 0, 1);
+    else
+        anchor_beads(nargs >= 2 ? args.ints[1] : 0, nargs >= 3 ? args.ints[2] : bead_count,
+                     nargs >= 4 ? args.ints[3] : 1);
     return 1;
 }
 

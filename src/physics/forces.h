@@ -92,8 +92,11 @@ extern double drag_time;
 extern double drag_time_prev;
 
 void ensure_anchor_array();
-// `anchor` [beads [FROM [TO [STEP]]]]
-void anchor_command(const char *word, int nargs, int from, int to, int step);
+// Marks the anchors as set and anchors beads from, from + step, ...
+// below min(to, bead_count) at their current positions (a from below 0
+// counts as 0, a step below 1 as 1).
+void anchor_beads(int from, int to, int step);
+// Every bead, as `anchor` without arguments.
 void anchor_all_beads();
 
 struct CommandArgs;

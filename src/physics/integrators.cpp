@@ -208,7 +208,7 @@ void reset_force_parameters()
     force_type = FORCE_TYPE_FIRST_ORDER;
     int verbose = sv::verbose;
     sv::verbose = 0;
-    collision_command("fast", 1);
+    collision_set_mode(COLLISION_FAST);
     sv::verbose = verbose;
     integrate_bead = step_first_order;
     relax_bead_limit = RELAX_DEFAULT_BEAD_LIMIT;
@@ -218,22 +218,109 @@ void reset_force_parameters()
 // Commands
 // ---------------------------------------------------------------------------
 
-void force_command(int n, int nargs)
+void set_force_type(int type)
 {
-    if (nargs >= 1)
-        force_type = n;
+    force_type = type;
+    print_force_type();
+}
+
+void print_force_type()
+{
     if (sv::verbose)
         print_message_d("Force type is %d.\n", force_type);
 }
 
-// The numbers following option word k, as the options of `velocity` take
-// them: 1 or 2 integers, or the word `last` (for comp).
+static bool is_bead_range(int first, int last)
+{
+    return first >= 0 && last < bead_count;
+}
+
+void set_bead_velocities(int first, int last, Vector v)
+{
+    if (!is_bead_range(first, last))
+        return;
+    for (int i = first; i <= last; ++i)
+        bead_velocities[i] = v;
+}
+
+void set_radial_velocities(int first, int last, double speed)
+{
+    if (!is_bead_range(first, last))
+        return;
+    for (int i = first; i <= last; ++i) {
+        Vector u = {0, 0, 0};
+        normalize_vector(&u, &bead_positions[i]);
+        mult_vector(&bead_velocities[i], &u, speed);
+    }
+}
+
+void fmax_command(bool set)
+{
+    double largest = -1.0;
+    int bead = -102;
+    for (int i = 0; i < bead_count; ++i) {
+        double f = length_vector(&bead_forces[i]);
+        if (f > largest) {
+            largest = f;
+            bead = i;
+        }
+    }
+    snprintf(message_buffer, sizeof message_buffer, "Maximum force of %f on bead %d", largest, bead);
+    print_message(message_buffer);
+    // Without beads there is no force to keep: a stored -1 would turn the
+    // force arrows round once beads arrive.
+    if (set && bead >= 0) {
+        sv::fmax = largest;
+        print_message(" (`fmax' set)");
+    }
+    print_message(".\n");
+}
+
+void set_rocket_strength(double strength)
+{
+    pinwheel_rockets.strength = strength;
+}
+
+void set_rocket_centre(Vector centre)
+{
+    pinwheel_rockets.centre = centre;
+}
+
+void set_rocket_orientation(Vector orientation)
+{
+    pinwheel_rockets.orientation = orientation;
+}
+
+void print_rockets()
+{
+    const RocketSettings &r = pinwheel_rockets;
+    snprintf(message_buffer, sizeof message_buffer,
+             "Pinwheel Rockets: strength %.2forientation (%.2f, %.2f, %.2f),  centre (%.2f, %.2f, %.2f)\n",
+             r.strength, r.orientation.x, r.orientation.y, r.orientation.z, r.centre.x, r.centre.y, r.centre.z);
+    print_message(message_buffer);
+}
+
+// ---------------------------------------------------------------------------
+// Command handlers
+// ---------------------------------------------------------------------------
+
+int force_action(CommandArgs &args)
+{
+    if (args.nargs >= 1)
+        set_force_type(args.ints[0]);
+    else
+        print_force_type();
+    return 1;
+}
+
+// A range of beads, as the options of `velocity` give it.
 struct BeadRange {
     int lo, hi;
 };
 
-// Reads the options of `velocity` from word `first` on into the range;
-// 0 after a complaint.
+// Reads the options of `velocity` from word `first` on into the range:
+// `comp A [B]`, `comp last`, `bead A [B]`, the last one winning; 0 after
+// a complaint.
 static int read_velocity_options(CommandArgs &args, int first, BeadRange *range)
 {
     int k = first;
@@ -288,105 +375,61 @@ static int read_velocity_options(CommandArgs &args, int first, BeadRange *range)
     return 1;
 }
 
-void velocity_command(CommandArgs &args)
+// `velocity VX VY VZ [OPTIONS]`, `velocity radial S [OPTIONS]`.
+int velocity_action(CommandArgs &args)
 {
     bool radial = args.nargs >= 1 && !is_number_kind(args.kinds[0]) && match_prefix(args.words[1], "radial");
     int values = radial ? 1 : 3;
     if (args.nargs >= 1 && !radial && !is_number_kind(args.kinds[0])) {
         complain_s("!Unknown option `%s'", args.words[1]);
-        return;
+        return 1;
     }
     int first_value = radial ? 2 : 1;
     if (args.nargs < first_value + values - 1) {
         complain("Missing a parameter");
-        return;
+        return 1;
     }
     for (int k = first_value; k < first_value + values; ++k)
         if (!is_number_kind(args.kinds[k - 1])) {
             complain_s("!Unknown option `%s'", args.words[k]);
-            return;
+            return 1;
         }
     BeadRange range = {0, bead_count - 1};
     if (!read_velocity_options(args, first_value + values, &range))
-        return;
+        return 1;
     if (range.lo > range.hi)
-        return;
+        return 1;
     if (range.lo < 0 || range.hi > bead_count - 1) {
         complain_dd("!Bead numbers %d to %d out of range", range.lo, range.hi);
-        return;
+        return 1;
     }
-    if (radial) {
-        double speed = args.reals[1];
-        for (int i = range.lo; i <= range.hi; ++i) {
-            Vector u = {0, 0, 0};
-            normalize_vector(&u, &bead_positions[i]);
-            mult_vector(&bead_velocities[i], &u, speed);
-        }
-        return;
-    }
-    for (int i = range.lo; i <= range.hi; ++i)
-        set_vector(&bead_velocities[i], args.reals[0], args.reals[1], args.reals[2]);
-}
-
-void fmax_command(const char *word)
-{
-    double largest = -1.0;
-    int bead = -102;
-    for (int i = 0; i < bead_count; ++i) {
-        double f = length_vector(&bead_forces[i]);
-        if (f > largest) {
-            largest = f;
-            bead = i;
-        }
-    }
-    snprintf(message_buffer, sizeof message_buffer, "Maximum force of %f on bead %d", largest, bead);
-    print_message(message_buffer);
-    // Without beads there is no force to keep: a stored -1 would turn the
-    // force arrows round once beads arrive.
-    if (match_prefix(word, "set") && bead >= 0) {
-        sv::fmax = largest;
-        print_message(" (`fmax' set)");
-    }
-    print_message(".\n");
-}
-
-void rocket_command(const char *word, int nargs, double x, double y, double z)
-{
-    RocketSettings &r = pinwheel_rockets;
-    if (nargs >= 1) {
-        if (match_prefix(word, "strength"))
-            r.strength = x;
-        else if (match_prefix(word, "centre"))
-            set_vector(&r.centre, x, y, z);
-        else if (match_prefix(word, "orientation"))
-            set_vector(&r.orientation, x, y, z);
-    }
-    snprintf(message_buffer, sizeof message_buffer,
-             "Pinwheel Rockets: strength %.2forientation (%.2f, %.2f, %.2f),  centre (%.2f, %.2f, %.2f)\n",
-             r.strength, r.orientation.x, r.orientation.y, r.orientation.z, r.centre.x, r.centre.y, r.centre.z);
-    print_message(message_buffer);
-}
-
-int force_action(CommandArgs &args)
-{
-    force_command(args.ints[0], args.nargs);
+    if (radial)
+        set_radial_velocities(range.lo, range.hi, args.reals[1]);
+    else
+        set_bead_velocities(range.lo, range.hi, {args.reals[0], args.reals[1], args.reals[2]});
     return 1;
 }
 
-int velocity_action(CommandArgs &args)
-{
-    velocity_command(args);
-    return 1;
-}
-
+// `fmax [set]`
 int fmax_action(CommandArgs &args)
 {
-    fmax_command(args.words[1]);
+    fmax_command(match_prefix(args.words[1], "set"));
     return 1;
 }
 
+// `rocket [strength S | centre X Y Z | orientation X Y Z]`
 int rocket_action(CommandArgs &args)
 {
-    rocket_command(args.words[1], args.nargs, args.reals[1], args.reals[2], args.reals[3]);
+    const char *word = args.words[1];
+    const double *v = args.reals;
+    if (args.nargs >= 1) {
+        if (match_prefix(word, "strength"))
+            set_rocket_strength(v[1]);
+        else if (match_prefix(word, "centre"))
+            set_rocket_centre({v[1], v[2], v[3]});
+        else if (match_prefix(word, "orientation"))
+            set_rocket_orientation({v[1], v[2], v[3]});
+    }
+    print_rockets();
     return 1;
 }

@@ -66,11 +66,25 @@ struct RocketSettings {
 };
 extern RocketSettings pinwheel_rockets;
 
-void force_command(int n, int nargs);
+// Stores any integer as the force type, then reports it as
+// print_force_type does.
+void set_force_type(int type);
+// With `verbose` on: "Force type is N."
+void print_force_type();
+// The velocity of beads first..last (a range within the beads) becomes v,
+// or speed times the unit vector of each bead's position.
+void set_bead_velocities(int first, int last, Vector v);
+void set_radial_velocities(int first, int last, double speed);
+// Prints the largest force and its bead; with set, also stores it in the
+// `fmax` setting (not without beads).
+void fmax_command(bool set);
+void set_rocket_strength(double strength);
+void set_rocket_centre(Vector centre);
+void set_rocket_orientation(Vector orientation);
+// "Pinwheel Rockets: strength ..."
+void print_rockets();
+
 struct CommandArgs;
-void velocity_command(CommandArgs &args);
-void fmax_command(const char *word);
-void rocket_command(const char *word, int nargs, double x, double y, double z);
 
 int force_action(CommandArgs &args);
 int velocity_action(CommandArgs &args);

@@ -21,27 +21,17 @@ int32_t last_writhe = 0;
 
 static const char *const method_names[2] = {"old", "new"};
 
-static void print_method()
+void print_linking_method()
 {
     print_message("using ");
     print_message(method_names[lnknumber_method ? 1 : 0]);
     print_message(" method to compute linking number\n");
 }
 
-static int method_form(const char *word2, int nargs)
+void set_linking_method(int method)
 {
-    if (nargs >= 2) {
-        if (match_prefix(word2, "new"))
-            lnknumber_method = 1;
-        else if (match_prefix(word2, "old"))
-            lnknumber_method = 0;
-        else {
-            complain("!unknown option, choose one of: new   old\n");
-            return 0;
-        }
-    }
-    print_method();
-    return 0;
+    lnknumber_method = method ? 1 : 0;
+    print_linking_method();
 }
 
 // The matrix, the totals and the data records of the plain form.  Returns
@@ -92,12 +82,11 @@ static int report_matrix(const int32_t *M, int n, FILE *file)
     return 1;
 }
 
-int lnknumber_command(int print_flag, int mode, int a, int b, const char *word1, const char *word2, int nargs)
+// The crossing count behind both commands: the writhe alone, or (options
+// given) the component matrix and the report the options ask for.
+static int count_linking(const LinkingOptions *options, bool print)
 {
-    if (mode == 0 && nargs >= 1 && match_prefix(word1, "method"))
-        return method_form(word2, nargs);
-
-    if (mode == 1) {
+    if (!options) {
         crossings_need_closed = 0;
         int ok = check_knot_for_crossings();
         crossings_need_closed = 1;
@@ -106,17 +95,19 @@ int lnknumber_command(int print_flag, int mode, int a, int b, const char *word1,
     } else if (!check_knot_for_crossings())
         return 0;
 
-    bool new_method = mode == 0 && lnknumber_method;
+    bool new_method = options && lnknumber_method;
     int n = component_count;
     FILE *file = nullptr;
     int32_t *matrix = nullptr;
-    if (mode == 0) {
-        int lo = a < b ? a : b, hi = a < b ? b : a;
-        if (nargs >= 1 && lo < 0) {
+    int lo = 0, hi = 0;
+    if (options) {
+        lo = options->first < options->second ? options->first : options->second;
+        hi = options->first < options->second ? options->second : options->first;
+        if (options->components_named && lo < 0) {
             complain_d("!no component with that number (%d)", lo);
             return 0;
         }
-        if (nargs >= 1 && hi >= n) {
+        if (options->components_named && hi >= n) {
             complain_d("!no component with that number (%d)", hi);
             return 0;
         }
@@ -125,7 +116,8 @@ int lnknumber_command(int print_flag, int mode, int a, int b, const char *word1,
             complain("!Can't get memory!  This is bad!");
             return 0;
         }
-        if (nargs == 1 && word1[0] != '?' && !open_file_searched(word1, "w", &file)) {
+        if (options->report == LINKING_MATRIX && options->file_name &&
+            !open_file_searched(options->file_name, "w", &file)) {
             free(matrix);
             return 0;
         }
@@ -142,14 +134,13 @@ int lnknumber_command(int print_flag, int mode, int a, int b, const char *word1,
     crossing_matrix_size = 0;
     crossings_between_components_only = 0;
 
-    int ok = 1;
-    if (mode == 0) {
-        int lo = a < b ? a : b, hi = a < b ? b : a;
-        if (nargs == 2) {
+    if (options) {
+        int ok = 1;
+        if (options->report == LINKING_PAIR) {
             snprintf(message_buffer, sizeof message_buffer, "linking number of #%d with #%d is %d\n", lo, hi,
                      matrix[lo * n + hi] / 2);
             print_message(message_buffer);
-        } else if (nargs == 1 && word1[0] == '?') {
+        } else if (options->report == LINKING_PAIR_LIST) {
             for (int i = 0; i < n; ++i)
                 for (int j = i + 1; j < n; ++j) {
                     snprintf(message_buffer, sizeof message_buffer, "%d, %d: %f\n", i, j, matrix[i * n + j] / 2.0);
@@ -165,26 +156,60 @@ int lnknumber_command(int print_flag, int mode, int a, int b, const char *word1,
     }
 
     if (!new_method) {
-        if (print_flag)
+        if (print)
             print_message_d("writhe is %d\n", crossing_writhe);
         if (data_recording)
             record_data_int('w', crossing_writhe);
     }
-    if (mode == 1)
+    if (!options)
         last_writhe = crossing_writhe;
     return crossing_writhe;
 }
 
+int linking_numbers(const LinkingOptions &options)
+{
+    return count_linking(&options, true);
+}
+
+int linking_writhe(bool print)
+{
+    return count_linking(nullptr, print);
+}
+
+// `lnknumber`, `lnknumber ?`, `lnknumber FILE`, `lnknumber A B`,
+// `lnknumber method [new | old]`.  A word that is not a number counts as
+// component 0.
 int lnknumber_action(CommandArgs &args)
 {
-    int a = is_number_kind(args.kinds[0]) ? args.ints[0] : 0;
-    int b = is_number_kind(args.kinds[1]) ? args.ints[1] : 0;
-    lnknumber_command(1, 0, a, b, args.words[1], args.words[2], args.nargs);
+    int nargs = args.nargs;
+    const char *word1 = args.words[1], *word2 = args.words[2];
+    if (nargs >= 1 && match_prefix(word1, "method")) {
+        if (nargs < 2)
+            print_linking_method();
+        else if (match_prefix(word2, "new"))
+            set_linking_method(1);
+        else if (match_prefix(word2, "old"))
+            set_linking_method(0);
+        else
+            complain("!unknown option, choose one of: new   old\n");
+        return 1;
+    }
+    LinkingOptions options;
+    options.components_named = nargs >= 1;
+    options.first = is_number_kind(args.kinds[0]) ? args.ints[0] : 0;
+    options.second = is_number_kind(args.kinds[1]) ? args.ints[1] : 0;
+    if (nargs == 2)
+        options.report = LINKING_PAIR;
+    else if (nargs == 1 && word1[0] == '?')
+        options.report = LINKING_PAIR_LIST;
+    else if (nargs == 1)
+        options.file_name = word1;
+    linking_numbers(options);
     return 1;
 }
 
 int writhe_action(CommandArgs &)
 {
-    lnknumber_command(1, 1, 0, 0, "", "", 0);
+    linking_writhe(true);
     return 1;
 }

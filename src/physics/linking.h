@@ -20,10 +20,35 @@ extern int32_t last_writhe;
 // Component counts from which the matrix no longer reaches the console.
 constexpr int LINKING_MATRIX_PRINT_LIMIT = 28;
 
-// `lnknumber` (mode 0) and `writhe` (mode 1).  a and b are the integer
-// values of the first two arguments.  Returns the writhe of the
-// projection, or 0 when the command stops early.
-int lnknumber_command(int print_flag, int mode, int a, int b, const char *word1, const char *word2, int nargs);
+// What `lnknumber` reports.
+enum LinkingReport {
+    LINKING_MATRIX,      // the matrix, the totals and records, the writhe
+    LINKING_PAIR,        // the linking number of components first and second
+    LINKING_PAIR_LIST,   // "%d, %d: %f" for every pair of components
+};
+
+struct LinkingOptions {
+    LinkingReport report = LINKING_MATRIX;
+    // first and second (in either order) must be components of the link;
+    // checked after the validation.
+    bool components_named = false;
+    int first = 0, second = 0;
+    // LINKING_MATRIX: the upper half of the matrix also goes to this file
+    // (none when null).
+    const char *file_name = nullptr;
+};
+
+// The linking numbers of the current projection as the options ask,
+// then (old method) the writhe.  Returns the writhe, or 0 when the command
+// stops early.
+int linking_numbers(const LinkingOptions &options);
+// The writhe of the projection (open components allowed), printed when
+// print is set; kept in last_writhe.  Returns it, 0 when refused.
+int linking_writhe(bool print);
+// 0 "old", 1 "new"; then the method is reported.
+void set_linking_method(int method);
+// "using old method to compute linking number" (or new).
+void print_linking_method();
 
 int lnknumber_action(CommandArgs &args);
 int writhe_action(CommandArgs &args);

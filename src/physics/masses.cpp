@@ -46,32 +46,12 @@ void set_bead_mass_range(int a, int b, double value)
     switch_masses_on();
 }
 
-enum MassMode { MASS_COMP, MASS_ENDS, MASS_FIRST, MASS_LAST, MASS_INSIDE, MASS_UNKNOWN };
-
-static MassMode parse_mass_mode(const char *word)
-{
-    if (match_prefix(word, "comp"))
-        return MASS_COMP;
-    if (match_prefix(word, "ends"))
-        return MASS_ENDS;
-    if (match_prefix(word, "first"))
-        return MASS_FIRST;
-    if (match_prefix(word, "last"))
-        return MASS_LAST;
-    if (match_prefix(word, "inside"))
-        return MASS_INSIDE;
-    return MASS_UNKNOWN;
-}
-
-void set_component_masses(double value, const char *mode_word, int c1, int c2)
+void set_component_masses(double value, MassMode mode, int c1, int c2)
 {
     if (c1 < 0 || c2 >= component_count) {
         complain("!Bad value for component number.");
         return;
     }
-    MassMode mode = parse_mass_mode(mode_word);
-    if (mode == MASS_UNKNOWN)
-        return;
     static const char *const mode_names[] = {"all", "end", "first", "last", "inside"};
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer,
@@ -112,7 +92,7 @@ void set_component_masses(double value, const char *mode_word, int c1, int c2)
 
 // New factors from each bead's own and its ring neighbours' (the open ends
 // count their own in place of the missing neighbour).
-static void smooth_masses(int how)
+void smooth_bead_masses(MassSmoothing how)
 {
     std::vector<double> smoothed((size_t)bead_count);
     for (int c = 0; c < component_count; ++c) {
@@ -122,9 +102,9 @@ static void smooth_masses(int how)
             double prev = !comp.closed && i == comp.first ? own : bead_mass_factors[bead_prev[i]];
             double next = !comp.closed && i == comp.last ? own : bead_mass_factors[bead_next[i]];
             double v;
-            if (how == 0)
+            if (how == MASS_AVERAGE)
                 v = (prev + own + next) / 3.0;
-            else if (how == 1)
+            else if (how == MASS_MINIMUM)
                 v = prev < own ? (prev < next ? prev : next) : (own < next ? own : next);
             else
                 v = prev > own ? (prev > next ? prev : next) : (own > next ? own : next);
@@ -135,7 +115,7 @@ static void smooth_masses(int how)
         bead_mass_factors[i] = smoothed[(size_t)i];
 }
 
-static void write_mass_file()
+void write_bead_masses()
 {
     FILE *f;
     if (!open_file_searched(BEAD_MASS_FILE, "w", &f))
@@ -147,32 +127,19 @@ static void write_mass_file()
     print_message_s("Bead masses written to file `%s'.\n", BEAD_MASS_FILE);
 }
 
-static void one_word_mass(const char *w1)
+void print_bead_masses_state()
 {
-    if (match_prefix(w1, "on")) {
-        bead_masses_on = 1;
-        if (sv::verbose)
-            print_message("Bead masses enabled.\n");
-    } else if (match_prefix(w1, "off")) {
-        bead_masses_on = 0;
-        if (sv::verbose)
-            print_message("Bead masses disabled.\n");
-    } else if (match_prefix(w1, "write"))
-        write_mass_file();
-    else if (match_prefix_ci(w1, "average"))
-        smooth_masses(0);
-    else if (match_prefix_ci(w1, "minimum"))
-        smooth_masses(1);
-    else if (match_prefix_ci(w1, "maximum"))
-        smooth_masses(2);
-    else if (match_prefix(w1, "open")) {
-        execute_command_text("mass all 1");
-        execute_command_text(all_components_closed() ? "mass off" : "mass end all 0");
-    } else
-        complain("!Unknown option for parameter.");
+    print_message(bead_masses_on ? "Bead masses enabled.\n" : "Bead masses disbled.\n");
 }
 
-static void sphere_masses(bool inside, double value)
+void switch_bead_masses(bool on)
+{
+    bead_masses_on = on;
+    if (sv::verbose)
+        print_message(on ? "Bead masses enabled.\n" : "Bead masses disabled.\n");
+}
+
+void set_sphere_masses(bool inside, double value)
 {
     const Vector *c = &physics_upcalls.utility_sphere->centre;
     double R2 = physics_upcalls.utility_sphere->radius * physics_upcalls.utility_sphere->radius;
@@ -187,51 +154,93 @@ static void sphere_masses(bool inside, double value)
     print_message_f("side utility sphere set to %f.\n", value);
 }
 
-void mass_command(int i1, const char *w1, int i2, const char *w2, int i3, int nargs, double r2, double r3,
-                  double r4)
+void bead_masses_changed()
 {
-    switch (nargs) {
-    case 0:
-        print_message(bead_masses_on ? "Bead masses enabled.\n" : "Bead masses disbled.\n");
-        break;
-    case 1:
-        one_word_mass(w1);
-        break;
-    case 2:
-        if (match_prefix(w1, "all"))
-            set_bead_mass_range(0, bead_count - 1, r2);
-        else if (match_prefix(w1, "insphere"))
-            sphere_masses(true, r2);
-        else if (match_prefix(w1, "outsphere"))
-            sphere_masses(false, r2);
-        else
-            set_bead_mass_range(i1, i1, r2);
-        break;
-    case 3:
-        if (parse_mass_mode(w1) != MASS_UNKNOWN) {
-            if (match_prefix(w2, "all"))
-                set_component_masses(r3, w1, 0, component_count - 1);
-            else
-                set_component_masses(r3, w1, i2, i2);
-        } else
-            set_bead_mass_range(i1, i2, r3);
-        break;
-    case 4:
-        if (parse_mass_mode(w1) != MASS_UNKNOWN)
-            set_component_masses(r4, w1, i2, i3);
-        break;
-    default:
-        break;
-    }
     integrate_bead = bead_masses_on ? step_first_order_mass : step_first_order;
     if ((*physics_upcalls.special_mode & SPECIAL_LABELS) && (sv::label_mode == 1 || sv::label_mode == 2))
         sv::dirty = 1;
 }
 
+// The mode word of `mass MODE C M` and `mass MODE C1 C2 M`; 0 for a word
+// that is none of them.
+static int read_mass_mode(const char *word, MassMode *mode)
+{
+    static const struct {
+        const char *name;
+        MassMode mode;
+    } modes[] = {{"comp", MASS_COMP}, {"ends", MASS_ENDS}, {"first", MASS_FIRST}, {"last", MASS_LAST},
+                 {"inside", MASS_INSIDE}};
+    for (const auto &m : modes)
+        if (match_prefix(word, m.name)) {
+            *mode = m.mode;
+            return 1;
+        }
+    return 0;
+}
+
+static void read_one_word_mass(const char *w1)
+{
+    if (match_prefix(w1, "on"))
+        switch_bead_masses(true);
+    else if (match_prefix(w1, "off"))
+        switch_bead_masses(false);
+    else if (match_prefix(w1, "write"))
+        write_bead_masses();
+    else if (match_prefix_ci(w1, "average"))
+        smooth_bead_masses(MASS_AVERAGE);
+    else if (match_prefix_ci(w1, "minimum"))
+        smooth_bead_masses(MASS_MINIMUM);
+    else if (match_prefix_ci(w1, "maximum"))
+        smooth_bead_masses(MASS_MAXIMUM);
+    else if (match_prefix(w1, "open")) {
+        execute_command_text("mass all 1");
+        execute_command_text(all_components_closed() ? "mass off" : "mass end all 0");
+    } else
+        complain("!Unknown option for parameter.");
+}
+
+// `mass`, `mass WORD`, `mass all|insphere|outsphere M`, `mass B M`,
+// `mass MODE C|all M`, `mass A B M`, `mass MODE C1 C2 M`.
 int mass_action(CommandArgs &args)
 {
-    mass_command(args.ints[0], args.words[1], args.ints[1], args.words[2], args.ints[2], args.nargs, args.reals[1],
-                 args.reals[2], args.reals[3]);
+    const char *w1 = args.words[1], *w2 = args.words[2];
+    const int32_t *n = args.ints;
+    const double *r = args.reals;
+    MassMode mode;
+    switch (args.nargs) {
+    case 0:
+        print_bead_masses_state();
+        break;
+    case 1:
+        read_one_word_mass(w1);
+        break;
+    case 2:
+        if (match_prefix(w1, "all"))
+            set_bead_mass_range(0, bead_count - 1, r[1]);
+        else if (match_prefix(w1, "insphere"))
+            set_sphere_masses(true, r[1]);
+        else if (match_prefix(w1, "outsphere"))
+            set_sphere_masses(false, r[1]);
+        else
+            set_bead_mass_range(n[0], n[0], r[1]);
+        break;
+    case 3:
+        if (read_mass_mode(w1, &mode)) {
+            if (match_prefix(w2, "all"))
+                set_component_masses(r[2], mode, 0, component_count - 1);
+            else
+                set_component_masses(r[2], mode, n[1], n[1]);
+        } else
+            set_bead_mass_range(n[0], n[1], r[2]);
+        break;
+    case 4:
+        if (read_mass_mode(w1, &mode))
+            set_component_masses(r[3], mode, n[1], n[2]);
+        break;
+    default:
+        break;
+    }
+    bead_masses_changed();
     return 1;
 }
 

@@ -96,7 +96,7 @@ void relax_step()
         graph_relax_steps(1);
         return;
     }
-    if (*physics_upcalls.flying_on)
+    if (*physics_upcalls.view_transform_off)
         physics_upcalls.fly_step();
     if (relax_step_hook)
         relax_step_hook();
@@ -121,9 +121,9 @@ void relax_step()
     if (*physics_upcalls.scenery_obstacles)
         bounce_off_scenery();
     if (sv::stusplit > 0 && sv::iteration % sv::stusplit == 0)
-        split_command("stuck", 0, 0, 1, 0.0);
+        split_edges({.mode = SPLIT_STUCK});
     if (sv::fixcofm)
-        centre_command("mass", nullptr, nullptr);
+        centre_command(CENTRE_MASS, nullptr, nullptr);
     if (graphics_enabled) {
         physics_upcalls.make_window_current(VIEW_WINDOW_SLOT);
         if (sv::dstep >= 1) {
@@ -284,54 +284,47 @@ int check_relax_bead_limit()
 // go and ago
 // ---------------------------------------------------------------------------
 
-void go_command(int n, const char *word1, const char *word2, int m, int synchronous, int nargs, double x, double y)
+void relax_set_bead_limit(int limit)
 {
-    int count;
-    if (nargs >= 1) {
-        if (match_prefix_ci(word1, "until")) {
-            relax_until_time(m, y);
-            return;
-        }
-        if (match_prefix_ci(word1, "infinity") || match_prefix_ci(word1, "forever"))
-            count = RELAX_ENDLESS;
-        else
-            count = n;
-    } else
-        count = !synchronous && graphics_enabled ? RELAX_ENDLESS : 0;
+    relax_bead_limit = limit;
+    relax_print_bead_limit();
+}
 
-    if (match_prefix(word1, "beadlimit")) {
-        if (nargs >= 2)
-            relax_bead_limit = m;
-        print_message_d("Relaxation bead limit set to %d.\n", relax_bead_limit);
-        return;
-    }
-    if (match_prefix(word1, "setlimit")) {
-        if (nargs >= 2 && x > 0.0)
-            relax_frame_interval = 1.0 / x;
-        return;
-    }
+void relax_print_bead_limit()
+{
+    print_message_d("Relaxation bead limit set to %d.\n", relax_bead_limit);
+}
+
+void relax_set_frame_rate(double fps)
+{
+    if (fps > 0.0)
+        relax_frame_interval = 1.0 / fps;
+}
+
+void relax_go(int steps, bool synchronous, RelaxPacing pacing, double fps)
+{
     if (check_relax_bead_limit())
         return;
     save_undo_point();
-    if (nargs <= 2) {
+    if (pacing == RELAX_FREE) {
         if (synchronous)
-            relax_iterations(count);
+            relax_iterations(steps);
         else
-            start_relaxation(count);
+            start_relaxation(steps);
         return;
     }
-    if (!match_prefix(word2, "limit"))
+    if (pacing != RELAX_LIMITED)
         return;
     relax_last_step_time = RELAX_NO_LAST_STEP;
-    if (!(y > 0.0))
+    if (!(fps > 0.0))
         return;
-    relax_frame_interval = 1.0 / y;
+    relax_frame_interval = 1.0 / fps;
     if (sv::Debug) {
         printf("trying to limit fps to %f seconds between frames\n", relax_frame_interval);
         fflush(stdout);
     }
     if (!graphics_enabled) {
-        relax_iterations(count);
+        relax_iterations(steps);
         return;
     }
     if (sv::HVA) {
@@ -339,7 +332,7 @@ void go_command(int n, const char *word1, const char *word2, int m, int synchron
         return;
     }
     relax_running = 1;
-    relax_steps_left = count > 1 ? count : 1;
+    relax_steps_left = steps > 1 ? steps : 1;
     physics_upcalls.set_interaction_mode(MODE_RELAX_TIMED);
 }
 
@@ -358,21 +351,40 @@ double displacement_norm()
 // Positions before the latest rmsgo step, to see whether it moved a bead.
 static std::vector<Vector> rmsgo_before;
 
-static bool positions_unchanged()
+// Whether the latest rmsgo step left every bead within RMSGO_SETTLED_MOVE
+// times |close| of where it was.  A settled link does not stand still to
+// the last bit: rounding in the forces keeps flipping the last bits of a
+// few coordinates, so an exact comparison would never end the run.  With
+// close at 0 only a step that moved nothing at all counts.  A bead whose
+// position is not a number never counts as settled.
+static bool beads_settled()
 {
-    return memcmp(rmsgo_before.data(), bead_positions, sizeof(Vector) * (size_t)bead_count) == 0;
+    double limit = RMSGO_SETTLED_MOVE * fabs(sv::close);
+    double limit2 = limit * limit;
+    for (int i = 0; i < bead_count; ++i)
+        if (!(distance2_vector(&rmsgo_before[(size_t)i], &bead_positions[i]) <= limit2))
+            return false;
+    return true;
 }
 
-void rmsgo_command(const char *word1, int nargs, double eps)
+static bool enough_beads_for_rmsgo()
 {
-    if (bead_count < 3) {
-        complain("!too few beads!");
-        return;
-    }
-    if (nargs >= 1 && match_prefix(word1, "init")) {
+    if (bead_count >= 3)
+        return true;
+    complain("!too few beads!");
+    return false;
+}
+
+void rmsgo_save_positions()
+{
+    if (enough_beads_for_rmsgo())
         memcpy(bead_scratch, bead_positions, sizeof(Vector) * (size_t)bead_count);
+}
+
+void rmsgo_run(double eps)
+{
+    if (!enough_beads_for_rmsgo())
         return;
-    }
     rmsgo_poll_time = elapsed_seconds() + RMSGO_POLL_INTERVAL;
     relax_running = 1;
     rmsgo_before.resize((size_t)bead_count);
@@ -388,7 +400,7 @@ void rmsgo_command(const char *word1, int nargs, double eps)
         ++steps;
         if (graphics_enabled && redraw_due())
             physics_upcalls.display_view_window();
-        if (positions_unchanged()) {
+        if (beads_settled()) {
             rmsgo_end = RMSGO_STILL;
             break;
         }
@@ -463,22 +475,63 @@ void delete_beads_button_callback()
 // Command handlers
 // ---------------------------------------------------------------------------
 
+// `go [N [limit FPS]]`, `go infinity|forever`, `go until N SECONDS`,
+// `go beadlimit [N]`, `go setlimit FPS`; `ago` alike, but synchronous.
+static void read_go_words(CommandArgs &args, bool synchronous)
+{
+    int nargs = args.nargs;
+    const char *word1 = args.words[1];
+    int steps;
+    if (nargs >= 1) {
+        if (match_prefix_ci(word1, "until")) {
+            relax_until_time(args.ints[1], args.reals[2]);
+            return;
+        }
+        if (match_prefix_ci(word1, "infinity") || match_prefix_ci(word1, "forever"))
+            steps = RELAX_ENDLESS;
+        else
+            steps = args.ints[0];
+    } else
+        steps = !synchronous && graphics_enabled ? RELAX_ENDLESS : 0;
+
+    if (match_prefix(word1, "beadlimit")) {
+        if (nargs >= 2)
+            relax_set_bead_limit(args.ints[1]);
+        else
+            relax_print_bead_limit();
+        return;
+    }
+    if (match_prefix(word1, "setlimit")) {
+        if (nargs >= 2)
+            relax_set_frame_rate(args.reals[1]);
+        return;
+    }
+    // With a third word the second must be `limit`, else the run does not
+    // start.
+    RelaxPacing pacing = RELAX_FREE;
+    if (nargs > 2)
+        pacing = match_prefix(args.words[2], "limit") ? RELAX_LIMITED : RELAX_NO_START;
+    relax_go(steps, synchronous, pacing, args.reals[2]);
+}
+
 int go_action(CommandArgs &args)
 {
-    go_command(args.ints[0], args.words[1], args.words[2], args.ints[1], 0, args.nargs, args.reals[1],
-               args.reals[2]);
+    read_go_words(args, false);
     return 1;
 }
 
 int ago_action(CommandArgs &args)
 {
-    go_command(args.ints[0], args.words[1], args.words[2], args.ints[1], 1, args.nargs, args.reals[1],
-               args.reals[2]);
+    read_go_words(args, true);
     return 1;
 }
 
+// `rmsgo init`, `rmsgo EPS`.
 int rmsgo_action(CommandArgs &args)
 {
-    rmsgo_command(args.words[1], args.nargs, args.reals[0]);
+    if (args.nargs >= 1 && match_prefix(args.words[1], "init"))
+        rmsgo_save_positions();
+    else
+        rmsgo_run(args.reals[0]);
     return 1;
 }

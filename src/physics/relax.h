@@ -32,6 +32,12 @@ constexpr int MODE_RELAX = 1;
 constexpr int MODE_RELAX_TIMED = 13;
 // How often `rmsgo` polls for a user interrupt, in seconds.
 constexpr double RMSGO_POLL_INTERVAL = 5.0;
+// `rmsgo` ends as settled after a step in which no bead moved farther than
+// this fraction of the `close` setting.  A bead that slow would go less
+// than a thousandth of `close` in the default `rmsmax` steps, while the
+// rounding noise of a settled link's coordinates lies many orders of
+// magnitude lower.
+constexpr double RMSGO_SETTLED_MOVE = 1e-9;
 // relax_last_step_time before a rate-limited run, so its first step runs
 // at once.
 constexpr double RELAX_NO_LAST_STEP = -1022.0;
@@ -51,12 +57,33 @@ void relax_iterations(int n);
 void relax_until_time(int n, double seconds);
 void start_relaxation(int n);
 int check_relax_bead_limit();
-void go_command(int n, const char *word1, const char *word2, int m, int synchronous, int nargs, double x, double y);
+// Sets the bead limit of runs with graphics, then reports it as
+// relax_print_bead_limit does.
+void relax_set_bead_limit(int limit);
+// "Relaxation bead limit set to N."
+void relax_print_bead_limit();
+// At most fps steps a second in rate-limited runs (nothing for fps <= 0).
+void relax_set_frame_rate(double fps);
+
+// How relax_go paces a run.
+enum RelaxPacing {
+    RELAX_FREE,       // as fast as the steps go
+    RELAX_LIMITED,    // at most fps steps a second (interaction mode 13)
+    RELAX_NO_START,   // only the bead-limit check and the undo point
+};
+// `go` (synchronous false) and `ago` (true) with a step count: checks the
+// bead limit, saves an undo point and runs the steps, idle-driven or at
+// once.
+void relax_go(int steps, bool synchronous, RelaxPacing pacing, double fps);
 
 // Why the last `rmsgo` run ended.
 enum RmsgoEnd { RMSGO_REACHED, RMSGO_STILL, RMSGO_STEP_LIMIT, RMSGO_INTERRUPTED, RMSGO_NOT_RUN };
 extern RmsgoEnd rmsgo_end;
-void rmsgo_command(const char *word1, int nargs, double eps);
+// Keeps the current positions as those that `rmsgo` measures from.
+void rmsgo_save_positions();
+// Relaxes until the beads are eps (root summed square) away from the kept
+// positions, or the run ends otherwise (rmsgo_end says why).
+void rmsgo_run(double eps);
 double displacement_norm();
 
 // Dynamics page callbacks.

@@ -41,7 +41,8 @@ struct PhysicsUpcalls {
     int (*check_for_dirt)();
     // The scene-draw function that draws one frame.
     void (**display_function)();
-    int *flying_on;
+    // Set while `fly` moves the eye: each step flies it a step.
+    uint8_t *view_transform_off;
     void (*fly_step)();
     int *rotors_on;
     void (*step_rotors)();

@@ -9,6 +9,9 @@
 #include "render/camera.h"
 
 BlinkState blink_state = {nullptr, 0, 0, 0, 0, 0, 0, 0.5, 0};
+// Beside each blinker: it was stored while secure mode was on (by a loaded
+// file's command section, say), so it runs in secure mode.
+static uint8_t *blinker_secure = nullptr;
 
 static const int BLINK_CAPACITY_AT_START = 10;
 static const int BLINK_CAPACITY_MIN = 10;
@@ -17,8 +20,10 @@ static const double BLINK_INTERVAL_AT_START = 0.5;
 
 static void free_blinkers()
 {
-    for (int i = 0; i < blink_state.count; ++i)
+    for (int i = 0; i < blink_state.count; ++i) {
         free(blink_state.lines[i]);
+        blink_state.lines[i] = nullptr;
+    }
     blink_state.count = 0;
 }
 
@@ -26,16 +31,23 @@ static bool make_blink_table(int capacity)
 {
     free_blinkers();
     char **lines = (char **)calloc(capacity, sizeof(char *));
-    if (!lines)
+    uint8_t *secure = (uint8_t *)calloc(capacity, 1);
+    if (!lines || !secure) {
+        free(lines);
+        free(secure);
         return false;
+    }
     free(blink_state.lines);
+    free(blinker_secure);
     blink_state.lines = lines;
+    blinker_secure = secure;
     blink_state.capacity = capacity;
     return true;
 }
 
 static void store_blinker(int i, const char *word)
 {
+    blinker_secure[i] = secure_mode ? 1 : 0;
     if (strchr(word, ' ') || strchr(word, ';'))
         replace_string(&blink_state.lines[i], word);
     else {
@@ -84,7 +96,10 @@ static void blink_step()
     if (b.index < 0 || b.index >= b.count)
         b.index = 0;
     std::string line = std::string(b.lines[b.index]) + ";disp t";
-    execute_silently(line.data());
+    int was_silent = sv::silent;
+    sv::silent = 1;
+    execute_stored_line(line.c_str(), blinker_secure[b.index]);
+    sv::silent = was_silent;
     if (b.stop_index && b.stop_index == b.index + 1) {
         blink_init();
         return;
@@ -112,19 +127,15 @@ static void blink_list()
     print_message_f("at interval %.2f seconds\n", blink_state.interval);
 }
 
-// `blink A B [C ...] ['T]`: a new list, blinking at once.
-static void blink_new_list(CommandArgs &args)
+// A new list of n blinkers blinking at once, at the interval given.
+static void blink_new_list(const char (*words)[WORD_SLOT], int n, double interval)
 {
-    int n = args.nargs;
-    if (args.words[n][0] == '\'') {
-        blink_state.interval = atof(args.words[n] + 1);
-        --n;
-    }
+    blink_state.interval = interval;
     if (n > blink_state.capacity && !make_blink_table(n))
         return;
     free_blinkers();
     for (int i = 0; i < n; ++i)
-        store_blinker(i, args.words[i + 1]);
+        store_blinker(i, words[i]);
     blink_state.count = n;
     blink_state.index = 0;
     if (blink_state.blinking)
@@ -132,7 +143,7 @@ static void blink_new_list(CommandArgs &args)
     blink_start();
 }
 
-int blink_command(CommandArgs &args)
+int blink_action(CommandArgs &args)
 {
     if (!graphics_enabled)
         return 1;
@@ -181,8 +192,15 @@ int blink_command(CommandArgs &args)
             store_blinker(blink_state.count++, args.words[2]);
     } else if (strcmp(w1, "?") == 0)
         blink_list();
-    else if (n >= 2 && !(n == 2 && args.words[2][0] == '\''))
-        blink_new_list(args);
+    else if (n >= 2 && !(n == 2 && args.words[2][0] == '\'')) {
+        // blink A B [C ...] ['T]: a last word 'T sets the interval.
+        double interval = blink_state.interval;
+        if (args.words[n][0] == '\'') {
+            interval = atof(args.words[n] + 1);
+            --n;
+        }
+        blink_new_list(args.words + 1, n, interval);
+    }
     else if (n == 1 && is_number_kind(args.kinds[0])) {
         double t = args.reals[0];
         if (t < 0)
@@ -197,11 +215,6 @@ int blink_command(CommandArgs &args)
     } else
         complain("!improper usage of this command");
     return 1;
-}
-
-int blink_action(CommandArgs &args)
-{
-    return blink_command(args);
 }
 
 void reset_blink()

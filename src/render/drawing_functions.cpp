@@ -205,7 +205,7 @@ static bool no_effect() { return true; }
 static bool forces_effect()
 {
     if (sv::fmax == 0)
-        fmax_command("set");
+        fmax_command(true);
     return true;
 }
 
@@ -416,22 +416,9 @@ void save_restore_drawing_function(int which)
         set_drawing_function(saved_drawing_mode_name);
 }
 
-void draw_command(const char *w1, const char *w2, const char *w3, int integer, int nargs, double r1, double r2,
-                  double r3, double r4)
+void set_user_drawing_function(const char *name)
 {
-    (void)w2, (void)w3;
-    if (nargs <= 0) {
-        complain("!needs at least one argument");
-        return;
-    }
-    if (nargs == 1) {
-        file_modes_allowed = 0;
-        set_drawing_function(w1);
-        file_modes_allowed = 1;
-        return;
-    }
-    if (match_prefix(w1, "SE")) {
-        set_drawing_function("SE");
-        set_se_rendering_parameters(integer, nargs - 1, r1, r2, r3, r4);
-    }
+    file_modes_allowed = 0;
+    set_drawing_function(name);
+    file_modes_allowed = 1;
 }

@@ -54,10 +54,6 @@ void gl_finish_view_window();
 // The cosine and sine of the tube cross-section table at index i.
 void tube_trig_value(int i, double *c, double *s);
 
-// GLinfo's report with graphics; glmatrix's matrices.
-void gl_info_report(int nargs, const char *word1);
-void gl_print_matrices();
-
 // ---------------------------------------------------------------------------
 // Modules not built yet
 // ---------------------------------------------------------------------------

@@ -259,17 +259,20 @@ bool tube_path_add(const Vector *p)
     }
     mult_vector(&d, &d, 1.0 / len);
 
+    // (a, b, d) is right-handed, so the ring runs anticlockwise about the
+    // path and every quad below turns anticlockwise seen from outside,
+    // agreeing with its outward normals (GL culls and lights by that).
     Vector a, b;
     if (first_ring_pending) {
         perpendicular_vector(&a, &d);
         normalize_vector(&a, &a);
-        cross_vector(&b, &a, &d);
+        cross_vector(&b, &d, &a);
         first_a = a;
         first_b = b;
         first_centre = *p;
     } else {
         Vector t;
-        cross_vector(&t, &d, &previous_b);
+        cross_vector(&t, &previous_b, &d);
         if (length2_vector(&t) < 1e-24) {
             // The path turned onto the previous b: carry a instead.
             t = previous_a;
@@ -280,7 +283,7 @@ bool tube_path_add(const Vector *p)
                 perpendicular_vector(&t, &d);
         }
         unit_or_zero(&a, &t);
-        cross_vector(&b, &a, &d);
+        cross_vector(&b, &d, &a);
     }
 
     double theta = twist_angle;

@@ -1,22 +1,26 @@
 // Frames along a path and tube surfaces.
 //
 // A smooth tube is a stream of centre-line points, the tube path.  Each
-// point gets a frame (a, b) perpendicular to the path, carried along by
-// projecting the previous b, and a ring of `nsegments` vertices
+// point gets a frame (a, b) perpendicular to the path direction d, with
+// b = d x a (so (a, b, d) is right-handed), carried along by projecting the
+// previous b, and a ring of `nsegments` vertices
 //
 //     ring[i] = p + tube_radius * unit(a cos[i] + b sin[i])
 //
-// joined to the previous ring by one quad per side, emitted through the
-// drawing-function table in the order
+// running anticlockwise about d, with the outward normals unit(a cos[i] +
+// b sin[i]).  It is joined to the previous ring by one quad per side,
+// emitted through the drawing-function table in the order
 //
 //     previous ring[i], previous ring[i+1], ring[i+1], ring[i]
 //
-// (the first two corners of every quad are the previous ring's).  The
-// first point of a path only records; the second builds the first ring and
-// emits nothing.  Closing a tube joins the last ring to the first with the
+// which turns anticlockwise seen from outside, as GL's front faces do (the
+// first two corners of every quad are the previous ring's).  The first
+// point of a path only records; the second builds the first ring and emits
+// nothing.  Closing a tube joins the last ring to the first with the
 // offset that brings ring vertex 0 nearest, and measures the twist that
-// would have closed it exactly.  `twist` is in thousandths of a radian per
-// path point.
+// would have closed it exactly (`test twist`: drawn with that `twist`, the
+// tube closes).  `twist` is in thousandths of a radian per path point and
+// turns the rings anticlockwise about d.
 //
 // The trigonometric tables hold cos and sin of i * 2 pi / nsegments for
 // i = 0 .. nsegments, the angle accumulated by repeated addition of the

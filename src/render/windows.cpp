@@ -60,10 +60,12 @@ void init_window_slots()
 }
 
 // Closing a window with the window manager ends the program as `quit`
-// does.
+// does.  GLUT also calls this for every window it destroys while the
+// process ends, when the exit routine is already running.
 static void window_close_callback()
 {
-    render_upcalls.exit_program();
+    if (!program_exiting)
+        render_upcalls.exit_program();
 }
 
 void glut_start(int *argc, char **argv)
@@ -337,7 +339,7 @@ void open_view_window()
     view.max_x = window_aspect;
     view.max_y = 1;
     view.open = 1;
-    cursor_command(0, 1);
+    set_cursor_mode(0);
     snprintf(view.name, sizeof view.name, "view");
 }
 

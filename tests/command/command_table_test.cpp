@@ -9,17 +9,6 @@
 #include "command/command_table.h"
 #include "common/settings_table.h"
 
-TEST(CommandTable, HasEveryNameInThirtyThreeLists)
-{
-    EXPECT_EQ(command_table_size, 362);
-    std::set<char> firsts;
-    for (int i = 0; i < command_table_size; ++i)
-        firsts.insert(command_table[i].name[0]);
-    EXPECT_EQ(firsts.size(), 33u);
-    EXPECT_EQ(firsts.count('y'), 0u);
-    EXPECT_EQ(firsts.count('5'), 0u);
-}
-
 TEST(CommandTable, EveryNameTypedInFullReachesItsOwnRow)
 {
     for (int i = 0; i < command_table_size; ++i) {

@@ -6,6 +6,7 @@
 #include <GL/glut.h>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "command/command.h"
 #include "command/startup.h"
+#include "fixtures/scratch_folder.h"
 #include "panel/panel.h"
 #include "render/windows.h"
 
@@ -166,6 +168,39 @@ TEST(SecureMode, NoOutsideProgramStarts)
     EXPECT_EQ(run_system_command(command.c_str()), 0);
     EXPECT_EQ(stat(made.c_str(), &st), 0);
     ASSERT_EQ(system(("rm -rf " + std::string(name)).c_str()), 0);
+}
+
+// Demonstrations start the exhibit log; the end of standard input ends the
+// program through the exit routine, which closes the log with its exit line
+// and statistics.
+TEST(ExitRoutine, TheEndOfInputClosesTheExhibitLog)
+{
+    ScratchFolder folder("exhibit-log");
+    std::ofstream("input.txt") << "demo Ndemos 2\n";
+    EXPECT_EXIT(
+        {
+            graphics_enabled = 0;
+            sv::verbose = 0;
+            sv::silent = 1;
+            if (!freopen("input.txt", "r", stdin))
+                exit(2);
+            stdin_command_loop();
+            program_running = 0;
+            exit_program();
+        },
+        testing::ExitedWithCode(0), "");
+    std::ifstream log("QVexhibit.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0].rfind("Quorvane exhibit started at ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("Quorvane exhibit exited at  ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(" after "), std::string::npos) << lines[1];
+    const std::vector<std::string> statistics = {"", "0 demo sequences called.",
+                                                 "Sequence #0 () called most with 0 times.",
+                                                 "Sequence #0 () called least with 0 times.", ""};
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), statistics);
 }
 
 // A home with a Desktop and a start folder, the program started in `from'.

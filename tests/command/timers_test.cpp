@@ -12,8 +12,12 @@
 
 #include "command/timers.h"
 #include "fixtures/capture.h"
+#include "fixtures/links.h"
+#include "fixtures/scratch_folder.h"
 #include "fixtures/windows.h"
 #include "common/random.h"
+#include "model/load.h"
+#include "model/save.h"
 
 namespace {
 
@@ -221,6 +225,36 @@ TEST_F(TimersTest, TimerCheckRightAfterStartIsShort)
     EXPECT_EQ(text.find('.'), 1u) << "six decimals: " << text;
     EXPECT_EQ(text.size(), std::string("0.000000 seconds\n").size()) << text;
     EXPECT_LT(timer_seconds(), 0.3);
+}
+
+// `timer saved' and `timer loaded' tell the time since the last save and
+// the last load of a link.
+TEST_F(TimersTest, SavedAndLoadedTellTheTimeSinceTheLastSaveAndLoad)
+{
+    ScratchFolder folder("timer-files");
+    fixture_empty_link();
+    fixture_square();
+    OutputCapture out;
+    last_save_time = last_load_time = -1;  // nothing yet, as at start-up
+    execute_command_text("timer saved");
+    execute_command_text("timer loaded");
+    EXPECT_EQ(out.take(), "nothing has been saved\nnothing has been loaded\n");
+    struct Case {
+        const char *command, *timer, *since;
+    } cases[] = {{"save square.k", "timer saved", " seconds since something saved\n"},
+                 {"load square.k", "timer loaded", " seconds since something loaded\n"}};
+    for (const Case &c : cases) {
+        execute_command_text(c.command);
+        out.take();
+        execute_command_text(c.timer);
+        std::string text = out.take();
+        double seconds = -1;
+        ASSERT_EQ(sscanf(text.c_str(), "%lf", &seconds), 1) << text;
+        EXPECT_GE(seconds, 0) << text;
+        EXPECT_LT(seconds, 0.3) << text;
+        EXPECT_EQ(text.substr(text.find(' ')), c.since) << text;
+    }
+    fixture_empty_link();
 }
 
 // The demo choice never gives an entry back before `lag` other choices.

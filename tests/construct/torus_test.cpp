@@ -152,27 +152,27 @@ TEST(Torus, HopfFibres)
 {
     OutputCapture quiet;
     fixture_empty_link();
-    hopf_command(0, 0, 0, 0);
+    make_hopf_fibres_over_beads();
     EXPECT_EQ(bead_count, 0);
-    hopf_command(2, 180, 0, 0);   // over the south pole: radius 2 about z in z = 0
+    make_hopf_fibre(180, 0);   // over the south pole: radius 2 about z in z = 0
     ASSERT_EQ(bead_count, 80);
     for (int b = 0; b < bead_count; b += 9) {
         EXPECT_NEAR(bead_positions[b].z, 0, 1e-9);
         EXPECT_NEAR(hypot(bead_positions[b].x, bead_positions[b].y), 2, 1e-9);
     }
-    hopf_command(2, 0, 0, 0);   // over the north pole: the z axis, one bead at infinity left out
+    make_hopf_fibre(0, 0);   // over the north pole: the z axis, one bead at infinity left out
     EXPECT_EQ(bead_count, 79);
     for (int b = 0; b < bead_count; b += 5)
         EXPECT_NEAR(hypot(bead_positions[b].x, bead_positions[b].y), 0, 1e-9);
     // The same fibre from a point's direction as from its angles.
-    hopf_command(3, 0, 1, 1);
+    make_hopf_fibre_over_point({0, 1, 1});
     Vector first = bead_positions[7];
-    hopf_command(2, 45, 90, 0);
+    make_hopf_fibre(45, 90);
     EXPECT_NEAR(distance_vector(&first, &bead_positions[7]), 0, 1e-9);
     // Every bead of a link replaced by its fibre.
     fixture_empty_link();
     fixture_add_component({{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, true);
-    hopf_command(0, 0, 0, 0);
+    make_hopf_fibres_over_beads();
     EXPECT_EQ(component_count, 3);
     EXPECT_EQ(bead_count, 240);
     EXPECT_EQ(sv::new_, 1);

@@ -17,7 +17,7 @@ struct UnitGuard {
     {
         OutputCapture quiet;
         rotation_angle_unit = 1.0;
-        rotsense_command("reset", "", 1);
+        reset_rotation_senses();
     }
 };
 
@@ -36,35 +36,31 @@ TEST(Motions, AboutTurnsRightHandedUnlessTheSenseIsLeft)
     OutputCapture out;
     fixture_empty_link();
     fixture_add_component({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}}, true);
-    about_command("z", "90", 0, 90, "", 2);
+    about_all_components('z', 0, 90);
     expect_near(bead_positions[0], 0, 1, 0, "about z 90");
-    rotsense_command("z", "L", 2);
+    set_rotation_sense(2, 'L');
     EXPECT_EQ(out.take(), "rotation senses set to R R L\n");
-    about_command("z", "90", 0, 90, "", 2);
-    about_command("z", "90", 0, 90, "", 2);
+    about_all_components('z', 0, 90);
+    run_command("about z 90");
     expect_near(bead_positions[0], 0, -1, 0, "two left quarter turns back and on");
-    rotsense_command("r", "", 1);
-    EXPECT_EQ(out.take(), "rotation senses set to R R L\nrotation senses set to R R L\nrotation senses set to R R R\n");
-    rotsense_command("q", "L", 2);
-    EXPECT_EQ(out.take(), " *** unknown option\n");
-    rotsense_command("1", "left", 2);
-    EXPECT_EQ(out.take(), "rotation senses set to R L R\n");
+    EXPECT_EQ(run_command("rotsense r"),
+              "rotation senses set to R R L\nrotation senses set to R R L\nrotation senses set to R R R\n");
+    EXPECT_EQ(run_command("rotsense q L"), " *** unknown option\n");
+    EXPECT_EQ(run_command("rotsense 1 left"), "rotation senses set to R L R\n");
     // Each axis turns (a, b) right-handedly: x y->z, y z->x, z x->y.
-    rotsense_command("reset", "", 1);
+    reset_rotation_senses();
     fixture_empty_link();
     fixture_add_component({{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, true);
-    about_command("x", "90", 0, 90, "", 2);
+    about_all_components('x', 0, 90);
     expect_near(bead_positions[0], 0, 0, 1, "x");
-    about_command("y", "90", 0, 90, "", 2);
+    about_all_components('y', 0, 90);
     expect_near(bead_positions[0], 1, 0, 0, "y");
-    about_command("q", "30", 0, 30, "", 2);
+    about_all_components('q', 0, 30);
     out.take();
-    about_command("q", "30", 0, 30, "", 2);
+    about_all_components('q', 0, 30);
     EXPECT_EQ(out.take(), " *** unknown axis of rotation\n");
-    about_command("z", "", 0, 0, "", 1);
-    EXPECT_EQ(out.take(), " *** needs more arguments\n");
-    about_command("z", "10", 5, 10, "5", 3);
-    EXPECT_EQ(out.take(), " *** no component with that number\n");
+    EXPECT_EQ(run_command("about z"), " *** needs more arguments\n");
+    EXPECT_EQ(run_command("about z 10 5"), " *** no component with that number\n");
 }
 
 TEST(Motions, AngleUnits)
@@ -73,28 +69,28 @@ TEST(Motions, AngleUnits)
     OutputCapture out;
     fixture_empty_link();
     fixture_add_component({{0, 1, 0}, {0, 2, 0}, {0, 2, 1}}, true);
-    about_command("inunits", "1t", 0, 0, "", 2);
-    EXPECT_EQ(out.take(), "angle units are 360.000000 degrees / 1.000000 turns / 24.000000 hours / 6.283185 radians\n");
-    about_command("x", "0.25", 0, 0.25, "", 2);
+    EXPECT_EQ(run_command("about inunits 1t"),
+              "angle units are 360.000000 degrees / 1.000000 turns / 24.000000 hours / 6.283185 radians\n");
+    run_command("about x 0.25");
     expect_near(bead_positions[0], 0, 0, 1, "a quarter turn");
-    rotate_about_axis("x", 0, "", 2, 90);   // degrees, whatever the unit
+    about_all_components('x', 0, 90);   // degrees, whatever the unit
     expect_near(bead_positions[0], 0, -1, 0, "90 degrees");
-    about_command("inunits", "5", 0, 5, "", 2);
-    EXPECT_EQ(out.take(), "example usages:\nrotate inunits 1d\nrotate inunits 1t\nrotate inunits 1h\nrotate inunits 1r\n"
-                          "where `1' can be any number and can use `about' instead of `rotate'\n");
+    EXPECT_EQ(run_command("about inunits 5"),
+              "example usages:\nrotate inunits 1d\nrotate inunits 1t\nrotate inunits 1h\nrotate inunits 1r\n"
+              "where `1' can be any number and can use `about' instead of `rotate'\n");
     EXPECT_EQ(rotation_angle_unit, 360.0);
-    about_command("inunits", "2h", 0, 0, "", 2);
+    run_command("about inunits 2h");
     EXPECT_EQ(rotation_angle_unit, 30.0);
-    about_command("inunits", "1r", 0, 0, "", 2);
+    run_command("about inunits 1r");
     EXPECT_NEAR(rotation_angle_unit, 180 / M_PI, 1e-12);
-    about_command("inunits", "12", 0, 12, "", 2);
+    run_command("about inunits 12");
     EXPECT_EQ(rotation_angle_unit, 12.0);
-    out.take();
-    about_command("inunits", "3q", 0, 0, "", 2);
-    EXPECT_EQ(out.take(), " *** unknown unit `q', use one of :d r h t\n");
+    EXPECT_EQ(run_command("about inunits 3q"), " *** unknown unit `q', use one of :d r h t\n");
     EXPECT_EQ(rotation_angle_unit, 12.0);
-    about_command("inunits", "", 0, 0, "", 1);
-    EXPECT_EQ(out.take(), "angle units are 12.000000 degrees / 0.033333 turns / 0.800000 hours / 0.209440 radians\n");
+    EXPECT_EQ(run_command("about inunits"),
+              "angle units are 12.000000 degrees / 0.033333 turns / 0.800000 hours / 0.209440 radians\n");
+    set_angle_unit(15);
+    EXPECT_EQ(out.take(), "angle units are 15.000000 degrees / 0.041667 turns / 1.000000 hours / 0.261799 radians\n");
 }
 
 TEST(Motions, ComponentsTurnAboutTheirOwnCentres)
@@ -103,17 +99,17 @@ TEST(Motions, ComponentsTurnAboutTheirOwnCentres)
     fixture_square(2.0, {5, 0, 0});
     fixture_square(2.0, {-3, 4, 1});
     Vector hi0, lo0, hi1, lo1;
-    about_command("zb", "30", 0, 30, "", 2);
+    about_all_components('z', 3, 30);   // each about its box centre
     get_component_bounding_box(&hi0, &lo0, 0);
     get_component_bounding_box(&hi1, &lo1, 1);
     EXPECT_NEAR((hi0.x + lo0.x) / 2, 5, 1e-12);
     EXPECT_NEAR((hi1.y + lo1.y) / 2, 4, 1e-12);
     EXPECT_NEAR(hi0.x - lo0.x, 2 * sqrt(2.0) * cos(M_PI / 12), 1e-12);
     Vector c;
-    about_command("yc", "90", 1, 90, "last", 3);
+    run_command("about yc 90 last");   // the last component about its mean
     get_component_centroid(&c, 1);
     expect_near(c, -3, 4, 1, "mean stays");
-    about_command("zf", "180", 0, 180, "0", 3);
+    about_component(0, 'z', 1, 180);   // about its first bead
     get_component_centroid(&c, 0);
     Vector first = bead_positions[0];
     EXPECT_NEAR(c.x, 2 * first.x - 5, 1e-9);
@@ -125,13 +121,13 @@ TEST(Motions, CentringForms)
     fixture_empty_link();
     fixture_add_component({{1, 1, 1}, {5, 1, 1}, {5, 3, 7}}, true);
     Vector hi, lo;
-    centre_command("", &hi, &lo);
+    centre_command(CENTRE_BOX, &hi, &lo);
     expect_near(hi, 2, 1, 3, "box after");
     expect_near(lo, -2, -1, -3, "box after");
     translate_link(1, 1, 1);
-    centre_command("xy", nullptr, nullptr);
+    centre_command(CENTRE_XY, nullptr, nullptr);
     expect_near(bead_positions[0], -2, -1, -2, "xy keeps z");
-    centre_command("mass", nullptr, nullptr);
+    centre_command(CENTRE_MASS, nullptr, nullptr);
     Vector c;
     get_component_centroid(&c, 0);
     expect_near(c, 0, 0, 0, "mass");
@@ -141,11 +137,11 @@ TEST(Motions, CentringForms)
     fixture_square(2.0);
     fixture_square(2.0, {0, 0, 4});
     forget_last_complaint();
-    centre_command("e", nullptr, nullptr);
+    std::string said = run_command("centre e");
     // Ends: (10 + 12 + 2 * (-1) + 2 * (-1)) / 6 in x; the warning once (the
     // second is the same complaint again).
     EXPECT_NEAR(bead_positions[0].x, 10 - 18.0 / 6, 1e-12);
-    EXPECT_EQ(out.take(), " *** not valid for closed components\n");
+    EXPECT_EQ(said, " *** not valid for closed components\n");
 }
 
 TEST(Motions, TranslationForms)

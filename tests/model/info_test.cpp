@@ -44,6 +44,29 @@ TEST_F(LinkInfo, InformationInItsShortAndLongForms)
     EXPECT_EQ(run("information s"), "1 4 12 12 144 -1 1 -1 1 0 0 0 0 0 1.414 0\n");
 }
 
+// The form other writers use: their own stream and prefix, and the centre
+// and radius handed back.
+TEST_F(LinkInfo, InformationToAStreamHandsBackTheCentreAndRadius)
+{
+    fixture_square(2.0);
+    for (int i = 0; i < bead_count; ++i)
+        bead_positions[i].x += 3;
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *stream = open_memstream(&text, &size);
+    double x = 0, y = 0, r = 0;
+    information(stream, "%", false, &x, &y, &r);
+    fclose(stream);
+    std::string written(text, size);
+    free(text);
+    EXPECT_EQ(written.rfind("% Number of components = 1,  Number of beads = 4.\n", 0), 0u) << written;
+    EXPECT_NE(written.find("\n% Centre of mass = (3, 0, 0), R = 1.414, V = 0\n"), std::string::npos) << written;
+    EXPECT_EQ(output, "");
+    EXPECT_DOUBLE_EQ(x, 3);
+    EXPECT_DOUBLE_EQ(y, 0);
+    EXPECT_NEAR(r, std::sqrt(2.0), 1e-12);
+}
+
 TEST_F(LinkInfo, InformationWithAFileNameWritesThePerComponentFile)
 {
     fixture_square();

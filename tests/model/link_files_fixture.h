@@ -227,10 +227,10 @@ class LinkFilesTest : public ::testing::Test {
     }
 
     // Loads the file; what it printed goes to `output`.
-    int load(const char *name, const char *option = nullptr)
+    int load(const char *name, int mode = LOAD_REPLACE)
     {
         OutputCapture capture;
-        int r = option ? load_knot_file(option, name, 2) : load_knot_file(name, "", 1);
+        int r = load_knot_file(name, mode);
         output = capture.take();
         return r;
     }

@@ -110,6 +110,28 @@ TEST(Allocate, GrowingTheComponentTableKeepsTheLinkAndGivesEveryRecordItsDefault
     }
 }
 
+// The bare growth parks the link and leaves the arrays empty; the growth of
+// `allocate`, which other readers call too, puts the link back.
+TEST(Allocate, TheBareBeadGrowthParksTheLinkAndTheStorageGrowthRestoresIt)
+{
+    fixture_empty_link();
+    fixture_linked_squares();
+    LinkCopy before = copy_link();
+    OutputCapture quiet;
+    allocate_beads(bead_capacity + 10);
+    EXPECT_EQ(bead_count, 0);
+    EXPECT_EQ(component_count, 0);
+    EXPECT_EQ(alloc_link_parked, 1);
+    snapshot_load(".alloc", SNAPSHOT_REPLACE);
+    expect_same_link(before);
+
+    allocate_storage(ALLOCATE_BEADS, bead_capacity + 10);
+    expect_same_link(before);
+    EXPECT_EQ(alloc_link_parked, 0);
+    allocate_storage(ALLOCATE_COMPONENTS, component_capacity + 10);
+    expect_same_link(before);
+}
+
 // Runs in a child process whose address space is limited, so the request
 // must fail; exits 0 when the storage and the link survived.
 [[maybe_unused]] [[noreturn]] static void grow_beyond_the_address_limit()

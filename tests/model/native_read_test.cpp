@@ -226,7 +226,7 @@ TEST_F(NativeRead, TooManyTangleHoldersAreReportedAndSkipped)
     f.header().tag("comp").section("LOCF", NativeBytes().f32(1).f32(2).f32(3));
     f.section("THOL", thol).end();
     write_file("t.k", f.str());
-    EXPECT_EQ(load("t.k", "combine"), 1) << output;
+    EXPECT_EQ(load("t.k", LOAD_COMBINE), 1) << output;
     EXPECT_NE(output.find("\n *** too many (31) tangle holders\n\n"), std::string::npos) << output;
     EXPECT_EQ(tangle_holder_count, 29);
 }
@@ -346,10 +346,10 @@ TEST_F(NativeRead, AFailedCombiningLoadLeavesTheLinkAsItWas)
     NativeBytes f;
     f.header().tag("comp").section("LOCF", NativeBytes().f32(1).f32(2).f32(3)).tag("comp").end();
     write_file("bad.k", f.str());
-    for (const char *option : {"combine", "osum"}) {
-        EXPECT_EQ(load("bad.k", option), 0) << option;
+    for (int mode : {LOAD_COMBINE, LOAD_OSUM}) {
+        EXPECT_EQ(load("bad.k", mode), 0) << mode;
         EXPECT_NE(output.find("aborting load"), std::string::npos);
-        ASSERT_EQ(component_count, 2) << option;
+        ASSERT_EQ(component_count, 2) << mode;
         EXPECT_EQ(bead_count, 8);
         EXPECT_DOUBLE_EQ(bead_positions[5].x, before.x);
         EXPECT_STREQ(component_table[1].name, "second");
@@ -367,11 +367,46 @@ TEST_F(NativeRead, CombiningShiftsTangleHolderBeadsByTheBeadsPresent)
     f.header().tag("comp").section("LOCF", NativeBytes().f32(1).f32(2).f32(3).f32(4).f32(5).f32(6));
     f.section("THOL", NativeBytes().i32(0).i32(1).i32(0).i32(1)).end();
     write_file("t.k", f.str());
-    EXPECT_EQ(load("t.k", "combine"), 1) << output;
+    EXPECT_EQ(load("t.k", LOAD_COMBINE), 1) << output;
     EXPECT_EQ(component_count, 2);
     EXPECT_EQ(bead_count, 6);
     ASSERT_EQ(tangle_holder_count, 1);
     EXPECT_EQ(tangle_holder_table[0].beads[0], 4);
     EXPECT_EQ(tangle_holder_table[0].beads[1], 5);
     EXPECT_EQ(fixture_check_invariants(), "");
+}
+
+// A bead number is checked as the file gives it: negating INT_MIN, or
+// shifting INT_MAX by the beads a combining load found, overflowed before
+// the check.  The complaint names the bead the number would have meant.
+TEST_F(NativeRead, TangleHolderBeadNumbersAtTheEndsOfTheIntegerRangeAreRefused)
+{
+    struct Case {
+        int32_t bead;
+        bool combine;
+        const char *named;
+    };
+    const Case cases[] = {
+        {INT32_MIN, false, "2147483648"},
+        {INT32_MAX, false, "2147483647"},
+        {INT32_MAX, true, "2147483651"},
+        {-INT32_MAX, true, "2147483651"},
+        {2, true, "6"},
+    };
+    for (const Case &c : cases) {
+        fixture_empty_link();
+        if (c.combine)
+            fixture_square();
+        NativeBytes f;
+        f.header().tag("comp").section("LOCF", NativeBytes().f32(1).f32(2).f32(3).f32(4).f32(5).f32(6));
+        f.section("THOL", NativeBytes().i32(0).i32(c.bead).i32(1).i32(0)).end();
+        write_file("t.k", f.str());
+        EXPECT_EQ(load("t.k", c.combine ? LOAD_COMBINE : LOAD_REPLACE), 1) << output;
+        EXPECT_NE(output.find(std::string(" *** bead number (") + c.named +
+                              ") of a tangle holder is not in the link, skipping THOL section\n"),
+                  std::string::npos)
+            << c.bead << "\n" << output;
+        EXPECT_EQ(tangle_holder_count, 0);
+        EXPECT_EQ(bead_count, c.combine ? 6 : 2);
+    }
 }

@@ -84,19 +84,29 @@ TEST(Primitives, RenumberingAndShift)
     fixture_empty_link();
     numbered_chain(10, 0, true);
     numbered_chain(4, 100, false);
-    shift_component_beads(1, 0, "", 1);
+    shift_closed_components(1);
     EXPECT_EQ(bead_positions[1].x, 0);   // the first bead moved up one place
     EXPECT_EQ(bead_positions[0].x, 9);
     EXPECT_EQ(xs(10, 13), (std::vector<double>{100, 101, 102, 103}));   // open: unchanged
-    shift_component_beads(-1, 0, "", 2);
+    shift_component_beads(0, -1);
     EXPECT_EQ(xs(0, 2), (std::vector<double>{0, 1, 2}));
     bead_positions[6].x = -5;
-    shift_component_beads(0, 0, "minx", 2);
+    shift_extreme_bead_first(0, 0, true);   // the least x first
     EXPECT_EQ(bead_positions[0].x, -5);
     EXPECT_EQ(bead_positions[9].x, 5);
-    shift_component_beads(0, 0, "max", 2);
+    int axis = -1;
+    bool least = false;
+    EXPECT_EQ(read_shift_extreme("minx", &axis, &least), 1);
+    EXPECT_EQ(axis, 0);
+    EXPECT_TRUE(least);
+    EXPECT_EQ(read_shift_extreme("maxz", &axis, &least), 1);
+    EXPECT_EQ(axis, 2);
+    EXPECT_FALSE(least);
+    EXPECT_EQ(read_shift_extreme("5", &axis, &least), 0);
+    EXPECT_EQ(out.take(), "");
+    EXPECT_EQ(read_shift_extreme("max", &axis, &least), -1);
     EXPECT_EQ(out.take(), " *** bad parameter (max) with wrong length\n");
-    shift_component_beads(3, 7, "", 2);
+    shift_component_beads(7, 3);
     EXPECT_EQ(out.take(), " *** no component with that number\n");
     EXPECT_EQ(fixture_check_invariants(), "");
 }
@@ -107,10 +117,10 @@ TEST(Primitives, RevbeadsReversesPositionsOnly)
     numbered_chain(5, 0, true);
     numbered_chain(1, 50, true);
     numbered_chain(4, 100, true);
-    revbeads_command("", 0, 0);
+    reverse_bead_order(0, component_count - 1, false);
     EXPECT_EQ(xs(0, 4), (std::vector<double>{4, 3, 2, 1, 0}));
     EXPECT_EQ(xs(6, 9), (std::vector<double>{103, 102, 101, 100}));
-    revbeads_command("2", 2, 1);
+    run_command("revbeads 2");
     EXPECT_EQ(xs(0, 4), (std::vector<double>{4, 3, 2, 1, 0}));
     EXPECT_EQ(xs(6, 9), (std::vector<double>{100, 101, 102, 103}));
     EXPECT_EQ(fixture_check_invariants(), "");
@@ -125,11 +135,11 @@ TEST(Primitives, SwapEqualAndUnequalSizes)
     numbered_chain(3, 30, false);
     strcpy(component_table[1].name, "five");
     bead_mass_factors[4] = 7;
-    swap_components(0, 3, 2);   // equal sizes: records swap, ranges stay
+    swap_components(0, 3, SWAP_GIVEN);   // equal sizes: records swap, ranges stay
     EXPECT_EQ(xs(0, 2), (std::vector<double>{30, 31, 32}));
     EXPECT_EQ(component_table[0].closed, 0);
     EXPECT_EQ(component_table[3].first, 10);
-    swap_components(1, 2, 2);
+    swap_components(1, 2, SWAP_GIVEN);
     EXPECT_EQ(xs(3, 4), (std::vector<double>{20, 21}));
     EXPECT_EQ(xs(5, 9), (std::vector<double>{10, 11, 12, 13, 14}));
     EXPECT_STREQ(component_table[2].name, "five");
@@ -137,8 +147,8 @@ TEST(Primitives, SwapEqualAndUnequalSizes)
     EXPECT_EQ(bead_mass_factors[6], 7);
     EXPECT_EQ(fixture_check_invariants(), "");
     double before = bead_positions[0].x;
-    swap_components(2, 2, 2);
-    swap_components(0, 9, 2);
+    swap_components(2, 2, SWAP_GIVEN);
+    swap_components(0, 9, SWAP_GIVEN);
     EXPECT_EQ(bead_positions[0].x, before);
 }
 
@@ -203,7 +213,7 @@ TEST(Primitives, DuplicateAndDeleteOpen)
     numbered_chain(3, 0, true);
     numbered_chain(2, 10, false);
     sv::dofx = 100;
-    duplicate_components("all", 0, 1);
+    duplicate_components(0, component_count - 1);
     sv::dofx = 0;
     EXPECT_EQ(component_count, 4);
     EXPECT_EQ(xs(5, 9), (std::vector<double>{100, 101, 102, 110, 111}));

@@ -154,6 +154,31 @@ TEST(Split, GluedComponentsAndStuckEdgesAreLeftAlone)
     EXPECT_EQ(bead_count, 11);
 }
 
+// The relaxation's own split: only the edges that lie within `stuthresh`
+// of another get a bead, and the run is told when to stop.
+TEST(Split, StuckEdgesGetABeadEachAndSetTheTargetIteration)
+{
+    fixture_empty_link();
+    fixture_open_chain(3, 1.0);               // edges 0-1 and 1-2
+    fixture_open_chain(3, 1.0, {0, 0.1, 0});  // 0.1 above them
+    fixture_open_chain(2, 1.0, {0, 5, 0});    // far away
+    int stuck = stuck_count, itstuck = sv::itstuck, ittarget = sv::ittarget, iteration = sv::iteration;
+    stuck_count = 1;
+    sv::itstuck = 5;
+    sv::iteration = 40;
+    split_edges({.mode = SPLIT_STUCK});
+    EXPECT_EQ(sv::ittarget, 45);
+    stuck_count = stuck;
+    sv::itstuck = itstuck;
+    sv::ittarget = ittarget;
+    sv::iteration = iteration;
+    ASSERT_EQ(component_count, 3);
+    EXPECT_EQ(component_table[0].last - component_table[0].first + 1, 5);
+    EXPECT_EQ(component_table[1].last - component_table[1].first + 1, 5);
+    EXPECT_EQ(component_table[2].last - component_table[2].first + 1, 2);
+    EXPECT_EQ(fixture_check_invariants(), "");
+}
+
 TEST(Split, TheLargestForcesGetTheirEdgesSplit)
 {
     fixture_empty_link();

@@ -403,7 +403,7 @@ TEST(Vector, IcosahedronNormalsAreUnitAndOpposite)
 TEST(Vector, DirectionHistogram)
 {
     testing::internal::CaptureStdout();
-    random_direction_histogram(0, 1);
+    random_direction_histogram(0);
     std::string zero = testing::internal::GetCapturedStdout();
     std::string expected;
     for (int k = 0; k < 20; ++k) {
@@ -416,7 +416,7 @@ TEST(Vector, DirectionHistogram)
 
     sRand(1);
     testing::internal::CaptureStdout();
-    random_direction_histogram(0, 0);
+    random_direction_histogram(RANDOM_HISTOGRAM_DRAWS);
     std::string thousand = testing::internal::GetCapturedStdout();
     EXPECT_NE(thousand.find("   ----------\n   1000\n"), std::string::npos);
     // Uniform directions: each face expects 50 draws.

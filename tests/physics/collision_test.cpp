@@ -10,21 +10,20 @@
 
 namespace {
 
-using test_link::Lcg;
-using test_link::Chain;
+using Lcg = FixtureLcg;
 
 // Tangled random walks in a small box: their strands come close to each
 // other and to themselves, so many moves are refused.
 void random_link(Lcg &g)
 {
-    std::vector<Chain> chains;
+    std::vector<FixtureChain> chains;
     int components = 1 + (int)(g.uniform() * 4);
     for (int c = 0; c < components; ++c) {
         int beads = 1 + (int)(g.uniform() * 120);
         Vector from{g.range(-2, 2), g.range(-2, 2), g.range(-2, 2)};
-        chains.push_back(test_link::random_walk(g, beads, g.range(0.3, 1.0), from, g.uniform() < 0.6));
+        chains.push_back(fixture_random_walk(g, beads, g.range(0.3, 1.0), from, g.uniform() < 0.6));
     }
-    test_link::set_link(chains);
+    fixture_set_link(chains);
 }
 
 void random_forces(Lcg &g, double size)

@@ -14,6 +14,7 @@
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "physics/crossings.h"
+#include "physics/linking.h"
 
 namespace {
 
@@ -76,9 +77,9 @@ TEST(Crossings, ReversingOneStrandFlipsItsCrossingsReversingBothKeepsThem)
     fixture_empty_link();
     fixture_linked_squares();
     EXPECT_EQ(writhe_of_projection(), -2);
-    revbeads_command("", 0, 1);
+    reverse_bead_order(0, 0, false);
     EXPECT_EQ(writhe_of_projection(), 2);
-    revbeads_command("", 1, 1);
+    reverse_bead_order(1, 1, false);
     EXPECT_EQ(writhe_of_projection(), -2);
 }
 
@@ -148,6 +149,146 @@ TEST(Crossings, TouchingAtABeadIsNoCrossing)
                 EXPECT_EQ(count_crossings(), 0) << k.what << ", order " << order << ", reversed " << reversed;
                 EXPECT_EQ(count_projection_crossings({0, 0, 1}), 0) << k.what;
             }
+}
+
+namespace {
+
+struct Strand {
+    std::vector<Vector> points;
+    bool closed;
+};
+
+void set_strands(const std::vector<Strand> &link)
+{
+    fixture_empty_link();
+    for (const Strand &s : link)
+        fixture_add_component(s.points, s.closed);
+}
+
+// What the diagram of the z projection shows, whatever the numbering of
+// the beads: the crossing points and signs in the order found, by the
+// pruned and by the plain scan, the writhe, and the count along z.
+struct Diagram {
+    std::vector<std::vector<double>> plain, pruned;
+    int writhe, along_z;
+    bool operator==(const Diagram &o) const
+    {
+        return plain == o.plain && pruned == o.pruned && writhe == o.writhe && along_z == o.along_z;
+    }
+};
+
+Diagram diagram_of_link()
+{
+    Diagram d;
+    for (int pruned = 0; pruned < 2; ++pruned) {
+        crossings_pruned_scan = pruned;
+        compute_crossings();
+        auto &list = pruned ? d.pruned : d.plain;
+        for (Crossing *c = crossing_list.head; c; c = c->next)
+            list.push_back({c->x, c->y, (double)c->sign});
+        d.writhe = crossing_writhe;
+        free_crossings();
+    }
+    d.along_z = count_projection_crossings({0, 0, 1});
+    crossings_pruned_scan = 1;
+    return d;
+}
+
+std::string describe(const Diagram &d)
+{
+    std::string out = std::to_string(d.plain.size()) + " crossings (pruned scan " + std::to_string(d.pruned.size()) +
+                      ", along z " + std::to_string(d.along_z) + "), writhe " + std::to_string(d.writhe) + ":";
+    for (const auto &c : d.plain)
+        out += " (" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ") " + std::to_string((int)c[2]);
+    return out;
+}
+
+}  // namespace
+
+TEST(Crossings, DoubledBeadsChangeNoCrossing)
+{
+    // Repeating a bead on its own point (a zero-length edge), or just above
+    // it (an edge along the line of sight), leaves the diagram as it was:
+    // a touch stays a touch, a crossing through the bead stays one crossing
+    // with its sign.  Every bead of each link is doubled and tripled in turn.
+    using Path = std::vector<Vector>;
+    const Path B = {{1, -2, 1}, {1, 2, 1}, {3, 2, 1}, {3, -2, 1}};
+    struct Case {
+        const char *what;
+        std::vector<Strand> link;
+        int crossings, writhe;
+    };
+    const std::vector<Case> cases = {
+        {"touching B's edge from outside", {{B, true}, {{{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}, true}}, 0, 0},
+        {"touching B's edge from inside", {{B, true}, {{{2, -1, 0}, {1, 0, 0}, {2, 1, 0}, {2.5, 0, 0}}, true}}, 0, 0},
+        {"touching at a shared bead",
+         {{{{0, 0, 0}, {1, -1, 0}, {0, -2, 0}, {-1, -1, 0}}, true}, {{{0, 0, 1}, {-1, 1, 1}, {0, 2, 1}, {1, 1, 1}}, true}},
+         0, 0},
+        {"touching inside a corner",
+         {{{{0, 0, 0}, {2, 1, 0}, {3, 0, 0}, {2, -1, 0}}, true}, {{{0, 0, 1}, {2, 0.5, 1}, {2, -0.5, 1}}, true}}, 0, 0},
+        {"passing under B's edge at a bead and over its other edge",
+         {{B, true}, {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 2}, {4, 0, 2}, {4, -3, 2}, {0, -3, 2}}, true}}, 2, -2},
+        {"passing B's edge twice at beads, below both times",
+         {{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, true},
+          {{{1, -1, 1}, {1, 1, 1}, {3, 1, 1}, {3, -1, 1}}, true}},
+         2, 0},
+        {"an open strand from a bead on B's edge out of B, and one ending on it",
+         {{B, true}, {{{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}, false}, {{{-1, 1.5, 0}, {0, 1.5, 0}, {1, 1.5, 0}}, false}}, 1,
+         1},
+        // fixture_squares_crossing_on_beads: both crossings on a bead of each.
+        {"crossing at beads of both strands",
+         {{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {0, 2, 0}}, true},
+          {{{1, -1, 1}, {1, 0, 1}, {1, 1, 0}, {2, 1, -1}, {3, 1, -1}, {3, -1, 0}}, true}},
+         2, -2},
+    };
+    for (const auto &k : cases) {
+        set_strands(k.link);
+        const Diagram base = diagram_of_link();
+        EXPECT_EQ((int)base.plain.size(), k.crossings) << k.what << ": " << describe(base);
+        EXPECT_EQ(base.writhe, k.writhe) << k.what;
+        EXPECT_EQ(base.plain, base.pruned) << k.what;
+        for (int b = 0; b < bead_count; ++b)
+            for (int copies = 1; copies <= 2; ++copies)
+                for (double lift : {0.0, 0.01}) {
+                    std::vector<Strand> link = k.link;
+                    int c = component_of_bead(b);
+                    Path &path = link[(size_t)c].points;
+                    int at = b - component_table[c].first;
+                    Vector copy = path[(size_t)at];
+                    copy.z += lift;
+                    path.insert(path.begin() + at + 1, (size_t)copies, copy);
+                    set_strands(link);
+                    Diagram d = diagram_of_link();
+                    EXPECT_EQ(d.plain, d.pruned) << k.what << ", bead " << b;
+                    EXPECT_TRUE(d == base) << k.what << ", bead " << b << " repeated " << copies << " times, lift "
+                                           << lift << ": " << describe(d) << " against " << describe(base);
+                    set_strands(k.link);
+                }
+    }
+    // A component all of whose beads lie on one point has no edge to cross.
+    set_strands(cases[0].link);
+    const Diagram touch = diagram_of_link();
+    for (bool closed : {true, false}) {
+        set_strands(cases[0].link);
+        fixture_add_component({{1, 0, 2}, {1, 0, 2}, {1, 0, 2}}, closed);
+        EXPECT_TRUE(diagram_of_link() == touch) << (closed ? "closed" : "open");
+    }
+}
+
+TEST(Crossings, TouchAtADoubledBeadLeavesTheLinkingNumbersEven)
+{
+    OutputCapture out;
+    fixture_empty_link();
+    fixture_add_component({{1, -2, 1}, {1, 2, 1}, {3, 2, 1}, {3, -2, 1}}, true);
+    fixture_add_component({{0, -1, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}, true);
+    EXPECT_EQ(linking_numbers({.report = LINKING_MATRIX}), 0);
+    EXPECT_EQ(out.take(), "         0    1\n"
+                          "   0:    0    0\n"
+                          "   1:         0\n"
+                          "total linking numbers are 0 (signed) and 0 (unsigned)\n"
+                          "writhe is 0\n");
+    EXPECT_EQ(linking_writhe(true), 0);
+    EXPECT_EQ(out.take(), "writhe is 0\n");
 }
 
 TEST(Crossings, PlanarLinkPutsTheSecondEdgeOver)
@@ -222,16 +363,16 @@ TEST(Crossings, QuarterTurnProjectionsSeeTheTurnedDiagram)
     fixture_torus(3, 4, 140);
     int n = count_crossings(), w = writhe_of_projection();
     rotate_component(0, 'y', 0, -90.0);
-    set_xing_projection("x", 1);
+    set_xing_projection(XING_X);
     EXPECT_EQ(count_crossings(), n);
     EXPECT_EQ(writhe_of_projection(), w);
     rotate_component(0, 'y', 0, 90.0);
     rotate_component(0, 'x', 0, -90.0);
-    set_xing_projection("y", 1);
+    set_xing_projection(XING_Y);
     EXPECT_EQ(count_crossings(), n);
     EXPECT_EQ(writhe_of_projection(), w);
     rotate_component(0, 'x', 0, 90.0);
-    set_xing_projection("test", 1);
+    set_xing_projection(XING_TEST);
     EXPECT_EQ(writhe_of_projection(), w);
 }
 
@@ -239,18 +380,19 @@ TEST(Crossings, ProjectionChoiceAndItsComplaints)
 {
     ProjectionGuard guard;
     OutputCapture out;
-    set_xing_projection("y", 1);
+    set_xing_projection(XING_Y);
     EXPECT_EQ(out.take(), "current xing projection is: y\n");
-    set_xing_projection("vie", 1);
+    // The option of the code commands takes exact names and one word only.
+    read_xing_projection_option("vie", 1);
     EXPECT_EQ(out.take(), " *** unknown option, choose from:  x  y  z  view \ncurrent xing projection is: y\n");
     int saved_graphics = graphics_enabled;
     graphics_enabled = 0;
-    set_xing_projection("view", 1);
+    set_xing_projection(XING_VIEW);
     graphics_enabled = saved_graphics;
     EXPECT_EQ(out.take(), " *** only settable in graphics mode\ncurrent xing projection is: y\n");
-    set_xing_projection("x", 2);
+    read_xing_projection_option("x", 2);
     EXPECT_EQ(out.take(), "current xing projection is: y\n");
-    set_xing_projection("test", 1);
+    read_xing_projection_option("test", 1);
     EXPECT_EQ(out.take(), "current xing projection is: test\n");
     EXPECT_EQ(xing_projection.mask, 16);
 }
@@ -369,6 +511,19 @@ TEST(Crossings, PrunedScanFindsTheSameRecordsInTheSameOrder)
     fixture_torus(3, 3, 60);
     fixture_open_chain(9, 0.7, {-3, -0.2, 0.3});
     check("mixed link with crossings on beads and an open chain");
+    // The same with every bead doubled, and a touch at a doubled bead.
+    fixture_empty_link();
+    fixture_squares_crossing_on_beads();
+    std::vector<Strand> doubled;
+    for (int c = 0; c < component_count; ++c) {
+        Strand s{{}, true};
+        for (int b = component_table[c].first; b <= component_table[c].last; ++b)
+            s.points.insert(s.points.end(), 2, bead_positions[b]);
+        doubled.push_back(s);
+    }
+    set_strands(doubled);
+    fixture_add_component({{0, -1, 0.5}, {1, 0, 0.5}, {1, 0, 0.5}, {0, 1, 0.5}, {-1, 0, 0.5}}, true);
+    check("doubled beads at crossings and at a touch");
     // A random walk: short edges, many self-crossings, one long closing edge.
     fixture_empty_link();
     std::vector<Vector> walk;

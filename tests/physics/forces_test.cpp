@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include "common/random.h"
@@ -13,8 +15,7 @@
 
 namespace {
 
-using test_link::Lcg;
-using test_link::Chain;
+using Lcg = FixtureLcg;
 
 class ForcesTest : public RelaxTest {};
 
@@ -31,6 +32,53 @@ void expect_near_vector(const Vector &a, const Vector &b, double tolerance, cons
     EXPECT_NEAR(a.z, b.z, tolerance * scale) << what << " bead " << bead;
 }
 
+// The kernels of the blocked term this processor runs; the others are
+// named in the test log.
+std::vector<ElectrostaticKernel> runnable_kernels()
+{
+    std::vector<ElectrostaticKernel> kernels;
+    for (int k = 0; k < ELECTROSTATIC_KERNEL_COUNT; ++k) {
+        if (electrostatic_kernel_supported((ElectrostaticKernel)k))
+            kernels.push_back((ElectrostaticKernel)k);
+        else
+            std::cout << "[ note     ] this processor cannot run the " << electrostatic_kernel_names[k]
+                      << " kernel: not checked\n";
+    }
+    return kernels;
+}
+
+void random_forces(Lcg &g)
+{
+    for (int i = 0; i < bead_count; ++i)
+        bead_forces[i] = Vector{g.range(-1, 1), g.range(-1, 1), g.range(-1, 1)};
+}
+
+// Checks that every kernel, from the current forces, ends with the plain
+// loop's bits.  direct runs the kernels through electrostatic_blocked with
+// power k (so that links too small for the blocked form still go through
+// them), else through apply_electrostatic_force.
+void expect_kernels_give_the_loop(bool direct, int k, const std::string &what)
+{
+    std::vector<Vector> start = forces();
+    apply_electrostatic_force_reference();
+    std::vector<Vector> plain = forces();
+    ElectrostaticKernel kept = electrostatic_kernel;
+    for (ElectrostaticKernel kernel : runnable_kernels()) {
+        electrostatic_kernel = kernel;
+        std::copy(start.begin(), start.end(), bead_forces);
+        if (direct)
+            ASSERT_TRUE(electrostatic_blocked(charge_c, k));
+        else
+            apply_electrostatic_force();
+        int bead = 0;
+        while (bead < bead_count && memcmp(&plain[(size_t)bead], &bead_forces[bead], sizeof(Vector)) == 0)
+            ++bead;
+        EXPECT_EQ(bead, bead_count) << electrostatic_kernel_names[kernel] << " kernel, " << what << ", "
+                                    << bead_count << " beads: first differing bead";
+    }
+    electrostatic_kernel = kept;
+}
+
 TEST_F(ForcesTest, BlockedElectrostaticTermIsTheReferenceToTheLastBit)
 {
     Lcg g{99};
@@ -39,28 +87,90 @@ TEST_F(ForcesTest, BlockedElectrostaticTermIsTheReferenceToTheLastBit)
         sv::power = power;
         compute_force_constants();
         for (int trial = 0; trial < 12; ++trial) {
-            std::vector<Chain> chains;
+            std::vector<FixtureChain> chains;
             int components = 1 + trial % 5;
             for (int c = 0; c < components; ++c) {
                 int beads = c == 1 ? 1 + trial % 3 : 3 + (int)(g.uniform() * 90);
-                chains.push_back(test_link::random_walk(g, beads, 0.7, {g.range(-3, 3), 0, 0}, c % 2 == 0));
+                chains.push_back(fixture_random_walk(g, beads, 0.7, {g.range(-3, 3), 0, 0}, c % 2 == 0));
             }
-            test_link::set_link(chains);
-            for (int i = 0; i < bead_count; ++i)
-                bead_forces[i] = Vector{g.range(-1, 1), g.range(-1, 1), g.range(-1, 1)};
-            std::vector<Vector> start = forces();
-            apply_electrostatic_force_reference();
-            std::vector<Vector> plain = forces();
-            for (bool portable : {false, true}) {
-                electrostatic_portable_only = portable;
-                std::copy(start.begin(), start.end(), bead_forces);
-                apply_electrostatic_force();
-                ASSERT_EQ(memcmp(plain.data(), bead_forces, sizeof(Vector) * bead_count), 0)
-                    << "power " << power << " trial " << trial << " beads " << bead_count << " portable "
-                    << portable;
-            }
-            electrostatic_portable_only = false;
+            fixture_set_link(chains);
+            random_forces(g);
+            expect_kernels_give_the_loop(false, 0,
+                                         "power " + std::to_string(power) + " trial " + std::to_string(trial));
         }
+    }
+}
+
+// Link sizes around the vector widths (4 and 8 lanes, blocks of 4 and 16
+// rows) and tiny ones, one component or several, open and closed, at
+// several powers and charges; the kernels run even where the term itself
+// would take the plain loop.
+TEST_F(ForcesTest, EveryKernelIsTheReferenceAtEverySize)
+{
+    Lcg g{2024};
+    const int sizes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 18, 23, 24, 25, 31, 32, 33, 34,
+                         39, 47, 48, 49, 63, 64, 65, 79, 96, 100, 127, 128, 129, 250, 701};
+    struct Power {
+        double power;  // the setting; the repulsion power is (power + 1) / 2
+        int k;
+    };
+    const Power powers[] = {{5, 3}, {1, 1}, {3, 2}, {7, 4}, {15, 8}, {31, 16}};
+    int case_number = 0;
+    for (int n : sizes)
+        for (int shape = 0; shape < 3; ++shape) {
+            const Power &p = powers[case_number % 6];
+            sv::power = p.power;
+            sv::charge = case_number % 4 == 3 ? -2.5 : 15.0;
+            compute_force_constants();
+            // shape 0: one closed ring; 1: one open chain; 2: up to five
+            // components of mixed sizes, open and closed.
+            std::vector<FixtureChain> chains;
+            if (shape < 2) {
+                chains.push_back(fixture_random_walk(g, n, 0.6, {0, 0, 0}, shape == 0));
+            } else {
+                int left = n;
+                for (int c = 0; left > 0; ++c) {
+                    int beads = c == 4 ? left : 1 + (int)(g.uniform() * left);
+                    chains.push_back(fixture_random_walk(g, beads, 0.6, {g.range(-2, 2), 0, 0}, c % 2 == 0));
+                    left -= beads;
+                }
+            }
+            fixture_set_link(chains);
+            random_forces(g);
+            expect_kernels_give_the_loop(true, p.k, "power " + std::to_string(p.k) + " shape " +
+                                                           std::to_string(shape));
+            ++case_number;
+        }
+}
+
+// Beads on top of each other (the distance clamp), beads so far apart
+// that the denominator overflows, and forces of either sign of zero.
+TEST_F(ForcesTest, EveryKernelIsTheReferenceAtTheExtremes)
+{
+    Lcg g{7};
+    compute_force_constants();
+    for (int n : {9, 20, 37}) {
+        std::vector<Vector> points;
+        for (int i = 0; i < n; ++i) {
+            double s = i % 3 == 0 ? 1e-3 : i % 3 == 1 ? 1.0 : 1e60;
+            points.push_back(Vector{s * g.range(-1, 1), s * g.range(-1, 1), i % 5 == 0 ? 0.0 : s});
+        }
+        points[3] = points[2];
+        points[n - 1] = points[0];
+        fixture_set_link({{points, true}});
+        random_forces(g);
+        expect_kernels_give_the_loop(true, 3, "extreme coordinates");
+    }
+    // With no charge every pair adds a zero, of the sign of p_i - p_j, and
+    // the sign of a zero sum depends on every term: starting from zeros of
+    // both signs, a skipped pair must add nothing at all.
+    sv::charge = 0;
+    compute_force_constants();
+    for (int n : {3, 10, 21, 40}) {
+        fixture_set_link({fixture_random_walk(g, n, 0.7, {0, 0, 0}, true)});
+        for (int i = 0; i < bead_count; ++i)
+            bead_forces[i] = Vector{-0.0, i % 2 ? 0.0 : -0.0, -0.0};
+        expect_kernels_give_the_loop(true, 3, "no charge, zero forces");
     }
 }
 

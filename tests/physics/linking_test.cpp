@@ -69,18 +69,18 @@ TEST(Linking, TheTorusCommandBuildsTheSameLinks)
     sv::new_ = 1;
     for (int k = 1; k <= 4; ++k) {
         fixture_empty_link();
-        torus_command("", 2, 2 * k, 0, 3, 0, 0, 0, 0);
+        make_torus_knot(torus_knot_options(2, 2 * k, 0));
         ASSERT_EQ(component_count, 2);
         EXPECT_EQ(linking_number(0, 1), -k) << "T(2, " << 2 * k << ")";
     }
     fixture_empty_link();
-    torus_command("", 4, 6, 120, 3, 0, 0, 0, 0);
+    make_torus_knot(torus_knot_options(4, 6, 120));
     EXPECT_EQ(linking_number(0, 1), -6);
-    EXPECT_EQ(lnknumber_command(0, 1, 0, 0, "", "", 0), -18);
+    EXPECT_EQ(linking_writhe(false), -18);
     fixture_empty_link();
-    torus_command("", 4, -6, 120, 3, 0, 0, 0, 0);   // the mirror image
+    make_torus_knot(torus_knot_options(4, -6, 120));   // the mirror image
     EXPECT_EQ(linking_number(0, 1), 6);
-    EXPECT_EQ(lnknumber_command(0, 1, 0, 0, "", "", 0), 18);
+    EXPECT_EQ(linking_writhe(false), 18);
 }
 
 TEST(Linking, MirrorNegatesRigidMotionsKeepReversalOfOneNegates)
@@ -98,11 +98,11 @@ TEST(Linking, MirrorNegatesRigidMotionsKeepReversalOfOneNegates)
     }
     translate_link(5, -3, 2);
     EXPECT_EQ(linking_number(0, 1), -6);
-    scale_by_factors(0, "", 3, -1, 1, 1);
+    scale_by_factors(-1, 1, 1);
     EXPECT_EQ(linking_number(0, 1), 6);
-    revbeads_command("", 0, 1);
+    reverse_bead_order(0, 0, false);
     EXPECT_EQ(linking_number(0, 1), -6);
-    revbeads_command("", 1, 1);
+    reverse_bead_order(1, 1, false);
     EXPECT_EQ(linking_number(0, 1), 6);
 }
 
@@ -110,13 +110,13 @@ TEST(Linking, WritheKeepsUnderReversalAndNegatesUnderMirroring)
 {
     fixture_empty_link();
     fixture_torus(3, 5, 200);
-    int w = lnknumber_command(0, 1, 0, 0, "", "", 0);
+    int w = linking_writhe(false);
     EXPECT_EQ(w, -10);
     EXPECT_EQ(last_writhe, -10);
-    revbeads_command("", 0, 0);
-    EXPECT_EQ(lnknumber_command(0, 1, 0, 0, "", "", 0), -10);
-    scale_by_factors(0, "", 3, 1, 1, -1);
-    EXPECT_EQ(lnknumber_command(0, 1, 0, 0, "", "", 0), 10);
+    reverse_bead_order(0, component_count - 1, false);
+    EXPECT_EQ(linking_writhe(false), -10);
+    scale_by_factors(1, 1, -1);
+    EXPECT_EQ(linking_writhe(false), 10);
 }
 
 TEST(Linking, SquaresLinkedOnceAndHopfFibres)
@@ -127,10 +127,9 @@ TEST(Linking, SquaresLinkedOnceAndHopfFibres)
     fixture_empty_link();
     fixture_squares_crossing_on_beads();
     EXPECT_EQ(linking_number(0, 1), -1);
-    // Two squares in perpendicular planes, neither edge-on to the view.
+    // The same squares turned so that neither is edge-on to the view.
     fixture_empty_link();
-    fixture_add_component({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, true);
-    fixture_add_component({{0.5, 0.3, -1}, {2.5, 0.3, -1}, {2.5, -0.2, 1}, {0.5, -0.2, 1}}, true);
+    fixture_linked_squares();
     turn_everything('x', 30);
     turn_everything('y', 20);
     EXPECT_EQ(abs(linking_number(0, 1)), 1);
@@ -140,9 +139,9 @@ TEST(Linking, SquaresLinkedOnceAndHopfFibres)
     fixture_empty_link();
     int saved_new = sv::new_;
     sv::new_ = 0;
-    hopf_command(2, 90, 0, 0);
-    hopf_command(2, 60, 120, 0);
-    hopf_command(2, 150, 250, 0);
+    make_hopf_fibre(90, 0);
+    make_hopf_fibre(60, 120);
+    make_hopf_fibre(150, 250);
     sv::new_ = saved_new;
     ASSERT_EQ(component_count, 3);
     EXPECT_EQ(abs(linking_number(0, 1)), 1);
@@ -155,7 +154,7 @@ TEST(Linking, MatrixTotalsAndWritheLines)
     OutputCapture out;
     fixture_empty_link();
     fixture_torus(3, 3, 90);
-    EXPECT_EQ(lnknumber_command(1, 0, 0, 0, "", "", 0), -6);
+    EXPECT_EQ(linking_numbers({.report = LINKING_MATRIX}), -6);
     EXPECT_EQ(out.take(), "         0    1    2\n"
                           "   0:    0   -1   -1\n"
                           "   1:         0   -1\n"
@@ -163,14 +162,18 @@ TEST(Linking, MatrixTotalsAndWritheLines)
                           "total linking numbers are -3 (signed) and 3 (unsigned)\n"
                           "writhe is -6\n");
     EXPECT_EQ(last_linking_total, 3);
-    lnknumber_command(1, 0, 2, 1, "2", "1", 2);
+    linking_numbers({.report = LINKING_PAIR, .components_named = true, .first = 2, .second = 1});
     EXPECT_EQ(out.take(), "linking number of #1 with #2 is -1\nwrithe is -6\n");
-    lnknumber_command(1, 0, 0, 0, "?", "", 1);
+    linking_numbers({.report = LINKING_PAIR_LIST});
     EXPECT_EQ(out.take(), "0, 1: -1.000000\n0, 2: -1.000000\n1, 2: -1.000000\nwrithe is -6\n");
-    EXPECT_EQ(lnknumber_command(1, 0, 0, 5, "0", "5", 2), 0);
+    EXPECT_EQ(linking_numbers({.report = LINKING_PAIR, .components_named = true, .first = 0, .second = 5}), 0);
     EXPECT_EQ(out.take(), " *** no component with that number (5)\n");
-    EXPECT_EQ(lnknumber_command(1, 0, -1, 1, "-1", "1", 2), 0);
+    EXPECT_EQ(linking_numbers({.report = LINKING_PAIR, .components_named = true, .first = -1, .second = 1}), 0);
     EXPECT_EQ(out.take(), " *** no component with that number (-1)\n");
+    // The command's forms reach the same reports.
+    EXPECT_EQ(run_command("lnknumber 2 1"), "linking number of #1 with #2 is -1\nwrithe is -6\n");
+    EXPECT_EQ(run_command("lnknumber ?"), "0, 1: -1.000000\n0, 2: -1.000000\n1, 2: -1.000000\nwrithe is -6\n");
+    EXPECT_EQ(run_command("lnknumber 0 5"), " *** no component with that number (5)\n");
 }
 
 TEST(Linking, MethodSwitchesAndTheNewMethodCountsOnlyBetweenComponents)
@@ -178,19 +181,16 @@ TEST(Linking, MethodSwitchesAndTheNewMethodCountsOnlyBetweenComponents)
     OutputCapture out;
     fixture_empty_link();
     fixture_torus(4, 6, 120);
-    lnknumber_command(1, 0, 0, 0, "m", "", 1);
-    EXPECT_EQ(out.take(), "using old method to compute linking number\n");
-    lnknumber_command(1, 0, 0, 0, "method", "n", 2);
-    EXPECT_EQ(out.take(), "using new method to compute linking number\n");
-    lnknumber_command(1, 0, 0, 0, "", "", 0);
+    EXPECT_EQ(run_command("lnknumber m"), "using old method to compute linking number\n");
+    EXPECT_EQ(run_command("lnknumber method n"), "using new method to compute linking number\n");
+    linking_numbers({.report = LINKING_MATRIX});
     EXPECT_EQ(out.take(), "         0    1\n"
                           "   0:    0   -6\n"
                           "   1:         0\n"
                           "total linking numbers are -6 (signed) and 6 (unsigned)\n");
-    lnknumber_command(1, 0, 0, 0, "method", "sideways", 2);
-    EXPECT_EQ(out.take(), " *** unknown option, choose one of: new   old\n\n");
+    EXPECT_EQ(run_command("lnknumber method sideways"), " *** unknown option, choose one of: new   old\n\n");
     EXPECT_EQ(lnknumber_method, 1);
-    lnknumber_command(1, 0, 0, 0, "method", "old", 2);
+    set_linking_method(0);
     EXPECT_EQ(out.take(), "using old method to compute linking number\n");
     EXPECT_EQ(crossings_between_components_only, 0);
 }
@@ -201,7 +201,7 @@ TEST(Linking, ManyComponentsSkipTheConsoleMatrix)
     fixture_empty_link();
     for (int k = 0; k < LINKING_MATRIX_PRINT_LIMIT; ++k)
         fixture_square(1.0, {3.0 * k, 0, 0});
-    lnknumber_command(1, 0, 0, 0, "", "", 0);
+    linking_numbers({.report = LINKING_MATRIX});
     EXPECT_EQ(out.take(), "total linking numbers are 0 (signed) and 0 (unsigned)\nwrithe is 0\n");
 }
 
@@ -214,7 +214,7 @@ TEST(Linking, FileHoldsTheUpperHalf)
     int fd = mkstemp(name);
     ASSERT_GE(fd, 0);
     close(fd);
-    lnknumber_command(1, 0, 0, 0, name, "", 1);
+    linking_numbers({.report = LINKING_MATRIX, .file_name = name});
     std::ifstream in(name);
     std::stringstream text;
     text << in.rdbuf();
@@ -227,9 +227,9 @@ TEST(Linking, OpenComponentsSuitTheWritheOnly)
     OutputCapture out;
     fixture_empty_link();
     fixture_open_chain(5);
-    EXPECT_EQ(lnknumber_command(1, 1, 0, 0, "", "", 0), 0);
+    EXPECT_EQ(linking_writhe(true), 0);
     EXPECT_EQ(out.take(), "writhe is 0\n");
     EXPECT_EQ(crossings_need_closed, 1);
-    EXPECT_EQ(lnknumber_command(1, 0, 0, 0, "", "", 0), 0);
+    EXPECT_EQ(linking_numbers({.report = LINKING_MATRIX}), 0);
     EXPECT_EQ(out.take(), " *** Can't work with that thing!  Need all components closed!  Component #0 is open!!\n");
 }

@@ -10,7 +10,6 @@
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "physics/physics.h"
-#include "physics/test_link.h"
 
 class RelaxTest : public ::testing::Test {
   protected:

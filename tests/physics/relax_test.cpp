@@ -156,6 +156,37 @@ TEST_F(RunControlTest, RmsgoEndsAtItsDistanceOrSaysWhyNot)
     EXPECT_EQ(relax_running, 0);
 }
 
+TEST_F(RunControlTest, RmsgoStopsOnceTheLinkHasSettled)
+{
+    // A ring of 8 beads grows to its balanced size within a hundred steps;
+    // after that a step only flips the last bits of some coordinates.
+    sv::rmsmax = 20000;
+    fixture_empty_link();
+    fixture_ring(8, 1.0);
+    run_command("rmsgo init");
+    std::string out = run_command("rmsgo 100");
+    EXPECT_EQ(out.rfind(" *** no bead moved in step ", 0), 0u) << out;
+    EXPECT_EQ(rmsgo_end, RMSGO_STILL);
+    EXPECT_LT(sv::iteration, 1000);
+    EXPECT_EQ(relax_running, 0);
+    // It had settled: a thousand more steps take it nowhere.
+    run_command("rmsgo init");
+    run_command("ago 1000");
+    EXPECT_LT(displacement_norm(), 1e-8);
+
+    // Two squares still drifting apart slowly are not taken for settled.
+    fixture_empty_link();
+    fixture_square(2.0, {0, 0, 0});
+    fixture_square(2.0, {5, 0, 0});
+    run_command("ago 2000");
+    sv::rmsmax = 3000;
+    run_command("rmsgo init");
+    out = run_command("rmsgo 100");
+    EXPECT_EQ(out.rfind(" *** rmsgo stopped at its step limit (rmsmax = 3000), displacement ", 0), 0u) << out;
+    EXPECT_EQ(rmsgo_end, RMSGO_STEP_LIMIT);
+    EXPECT_GT(displacement_norm(), 1e-3);
+}
+
 }  // namespace
 
 namespace {

@@ -10,6 +10,7 @@
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "fixtures/windows.h"
+#include "physics/relax.h"
 #include "render/gl_matrix.h"
 #include "render/render.h"
 
@@ -51,7 +52,7 @@ TEST_F(CameraTest, TheViewTransformMovesProjectedPoints)
     mark_projection_stale();
     project_point(out, p);
     EXPECT_NEAR(out[0], 400, 1e-9) << "scaled to 2, moved back by 2";
-    rotate_view("z", 2, 90);
+    rotate_turn(TURN_KNOT_Z, 90);
     sv::trx = 0;
     sv::scale = 1;
     project_point(out, p);
@@ -61,8 +62,8 @@ TEST_F(CameraTest, TheViewTransformMovesProjectedPoints)
 
 TEST_F(CameraTest, UnprojectInvertsProject)
 {
-    rotate_view("x", 2, 25);
-    rotate_view("j", 2, -60);
+    rotate_turn(TURN_KNOT_X, 25);
+    rotate_turn(TURN_SCREEN_Y, -60);
     sv::try_ = 0.7;
     sv::scale = 1.3;
     mark_projection_stale();
@@ -77,7 +78,7 @@ TEST_F(CameraTest, UnprojectInvertsProject)
 
 TEST_F(CameraTest, UnprojectingToTheCameraIgnoresTheKnotRotation)
 {
-    rotate_view("y", 2, 90);
+    rotate_turn(TURN_KNOT_Y, 90);
     sv::scale = 3;
     mark_projection_stale();
     double centre[3] = {400, 400, 0}, out[3];
@@ -168,6 +169,18 @@ TEST_F(CameraTest, OrthoHalfSizesFollowTheWindow)
     project_point(out, p);
     EXPECT_NEAR(out[0], 800, 1e-9);
     EXPECT_NEAR(out[1], 800, 1e-9);
+    // Projecting again takes the half-width from the window as it is now,
+    // unless it was given.
+    window_slots[VIEW_SLOT].width = 1200;
+    reapply_projection();
+    EXPECT_DOUBLE_EQ(projection_params.ortho_x, 6);
+    EXPECT_DOUBLE_EQ(projection_params.ortho_y, 2);
+    EXPECT_DOUBLE_EQ(projection_params.ortho_z, 22);
+    set_ortho(3, 2, 5, false);
+    window_slots[VIEW_SLOT].width = 800;
+    reapply_projection();
+    EXPECT_DOUBLE_EQ(projection_params.ortho_x, 3);
+    EXPECT_DOUBLE_EQ(projection_params.ortho_z, 5);
 }
 
 TEST_F(CameraTest, CoupledCameraKeepsFovTimesDistance)
@@ -223,6 +236,29 @@ TEST_F(CameraTest, ProjectAlongTwoBeads)
     fixture_empty_link();
 }
 
+// Flying follows a component: every relaxation step puts the eye on the
+// line from the origin through the component's centre, half as far again
+// beyond the centre as the component's bounding box is across, looking
+// back at the origin.
+TEST_F(CameraTest, EachRelaxationStepMovesTheFlyingEye)
+{
+    OutputCapture out;
+    fixture_empty_link();
+    fixture_square(2.0, {3, 0, 0});
+    run_command("fly follow 0");
+    relax_running = program_running = 1;
+    relax_step();
+    relax_running = 0;
+    run_command("fly follow -1");
+    double eye_distance = 3 + 1.5 * std::sqrt(8.0);
+    double centre[3] = {3, 0, 0}, seen[3];
+    for (int r = 0; r < 3; ++r)
+        seen[r] = lookat_matrix[r] * centre[0] + lookat_matrix[4 + r] * centre[1] + lookat_matrix[8 + r] * centre[2] +
+                  lookat_matrix[12 + r];
+    expect_point(seen, 0, 0, 3 - eye_distance, 1e-9, "the centre straight ahead of the eye");
+    fixture_empty_link();
+}
+
 TEST_F(CameraTest, BlinkStoresCommandLinesAndStartsATimedStep)
 {
     OutputCapture out;
@@ -248,6 +284,11 @@ TEST_F(CameraTest, BlinkStoresCommandLinesAndStartsATimedStep)
     run_command("blink init");
     EXPECT_EQ(blink_state.count, 0);
     EXPECT_EQ(blink_state.blinking, 0);
+    // The emptied list takes new blinkers in the places of the old ones.
+    run_command("blink add c");
+    run_command("blink add d");
+    EXPECT_EQ(run_command("blink ?"), "blinking: `load c' `load d' at interval 0.50 seconds\n");
+    run_command("blink init");
 }
 
 TEST_F(CameraTest, AspectRatioFitting)

@@ -13,12 +13,7 @@
 // n beads evenly on a circle of radius r in the plane z = centre.z.
 inline std::vector<Vector> circle_points(int n, double r, Vector centre = {0, 0, 0})
 {
-    std::vector<Vector> p;
-    for (int i = 0; i < n; ++i) {
-        double t = 2 * M_PI * i / n;
-        p.push_back({centre.x + r * cos(t), centre.y + r * sin(t), centre.z});
-    }
-    return p;
+    return fixture_ring_points(n, r, centre);
 }
 
 // The link made of the given closed loops (after emptying it).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "command/command.h"
@@ -200,8 +201,8 @@ TEST_F(DrawPass, ClosingJoinsTheLastRingToTheFirstAtTheNearestOffset)
     EXPECT_TRUE(same(capture.quads[total - n].vertices[0], capture.quads[total - 2 * n].vertices[3]));
 }
 
-// `test twist` carries the sign of the mismatch: the twist that closes
-// the tube is its negative.
+// `test twist` is the twist that closes the tube: drawn again with it, the
+// last ring meets the first.
 TEST_F(DrawPass, PlanarLoopNeedsNoTwistAndTheMeasuredTwistClosesATwistedOne)
 {
     loops_link({circle_points(20, 3)});
@@ -213,9 +214,14 @@ TEST_F(DrawPass, PlanarLoopNeedsNoTwistAndTheMeasuredTwistClosesATwistedOne)
     double before = sv::best_twist;
     ASSERT_GT(before, 1e-3);
     EXPECT_DOUBLE_EQ(fabs(sv::test_twist), before);
-    sv::twist = -sv::test_twist;
+    double closing = sv::test_twist;
+    sv::twist = closing;
     draw(12, 3);
     EXPECT_LT(sv::best_twist, 0.01 * before);
+    // Turned the other way the rings only part further.
+    sv::twist = -closing;
+    draw(12, 3);
+    EXPECT_GT(sv::best_twist, before);
 }
 
 // The sense of a primitive's vertices relative to its normal: +1 when
@@ -249,6 +255,148 @@ TEST_F(DrawPass, EndDiscsCloseTheTubeFacingOutwardsWoundLikeTheTube)
         }
         EXPECT_EQ(winding(*disc), tube);
     }
+}
+
+// Nearest point to p on the segment from a to b.
+Vector nearest_on_segment(const Vector &p, const Vector &a, const Vector &b)
+{
+    Vector ab, ap, out;
+    sub_vector(&ab, &b, &a);
+    sub_vector(&ap, &p, &a);
+    double len2 = dot_vector(&ab, &ab), t = len2 > 0 ? dot_vector(&ap, &ab) / len2 : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    mult_vector(&out, &ab, t);
+    add_vector(&out, &a, &out);
+    return out;
+}
+
+// Nearest point to p on the polyline through the beads of component c
+// (closed back to its first bead when the component is closed).
+Vector nearest_on_component(const Vector &p, int c)
+{
+    const Component &comp = component_table[c];
+    Vector best = bead_positions[comp.first];
+    for (int b = comp.first; b <= comp.last; ++b) {
+        if (b == comp.last && !comp.closed)
+            break;
+        Vector q = nearest_on_segment(p, bead_positions[b], bead_positions[bead_next[b]]);
+        if (distance(p, q) < distance(p, best))
+            best = q;
+    }
+    return best;
+}
+
+// The polygon's own normal by the right-hand rule (Newell's sum): it
+// points to the side from which the vertices turn anticlockwise.
+Vector right_hand_normal(const std::vector<Vector> &v)
+{
+    Vector n = {0, 0, 0};
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Vector &a = v[i], &b = v[(i + 1) % v.size()];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return n;
+}
+
+// A surface primitive faces outwards from the path (given as its nearest
+// point to a vertex): every normal points away from the path, and the
+// vertices turn anticlockwise about every normal, as GL's front faces do.
+template <typename Nearest>
+void expect_faces_away_from_path(const CapturedPrimitive &q, Nearest nearest, const std::string &what)
+{
+    Vector turn = right_hand_normal(q.vertices);
+    for (size_t i = 0; i < q.vertices.size(); ++i) {
+        Vector out, at = nearest(q.vertices[i]);
+        sub_vector(&out, &q.vertices[i], &at);
+        if (length_vector(&out) > 1e-9) {  // an arrow's tip lies on its axis
+            EXPECT_GT(dot_vector(&q.normals[i], &out), 0) << what << ", vertex " << i;
+        }
+        EXPECT_GT(dot_vector(&q.normals[i], &turn), 0) << what << ", vertex " << i << " turns clockwise";
+    }
+}
+
+// Every surface the pass emits through the table, on closed, knotted,
+// twisted and open paths: quads face away from the bead polyline, wound
+// anticlockwise seen from outside; end discs face away from the tube.
+TEST_F(DrawPass, SurfacesFaceOutwardsWoundAnticlockwiseSeenFromOutside)
+{
+    struct Case {
+        const char *what;
+        int shape;  // 0 circle, 1 trefoil, 2 bent open chain
+        uint32_t mode;
+        int drecaps;
+        double twist;
+    } cases[] = {
+        {"closed tube", 0, DRAW_SMOOTH, 3, 0},
+        {"knotted tube", 1, DRAW_SMOOTH, 3, 0},
+        {"twisted tube", 1, DRAW_SMOOTH, 3, 40},
+        {"Frenet tube", 1, DRAW_FRENET, 3, 0},
+        {"cylinders", 1, DRAW_CYLINDERS, 3, 0},
+        {"mitred cylinders", 1, DRAW_MITRED, 3, 0},
+        {"all-edge cylinders", 1, DRAW_ALL_EDGES, 3, 0},
+        {"open mitred cylinders", 2, DRAW_MITRED, 3, 0},
+        {"open tube, round caps", 2, DRAW_SMOOTH, 3, 0},
+        {"open tube, cylinder caps", 2, DRAW_SMOOTH, 1, 0},
+        {"open tube, extended caps", 2, DRAW_SMOOTH, 2, 0},
+    };
+    for (const Case &c : cases) {
+        if (c.shape == 0)
+            loops_link({circle_points(24, 3)});
+        else if (c.shape == 1)
+            trefoil_link(60);
+        else {
+            fixture_empty_link();
+            fixture_add_component({{0, 0, 0}, {1, 0, 0}, {2, 0.4, 0}, {2.8, 0.6, 0.6}, {3.4, 0.2, 1.3}}, false);
+        }
+        knot_drawing_mode = c.mode;
+        sv::drecaps = c.drecaps;
+        sv::twist = c.twist;
+        sv::cyl_rad = 0.15;
+        draw(12, 4);
+        ASSERT_FALSE(capture.quads.empty()) << c.what;
+        for (size_t k = 0; k < capture.quads.size(); ++k)
+            expect_faces_away_from_path(
+                capture.quads[k], [](const Vector &p) { return nearest_on_component(p, 0); },
+                std::string(c.what) + ", quad " + std::to_string(k));
+        const Component &comp = component_table[0];
+        bool round_caps = c.mode == DRAW_SMOOTH && c.shape == 2 && c.drecaps == 3;
+        ASSERT_EQ(capture.polygons.size(), round_caps ? 2u : 0u) << c.what;
+        for (const CapturedPrimitive &disc : capture.polygons) {
+            // The disc closes the end nearer to it, facing away from the
+            // neighbouring bead.
+            Vector centre = {0, 0, 0}, away;
+            for (const Vector &v : disc.vertices)
+                add_vector(&centre, &centre, &v);
+            mult_vector(&centre, &centre, 1.0 / disc.vertices.size());
+            bool at_start =
+                distance(centre, bead_positions[comp.first]) < distance(centre, bead_positions[comp.last]);
+            int end = at_start ? comp.first : comp.last, neighbour = at_start ? bead_next[end] : bead_prev[end];
+            sub_vector(&away, &bead_positions[end], &bead_positions[neighbour]);
+            Vector turn = right_hand_normal(disc.vertices);
+            for (const Vector &n : disc.normals) {
+                EXPECT_GT(dot_vector(&n, &away), 0) << c.what;
+                EXPECT_GT(dot_vector(&n, &turn), 0) << c.what << ": the disc turns clockwise";
+            }
+        }
+    }
+
+    // The shaft and head of a vector arrow (drawn only with graphics).
+    graphics_enabled = 1;
+    install_capture_table();
+    Vector base = {1, 2, 3}, v = {0.5, -1, 2}, tip;
+    draw_vector_arrow(&base, &v, 2.0, 7, 22, 42, 12);
+    graphics_enabled = 0;
+    ASSERT_EQ((int)capture.polygons.size(), 2 * sv::nsegments);
+    // The axis runs from the base through the shaft's end (base + 2 v) to
+    // the head's tip, 42 - 12 arrow units further on.
+    mult_vector(&tip, &v, 2.0 + (42 - 12) * sv::ascale / length_vector(&v));
+    add_vector(&tip, &base, &tip);
+    for (size_t k = 0; k < capture.polygons.size(); ++k)
+        expect_faces_away_from_path(
+            capture.polygons[k], [&](const Vector &p) { return nearest_on_segment(p, base, tip); },
+            "arrow polygon " + std::to_string(k));
 }
 
 TEST_F(DrawPass, OneBeadComponentsDrawNothingDegenerate)
