@@ -137,7 +137,7 @@ static void connect_physics_and_editing()
     p.display_function = &display_function;
     p.view_transform_off = &view_transform_off;
     p.fly_step = fly_step;
-    p.rotors_on = &rotors_on;
+    p.rotors_present = &rotors_present;
     p.step_rotors = step_rotors;
     p.project_point = project_point;
     p.projection_cache_state = &projection_cache_state;
@@ -183,6 +183,7 @@ static void connect_render()
     export_upcalls = {emit_plain_quad, begin_plain_polygon, begin_deformed_polygon,
                       default_drawing_functions.end_quads};
     extras_upcalls.emit_normal = emit_current_normal;
+    extras_upcalls.draw_rotors = draw_rotors;
 }
 
 void connect_subsystems()

@@ -406,7 +406,7 @@ int trough_action(CommandArgs &args)
 {
     const char *w = args.words[1];
     if (match_prefix(w, "xsect"))
-        return command_not_available(args);
+        install_trough_section();
     if (match_prefix(w, "print")) {
         for (int i = 0; i < sv::nsegments; ++i) {
             double c, s;

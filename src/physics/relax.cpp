@@ -61,7 +61,7 @@ static void add_force_terms()
         apply_segment_force();
     if (pull_state)
         apply_mouse_pull();
-    if (*physics_upcalls.rotors_on)
+    if (*physics_upcalls.rotors_present)
         physics_upcalls.step_rotors();
 }
 

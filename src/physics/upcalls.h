@@ -44,7 +44,8 @@ struct PhysicsUpcalls {
     // Set while `fly` moves the eye: each step flies it a step.
     uint8_t *view_transform_off;
     void (*fly_step)();
-    int *rotors_on;
+    // Set once a rotor was made: each step turns the rotors.
+    int *rotors_present;
     void (*step_rotors)();
     // Window coordinates (x, y, depth) of a knot-space point, and the cache
     // of the view's matrices they use.

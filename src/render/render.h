@@ -55,6 +55,9 @@
 //   windows.h            window slots, opening, redisplay, layouts
 //   command_window.h     the Command Window's text
 //   draw_commands.h      the command handlers of the drawing
+//   rotors.h             rotors, `rotor`, the trough section, the
+//                        per-component draw styles of `dfunc new`
+//   function_language.h  the tube radius hook, `surface`, `cmask`
 //   upcalls.h            what these call on the top floor
 // Internal (used only in this folder, not included here)
 //   breakup.h            quad deformations of the broken modes
@@ -133,11 +136,13 @@
 #include "render/draw_commands.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
+#include "render/function_language.h"
 #include "render/gl_state.h"
 #include "render/lights.h"
 #include "render/materials.h"
 #include "render/modes.h"
 #include "render/primitives.h"
+#include "render/rotors.h"
 #include "render/tube_frames.h"
 #include "render/upcalls.h"
 #include "render/view_display.h"
@@ -182,17 +187,6 @@ void accbuffer_frame();
 // Enable, scissor and textures (textures.cpp): set while the knot is drawn
 // with a 2-D texture.
 extern int texture_enabled;
-
-// Rotors and component draw styles (rotors.cpp): the rotors are on and
-// turn each relaxation step; the scene-draw function of `dfunc new` draws
-// each component by its style letters.
-extern int rotors_on;
-void step_rotors();
-void draw_components_by_style();
-
-// The function language and surfaces (function_language.cpp): sets
-// `tube_radius` before every ring of a tube path.
-void tube_radius_hook();
 
 // The mouse trackball (trackball.cpp): points the trackball's scale and x,
 // y translation at three doubles; the mouse callbacks of the viewing and

@@ -32,6 +32,8 @@
 #include "render/lights.h"
 #include "render/materials.h"
 #include "render/primitives.h"
+#include "extras/extras.h"
+#include "render/rotors.h"
 
 namespace {
 
@@ -716,6 +718,67 @@ TEST_F(GlView, GloptionSetsPolygonModeAndRefusesUnknownWords)
     EXPECT_EQ(run_command("gloption wobble"),
               " *** Unknown option, choose from: polygonmode  shademodel  backface\nsilhouette  tess  reset\n");
     EXPECT_EQ(sv::dirty, 0);
+}
+
+TEST_F(GlView, CmaskWritesOnlyTheChosenChannels)
+{
+    glClearColor(0.2f, 0.4f, 0.6f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    run_command("cmask 1 0 0");
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_TRUE(mask[0] && !mask[1] && !mask[2] && mask[3]);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    Image image = read_window();
+    const unsigned char *p = image.at(SIZE / 2, SIZE / 2);
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1], 102);
+    EXPECT_EQ(p[2], 153);
+    // Without values every channel is written again.
+    run_command("cmask");
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    image = read_window();
+    p = image.at(SIZE / 2, SIZE / 2);
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1], 255);
+    EXPECT_EQ(p[2], 255);
+    run_command("cmask 0 1 0 0");
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_TRUE(!mask[0] && mask[1] && !mask[2] && !mask[3]);
+    run_command("cmask");
+    set_background_colour(sv::background);
+}
+
+// The display specials draw the shown rotors: the track in the rotor's
+// colour, unlit.
+TEST_F(GlView, SpecialsDrawTheRotorTracks)
+{
+    reset_rotors();
+    run_command("rotor colour #00ff00 add R");
+    auto green_near = [](const Image &image, int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const unsigned char *q = image.at(x + dx, y + dy);
+                if (q[0] == 0 && q[1] == 255 && q[2] == 0)
+                    return true;
+            }
+        return false;
+    };
+    int x, y;
+    project(-2, 0, 0, &x, &y);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_specials();
+    glFinish();
+    EXPECT_TRUE(green_near(read_window(), x, y));
+    run_command("rotor noshow R");
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_specials();
+    glFinish();
+    EXPECT_FALSE(green_near(read_window(), x, y));
+    reset_rotors();
 }
 
 }  // namespace
