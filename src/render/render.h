@@ -23,6 +23,8 @@
 //   fog.h                `fog`
 //   lights.h             the GL lights, `light`, `gloption`
 //   modes.h              interaction modes, `idlefunc`, `moire`
+//   trackball.h          the mouse trackball, `trackmouse`'s flags
+//   accbuffer.h          the accumulation buffer, `accbuffer`
 //   draw_commands.h      the command handlers
 //
 // The windows (window slots, the view window's frame, the camera and the
@@ -32,6 +34,7 @@
 #include <cstdint>
 
 #include "model/vector.h"
+#include "render/accbuffer.h"
 #include "render/camera.h"
 #include "render/colour_function.h"
 #include "render/command_window.h"
@@ -41,6 +44,7 @@
 #include "render/materials.h"
 #include "render/modes.h"
 #include "render/primitives.h"
+#include "render/trackball.h"
 #include "render/tube_frames.h"
 #include "render/view_display.h"
 #include "render/windows.h"
@@ -76,11 +80,6 @@ void display_stereo();
 void display_sidebyside();
 void stereo_set_camera(const Vector *eye, const Vector *direction, const Vector *up);
 
-// The accumulation buffer (accbuffer.cpp): its switch, read by conditions,
-// and its per-frame step.
-extern int accbuffer_on;
-void accbuffer_frame();
-
 // Enable, scissor and textures (textures.cpp): set while the knot is drawn
 // with a 2-D texture.
 extern int texture_enabled;
@@ -95,10 +94,3 @@ void draw_components_by_style();
 // The function language and surfaces (function_language.cpp): sets
 // `tube_radius` before every ring of a tube path.
 void tube_radius_hook();
-
-// The mouse trackball (trackball.cpp): points the trackball's scale and x,
-// y translation at three doubles; the mouse callbacks of the viewing and
-// relaxation modes.
-void trackball_set_target(double *scale, double *x, double *y);
-void trackball_mouse_callback(int button, int state, int x, int y);
-void trackball_motion_callback(int x, int y);
