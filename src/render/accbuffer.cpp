@@ -268,6 +268,13 @@ int accbuffer_action(CommandArgs &args)
     const char *word = args.words[1];
     bool has_value = args.nargs >= 2;
     double value = args.reals[1];
+    // A factor or depth that is not a number would set 0 unseen.
+    bool takes_value = match_prefix(word, "depth") || match_prefix(word, "decay") || match_prefix(word, "accum") ||
+                       match_prefix(word, "return");
+    if (takes_value && has_value && !is_number_kind(args.kinds[1])) {
+        complain_s("!unknown option `%s'", args.words[2]);
+        return 1;
+    }
     if (match_prefix(word, "depth")) {
         accbuffer_depth_command(has_value ? &value : nullptr);
         return 1;
