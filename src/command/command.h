@@ -144,7 +144,6 @@ extern char *last_script_name;
 extern int scripts_enabled;
 extern int function_keys_quiet;
 extern int reading_script;
-extern uint8_t hardware_accum_available;
 extern int distribution_version;
 
 constexpr double QUORVANE_VERSION = 1.0;

@@ -75,7 +75,7 @@ const CommandEntry command_table[] = {
     {"anout", command_not_available},
     {"anaglyph", command_not_available},
     {"abcd", command_not_available},
-    {"accbuffer", command_not_available},
+    {"accbuffer", accbuffer_action},
     {"alias", alias_action},
     {"aa", command_not_available},
     {"alternate", command_not_available},
@@ -395,7 +395,7 @@ const CommandEntry command_table[] = {
     {"test", command_not_available},
     {"trough", trough_action},
     {"ted", command_not_available},
-    {"trackmouse", command_not_available},
+    {"trackmouse", trackmouse_action},
     {"twist", twist_action},
     // u
     {"unknot", unknot_action},

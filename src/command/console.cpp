@@ -26,7 +26,6 @@ char *last_script_name = nullptr;
 int scripts_enabled = 1;
 int function_keys_quiet = 0;
 int reading_script = 0;
-uint8_t hardware_accum_available = 0;
 int distribution_version = 0;
 static const char *build_host_name = QUORVANE_BUILD_HOST;
 

@@ -28,4 +28,6 @@ int prompt_action(CommandArgs &args);
 int version_action(CommandArgs &args);
 int glinfo_action(CommandArgs &args);
 int glmatrix_action(CommandArgs &args);
+// `trackmouse` (trackmouse_command.cpp).
+int trackmouse_action(CommandArgs &args);
 int trough_action(CommandArgs &args);

@@ -481,6 +481,17 @@ static void gl_state_init()
     glEnable(GL_CULL_FACE);
 }
 
+// -accum on a display that cannot give an accumulation buffer: said once,
+// and the window opens without one instead of GLUT ending the program.
+static void drop_impossible_accum()
+{
+    if (!(display_mode & GLUT_ACCUM) || glutGet(GLUT_DISPLAY_MODE_POSSIBLE))
+        return;
+    complain("the display has no accumulation buffer: the view window opens without one");
+    display_mode &= ~GLUT_ACCUM;
+    glutInitDisplayMode(display_mode);
+}
+
 static void open_first_window()
 {
     if (sv::Debug) {
@@ -488,6 +499,7 @@ static void open_first_window()
         fflush(stdout);
     }
     glutInitDisplayMode(display_mode);
+    drop_impossible_accum();
     if (sv::Debug) {
         printf(" open_view_window :");
         fflush(stdout);

@@ -83,6 +83,9 @@ int nearest_bead_to_ray(const Vector *point, const Vector *direction);
 // Edit mode and its mouse operations (edit_mode.cpp)
 // ---------------------------------------------------------------------------
 
+// 1 while a letter key is held in the view window (the trackball keeps its
+// axis constraint meanwhile).
+extern int edit_key_held;
 // Edit mode on or off.
 void set_edit_mode(int on);
 // The key handler of edit mode: every view-window key but ESC, with 1 on

@@ -4,6 +4,7 @@
 #include "edit/edit.h"
 
 int edit_pick_indices[2] = {-1, -1};
+int edit_key_held = 0;
 int drag_push = 0;
 int drag_push_sign = 1;
 Vector drag_ray = {0, 0, 1};

@@ -1,4 +1,7 @@
-// The clip plane.  Not built yet: no plane clips the view.
+// The clip plane.  Not built yet: no plane clips the view, so there
+// is no plane to update.
 #include "extras/extras.h"
 
 int clip_plane_on = 0;
+
+void update_clip_plane() {}

@@ -93,6 +93,9 @@ void draw_specials();
 
 // Frames drawn since the last user input (the Return key clears it).
 extern int frames_since_input;
+// Frames counted towards the frame-rate readout's average (a mouse drag
+// starts a new average).
+extern int fps_frame_count;
 // The overlay readouts selected by special_mode.
 void draw_monitor_readouts();
 
@@ -123,6 +126,8 @@ extern FILE *sphere_output_file;
 // ---------------------------------------------------------------------------
 
 extern int clip_plane_on;
+// Sets GL clip plane 0 from the plane under the present view transform.
+void update_clip_plane();
 
 // ---------------------------------------------------------------------------
 // Axes, grid, labels, attitude and orientation arrows (axes.cpp)
@@ -230,6 +235,9 @@ void shm_start();
 // The quit handshake with the shared-memory peer.
 void shm_notify_quit(int is_child);
 void shm_poll();
+// Copies this process's shared parameters (par0 to par9, scale, cyl-rad)
+// into the shared block.
+void shm_publish_parameters();
 
 // ---------------------------------------------------------------------------
 // Plug-in libraries (plugins.cpp)

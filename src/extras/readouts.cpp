@@ -3,5 +3,6 @@
 #include "extras/extras.h"
 
 int frames_since_input = 0;
+int fps_frame_count = 0;
 
 void draw_monitor_readouts() {}

@@ -7,3 +7,5 @@ void shm_start() {}
 void shm_notify_quit(int) {}
 
 void shm_poll() {}
+
+void shm_publish_parameters() {}

@@ -123,5 +123,9 @@ void init_menus();
 extern uint8_t txt_subwindows;
 // Draws the text objects, in window coordinates.
 void txt_render();
+// Offers a view-window click to the text objects: true when they took it.
+bool txt_handle_click(int button, int state, int x, int y);
+// Pointer motion while a click that the text objects took is held.
+void txt_subwindow_motion(int x, int y);
 // Deletes every text object that belongs to the knot.
 void txt_delete_knot_texts();

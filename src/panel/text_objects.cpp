@@ -1,9 +1,13 @@
 // Text objects drawn over the view window.  Not built yet: there are none
-// to draw or to delete.
+// to draw, to delete or to click.
 #include "panel/panel.h"
 
 uint8_t txt_subwindows = 0;
 
 void txt_render() {}
+
+bool txt_handle_click(int, int, int, int) { return false; }
+
+void txt_subwindow_motion(int, int) {}
 
 void txt_delete_knot_texts() {}

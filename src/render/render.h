@@ -58,6 +58,8 @@
 //   rotors.h             rotors, `rotor`, the trough section, the
 //                        per-component draw styles of `dfunc new`
 //   function_language.h  the tube radius hook, `surface`, `cmask`
+//   trackball.h          the mouse trackball, `trackmouse`'s flags
+//   accbuffer.h          the accumulation buffer, `accbuffer`
 //   upcalls.h            what these call on the top floor
 // Internal (used only in this folder, not included here)
 //   breakup.h            quad deformations of the broken modes
@@ -129,6 +131,7 @@
 #include <cstdint>
 
 #include "model/vector.h"
+#include "render/accbuffer.h"
 #include "render/camera.h"
 #include "render/colour_command.h"
 #include "render/colour_function.h"
@@ -143,6 +146,7 @@
 #include "render/modes.h"
 #include "render/primitives.h"
 #include "render/rotors.h"
+#include "render/trackball.h"
 #include "render/tube_frames.h"
 #include "render/upcalls.h"
 #include "render/view_display.h"
@@ -179,18 +183,7 @@ void display_stereo();
 void display_sidebyside();
 void stereo_set_camera(const Vector *eye, const Vector *direction, const Vector *up);
 
-// The accumulation buffer (accbuffer.cpp): its switch, read by conditions,
-// and its per-frame step.
-extern int accbuffer_on;
-void accbuffer_frame();
-
 // Enable, scissor and textures (textures.cpp): set while the knot is drawn
 // with a 2-D texture.
 extern int texture_enabled;
 
-// The mouse trackball (trackball.cpp): points the trackball's scale and x,
-// y translation at three doubles; the mouse callbacks of the viewing and
-// relaxation modes.
-void trackball_set_target(double *scale, double *x, double *y);
-void trackball_mouse_callback(int button, int state, int x, int y);
-void trackball_motion_callback(int x, int y);

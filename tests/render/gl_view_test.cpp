@@ -95,7 +95,9 @@ protected:
         // name: leave everything the window's driver allocates unchecked.
         __lsan_disable();
 #endif
-        glutInit(&argc, argv);
+        // Other GL tests of this binary may have started GLUT already.
+        if (!glutGet(GLUT_INIT_STATE))
+            glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
         glutInitWindowSize(SIZE, SIZE);
         window = glutCreateWindow("view");
