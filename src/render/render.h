@@ -23,6 +23,8 @@
 //   fog.h                `fog`
 //   lights.h             the GL lights, `light`, `gloption`
 //   modes.h              interaction modes, `idlefunc`, `moire`
+//   stereo.h             anaglyph, quad-buffered and side-by-side stereo,
+//                        `anaglyph`, `aa`
 //   draw_commands.h      the command handlers
 //
 // The windows (window slots, the view window's frame, the camera and the
@@ -41,6 +43,7 @@
 #include "render/materials.h"
 #include "render/modes.h"
 #include "render/primitives.h"
+#include "render/stereo.h"
 #include "render/tube_frames.h"
 #include "render/view_display.h"
 #include "render/windows.h"
@@ -62,19 +65,6 @@ void tube_trig_value(int i, double *c, double *s);
 // the rest of the program calls: switches off, routines that do nothing or
 // draw the plain way.  The module's own code replaces its file's
 // placeholders.
-
-// Stereo and anaglyph (stereo.cpp).  anaglyph_on is read by conditions;
-// the saturation used while it is on, the grey levels of the left and
-// right materials, the stereo geometry for a window size, the stereo frame
-// drawers and the stereo camera.
-extern int anaglyph_on;
-extern double anaglyph_saturation;
-extern double anaglyph_left_grey;
-extern double anaglyph_right_grey;
-void stereo_setup(int w, int h);
-void display_stereo();
-void display_sidebyside();
-void stereo_set_camera(const Vector *eye, const Vector *direction, const Vector *up);
 
 // The accumulation buffer (accbuffer.cpp): its switch, read by conditions,
 // and its per-frame step.
