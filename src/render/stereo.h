@@ -112,7 +112,7 @@ void anaglyph_set_method(int new_method);
 // `anaglyph sat`: with a value it is set; the value in force is printed.
 void anaglyph_set_saturation(double saturation);
 void anaglyph_print_saturation();
-// A filter specification: the six mask values, as anaglyph_masks.
+// The filters of a word such as r.gb: the six mask values, as anaglyph_masks.
 void anaglyph_set_filters(const uint8_t masks[6]);
 // Prints the stereo camera (`aa`).
 void stereo_camera_print();
