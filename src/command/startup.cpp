@@ -492,8 +492,23 @@ static void drop_impossible_accum()
     glutInitDisplayMode(display_mode);
 }
 
+// -stereo on a display without quad-buffered stereo (GLUT would end the
+// program when the window is made): said once, and a normal window.
+static void drop_stereo_if_impossible()
+{
+    if (!(display_mode & GLUT_STEREO))
+        return;
+    glutInitDisplayMode((display_mode & (GLUT_DOUBLE | GLUT_DEPTH)) | GLUT_STEREO);
+    if (glutGet(GLUT_DISPLAY_MODE_POSSIBLE))
+        return;
+    complain("This display has no quad-buffered stereo: -stereo is ignored and a normal window opened");
+    display_mode &= ~GLUT_STEREO;
+    hardware_stereo_on = 0;
+}
+
 static void open_first_window()
 {
+    drop_stereo_if_impossible();
     if (sv::Debug) {
         printf(" glutInitDisplayMode :");
         fflush(stdout);

@@ -85,6 +85,22 @@ void gl_mat_ortho(Mat4 m, double left, double right, double bottom, double top, 
     m[14] = -(far_plane + near_plane) / (far_plane - near_plane);
 }
 
+void gl_mat_frustum(Mat4 m, double left, double right, double bottom, double top, double near_plane,
+                    double far_plane)
+{
+    gl_mat_identity(m);
+    if (right == left || top == bottom || far_plane == near_plane)
+        return;
+    m[0] = 2 * near_plane / (right - left);
+    m[5] = 2 * near_plane / (top - bottom);
+    m[8] = (right + left) / (right - left);
+    m[9] = (top + bottom) / (top - bottom);
+    m[10] = -(far_plane + near_plane) / (far_plane - near_plane);
+    m[11] = -1;
+    m[14] = -2 * far_plane * near_plane / (far_plane - near_plane);
+    m[15] = 0;
+}
+
 int gl_mat_invert(Mat4 dst, const Mat4 m)
 {
     // Gauss-Jordan elimination with partial pivoting on [m | I].

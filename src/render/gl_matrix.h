@@ -20,6 +20,9 @@ void gl_mat_lookat(Mat4 m, const Vector *eye, const Vector *centre, const Vector
 void gl_mat_perspective(Mat4 m, double fovy, double aspect, double near_plane, double far_plane);
 void gl_mat_ortho(Mat4 m, double left, double right, double bottom, double top, double near_plane,
                   double far_plane);
+// The matrix of glFrustum: the identity when a pair of bounds coincides.
+void gl_mat_frustum(Mat4 m, double left, double right, double bottom, double top, double near_plane,
+                    double far_plane);
 // Returns 0 (leaving dst alone) when m is singular.
 int gl_mat_invert(Mat4 dst, const Mat4 m);
 // gluProject and gluUnProject; 0 when the point cannot be converted.

@@ -221,7 +221,9 @@ void set_anaglyph_materials()
         material_set_colour(MATERIAL_SMOOTH, MATERIAL_PART_DIFFUSE_AND_AMBIENT, l, l, l);
         material_set_colour(MATERIAL_SECOND_EYE, MATERIAL_PART_DIFFUSE_AND_AMBIENT, r, r, r);
         material_set_colour(MATERIAL_CYLINDER, MATERIAL_PART_DIFFUSE_AND_AMBIENT, r, r, r);
-        saved_scmode = sv::scmode;
+        // Switched on again while on: the user's scmode is saved already.
+        if (!scmode_saved)
+            saved_scmode = sv::scmode;
         scmode_saved = true;
         sv::scmode = 1;
         hsv_saturation_factor = anaglyph_saturation;

@@ -60,6 +60,8 @@
 //   function_language.h  the tube radius hook, `surface`, `cmask`
 //   trackball.h          the mouse trackball, `trackmouse`'s flags
 //   accbuffer.h          the accumulation buffer, `accbuffer`
+//   stereo.h             anaglyph, quad-buffered and side-by-side stereo,
+//                        `anaglyph`, `aa`
 //   upcalls.h            what these call on the top floor
 // Internal (used only in this folder, not included here)
 //   breakup.h            quad deformations of the broken modes
@@ -146,6 +148,7 @@
 #include "render/modes.h"
 #include "render/primitives.h"
 #include "render/rotors.h"
+#include "render/stereo.h"
 #include "render/trackball.h"
 #include "render/tube_frames.h"
 #include "render/upcalls.h"
@@ -170,18 +173,6 @@ void tube_trig_value(int i, double *c, double *s);
 // draw the plain way.  The module's own code replaces its file's
 // placeholders.
 
-// Stereo and anaglyph (stereo.cpp).  anaglyph_on is read by conditions;
-// the saturation used while it is on, the grey levels of the left and
-// right materials, the stereo geometry for a window size, the stereo frame
-// drawers and the stereo camera.
-extern int anaglyph_on;
-extern double anaglyph_saturation;
-extern double anaglyph_left_grey;
-extern double anaglyph_right_grey;
-void stereo_setup(int w, int h);
-void display_stereo();
-void display_sidebyside();
-void stereo_set_camera(const Vector *eye, const Vector *direction, const Vector *up);
 
 // Enable, scissor and textures (textures.cpp): set while the knot is drawn
 // with a 2-D texture.
