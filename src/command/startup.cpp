@@ -530,7 +530,7 @@ static void gl_state_init()
     zbuffer_command(1);
     clrfun_command(0, "zf", 1);
     glEnable(GL_NORMALIZE);
-    glinfo_command(0, "");
+    glinfo_command(GLINFO_STRINGS);
     camera_memory_fov = sv::fov;
     camera_memory_distance = sv::v_dist;
     perspective_command(1, 3, "", "", "", sv::fov, sv::v_dist - 7, sv::v_dist + 20);

@@ -61,7 +61,7 @@ void resize_window(int slot, const char *word, int w, int h, int x, int y, int s
     int cw = glutGet(GLUT_WINDOW_WIDTH), ch = glutGet(GLUT_WINDOW_HEIGHT);
     int cx = glutGet(GLUT_WINDOW_X), cy = glutGet(GLUT_WINDOW_Y);
     if (match_prefix(word, "fullscreen")) {
-        fullscreen_command("");
+        enter_fullscreen(false);
         return;
     }
     if (match_prefix(word, "square")) {
