@@ -226,12 +226,7 @@ void read_command_line_options(int argc, char **argv)
             continue;
         }
         if (after >= 2 && match_prefix(w, "-sizescreen")) {
-            sizescreen_request[0] = atoi(argv[i + 1]);
-            sizescreen_request[1] = atoi(argv[i + 2]);
-            if (sizescreen_request[0])
-                screen_width_override = sizescreen_request[0];
-            if (sizescreen_request[1])
-                screen_height_override = sizescreen_request[1];
+            set_screen_size_request(atoi(argv[i + 1]), atoi(argv[i + 2]));
             i += 2;
             continue;
         }
@@ -373,12 +368,8 @@ int screen_height(int h)
     return graphics_enabled ? glut_screen_height() : 0;
 }
 
-void screensize_command(int w, int h, int nvalues)
+void set_screen_size_request(int w, int h)
 {
-    if (nvalues != 2) {
-        complain("!requires two parameters");
-        return;
-    }
     sizescreen_request[0] = w;
     sizescreen_request[1] = h;
     if (w)
@@ -387,9 +378,13 @@ void screensize_command(int w, int h, int nvalues)
         screen_height_override = h;
 }
 
+// `screensize W H`
 int screensize_action(CommandArgs &args)
 {
-    screensize_command(args.ints[0], args.ints[1], args.nargs);
+    if (args.nargs != 2)
+        complain("!requires two parameters");
+    else
+        set_screen_size_request(args.ints[0], args.ints[1]);
     return 1;
 }
 
@@ -596,7 +591,7 @@ int quorvane_main(int argc, char **argv)
         set_prompt("Graph> ");
     }
     replace_string(&user_name, getenv("USER"));
-    fourd_options_command("axes", "x", "y", "z", "w", 5);
+    fourd_set_axis_labels("x", "y", "z", "w");
     threedoptions_defaults(0.0);
 
     read_command_line_options(argc, argv);
@@ -618,7 +613,7 @@ int quorvane_main(int argc, char **argv)
     startup_background = sv::background;
     if (sv::Debug)
         print_version_line();
-    fourd_to_3d_command(2, "persp", 1);
+    fourd_select_projection(FOURD_PERSPECTIVE);
     if (sv::HVA && sv::verbose)
         print_message("\nEntering graph mode. \n\n");
     if (secure_mode && sv::verbose)

@@ -83,7 +83,9 @@ void choose_working_folder();
 // override when set, else the screen's size (0 without graphics).
 int screen_width(int w);
 int screen_height(int h);
-void screensize_command(int w, int h, int nvalues);
+// The screen size asked for (-sizescreen, `screensize`): a non-zero width
+// or height becomes the override of the screen's.
+void set_screen_size_request(int w, int h);
 int screensize_action(CommandArgs &args);
 
 // The end of exit_program with another exit status: start-up failures end
