@@ -91,13 +91,13 @@ int read_meta_section_bytes(const uint8_t *bytes, size_t available, size_t *used
 constexpr int ALIAS_LINE_MAX = 4096;
 constexpr int ALIAS_DEPTH_MAX = 16;
 
-// The `alias` command; with the hook flag set it is the dispatcher's alias
-// hook instead: it returns 1 after running the alias that the command word
-// names exactly, else 0.
-int alias_command(CommandArgs &args, int hook);
+// Stores the line under the name (braces become double quotes), replacing
+// an alias of that name.
 void alias_define(const char *name, const char *line);
-// Expands and runs the alias for the split line; returns 1 when the line
-// was handled (even when the alias line was refused).
+// The dispatcher's alias hook (run_alias_if_defined, command.h) finds the
+// alias that the command word names exactly and runs it here: expands it
+// with the split line's arguments and runs it; returns 1 when the line was
+// handled (even when the alias line was refused).
 int alias_expand(const NameValueEntry &alias, const CommandArgs &args);
 void remove_temporary_aliases();
 
@@ -105,7 +105,13 @@ void remove_temporary_aliases();
 // Commands
 // ---------------------------------------------------------------------------
 
-void meta_command(const char *word1, const char *word2, int nargs);
+// The shortcuts of `meta`: the current UTC date as CreationDate, the user
+// as Creator and the host as Hostname (each complains when the name is not
+// known), and all three followed by the listing.
+void meta_set_date();
+void meta_set_creator();
+void meta_set_hostname();
+void meta_set_info();
 void macro_command();
 void age_command();
 
