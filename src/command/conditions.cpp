@@ -124,7 +124,7 @@ int if_keyword_value(const char *word, double *value)
         return 1;
     }
     double v = 0.0;
-    if (query_parameter(word, -1, &v) > 0) {
+    if (query_parameter(word, &v) > 0) {
         *value = v;
         return 1;
     }
