@@ -42,7 +42,7 @@ static void deformed_begin()
 [[gnu::weak]] void hflat_end_quad() { plain_quad(); }
 [[gnu::weak]] void se_end_quad() { plain_quad(); }
 [[gnu::weak]] void skipping_begin_quad() {}
-[[gnu::weak]] void set_se_rendering_parameters(int, int, double, double, double, double) {}
+[[gnu::weak]] void set_se_rendering_parameters(const SeRenderingParameters &) {}
 
 [[gnu::weak]] void track_ring_angle() {}
 [[gnu::weak]] void track_ring_angle_alt() {}

@@ -11,9 +11,9 @@
 extern int map_open;
 // Recomputes the proximity map after a change of the link.
 void map_update();
-// Sets the bead at which the note walker stands (nargs >= 1) and its step
-// time (nargs >= 2).
-void play_bead_step(int bead, int nargs, double dt);
+// Puts the note walker at the bead and forgets its last direction;
+// nothing is played.
+void play_walker_restart(int bead);
 
 // Moves every scenery object marked movable by minus the vector (centring
 // the link takes the movable scenery along).

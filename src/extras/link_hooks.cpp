@@ -10,7 +10,7 @@
 {
 }
 
-[[gnu::weak]] void play_bead_step(int bead, int nargs, double dt)
+[[gnu::weak]] void play_walker_restart(int bead)
 {
-    (void)bead, (void)nargs, (void)dt;
+    (void)bead;
 }

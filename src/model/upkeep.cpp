@@ -39,7 +39,7 @@ void new_command()
         zero_dynamics();
     sv::locdirty = 1;
     sv::dirty = 1;
-    play_bead_step(0, 1, 0.0);
+    play_walker_restart(0);
     if (graphics_enabled && map_open)
         map_update();
     sv::iteration = loaded_iteration;

@@ -403,6 +403,19 @@ void draw_command(const char *w1, const char *w2, const char *w3, int integer, i
     }
     if (match_prefix(w1, "SE")) {
         set_drawing_function("SE");
-        set_se_rendering_parameters(integer, nargs - 1, r1, r2, r3, r4);
+        // The values after SE: linear, quadratic, ambient, clamp, maxdist.
+        int count = nargs - 1;
+        SeRenderingParameters se;
+        if (count >= 1)
+            se.linear = r1;
+        if (count >= 2)
+            se.quadratic = r2;
+        if (count >= 3)
+            se.ambient = r3;
+        se.clamp_given = count >= 4;
+        se.clamp = integer;
+        se.maxdist_given = count >= 5;
+        se.maxdist = r4;
+        set_se_rendering_parameters(se);
     }
 }
