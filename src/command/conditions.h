@@ -93,7 +93,7 @@ const UntilCondition *find_until_condition(const char *word);
 // Runs the line until the condition holds or a limit is reached; the word
 // names the condition in the success report.  A loop inside the line of
 // another is refused.
-void until_run(const UntilCondition &condition, const char *word, const UntilValue &value, const char *line);
+void until_run(const UntilCondition &condition, const char *condition_word, const UntilValue &value, const char *line);
 void until_reset();
 // 1 when another trial may run; otherwise prints why the loop ends.
 int until_trial_check();

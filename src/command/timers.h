@@ -50,7 +50,7 @@ extern double tmax_deadline;
 
 // How `tfunction` schedules a command line.
 struct TimedEventOptions {
-    double delay;                           // seconds; below 0 the first firing only schedules the repeat
+    double delay = 0;                       // seconds; below 0 the first firing only schedules the repeat
     int priority = DEFAULT_EVENT_PRIORITY;  // cancelling removes events below a limit
     bool repeat = false;                    // the event comes back after each firing
     double repeat_min = 0, repeat_max = 0;  // bounds of the random delay of each repetition

@@ -260,7 +260,7 @@ int until_trial_check()
     return 1;
 }
 
-void until_run(const UntilCondition &condition, const char *word, const UntilValue &value, const char *line)
+void until_run(const UntilCondition &condition, const char *condition_word, const UntilValue &value, const char *line)
 {
     until_first_use();
     if (until_loop_command) {
@@ -268,7 +268,7 @@ void until_run(const UntilCondition &condition, const char *word, const UntilVal
         return;
     }
     until_loop_command = strdup(line);
-    until_condition_word = strdup(word);
+    until_condition_word = strdup(condition_word);
     if (!until_loop_command || !until_condition_word) {
         free(until_loop_command);
         free(until_condition_word);
