@@ -303,7 +303,7 @@ const CommandEntry command_table[] = {
     {"qmoption", command_not_available},
     {"qq", accepted_action},
     // r
-    {"rotate", rotate_command},
+    {"rotate", rotate_action},
     {"rocket", rocket_action},
     {"revbeads", revbeads_action},
     {"reflect", command_not_available},

@@ -29,7 +29,7 @@ int xing_action(CommandArgs &)
 int untran_action(CommandArgs &)
 {
     sv::trx = sv::try_ = sv::trz = 0;
-    rotate_view("identity", 1, 0.0);
+    rotate_home();
     return 1;
 }
 

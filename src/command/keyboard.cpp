@@ -255,7 +255,7 @@ void special_key_callback(int key, int, int)
         }
     } else if (key == GLUT_KEY_HOME) {
         sv::trx = sv::try_ = sv::trz = 0;
-        rotate_view("identity", 1, 0.0);
+        rotate_home();
     } else if (key == GLUT_KEY_END) {
         if (saved_view_geometry[0] > 0) {
             leave_fullscreen();

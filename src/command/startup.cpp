@@ -464,7 +464,7 @@ static void set_subsystem_defaults()
     set_max_nseg(40);
     init_sketch_settings();
     reset_arrows();
-    nonprop_command(3, 1, 1, 1);
+    nonprop_set(1, 1, 1);
     sv::verbose = 0;
     reset_force_parameters();
     sv::verbose = 1;
@@ -521,15 +521,15 @@ static void gl_state_init()
 {
     set_interaction_mode(0);
     dbuffer_command(1);
-    blendfunction_command("off", "", 1);
+    blendfunction_off();
     zbuffer_command(1);
-    clrfun_command(0, "zf", 1);
+    clrfun_letters({.colour = true, .depth = true, .trackball = false, .end = CLEAR_LETTERS_DONE});
     glEnable(GL_NORMALIZE);
     glinfo_command(GLINFO_STRINGS);
     camera_memory_fov = sv::fov;
     camera_memory_distance = sv::v_dist;
-    perspective_command(1, 3, "", "", "", sv::fov, sv::v_dist - 7, sv::v_dist + 20);
-    set_lookat(0, 0, 0, 0, 0, 0, 0, 0);
+    set_perspective(sv::fov, sv::v_dist - 7, sv::v_dist + 20, 1);
+    set_default_lookat();
     init_materials();
     set_drawing_function("normal");
     init_lighting();
@@ -631,7 +631,7 @@ int quorvane_main(int argc, char **argv)
     view_rotation_init();
 
     if (!graphics_enabled) {
-        clrfun_command(0, "n", 1);
+        clrfun_letters({.colour = false, .depth = false, .trackball = false, .end = CLEAR_LETTERS_DONE});
         dbuffer_command(1);
         set_drawing_function("nothing");
     } else {

@@ -127,19 +127,15 @@ static void blink_list()
     print_message_f("at interval %.2f seconds\n", blink_state.interval);
 }
 
-// `blink A B [C ...] ['T]`: a new list, blinking at once.
-static void blink_new_list(CommandArgs &args)
+// A new list of n blinkers blinking at once, at the interval given.
+static void blink_new_list(const char (*words)[WORD_SLOT], int n, double interval)
 {
-    int n = args.nargs;
-    if (args.words[n][0] == '\'') {
-        blink_state.interval = atof(args.words[n] + 1);
-        --n;
-    }
+    blink_state.interval = interval;
     if (n > blink_state.capacity && !make_blink_table(n))
         return;
     free_blinkers();
     for (int i = 0; i < n; ++i)
-        store_blinker(i, args.words[i + 1]);
+        store_blinker(i, words[i]);
     blink_state.count = n;
     blink_state.index = 0;
     if (blink_state.blinking)
@@ -147,7 +143,7 @@ static void blink_new_list(CommandArgs &args)
     blink_start();
 }
 
-int blink_command(CommandArgs &args)
+int blink_action(CommandArgs &args)
 {
     if (!graphics_enabled)
         return 1;
@@ -196,8 +192,15 @@ int blink_command(CommandArgs &args)
             store_blinker(blink_state.count++, args.words[2]);
     } else if (strcmp(w1, "?") == 0)
         blink_list();
-    else if (n >= 2 && !(n == 2 && args.words[2][0] == '\''))
-        blink_new_list(args);
+    else if (n >= 2 && !(n == 2 && args.words[2][0] == '\'')) {
+        // blink A B [C ...] ['T]: a last word 'T sets the interval.
+        double interval = blink_state.interval;
+        if (args.words[n][0] == '\'') {
+            interval = atof(args.words[n] + 1);
+            --n;
+        }
+        blink_new_list(args.words + 1, n, interval);
+    }
     else if (n == 1 && is_number_kind(args.kinds[0])) {
         double t = args.reals[0];
         if (t < 0)
@@ -212,11 +215,6 @@ int blink_command(CommandArgs &args)
     } else
         complain("!improper usage of this command");
     return 1;
-}
-
-int blink_action(CommandArgs &args)
-{
-    return blink_command(args);
 }
 
 void reset_blink()

@@ -142,25 +142,22 @@ void select_breakup_function(int n)
     }
 }
 
-void breakup_command(const char *word, int integer, int nargs, double x, double y, double z)
+void breakup_set_vector(BreakupVector which, double x, double y, double z)
 {
-    if (nargs == 1) {
-        complain("!Command needs some parameters.");
-        return;
+    Vector given = {x, y, z};
+    switch (which) {
+    case BREAKUP_ROTATION: breakup_rotation = given; rebuild_breakup_matrix(); return;
+    case BREAKUP_SCALE: breakup_scale = given; rebuild_breakup_matrix(); return;
+    case BREAKUP_TRANSLATION: breakup_translation = given; rebuild_breakup_matrix(); return;
+    case BREAKUP_GRID_ORIGIN: grid_origin = given; break;
+    case BREAKUP_GRID_X: grid_x_hat = given; break;
+    case BREAKUP_GRID_Y: grid_y_hat = given; break;
     }
-    if (nargs > 0) {
-        Vector given = {x, y, z};
-        switch (word[0]) {
-        case 'f': select_breakup_function(integer); return;
-        case 'r': breakup_rotation = given; rebuild_breakup_matrix(); return;
-        case 's': breakup_scale = given; rebuild_breakup_matrix(); return;
-        case 't': breakup_translation = given; rebuild_breakup_matrix(); return;
-        case 'o': grid_origin = given; break;
-        case 'x': grid_x_hat = given; break;
-        case 'y': grid_y_hat = given; break;
-        default: break;
-        }
-    }
+    breakup_show_grid(true);
+}
+
+void breakup_show_grid(bool redraw)
+{
     const struct {
         const char *format;
         const Vector *v;
@@ -171,6 +168,6 @@ void breakup_command(const char *word, int integer, int nargs, double x, double 
         snprintf(message_buffer, sizeof message_buffer, l.format, l.v->x, l.v->y, l.v->z);
         print_message(message_buffer);
     }
-    if (nargs > 0)
+    if (redraw)
         sv::dirty = 1;
 }

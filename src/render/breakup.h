@@ -15,8 +15,20 @@ void quad_perspective_breakup();
 
 // 2 grid, 3 matrix (rebuilt), 4 perspective, anything else the offset.
 void select_breakup_function(int n);
-// The `breakup` command: word the first argument, integer the value of the
-// second word, x, y, z the values of the second to fourth words.
-void breakup_command(const char *word, int integer, int nargs, double x, double y, double z);
+// The vectors `breakup` sets: the matrix's rotation angles (degrees),
+// scale and translation, and the flat grid's origin, xHat and yHat.
+enum BreakupVector {
+    BREAKUP_ROTATION,
+    BREAKUP_SCALE,
+    BREAKUP_TRANSLATION,
+    BREAKUP_GRID_ORIGIN,
+    BREAKUP_GRID_X,
+    BREAKUP_GRID_Y,
+};
+// Sets one vector.  The matrix's vectors rebuild the matrix (which selects
+// the matrix deformation); the grid's end with breakup_show_grid(true).
+void breakup_set_vector(BreakupVector which, double x, double y, double z);
+// Prints xHat, yHat and origin; with redraw the view is marked dirty.
+void breakup_show_grid(bool redraw);
 // The breakup matrix, 16 doubles in GL's column order.
 const double *breakup_matrix();

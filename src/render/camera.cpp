@@ -34,8 +34,9 @@ double camera_memory_fov = 60.0, camera_memory_distance = 8.0;
 static Mat4 current_projection = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 static int current_viewport[4] = {0, 0, 1, 1};
 // The last `ortho` request, applied again when the window is reshaped.
-static int last_ortho_count = 0;
-static double last_ortho_values[3] = {0, 0, 0};
+// The last orthographic projection, as set_ortho took it.
+static bool last_ortho_from_window = true;
+static double last_ortho_values[3] = {0, ORTHO_HALF_HEIGHT, ORTHO_HALF_DEPTH};
 
 static bool camera_panel_built = false;
 static PanelWidget *fov_slider = nullptr, *distance_slider = nullptr, *coupling_radio = nullptr;
@@ -151,27 +152,28 @@ static bool up_is_parallel(const Vector *eye, const Vector *centre, const Vector
     return length_vector(&c) <= 1e-12 * length_vector(up) * length_vector(&d);
 }
 
-void set_lookat(int, int given, double ex, double ey, double ez, double cx, double cy, double cz)
+void set_lookat(const Vector *eye, const Vector *centre)
 {
-    Vector eye = {ex, ey, ez}, centre = {cx, cy, cz}, up = {0, 1, 0};
-    if (!given) {
-        set_vector(&eye, 0, 0, sv::v_dist);
-        zero_vector(&centre);
-    }
+    Vector up = {0, 1, 0};
     mark_projection_stale();
-    if (eye.x == centre.x && eye.y == centre.y && eye.z == centre.z) {
+    if (eye->x == centre->x && eye->y == centre->y && eye->z == centre->z) {
         complain("!View point and eye point can't coincide.");
         return;
     }
-    sv::v_dist = eye.z;
+    sv::v_dist = eye->z;
     if (graphics_enabled)
-        apply_lookat(&eye, &centre, &up);
+        apply_lookat(eye, centre, &up);
     else
-        gl_mat_lookat(lookat_matrix, &eye, &centre, &up);
+        gl_mat_lookat(lookat_matrix, eye, centre, &up);
 }
 
-// Checks the up vector and applies the camera (with graphics).
-static void apply_camera(const Vector *eye, const Vector *centre, const Vector *up)
+void set_default_lookat()
+{
+    Vector eye = {0, 0, sv::v_dist}, centre = {0, 0, 0};
+    set_lookat(&eye, &centre);
+}
+
+void set_camera(const Vector *eye, const Vector *centre, const Vector *up)
 {
     mark_projection_stale();
     if (!graphics_enabled)
@@ -183,15 +185,12 @@ static void apply_camera(const Vector *eye, const Vector *centre, const Vector *
     apply_lookat(eye, centre, up);
 }
 
-void lookat_command(const double *v)
-{
-    Vector eye = {v[0], v[1], v[2]}, centre = {v[3], v[4], v[5]}, up = {v[6], v[7], v[8]};
-    apply_camera(&eye, &centre, &up);
-}
-
+// lookat EX EY EZ CX CY CZ UX UY UZ; missing values are 0.
 int lookat_action(CommandArgs &args)
 {
-    lookat_command(args.reals);
+    const double *v = args.reals;
+    Vector eye = {v[0], v[1], v[2]}, centre = {v[3], v[4], v[5]}, up = {v[6], v[7], v[8]};
+    set_camera(&eye, &centre, &up);
     return 1;
 }
 
@@ -207,7 +206,20 @@ static bool eye_values(CommandArgs &args, int k, Vector *v)
     return true;
 }
 
-int eye_command(CommandArgs &args)
+void eye_apply(const Vector *eye, const Vector *centre, const Vector *up, bool print)
+{
+    if (print || sv::Debug) {
+        snprintf(message_buffer, sizeof message_buffer, "at %f %f %f\ncentre %f %f %f\nup %f %f %f\n", eye->x,
+                 eye->y, eye->z, centre->x, centre->y, centre->z, up->x, up->y, up->z);
+        print_message(message_buffer);
+    }
+    set_camera(eye, centre, up);
+}
+
+// eye [at X Y Z] [centre X Y Z] [from X Y Z] [distance D] [up X Y Z | up
+// AXIS]: from eye (0, 0, 8), centre 0, up y; from and distance put the eye
+// at distance D along the unit direction from the origin.
+int eye_action(CommandArgs &args)
 {
     Vector eye = {0, 0, 8}, centre = {0, 0, 0}, up = {0, 1, 0}, from = {0, 0, 1};
     double distance = 8;
@@ -217,16 +229,16 @@ int eye_command(CommandArgs &args)
         const char *w = args.words[k];
         if (match_prefix(w, "at")) {
             if (!eye_values(args, k, &eye))
-                return 0;
+                return 1;
             from_mode = false;
             k += 4;
         } else if (match_prefix(w, "centre") || match_prefix(w, "center")) {
             if (!eye_values(args, k, &centre))
-                return 0;
+                return 1;
             k += 4;
         } else if (match_prefix(w, "from")) {
             if (!eye_values(args, k, &from))
-                return 0;
+                return 1;
             double len = length_vector(&from);
             if (len > 0)
                 mult_vector(&from, &from, 1 / len);
@@ -235,7 +247,7 @@ int eye_command(CommandArgs &args)
         } else if (match_prefix(w, "distance")) {
             if (k + 1 > args.nargs) {
                 complain("!too few arguments");
-                return 0;
+                return 1;
             }
             distance = args.reals[k];
             from_mode = true;
@@ -243,7 +255,7 @@ int eye_command(CommandArgs &args)
         } else if (match_prefix(w, "up")) {
             if (k + 1 > args.nargs) {
                 complain("!too few arguments");
-                return 0;
+                return 1;
             }
             const char *value = args.words[k + 1];
             if (isalpha((unsigned char)value[0])) {
@@ -252,7 +264,7 @@ int eye_command(CommandArgs &args)
                              "!unknown option `%c', should be one of: x y z X Y Z (use upper case for negative axis)",
                              value[0]);
                     complain(format_buffer);
-                    return 0;
+                    return 1;
                 }
                 int c = tolower((unsigned char)value[0]);
                 double s = isupper((unsigned char)value[0]) ? -1 : 1;
@@ -260,28 +272,17 @@ int eye_command(CommandArgs &args)
                 k += 2;
             } else {
                 if (!eye_values(args, k, &up))
-                    return 0;
+                    return 1;
                 k += 4;
             }
         } else {
             complain_s("!unknown keyword `%s'", w);
-            return 0;
+            return 1;
         }
     }
     if (from_mode)
         mult_vector(&eye, &from, distance);
-    if (args.nargs == 0 || sv::Debug) {
-        snprintf(message_buffer, sizeof message_buffer, "at %f %f %f\ncentre %f %f %f\nup %f %f %f\n", eye.x, eye.y,
-                 eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
-        print_message(message_buffer);
-    }
-    apply_camera(&eye, &centre, &up);
-    return 1;
-}
-
-int eye_action(CommandArgs &args)
-{
-    eye_command(args);
+    eye_apply(&eye, &centre, &up, args.nargs == 0);
     return 1;
 }
 
@@ -303,26 +304,31 @@ static void set_camera_widgets_active(int active)
     panel_widget_set_active(coupling_radio, active);
 }
 
-void perspective_command(int remember, int count, const char *w1, const char *w2, const char *w3, double angle,
-                         double near_plane, double far_plane)
+// With graphics and no stereo owning the projection: the cache stale,
+// the perspective choice recorded, the view window current.
+static bool perspective_ready()
 {
     if (!graphics_enabled || stereo_owns_projection())
-        return;
+        return false;
     mark_projection_stale();
     camera_projection_kind = 2;
     view_window_make_current();
-    if (match_prefix(w1, "rotate")) {
-        viewport_rotation = near_plane;
-        print_message_f("viewport rotation set to %.2f degrees\n", viewport_rotation);
+    return true;
+}
+
+void set_viewport_rotation(double degrees)
+{
+    if (!perspective_ready())
         return;
-    }
+    viewport_rotation = degrees;
+    print_message_f("viewport rotation set to %.2f degrees\n", viewport_rotation);
+}
+
+void set_perspective(double angle, double near_plane, double far_plane, int remember)
+{
+    if (!perspective_ready())
+        return;
     projection_type = PROJECTION_PERSPECTIVE;
-    if (!(count >= 1 && strcmp(w1, "-") != 0))
-        angle = last_perspective_angle;
-    if (!(count >= 2 && strcmp(w2, "-") != 0))
-        near_plane = last_perspective_near;
-    if (!(count >= 3 && strcmp(w3, "-") != 0))
-        far_plane = last_perspective_far;
     if (angle > 179) {
         complain("`perspective' command now takes angle               in degrees, dividing angle by 10");
         angle /= 10;
@@ -357,33 +363,40 @@ void perspective_command(int remember, int count, const char *w1, const char *w2
     set_camera_widgets_active(1);
 }
 
+// perspective [ANGLE [NEAR [FAR]]]; perspective rotate DEGREES.  A value
+// not given, or given as "-", is the last one used.
 int perspective_action(CommandArgs &args)
 {
-    perspective_command(1, args.nargs, args.words[1], args.words[2], args.words[3], args.reals[0], args.reals[1],
-                        args.reals[2]);
+    const char *w1 = args.words[1], *w2 = args.words[2], *w3 = args.words[3];
+    if (match_prefix(w1, "rotate")) {
+        set_viewport_rotation(args.reals[1]);
+        return 1;
+    }
+    int count = args.nargs;
+    double angle = count >= 1 && strcmp(w1, "-") != 0 ? args.reals[0] : last_perspective_angle;
+    double near_plane = count >= 2 && strcmp(w2, "-") != 0 ? args.reals[1] : last_perspective_near;
+    double far_plane = count >= 3 && strcmp(w3, "-") != 0 ? args.reals[2] : last_perspective_far;
+    set_perspective(angle, near_plane, far_plane, 1);
     return 1;
 }
 
-void ortho_command(int count, double x, double y, double z)
+void set_ortho(double x, double y, double z, bool x_from_window)
 {
     if (!graphics_enabled || stereo_owns_projection())
         return;
     view_window_make_current();
     camera_projection_kind = 1;
     double given[3] = {x, y, z};
-    const WindowSlot &view = window_slots[VIEW_SLOT];
-    double ratio = view.height > 0 ? (double)view.width / view.height : 1.0;
-    if (count <= 0)
-        y = 4, x = 4 * ratio, z = 22;
-    else if (count == 1)
-        y = x, x = y * ratio, z = 22;
-    else if (count == 2)
-        z = 22;
+    if (x_from_window) {
+        const WindowSlot &view = window_slots[VIEW_SLOT];
+        double ratio = view.height > 0 ? (double)view.width / view.height : 1.0;
+        x = y * ratio;
+    }
     if (x <= 0 || y <= 0 || z <= 0) {
         complain("!one or more absurd values given");
         return;
     }
-    last_ortho_count = count;
+    last_ortho_from_window = x_from_window;
     memcpy(last_ortho_values, given, sizeof given);
     if (sv::verbose > 1) {
         print_message("setting to orthographic projection\n");
@@ -404,18 +417,26 @@ void ortho_command(int count, double x, double y, double z)
     sv::dirty = 1;
 }
 
+// ortho [X [Y [Z]]]: no value: y 4; one value: y; two: x and y; three:
+// x, y and z.  x is y times the window's width / height unless given, z
+// is 22 unless given.
 int ortho_action(CommandArgs &args)
 {
-    ortho_command(args.nargs, args.reals[0], args.reals[1], args.reals[2]);
+    const double *r = args.reals;
+    int count = args.nargs;
+    double y = count <= 0 ? ORTHO_HALF_HEIGHT : count == 1 ? r[0] : r[1];
+    double x = count >= 2 ? r[0] : 0;
+    double z = count >= 3 ? r[2] : ORTHO_HALF_DEPTH;
+    set_ortho(x, y, z, count < 2);
     return 1;
 }
 
 void reapply_projection()
 {
     if (projection_type == PROJECTION_ORTHOGRAPHIC)
-        ortho_command(last_ortho_count, last_ortho_values[0], last_ortho_values[1], last_ortho_values[2]);
+        set_ortho(last_ortho_values[0], last_ortho_values[1], last_ortho_values[2], last_ortho_from_window);
     else
-        perspective_command(0, 3, "", "", "", last_perspective_angle, last_perspective_near, last_perspective_far);
+        set_perspective(last_perspective_angle, last_perspective_near, last_perspective_far, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -424,8 +445,8 @@ void reapply_projection()
 
 void camera_apply(int redraw)
 {
-    perspective_command(0, 3, "", "", "", sv::fov, sv::v_dist - 7, sv::v_dist + 7);
-    set_lookat(0, 0, 0, 0, 0, 0, 0, 0);
+    set_perspective(sv::fov, sv::v_dist - 7, sv::v_dist + 7, 0);
+    set_default_lookat();
     if (redraw) {
         sv::dirty = 1;
         redisplay_if_changed();

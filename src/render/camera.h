@@ -89,14 +89,29 @@ void set_view_viewport(int x, int y, int w, int h);
 // Camera and projection
 // ---------------------------------------------------------------------------
 
-void set_lookat(int spare, int given, double ex, double ey, double ez, double cx, double cy, double cz);
+// The camera at eye looking at centre with y up; `v-dist` becomes the
+// eye's z.  Refused when the two coincide.
+void set_lookat(const Vector *eye, const Vector *centre);
+// The default camera: the eye at (0, 0, `v-dist`) looking at the origin.
+void set_default_lookat();
 void reapply_projection();
-void lookat_command(const double *values);
-// `eye` with its keywords; returns 0 when refused.
-int eye_command(CommandArgs &args);
-void perspective_command(int remember, int count, const char *w1, const char *w2, const char *w3, double angle,
-                         double near_plane, double far_plane);
-void ortho_command(int count, double x, double y, double z);
+// Points the camera from eye at centre with that up direction (refused
+// when up is parallel to the view); the cache is marked stale always.
+void set_camera(const Vector *eye, const Vector *centre, const Vector *up);
+// `eye`'s camera: printed first when print is true or `Debug` is on.
+void eye_apply(const Vector *eye, const Vector *centre, const Vector *up, bool print);
+// The perspective projection (angle in degrees, above 179 taken as
+// tenths); with remember the camera panel keeps the angle.  Nothing
+// without graphics or while stereo owns the projection.
+void set_perspective(double angle, double near_plane, double far_plane, int remember);
+// Turns the projection about the viewing axis from the next projection on.
+void set_viewport_rotation(double degrees);
+// The orthographic projection of half-sizes x, y and z; with
+// x_from_window the half-width is y times the window's width / height.
+void set_ortho(double x, double y, double z, bool x_from_window);
+// Half-height and half-depth of `ortho` when not given.
+constexpr double ORTHO_HALF_HEIGHT = 4;
+constexpr double ORTHO_HALF_DEPTH = 22;
 
 // The camera page of the control panel and its callbacks.
 void make_camera_panel();
@@ -109,12 +124,22 @@ void camera_apply(int redraw);
 // Flying, projecting components, blinking
 // ---------------------------------------------------------------------------
 
-void fly_command(const char *word1, int word2_int, int count, double value1);
+// `fly`: the look method (1 the checked camera, 2 the plain matrix); the
+// three components of the link as the paths of the eye, the centre and the
+// up point; following a component (below 0 stops flying); the warping
+// link; and starting with a period in seconds.
+void fly_set_look_method(int method);
+void fly_paths_init();
+void fly_follow(int component);
+void fly_warp();
+void fly_start(double period);
 void fly_step();
 // Turns every bead p of components lo..hi into (p.u, p.v, p.d).
 void project_components(int lo, int hi, const Vector *u, const Vector *v, const Vector *d);
-int project_command(CommandArgs &args);
-int blink_command(CommandArgs &args);
+// Turns components lo..hi so that the unit direction points at the
+// viewer, in a frame turned at random when random_turn is set; saves an
+// undo point first.
+void project_in_direction(const Vector *direction, int lo, int hi, bool random_turn);
 void reset_blink();
 
 int lookat_action(CommandArgs &args);

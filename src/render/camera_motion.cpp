@@ -30,7 +30,7 @@ static const int DEFAULT_MINXINGS_TRIES = 10;
 // fly
 // ---------------------------------------------------------------------------
 
-static void fly_paths_init()
+void fly_paths_init()
 {
     if (component_count != 3) {
         complain("!must have 3 components in current link");
@@ -49,39 +49,37 @@ static void fly_paths_init()
     fly_state.method = 3;
 }
 
-void fly_command(const char *word1, int word2_int, int count, double value1)
+void fly_set_look_method(int method)
 {
-    if (match_prefix(word1, "lmethod") && count == 2) {
-        fly_state.look_method = word2_int;
+    fly_state.look_method = method;
+}
+
+void fly_follow(int component)
+{
+    if (component < 0) {
+        view_transform_off = 0;
         return;
     }
-    if (match_prefix(word1, "paths")) {
-        fly_paths_init();
-        return;
-    }
-    if (match_prefix(word1, "follow")) {
-        if (word2_int < 0) {
-            view_transform_off = 0;
-            return;
-        }
-        int n = word2_int < component_count ? word2_int : component_count - 1;
-        fly_state.component = n < 0 ? 0 : n;
-        print_message_d("Flying following component #%d\n", fly_state.component);
-        fly_state.method = 2;
-        view_transform_off = 1;
-        return;
-    }
-    if (match_prefix(word1, "warp")) {
-        fly_state.method = 1;
-        return;
-    }
+    int n = component < component_count ? component : component_count - 1;
+    fly_state.component = n < 0 ? 0 : n;
+    print_message_d("Flying following component #%d\n", fly_state.component);
+    fly_state.method = 2;
+    view_transform_off = 1;
+}
+
+void fly_warp()
+{
+    fly_state.method = 1;
+}
+
+void fly_start(double period)
+{
     if (!graphics_enabled)
         return;
     if (fly_state.method == 1 && warp_path.count == 0) {
         complain("!Nothing installed as warping link.");
         return;
     }
-    double period = count >= 1 ? value1 : DEFAULT_FLY_PERIOD;
     if (period <= 0) {
         complain_f("!absurd value of %f for the flying period (must be positive)", period);
         return;
@@ -91,9 +89,20 @@ void fly_command(const char *word1, int word2_int, int count, double value1)
     view_transform_off = 1;
 }
 
+// fly lmethod N; fly paths; fly follow [N]; fly warp; fly [PERIOD].
 int fly_action(CommandArgs &args)
 {
-    fly_command(args.words[1], args.ints[1], args.nargs, args.reals[0]);
+    const char *w1 = args.words[1];
+    if (match_prefix(w1, "lmethod") && args.nargs == 2)
+        fly_set_look_method(args.ints[1]);
+    else if (match_prefix(w1, "paths"))
+        fly_paths_init();
+    else if (match_prefix(w1, "follow"))
+        fly_follow(args.ints[1]);
+    else if (match_prefix(w1, "warp"))
+        fly_warp();
+    else
+        fly_start(args.nargs >= 1 ? args.reals[0] : DEFAULT_FLY_PERIOD);
     return 1;
 }
 
@@ -172,8 +181,7 @@ void fly_step()
         return;
     }
     if (fly_state.look_method == 1) {
-        double v[9] = {eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z};
-        lookat_command(v);
+        set_camera(&eye, &centre, &up);
     } else if (fly_state.look_method == 2) {
         Mat4 m;
         gl_mat_lookat(m, &eye, &centre, &up);
@@ -235,7 +243,46 @@ static int random_bead_except(int other)
     return b;
 }
 
-int project_command(CommandArgs &args)
+void project_in_direction(const Vector *direction, int lo, int hi, bool random_turn)
+{
+    Vector d = *direction;
+    Vector u, v, a;
+    if (d.z * d.z > d.x * d.x + d.y * d.y)
+        a = x_axis;
+    else
+        a = z_axis;
+    cross_vector(&u, &d, &a);
+    mult_vector(&u, &u, 1 / length_vector(&u));
+    cross_vector(&v, &d, &u);
+    if (random_turn) {
+        double theta = rand_real(0, 2 * M_PI);
+        Vector t = {u.x * cos(theta) + v.x * sin(theta), u.y * cos(theta) + v.y * sin(theta),
+                    u.z * cos(theta) + v.z * sin(theta)};
+        u = t;
+        cross_vector(&v, &d, &u);
+    }
+    if (!frame_is_orthonormal(&u, &v, &d)) {
+        complain("!not an orthonormal triad!");
+        return;
+    }
+    save_undo_point();
+    if (sv::verbose) {
+        snprintf(message_buffer, sizeof message_buffer,
+                 "projecting components #%d to #%d in direction (%f, %f, %f)\n", lo, hi, d.x, d.y, d.z);
+        print_message(message_buffer);
+        snprintf(message_buffer, sizeof message_buffer,
+                 "axes: (%.3f, %.3f, %.3f), (%.3f, %.3f, %.3f), (%.3f, %.3f, %.3f)\n", u.x, u.y, u.z, v.x, v.y, v.z,
+                 d.x, d.y, d.z);
+        print_message(message_buffer);
+    }
+    project_components(lo, hi, &u, &v, &d);
+    sv::dirty = 1;
+}
+
+// project minxings [N]; project DIRECTION [COMPONENT [COMPONENT]] with
+// the direction X Y Z, x, y, r (random) or b B1 B2 (bead B1 minus bead B2,
+// -1 a random bead).
+int project_action(CommandArgs &args)
 {
     const char *w1 = args.words[1];
     if (match_prefix(w1, "minxings")) {
@@ -312,41 +359,7 @@ int project_command(CommandArgs &args)
         return 1;
     }
 
-    Vector u, v, a;
-    if (d.z * d.z > d.x * d.x + d.y * d.y)
-        a = x_axis;
-    else
-        a = z_axis;
-    cross_vector(&u, &d, &a);
-    mult_vector(&u, &u, 1 / length_vector(&u));
-    cross_vector(&v, &d, &u);
-    if (random_turn) {
-        double theta = rand_real(0, 2 * M_PI);
-        Vector t = {u.x * cos(theta) + v.x * sin(theta), u.y * cos(theta) + v.y * sin(theta),
-                    u.z * cos(theta) + v.z * sin(theta)};
-        u = t;
-        cross_vector(&v, &d, &u);
-    }
-    if (!frame_is_orthonormal(&u, &v, &d)) {
-        complain("!not an orthonormal triad!");
-        return 1;
-    }
-    save_undo_point();
-    if (sv::verbose) {
-        snprintf(message_buffer, sizeof message_buffer,
-                 "projecting components #%d to #%d in direction (%f, %f, %f)\n", lo, hi, d.x, d.y, d.z);
-        print_message(message_buffer);
-        snprintf(message_buffer, sizeof message_buffer,
-                 "axes: (%.3f, %.3f, %.3f), (%.3f, %.3f, %.3f), (%.3f, %.3f, %.3f)\n", u.x, u.y, u.z, v.x, v.y, v.z,
-                 d.x, d.y, d.z);
-        print_message(message_buffer);
-    }
-    project_components(lo, hi, &u, &v, &d);
-    sv::dirty = 1;
+    project_in_direction(&d, lo, hi, random_turn);
     return 1;
 }
 
-int project_action(CommandArgs &args)
-{
-    return project_command(args);
-}

@@ -49,20 +49,16 @@ static bool parse_spec(const char *spec, double rgb[3])
     return parse_colour_spec(spec, nullptr, nullptr, nullptr, nullptr, &rgb[0], &rgb[1], &rgb[2], nullptr, nullptr) != 0;
 }
 
-void colour_randomize(CommandArgs &args)
+void colour_randomize(const char (*specs)[WORD_SLOT], int count)
 {
-    if (args.nargs < 3) {
-        complain("!need at least two colour names");
-        return;
-    }
     int was = sv::silent;
     sv::silent = 1;
     double rgb[3];
     bool have = false;
     for (int i = 0; i < component_count; ++i) {
-        int k = rand_integer(2, args.nargs + 1);
+        int k = rand_integer(0, count);
         Component &c = component_table[i];
-        if (parse_spec(args.words[k], rgb))
+        if (parse_spec(specs[k], rgb))
             have = true;
         else if (!have)
             continue;
@@ -72,6 +68,86 @@ void colour_randomize(CommandArgs &args)
     }
     sv::silent = was;
     execute_command_text("colour on");
+}
+
+void colour_lookup(const char *spec)
+{
+    int R = 0, G = 0, B = 0;
+    double rgb[3] = {0, 0, 0};
+    int was = sv::silent;
+    sv::silent = 1;
+    int ok = parse_colour_spec(spec, &R, &G, &B, nullptr, &rgb[0], &rgb[1], &rgb[2], nullptr, nullptr);
+    sv::silent = was;
+    if (ok) {
+        snprintf(message_buffer, sizeof message_buffer, "%f %f %f %d %d %d\n", rgb[0], rgb[1], rgb[2], R, G, B);
+        print_message(message_buffer);
+    } else
+        complain_s("!colour `%s' not found", spec);
+}
+
+void colour_reset_hues()
+{
+    recolour_by_hue_rule();
+    if (*mode_in_use() == MODE_STORED)
+        sv::dirty = 1;
+}
+
+void colour_automatic()
+{
+    *mode_in_use() = MODE_AUTOMATIC;
+    spread_component_hues();
+}
+
+void colour_fancy(bool on)
+{
+    int32_t *mode = mode_in_use();
+    if (on) {
+        print_message("Fancy colouring enabled.\n");
+        *mode = MODE_STORED;
+    } else {
+        *mode = MODE_AUTOMATIC;
+        print_message("Fancy colouring disabled.\n");
+    }
+    sv::dirty = 1;
+}
+
+void colour_list(int which)
+{
+    auto_colour_components(0);
+    for (int i = 0; i < component_count; ++i) {
+        if (which >= 0 && i != which)
+            continue;
+        const Component &c = component_table[i];
+        snprintf(message_buffer, sizeof message_buffer, "%d: %f %f %f\n", i, c.red, c.green, c.blue);
+        print_message(message_buffer);
+    }
+}
+
+void colour_use_stored_colours()
+{
+    *mode_in_use() = MODE_STORED;
+}
+
+void colour_components(int first, int last, const double rgb[3], const char *label)
+{
+    colour_use_stored_colours();
+    first = std::max(first, 0);
+    last = std::min(last, component_capacity - 1);
+    if (sv::verbose) {
+        if (last > first)
+            snprintf(message_buffer, sizeof message_buffer, "Setting colour of components #%d to #%d to %s.\n", first,
+                     last, label);
+        else
+            snprintf(message_buffer, sizeof message_buffer, "Setting colour of component #%d to %s.\n", first, label);
+        print_message(message_buffer);
+    }
+    for (int i = first; i <= last; ++i) {
+        Component &c = component_table[i];
+        c.red = rgb[0];
+        c.green = rgb[1];
+        c.blue = rgb[2];
+    }
+    sv::dirty = 1;
 }
 
 // The colour of words a, a+1, a+2: integers are 0..255 components,
@@ -91,39 +167,26 @@ static void colour_from_three_words(CommandArgs &args, int a, double rgb[3], std
     label = text;
 }
 
-void set_component_colours(CommandArgs &args)
+// colour [N|last|all] ...: with at most one word init, auto, off, on or
+// the listing; then N|all SPEC, N M SPEC, N|all R G B and N M R G B (three
+// integers are 0..255 components, else hue, saturation and value).
+static void set_component_colours(CommandArgs &args)
 {
-    int32_t *mode = mode_in_use();
     const char *word1 = args.words[1];
     int which = match_prefix(word1, "last") ? component_count - 1 : args.ints[0];
     bool all = match_prefix(word1, "all");
     int nargs = args.nargs;
     if (nargs <= 1) {
-        if (nargs == 1 && match_prefix(word1, "init")) {
-            recolour_by_hue_rule();
-            if (*mode == MODE_STORED)
-                sv::dirty = 1;
-        } else if (nargs == 1 && match_prefix(word1, "auto")) {
-            *mode = MODE_AUTOMATIC;
-            spread_component_hues();
-        } else if (nargs == 1 && match_prefix(word1, "off")) {
-            *mode = MODE_AUTOMATIC;
-            print_message("Fancy colouring disabled.\n");
-            sv::dirty = 1;
-        } else if (nargs == 1 && match_prefix(word1, "on")) {
-            print_message("Fancy colouring enabled.\n");
-            *mode = MODE_STORED;
-            sv::dirty = 1;
-        } else {
-            auto_colour_components(0);
-            for (int i = 0; i < component_count; ++i) {
-                if (nargs == 1 && i != which)
-                    continue;
-                const Component &c = component_table[i];
-                snprintf(message_buffer, sizeof message_buffer, "%d: %f %f %f\n", i, c.red, c.green, c.blue);
-                print_message(message_buffer);
-            }
-        }
+        if (nargs == 1 && match_prefix(word1, "init"))
+            colour_reset_hues();
+        else if (nargs == 1 && match_prefix(word1, "auto"))
+            colour_automatic();
+        else if (nargs == 1 && match_prefix(word1, "off"))
+            colour_fancy(false);
+        else if (nargs == 1 && match_prefix(word1, "on"))
+            colour_fancy(true);
+        else
+            colour_list(nargs == 1 ? which : -1);
         return;
     }
 
@@ -135,7 +198,6 @@ void set_component_colours(CommandArgs &args)
         if (!parse_spec(args.words[2], rgb))
             return;
         label = std::string("`") + args.words[2] + "'";
-        *mode = MODE_STORED;
         if (all)
             first = 0, last = component_count - 1;
         break;
@@ -143,119 +205,68 @@ void set_component_colours(CommandArgs &args)
         if (!parse_spec(args.words[3], rgb))
             return;
         label = std::string("`") + args.words[3] + "'";
-        *mode = MODE_STORED;
         first = std::min(which, args.ints[1]);
         last = std::max(which, args.ints[1]);
         break;
     case 4:
-        *mode = MODE_STORED;
         if (all)
             first = 0, last = component_count - 1;
         colour_from_three_words(args, 2, rgb, label);
         break;
     case 5:
-        *mode = MODE_STORED;
         first = std::min(which, args.ints[1]);
         last = std::max(which, args.ints[1]);
         colour_from_three_words(args, 3, rgb, label);
         break;
     default:
-        *mode = MODE_STORED;
+        colour_use_stored_colours();
         complain("!Bad parameters.");
         return;
     }
-    first = std::max(first, 0);
-    last = std::min(last, component_capacity - 1);
-    if (sv::verbose) {
-        if (last > first)
-            snprintf(message_buffer, sizeof message_buffer, "Setting colour of components #%d to #%d to %s.\n", first,
-                     last, label.c_str());
-        else
-            snprintf(message_buffer, sizeof message_buffer, "Setting colour of component #%d to %s.\n", first,
-                     label.c_str());
-        print_message(message_buffer);
-    }
-    for (int i = first; i <= last; ++i) {
-        Component &c = component_table[i];
-        c.red = rgb[0];
-        c.green = rgb[1];
-        c.blue = rgb[2];
-    }
-    sv::dirty = 1;
+    colour_components(first, last, rgb, label.c_str());
 }
 
-int colour_command(CommandArgs &args)
+int colour_action(CommandArgs &args)
 {
     const char *word1 = args.words[1];
     if (strcmp(word1, "?") == 0) {
         char name[WORD_SLOT] = "?";
         int R, G, B;
         lookup_named_colour(name, &R, &G, &B);
-    } else if (args.nargs >= 1 && match_prefix(word1, "-randomize"))
-        colour_randomize(args);
-    else if (args.nargs >= 1 && match_prefix(word1, "-lookup")) {
-        int R = 0, G = 0, B = 0;
-        double rgb[3] = {0, 0, 0};
-        int was = sv::silent;
-        sv::silent = 1;
-        int ok = parse_colour_spec(args.words[2], &R, &G, &B, nullptr, &rgb[0], &rgb[1], &rgb[2], nullptr, nullptr);
-        sv::silent = was;
-        if (ok) {
-            snprintf(message_buffer, sizeof message_buffer, "%f %f %f %d %d %d\n", rgb[0], rgb[1], rgb[2], R, G, B);
-            print_message(message_buffer);
-        } else
-            complain_s("!colour `%s' not found", args.words[2]);
-    } else
+    } else if (args.nargs >= 1 && match_prefix(word1, "-randomize")) {
+        // colour -randomize SPEC SPEC ...
+        if (args.nargs < 3)
+            complain("!need at least two colour names");
+        else
+            colour_randomize(args.words + 2, args.nargs - 1);
+    } else if (args.nargs >= 1 && match_prefix(word1, "-lookup"))
+        colour_lookup(args.words[2]);
+    else
         set_component_colours(args);
     return 1;
 }
 
-void mcyl_command(const char *word, int n, int m, int nargs, double r1, double r2)
+void mcyl_init_radii()
 {
-    if (!mcyl_radii_initialised) {
-        mcyl_radii_initialised = 1;
-        for (int i = 0; i < component_capacity; ++i)
-            component_table[i].radius = sv::cfat;
-    }
-    int which = match_prefix(word, "last") ? component_count - 1 : n;
-    if (nargs >= 1 && match_prefix(word, "off")) {
-        per_component_radius = 0;
-        print_message("Multi-valued cylinders disabled.\n");
-        sv::dirty = 1;
+    if (mcyl_radii_initialised)
         return;
-    }
-    if (nargs >= 1 && match_prefix(word, "on")) {
-        per_component_radius = 1;
-        print_message("Multi-valued cylinders enabled.\n");
-        sv::dirty = 1;
-        return;
-    }
-    int first, last;
-    double radius;
-    if (nargs >= 1 && match_prefix(word, "all")) {
-        first = 0;
-        last = component_count - 1;
-        radius = r1;
-        if (component_count < 1) {
-            complain("!Bad value for parameter.");
-            return;
-        }
-    } else if (nargs == 2) {
-        first = last = which;
-        radius = r1;
-    } else if (nargs == 3) {
-        first = std::max(std::min(which, m), 0);
-        last = std::min(std::max(which, m), component_count - 1);
-        radius = r2;
-        if (first > last) {
-            complain("!Bad value for parameter.");
-            return;
-        }
-    } else {
-        complain("!Needs another parameter.");
-        return;
-    }
-    if (radius == 0) {
+    mcyl_radii_initialised = 1;
+    for (int i = 0; i < component_capacity; ++i)
+        component_table[i].radius = sv::cfat;
+}
+
+void mcyl_switch(bool on)
+{
+    mcyl_init_radii();
+    per_component_radius = on ? 1 : 0;
+    print_message(on ? "Multi-valued cylinders enabled.\n" : "Multi-valued cylinders disabled.\n");
+    sv::dirty = 1;
+}
+
+void mcyl_set_radius(int first, int last, double radius)
+{
+    mcyl_init_radii();
+    if (first > last || radius == 0) {
         complain("!Bad value for parameter.");
         return;
     }
@@ -270,13 +281,26 @@ void mcyl_command(const char *word, int n, int m, int nargs, double r1, double r
     sv::dirty = 1;
 }
 
-int colour_action(CommandArgs &args)
-{
-    return colour_command(args);
-}
-
+// mcyl on|off; mcyl all R; mcyl N|last R; mcyl N M R (the range between
+// N and M, within the link).
 int mcyl_action(CommandArgs &args)
 {
-    mcyl_command(args.words[1], args.ints[0], args.ints[1], args.nargs, args.reals[1], args.reals[2]);
+    mcyl_init_radii();
+    const char *word = args.words[1];
+    int nargs = args.nargs, n = args.ints[0], m = args.ints[1];
+    int which = match_prefix(word, "last") ? component_count - 1 : n;
+    if (nargs >= 1 && match_prefix(word, "off"))
+        mcyl_switch(false);
+    else if (nargs >= 1 && match_prefix(word, "on"))
+        mcyl_switch(true);
+    else if (nargs >= 1 && match_prefix(word, "all"))
+        mcyl_set_radius(0, component_count - 1, args.reals[1]);
+    else if (nargs == 2)
+        mcyl_set_radius(which, which, args.reals[1]);
+    else if (nargs == 3)
+        mcyl_set_radius(std::max(std::min(which, m), 0), std::min(std::max(which, m), component_count - 1),
+                        args.reals[2]);
+    else
+        complain("!Needs another parameter.");
     return 1;
 }

@@ -51,57 +51,55 @@ static void print_triple(const char *format, const double *t)
     print_message(message_buffer);
 }
 
-void cmode_command(int kind, int integer, int nargs, double x, double y, double z)
+void cmode_report()
 {
-    if (!is_number_kind((uint8_t)kind)) {
-        if (colour_function == hsv_to_rgb) {
-            print_message("cmode 0\n");
-        } else {
-            const double *p = sinusoidal_phases, *f = sinusoidal_frequencies, *a = sinusoidal_amplitudes;
-            snprintf(message_buffer, sizeof message_buffer,
-                     "cmode 1 %f %f %f\ncmode 2 %f %f %f\ncmode 3 %f %f %f\n", p[0], p[1], p[2], f[0], f[1], f[2],
-                     a[0], a[1], a[2]);
-            print_message(message_buffer);
-        }
-        return;
+    if (colour_function == hsv_to_rgb) {
+        print_message("cmode 0\n");
+    } else {
+        const double *p = sinusoidal_phases, *f = sinusoidal_frequencies, *a = sinusoidal_amplitudes;
+        snprintf(message_buffer, sizeof message_buffer, "cmode 1 %f %f %f\ncmode 2 %f %f %f\ncmode 3 %f %f %f\n", p[0],
+                 p[1], p[2], f[0], f[1], f[2], a[0], a[1], a[2]);
+        print_message(message_buffer);
     }
-    const double given[3] = {x, y, z};
-    int values = nargs - 1 < 3 ? nargs - 1 : 3;
-    switch (integer) {
-    case -1:
-        colour_function = sinusoidal_colour;
-        for (double &p : sinusoidal_phases)
-            p = rand_real(0, 360);
-        for (double &a : sinusoidal_amplitudes)
-            a = rand_real(0, 1);
-        for (double &f : sinusoidal_frequencies)
-            f = rand_integer(2, 6);
-        break;
-    case 0:
-        colour_function = hsv_to_rgb;
-        break;
-    case 1:
-    case 2:
-    case 3: {
-        colour_function = sinusoidal_colour;
-        double *triple = integer == 1 ? sinusoidal_phases : integer == 2 ? sinusoidal_frequencies : sinusoidal_amplitudes;
-        for (int k = 0; k < values; ++k)
-            triple[k] = given[k];
-        if (sv::verbose)
-            print_triple(integer == 1   ? "phases = (%.3f, %.3f, %.3f).\n"
-                         : integer == 2 ? "frequencies = (%.3f, %.3f, %.3f).\n"
-                                        : "amplitudes = (%.3f, %.3f, %.3f).\n",
-                         triple);
-        break;
-    }
-    case 102:
-        shuffle_triple(sinusoidal_phases);
-        shuffle_triple(sinusoidal_amplitudes);
-        shuffle_triple(sinusoidal_frequencies);
-        break;
-    default:
-        complain("!Unknown option.");
-        break;
-    }
+}
+
+void cmode_plain()
+{
+    colour_function = hsv_to_rgb;
+    sv::dirty = 1;
+}
+
+void cmode_random()
+{
+    colour_function = sinusoidal_colour;
+    for (double &p : sinusoidal_phases)
+        p = rand_real(0, 360);
+    for (double &a : sinusoidal_amplitudes)
+        a = rand_real(0, 1);
+    for (double &f : sinusoidal_frequencies)
+        f = rand_integer(2, 6);
+    sv::dirty = 1;
+}
+
+void cmode_set_sinusoidal(SinusoidalTriple which, double red, double green, double blue)
+{
+    colour_function = sinusoidal_colour;
+    double *triple = which == SINUSOIDAL_PHASES        ? sinusoidal_phases
+                     : which == SINUSOIDAL_FREQUENCIES ? sinusoidal_frequencies
+                                                       : sinusoidal_amplitudes;
+    triple[0] = red, triple[1] = green, triple[2] = blue;
+    if (sv::verbose)
+        print_triple(which == SINUSOIDAL_PHASES        ? "phases = (%.3f, %.3f, %.3f).\n"
+                     : which == SINUSOIDAL_FREQUENCIES ? "frequencies = (%.3f, %.3f, %.3f).\n"
+                                                       : "amplitudes = (%.3f, %.3f, %.3f).\n",
+                     triple);
+    sv::dirty = 1;
+}
+
+void cmode_shuffle()
+{
+    shuffle_triple(sinusoidal_phases);
+    shuffle_triple(sinusoidal_amplitudes);
+    shuffle_triple(sinusoidal_frequencies);
     sv::dirty = 1;
 }

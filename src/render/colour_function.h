@@ -17,9 +17,18 @@ extern double sinusoidal_phases[3];
 extern double sinusoidal_frequencies[3];
 extern double sinusoidal_amplitudes[3];
 
-// The `cmode` command: kind and integer of the first argument, the
-// argument count and the values of the second to fourth words.
-void cmode_command(int kind, int integer, int nargs, double x, double y, double z);
+// The `cmode` choices; each marks the view dirty.
+// Prints the colour function as `cmode` lines.
+void cmode_report();
+// The plain HSV conversion.
+void cmode_plain();
+// Sinusoidal cycling with random phases, amplitudes and frequencies.
+void cmode_random();
+enum SinusoidalTriple { SINUSOIDAL_PHASES, SINUSOIDAL_FREQUENCIES, SINUSOIDAL_AMPLITUDES };
+// Sinusoidal cycling with one triple set (red, green, blue).
+void cmode_set_sinusoidal(SinusoidalTriple which, double red, double green, double blue);
+// Each triple's three values in a random order.
+void cmode_shuffle();
 
 // The saturation factor of hsv_to_rgb (1, or lower in anaglyph stereo).
 extern double hsv_saturation_factor;

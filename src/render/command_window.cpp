@@ -178,7 +178,7 @@ void command_window_show_line(const char *line, int cursor)
 // Fonts
 // ---------------------------------------------------------------------------
 
-void font_command(int font, int nargs, double size)
+void font_select(int font)
 {
     if (font != current_font_number) {
         stroke_font_selected = 0;
@@ -200,13 +200,19 @@ void font_command(int font, int nargs, double size)
         current_font_number = font;
         panel_mark_buttons_dirty();
     }
-    if (nargs >= 2)
-        stroke_font_size = size;
 }
 
+void font_set_stroke_size(double size)
+{
+    stroke_font_size = size;
+}
+
+// font N [SIZE]
 int font_action(CommandArgs &args)
 {
-    font_command(args.ints[0], args.nargs, args.reals[1]);
+    font_select(args.ints[0]);
+    if (args.nargs >= 2)
+        font_set_stroke_size(args.reals[1]);
     return 1;
 }
 

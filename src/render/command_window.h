@@ -58,7 +58,11 @@ void command_window_clear();
 // The line `age` steps back from the current one (0 the current line).
 const char *command_window_line(int age);
 
-void font_command(int font, int nargs, double size);
+// The font of the GL texts: 0 Times Roman 10, 1 Times Roman 24, 2
+// Helvetica 10, 3 Helvetica 12, 4 Helvetica 18, 5 8x13, 6 9x15, 21 the
+// stroke font at size 16; other numbers are stored and change no font.
+void font_select(int font);
+void font_set_stroke_size(double size);
 int font_action(CommandArgs &args);
 void reset_viewport(int w, int h);
 

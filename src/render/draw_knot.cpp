@@ -61,12 +61,12 @@ void recolour_if_automatic()
 // The passes
 // ---------------------------------------------------------------------------
 
-static void tube_material(const Component &c, const char *name)
+static void tube_material(const Component &c)
 {
     if (sv::scmode == 1)
         use_material(MATERIAL_SMOOTH);
     else if (sv::scmode == 2 || sv::scmode == 4)
-        matrgb_command(name, 0, 4, c.red, c.green, c.blue);
+        material_set_colour(MATERIAL_SMOOTH, MATERIAL_PART_DIFFUSE_AND_AMBIENT, c.red, c.green, c.blue);
 }
 
 static int component_beads(const Component &c)
@@ -100,7 +100,7 @@ static void smooth_tube_pass()
             sv::twist = c.twist;
         tube_path_restart(1);
         sv::par_Npoly = 0;
-        tube_material(c, "smoothtubes");
+        tube_material(c);
         int start, end;
         if (c.closed) {
             start = c.first;
@@ -136,7 +136,7 @@ static void frenet_tube_pass()
         drawn_component = ci;
         const Component &c = component_table[ci];
         sv::par_Npoly = 0;
-        tube_material(c, "smoo");
+        tube_material(c);
         frenet_path_start(component_beads(c) * sv::ncurve);
         int b = c.first;
         for (int k = 0; k < c.last - c.first + 4; ++k) {
@@ -160,7 +160,7 @@ static void cylinder_pass()
         if (c.flags & COMPONENT_HIDDEN)
             continue;
         if (sv::ccmode == 2 || sv::ccmode == 4)
-            matrgb_command("cyl", 0, 4, c.red, c.green, c.blue);
+            material_set_colour(MATERIAL_CYLINDER, MATERIAL_PART_DIFFUSE_AND_AMBIENT, c.red, c.green, c.blue);
         int end = c.closed ? c.last : bead_prev[c.last];
         if (head_limit_on && c.first + head_bead_count < end)
             end = c.first + head_bead_count;
@@ -376,7 +376,6 @@ int symmetry_copies = 1;
 int symmetry_mirror = 0;
 int glow_exposures = 2;
 
-static constexpr int MAX_SYMMETRY_COPIES = 108;
 static constexpr int MIN_GLOW_EXPOSURES = 2, MAX_GLOW_EXPOSURES = 222;
 
 static void register_display_callback()
@@ -402,45 +401,59 @@ void install_display_function()
         glutDisplayFunc(display_function);
 }
 
-void dfunc_command(const char *word, int n, int m, int nargs)
+void dfunc_normal()
 {
     if (graphics_enabled)
         view_window_make_current();
-    if (match_prefix(word, "normal") || match_prefix(word, "reset")) {
-        dfunc_mode = 0;
-        display_function = display_view_window;
-        scene_draw_function = draw_knot;
-    } else if (match_prefix(word, "glowing")) {
-        dfunc_mode = 1;
-        display_function = display_glowing;
-        if (nargs >= 2)
-            glow_exposures = n < MIN_GLOW_EXPOSURES ? MIN_GLOW_EXPOSURES : n > MAX_GLOW_EXPOSURES ? MAX_GLOW_EXPOSURES : n;
-        sv::background = 0;
-        set_background_colour(0);
-        for (const char *line : {"glop back t", "blend one one", "zbuff f"})
-            execute_command_text(line);
-    } else if (match_prefix(word, "symmetry")) {
-        if (nargs >= 2 && (n < 1 || n > MAX_SYMMETRY_COPIES)) {
-            complain_d("!bad value (%d) for parameter", n);
-            return;
-        }
-        if (nargs >= 2)
-            symmetry_copies = n;
-        if (nargs >= 3)
-            symmetry_mirror = m;
-        dfunc_mode = 2;
-        display_function = display_view_window;
-        scene_draw_function = draw_symmetric_copies;
-    } else if (match_prefix(word, "flatten")) {
-        dfunc_mode = 4;
-        scene_draw_function = draw_flattened;
-    } else if (match_prefix(word, "new")) {
-        dfunc_mode = 3;
-        scene_draw_function = draw_components_by_style;
-    } else {
-        complain_s("!unknown option `%s'", word);
-        return;
-    }
+    dfunc_mode = 0;
+    display_function = display_view_window;
+    scene_draw_function = draw_knot;
+    register_display_callback();
+}
+
+void dfunc_glowing(int exposures)
+{
+    if (graphics_enabled)
+        view_window_make_current();
+    dfunc_mode = 1;
+    display_function = display_glowing;
+    glow_exposures = exposures < MIN_GLOW_EXPOSURES   ? MIN_GLOW_EXPOSURES
+                     : exposures > MAX_GLOW_EXPOSURES ? MAX_GLOW_EXPOSURES
+                                                      : exposures;
+    sv::background = 0;
+    set_background_colour(0);
+    for (const char *line : {"glop back t", "blend one one", "zbuff f"})
+        execute_command_text(line);
+    register_display_callback();
+}
+
+void dfunc_symmetry(int copies, int mirror)
+{
+    if (graphics_enabled)
+        view_window_make_current();
+    symmetry_copies = copies;
+    symmetry_mirror = mirror;
+    dfunc_mode = 2;
+    display_function = display_view_window;
+    scene_draw_function = draw_symmetric_copies;
+    register_display_callback();
+}
+
+void dfunc_flatten()
+{
+    if (graphics_enabled)
+        view_window_make_current();
+    dfunc_mode = 4;
+    scene_draw_function = draw_flattened;
+    register_display_callback();
+}
+
+void dfunc_styles()
+{
+    if (graphics_enabled)
+        view_window_make_current();
+    dfunc_mode = 3;
+    scene_draw_function = draw_components_by_style;
     register_display_callback();
 }
 
@@ -566,41 +579,41 @@ static void set_clear_flags(int colour, int depth)
     clear_mask = (colour ? CLEAR_COLOUR_BIT : 0) + (depth ? CLEAR_DEPTH_BIT : 0);
 }
 
-void clrfun_command(int value, const char *word, int nargs)
+void clrfun_report()
 {
     if (!graphics_enabled)
         return;
-    if (nargs <= 0) {
-        print_message("Clearing these buffers: ");
-        if (clear_colour_flag)
-            print_message("colour buffer  ");
-        if (clear_depth_flag)
-            print_message("depth buffer");
-        print_message("\n");
+    print_message("Clearing these buffers: ");
+    if (clear_colour_flag)
+        print_message("colour buffer  ");
+    if (clear_depth_flag)
+        print_message("depth buffer");
+    print_message("\n");
+}
+
+void clrfun_letters(const ClearLetters &letters)
+{
+    if (!graphics_enabled)
         return;
+    clear_colour_flag = letters.colour;
+    clear_depth_flag = letters.depth;
+    trackball_clears = letters.trackball;
+    switch (letters.end) {
+    case CLEAR_LETTERS_DONE: set_clear_flags(clear_colour_flag, clear_depth_flag); break;
+    case CLEAR_LETTERS_NOW:
+        view_window_make_current();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        redisplay_view();
+        break;
+    case CLEAR_LETTERS_BAD: break;
     }
-    if (isalpha((unsigned char)word[0])) {
-        clear_colour_flag = clear_depth_flag = trackball_clears = 0;
-        for (const char *p = word; *p; ++p) {
-            switch (*p) {
-            case 'c':
-            case 'f': clear_colour_flag = 1; break;
-            case 'd':
-            case 'z': clear_depth_flag = 1; break;
-            case 'n': clear_colour_flag = clear_depth_flag = 0; break;
-            case 't': trackball_clears = 1; break;
-            case 'A':
-                view_window_make_current();
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                redisplay_view();
-                return;
-            default: complain("!Unknown option."); return;
-            }
-        }
-        set_clear_flags(clear_colour_flag, clear_depth_flag);
+}
+
+void clrfun_preset(int preset)
+{
+    if (!graphics_enabled)
         return;
-    }
-    switch (value) {
+    switch (preset) {
     case 0: set_clear_flags(1, 1); break;
     case 1: set_clear_flags(0, 1); break;
     case 2: set_clear_flags(1, 0); break;
@@ -622,15 +635,16 @@ void dbuffer_command(int on)
 
 double nonprop_scale[3] = {1, 1, 1};
 
-void nonprop_command(int nargs, double x, double y, double z)
+void nonprop_set(double x, double y, double z)
 {
-    if (nargs >= 1) {
-        nonprop_scale[0] = x;
-        nonprop_scale[1] = y;
-        nonprop_scale[2] = z;
-        sv::dirty = 1;
-        return;
-    }
+    nonprop_scale[0] = x;
+    nonprop_scale[1] = y;
+    nonprop_scale[2] = z;
+    sv::dirty = 1;
+}
+
+void nonprop_report()
+{
     snprintf(message_buffer, sizeof message_buffer, "Current non-proportional scaling: (%.3f, %.3f, %.3f).\n",
              nonprop_scale[0], nonprop_scale[1], nonprop_scale[2]);
     print_message(message_buffer);
@@ -656,10 +670,8 @@ void fit_knot_radius(double size)
     sv::locdirty = sv::dirty = 1;
 }
 
-void fit_knot_to_sphere(int given, double r)
+void fit_knot_to_sphere(double r)
 {
-    if (!given)
-        r = 3.0;
     if (r == 0) {
         complain("Bad value for parameter.");
         return;

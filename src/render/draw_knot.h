@@ -84,7 +84,19 @@ extern int symmetry_mirror;
 extern int glow_exposures;
 
 void install_display_function();
-void dfunc_command(const char *word, int n, int m, int nargs);
+// The scene choices of `dfunc`; each makes the view window current and
+// registers the display callback.
+void dfunc_normal();
+// Glowing: the exposure count clamped to 2 .. 222, a black background,
+// and the GL options that the glow needs.
+void dfunc_glowing(int exposures);
+// Symmetric copies: copies 1 .. 108; mirror 0 none, 1 in x, 2 in x and z.
+void dfunc_symmetry(int copies, int mirror);
+void dfunc_flatten();
+// Every component in its own draw style.
+void dfunc_styles();
+// The copy count that `dfunc symmetry` accepts.
+constexpr int MAX_SYMMETRY_COPIES = 108;
 void draw_symmetric_copies();
 void draw_flattened();
 
@@ -103,16 +115,35 @@ constexpr int CLEAR_DEPTH_BIT = 0x100;
 extern int clear_mask;
 extern int trackball_clears;
 extern int double_buffered;
-void clrfun_command(int value, const char *word, int nargs);
+// The buffers cleared before each view drawing, without graphics nothing.
+// "Clearing these buffers: " and the buffers.
+void clrfun_report();
+// The outcome of reading `clrfun` letters: the flags as far as they were
+// read, and how the reading ended: at the end of the letters (the mask
+// follows the flags), at A (colour and depth are cleared at once, the mask
+// stays), or at a letter that means nothing (the mask stays).
+enum ClearLettersEnd { CLEAR_LETTERS_DONE, CLEAR_LETTERS_NOW, CLEAR_LETTERS_BAD };
+struct ClearLetters {
+    bool colour, depth, trackball;
+    ClearLettersEnd end;
+};
+void clrfun_letters(const ClearLetters &letters);
+// 0 colour and depth, 1 depth only, 2 colour only, 3 nothing; any other
+// number rebuilds the mask from the flags as they stand.
+void clrfun_preset(int preset);
 void dbuffer_command(int on);
 
 extern double nonprop_scale[3];
-void nonprop_command(int nargs, double x, double y, double z);
+void nonprop_set(double x, double y, double z);
+// "Current non-proportional scaling: (x, y, z)."
+void nonprop_report();
 
 // Scales the link about its centroid to the given largest radius.
 void fit_knot_radius(double size);
-// Moves every bead off the origin to distance r (3 when not given).
-void fit_knot_to_sphere(int given, double r);
+// Moves every bead off the origin to distance r (not 0); `fitto sphere`
+// takes FIT_SPHERE_RADIUS when no radius is given.
+constexpr double FIT_SPHERE_RADIUS = 3.0;
+void fit_knot_to_sphere(double r);
 
 // glClearColor from a packed colour; the second only when it changed.
 void set_clear_colour(int packed);

@@ -387,35 +387,9 @@ void save_restore_drawing_function(int which)
         set_drawing_function(saved_drawing_mode_name);
 }
 
-void draw_command(const char *w1, const char *w2, const char *w3, int integer, int nargs, double r1, double r2,
-                  double r3, double r4)
+void set_user_drawing_function(const char *name)
 {
-    (void)w2, (void)w3;
-    if (nargs <= 0) {
-        complain("!needs at least one argument");
-        return;
-    }
-    if (nargs == 1) {
-        file_modes_allowed = 0;
-        set_drawing_function(w1);
-        file_modes_allowed = 1;
-        return;
-    }
-    if (match_prefix(w1, "SE")) {
-        set_drawing_function("SE");
-        // The values after SE: linear, quadratic, ambient, clamp, maxdist.
-        int count = nargs - 1;
-        SeRenderingParameters se;
-        if (count >= 1)
-            se.linear = r1;
-        if (count >= 2)
-            se.quadratic = r2;
-        if (count >= 3)
-            se.ambient = r3;
-        se.clamp_given = count >= 4;
-        se.clamp = integer;
-        se.maxdist_given = count >= 5;
-        se.maxdist = r4;
-        set_se_rendering_parameters(se);
-    }
+    file_modes_allowed = 0;
+    set_drawing_function(name);
+    file_modes_allowed = 1;
 }

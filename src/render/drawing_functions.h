@@ -91,9 +91,8 @@ void emit_textured_vertex(const double *p);
 void set_drawing_function(const char *name);
 // 0 keeps the current mode's name, 1 selects the kept name again.
 void save_restore_drawing_function(int which);
-// The `draw` command: w1..w3 the first three words, integer the fourth
-// value after the first word, r1..r4 its first, second, third and fifth.
-void draw_command(const char *w1, const char *w2, const char *w3, int integer, int nargs, double r1, double r2,
-                  double r3, double r4);
+// As set_drawing_function, but the file-output modes are refused: the
+// choice a user makes with `draw`.
+void set_user_drawing_function(const char *name);
 // Name of mode i (0 .. DRAWING_MODE_COUNT - 1) in selection order.
 const char *drawing_mode_table_name(int i);

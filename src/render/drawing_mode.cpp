@@ -1,4 +1,4 @@
-// The `mode` command (see drawing_mode.h).
+// What the knot drawing pass draws (see drawing_mode.h).
 #include "render/drawing_mode.h"
 
 #include <cctype>
@@ -23,7 +23,7 @@ static const struct {
     {'O', DRAW_ALL_BEADS},  {'u', DRAW_SLOPE_PROBE},
 };
 
-static uint32_t letter_bit(char c, bool *known)
+uint32_t drawing_mode_letter_bit(char c, bool *known)
 {
     for (const auto &m : mode_letters)
         if (m.letter == c) {
@@ -39,59 +39,16 @@ void print_knot_drawing_mode()
     std::string text = "mode ";
     for (char c : {'s', 'c', 'b', 'B', 'p', 'l', 'C'}) {
         bool known;
-        if (knot_drawing_mode & letter_bit(c, &known))
+        if (knot_drawing_mode & drawing_mode_letter_bit(c, &known))
             text += c;
     }
     text += "\n";
     print_message(text.c_str());
 }
 
-void set_knot_drawing_mode(int n, const char *text, int kind, int nargs)
+void set_knot_drawing_mode(uint32_t mode)
 {
-    if (sv::Debug) {
-        snprintf(message_buffer, sizeof message_buffer, "---> value = %d, what = %s, type = %d, npar = %d\n", n,
-                 text, kind, nargs);
-        print_message(message_buffer);
-        print_message_d("strlen (what) = %d.\n", (int)strlen(text));
-    }
-    if (nargs <= 0 || strcmp(text, "?") == 0) {
-        print_knot_drawing_mode();
-        return;
-    }
-    if (isalpha((unsigned char)text[0]) || !is_number_kind((uint8_t)kind)) {
-        bool reset = true, toggle = false;
-        for (const char *p = text; *p; ++p) {
-            char c = *p;
-            if (c == '+') {
-                reset = false;
-            } else if (c == '~') {
-                toggle = true;
-            } else {
-                bool known;
-                uint32_t bit = letter_bit(c, &known);
-                if (!known) {
-                    char complaint[64];
-                    snprintf(complaint, sizeof complaint, "!Unrecognized option %c", c);
-                    complain(complaint);
-                } else if (c == 'h') {
-                    reset = true;
-                }
-                if (toggle) {
-                    knot_drawing_mode ^= bit;
-                    toggle = false;
-                } else {
-                    if (reset)
-                        knot_drawing_mode = 0;
-                    knot_drawing_mode |= bit;
-                    reset = false;
-                }
-            }
-            if (sv::Debug)
-                print_message_d("mode = %d.\n", (int)knot_drawing_mode);
-        }
-    } else {
-        knot_drawing_mode = (uint32_t)n;
-    }
+    knot_drawing_mode = mode;
     sv::dirty = 1;
     if (sv::Debug)
         print_message_d("knot_drawing_mode set to %d\n", (int)knot_drawing_mode);
@@ -100,39 +57,17 @@ void set_knot_drawing_mode(int n, const char *text, int kind, int nargs)
 // The per-component style string of a component keeps at most 7 letters.
 static constexpr int STYLE_LETTERS = 7;
 
-void mode_command(const char (*words)[260], const int32_t *ints, const double *reals, const uint8_t *kinds,
-                  int nargs)
+void set_component_styles(int first, int last, const char *letters)
 {
-    (void)reals;
-    if (nargs <= 1) {
-        set_knot_drawing_mode(ints[0], words[1], kinds[0], nargs);
+    if (first < 0 || last < first || last >= component_count)
         return;
-    }
-    if (nargs > 3) {
-        complain("!Improper usage of command!");
-        return;
-    }
-    int first, last;
-    if (nargs == 2 && strcmp(words[2], "all") == 0) {
-        first = 0;
-        last = component_count - 1;
-    } else if (nargs == 2) {
-        first = last = ints[1];
-    } else {
-        first = ints[1] < ints[2] ? ints[1] : ints[2];
-        last = ints[1] < ints[2] ? ints[2] : ints[1];
-    }
-    if (first < 0 || last < 0 || first >= component_count || last >= component_count) {
-        complain("!Improper component numbers!");
-        return;
-    }
     snprintf(message_buffer, sizeof message_buffer, "%d %d\n", first, last);
     print_message(message_buffer);
     for (int c = first; c <= last; ++c) {
         char *style = component_table[c].style;
-        strncpy(style, words[1], STYLE_LETTERS);
+        strncpy(style, letters, STYLE_LETTERS);
         style[STYLE_LETTERS] = 0;
     }
-    dfunc_command("new", 0, 0, 1);
+    dfunc_styles();
     sv::dirty = 1;
 }

@@ -28,8 +28,10 @@ static void initialise_fog()
     glFogf(GL_FOG_DENSITY, 0.2f);
 }
 
-static void report_fog()
+void fog_report()
 {
+    if (!fog_ready())
+        return;
     float density, start, end, colour[4];
     GLint mode;
     glGetFloatv(GL_FOG_DENSITY, &density);
@@ -51,54 +53,85 @@ static void report_fog()
     print_message(glIsEnabled(GL_FOG) ? "enabled.\n" : "disabled.\n");
 }
 
-void fog_command(const char *first, const char *second, int nargs, double v1, double v2, double v3, double v4)
+bool fog_ready()
 {
     if (!graphics_enabled)
-        return;
+        return false;
     view_window_make_current();
     if (!fog_initialised)
         initialise_fog();
-    if (nargs <= 0) {
-        report_fog();
+    return true;
+}
+
+void fog_switch(int on)
+{
+    if (!fog_ready())
         return;
-    }
-    if (match_prefix(first, "on")) {
+    if (on) {
         glEnable(GL_FOG);
-    } else if (match_prefix(first, "off")) {
+    } else {
         if (!glIsEnabled(GL_FOG))
             return;
         glDisable(GL_FOG);
-    } else if (match_prefix(first, "mode")) {
-        if (match_prefix(second, "linear"))
-            fog_mode = GL_LINEAR;
-        else if (match_prefix(second, "exp"))
-            fog_mode = GL_EXP;
-        else if (match_prefix(second, "exp2"))
-            fog_mode = GL_EXP2;
-        else {
-            complain("!Unknown for mode, choose from (linear, exp, exp2).");
-            return;
-        }
-        glFogi(GL_FOG_MODE, fog_mode);
-    } else if (match_prefix(first, "range")) {
-        glFogf(GL_FOG_START, (float)v1);
-        glFogf(GL_FOG_END, (float)v2);
-    } else if (match_prefix(first, "density")) {
-        glFogf(GL_FOG_DENSITY, (float)v1);
-    } else if (match_prefix(first, "start")) {
-        glFogf(GL_FOG_START, (float)v1);
-    } else if (match_prefix(first, "end")) {
-        glFogf(GL_FOG_END, (float)v1);
-    } else if (match_prefix(first, "colour") || match_prefix(first, "color")) {
-        if (nargs > 1) {
-            fog_colour[0] = (float)v1, fog_colour[1] = (float)v2, fog_colour[2] = (float)v3, fog_colour[3] = (float)v4;
-            glFogfv(GL_FOG_COLOR, fog_colour);
-        } else {
-            take_clear_colour();
-        }
-    } else {
-        complain("!Unknown option.");
-        return;
     }
+    post_redisplay();
+}
+
+void fog_set_mode(FogMode mode)
+{
+    if (!fog_ready())
+        return;
+    fog_mode = mode == FOG_EXP ? GL_EXP : mode == FOG_EXP2 ? GL_EXP2 : GL_LINEAR;
+    glFogi(GL_FOG_MODE, fog_mode);
+    post_redisplay();
+}
+
+void fog_set_range(double start, double end)
+{
+    if (!fog_ready())
+        return;
+    glFogf(GL_FOG_START, (float)start);
+    glFogf(GL_FOG_END, (float)end);
+    post_redisplay();
+}
+
+void fog_set_start(double start)
+{
+    if (!fog_ready())
+        return;
+    glFogf(GL_FOG_START, (float)start);
+    post_redisplay();
+}
+
+void fog_set_end(double end)
+{
+    if (!fog_ready())
+        return;
+    glFogf(GL_FOG_END, (float)end);
+    post_redisplay();
+}
+
+void fog_set_density(double density)
+{
+    if (!fog_ready())
+        return;
+    glFogf(GL_FOG_DENSITY, (float)density);
+    post_redisplay();
+}
+
+void fog_set_colour(double red, double green, double blue, double alpha)
+{
+    if (!fog_ready())
+        return;
+    fog_colour[0] = (float)red, fog_colour[1] = (float)green, fog_colour[2] = (float)blue, fog_colour[3] = (float)alpha;
+    glFogfv(GL_FOG_COLOR, fog_colour);
+    post_redisplay();
+}
+
+void fog_take_clear_colour()
+{
+    if (!fog_ready())
+        return;
+    take_clear_colour();
     post_redisplay();
 }

@@ -14,62 +14,35 @@ int flat_shading = 0;
 int silhouette_on = 0;
 static GLenum blend_source = GL_SRC_ALPHA, blend_destination = GL_ONE_MINUS_SRC_ALPHA;
 
-void zfunction_command(const char *word, int nargs)
+void zfunction_set(DepthTest test)
 {
     if (!graphics_enabled)
         return;
-    static const struct {
-        const char *name;
-        GLenum test;
-    } tests[] = {{"less", GL_LESS},         {"lequal", GL_LEQUAL}, {"equal", GL_EQUAL}, {"greater", GL_GREATER},
-                 {"notequal", GL_NOTEQUAL}, {"gequal", GL_GEQUAL}, {"never", GL_NEVER}, {"always", GL_ALWAYS}};
-    GLenum test = GL_LESS;
-    if (nargs > 0) {
-        bool found = false;
-        for (const auto &t : tests)
-            if (match_prefix(word, t.name)) {
-                test = t.test;
-                found = true;
-                break;
-            }
-        if (!found) {
-            complain("!Unknown option.");
-            return;
-        }
-    }
+    static const GLenum gl_tests[] = {GL_LESS,     GL_LEQUAL, GL_EQUAL, GL_GREATER,
+                                      GL_NOTEQUAL, GL_GEQUAL, GL_NEVER, GL_ALWAYS};
     view_window_make_current();
-    glDepthFunc(test);
+    glDepthFunc(gl_tests[test]);
     sv::dirty = 1;
 }
 
-struct BlendFactor {
-    const char *name;
+// GL's factor of each BlendFactor, and whether it may stand as the source
+// or the destination.
+static const struct {
     GLenum factor;
     bool source_ok, destination_ok;
+} blend_factors[] = {
+    {GL_ZERO, true, true},
+    {GL_ONE, true, true},
+    {GL_DST_COLOR, true, false},
+    {GL_ONE_MINUS_DST_COLOR, true, false},
+    {GL_SRC_ALPHA, true, true},
+    {GL_ONE_MINUS_SRC_ALPHA, true, true},
+    {GL_DST_ALPHA, true, true},
+    {GL_ONE_MINUS_DST_ALPHA, true, true},
+    {GL_SRC_ALPHA_SATURATE, true, false},
+    {GL_SRC_COLOR, false, true},
+    {GL_ONE_MINUS_SRC_COLOR, false, true},
 };
-
-static const BlendFactor blend_factors[] = {
-    {"zero", GL_ZERO, true, true},
-    {"one", GL_ONE, true, true},
-    {"dc", GL_DST_COLOR, true, false},
-    {"mdc", GL_ONE_MINUS_DST_COLOR, true, false},
-    {"sa", GL_SRC_ALPHA, true, true},
-    {"msa", GL_ONE_MINUS_SRC_ALPHA, true, true},
-    {"da", GL_DST_ALPHA, true, true},
-    {"mda", GL_ONE_MINUS_DST_ALPHA, true, true},
-    {"min-sa-mda", GL_SRC_ALPHA_SATURATE, true, false},
-    {"min_sa_mda", GL_SRC_ALPHA_SATURATE, true, false},
-    {"sc", GL_SRC_COLOR, false, true},
-    {"msc", GL_ONE_MINUS_SRC_COLOR, false, true},
-};
-
-static const BlendFactor *find_blend_factor(const char *name)
-{
-    for (const BlendFactor &f : blend_factors)
-        if (strcmp(name, f.name) == 0)
-            return &f;
-    return nullptr;
-}
 
 static void blending_off()
 {
@@ -77,38 +50,34 @@ static void blending_off()
     blending_on = 0;
 }
 
-void blendfunction_command(const char *source, const char *destination, int nargs)
+void blendfunction_off()
 {
     if (!graphics_enabled)
         return;
     view_window_make_current();
-    if (nargs >= 1 && match_prefix(source, "off")) {
-        if (blending_on)
-            sv::dirty = 1;
-        blending_off();
-        blend_source = GL_SRC_ALPHA;
-        blend_destination = GL_ONE_MINUS_SRC_ALPHA;
-        glBlendFunc(blend_source, blend_destination);
+    if (blending_on)
+        sv::dirty = 1;
+    blending_off();
+    blend_source = GL_SRC_ALPHA;
+    blend_destination = GL_ONE_MINUS_SRC_ALPHA;
+    glBlendFunc(blend_source, blend_destination);
+}
+
+void blendfunction_set(BlendFactor source, BlendFactor destination)
+{
+    if (!graphics_enabled)
         return;
-    }
-    if (nargs != 2) {
-        complain("!needs two parameters");
-        return;
-    }
-    const BlendFactor *s = find_blend_factor(source), *d = find_blend_factor(destination);
-    if (!s || !d) {
-        complain("!unknown blending functions");
-        return;
-    }
-    if (!s->source_ok || !d->destination_ok) {
+    view_window_make_current();
+    if (!blend_factors[source].source_ok || !blend_factors[destination].destination_ok) {
         complain("!illegal blending function");
         blending_off();
         return;
     }
-    if (s->factor == blend_source && d->factor == blend_destination)
+    GLenum s = blend_factors[source].factor, d = blend_factors[destination].factor;
+    if (s == blend_source && d == blend_destination)
         return;
-    blend_source = s->factor;
-    blend_destination = d->factor;
+    blend_source = s;
+    blend_destination = d;
     if (sv::verbose >= 2) {
         snprintf(message_buffer, sizeof message_buffer, "blending functions set to %d, %d\n", (int)blend_source,
                  (int)blend_destination);
@@ -145,17 +114,16 @@ void zbuffer_command(int on)
     redisplay_view();
 }
 
-void set_shade_model(const char *word, int nargs)
+void set_shade_model(ShadeModel model)
 {
     if (!graphics_enabled)
         return;
     view_window_make_current();
-    bool smooth = nargs <= 0 || match_prefix(word, "gouraud") || match_prefix(word, "smooth");
-    if (smooth && flat_shading) {
+    if (model == SHADE_SMOOTH && flat_shading) {
         glShadeModel(GL_SMOOTH);
         flat_shading = 0;
         sv::dirty = 1;
-    } else if (!smooth && match_prefix(word, "flat") && !flat_shading) {
+    } else if (model == SHADE_FLAT && !flat_shading) {
         glShadeModel(GL_FLAT);
         flat_shading = 1;
         sv::dirty = 1;

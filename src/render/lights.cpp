@@ -133,162 +133,282 @@ void brighten_lights(double amount)
     }
 }
 
-void light_model_command(const char *word)
+void light_model_set(LightModel model)
 {
-    if (match_prefix(word, "local")) {
+    if (!graphics_enabled)
+        return;
+    switch (model) {
+    case LIGHT_MODEL_LOCAL:
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
         print_message("Lighting model set to local viewer.\n");
-    } else if (match_prefix(word, "infinite")) {
+        break;
+    case LIGHT_MODEL_INFINITE:
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
         print_message("Lighting model set to infinite viewer.\n");
-    } else if (match_prefix(word, "twosided")) {
+        break;
+    case LIGHT_MODEL_TWOSIDED:
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
         print_message("Lighting model set to twosided.\n");
-    } else if (match_prefix(word, "onesided")) {
+        break;
+    case LIGHT_MODEL_ONESIDED:
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
         print_message("Lighting model set to onesided.\n");
-    } else {
-        print_message_s("Unknown option: `%s' (choose from: local infinite twosided onesided)\n", word);
-        return;
+        break;
     }
     post_redisplay();
 }
 
-// Sets a colour of the current light and reloads the light when it is on.
-static void set_current(float *field, double a, double b, double c, double d)
-{
-    set4(field, (float)a, (float)b, (float)c, (float)d);
-    if (lights[current_light].on)
-        light_switch(current_light, 1);
-}
-
-void light_command(const char *w1, const char *w2, int n2, int n3, int nargs, double r2, double r3, double r4,
-                   double r5)
+// With graphics: the view window current and the light table set up.
+static bool lights_ready()
 {
     if (!graphics_enabled)
-        return;
+        return false;
     view_window_make_current();
     if (!lights)
         init_lighting();
-    if (!lights)
+    return lights != nullptr;
+}
+
+void light_set_field(LightField field, double a, double b, double c, double d)
+{
+    if (!lights_ready())
         return;
     Light &cur = lights[current_light];
+    float *values = field == LIGHT_AMBIENT    ? cur.ambient
+                    : field == LIGHT_DIFFUSE  ? cur.colour
+                    : field == LIGHT_SPECULAR ? cur.specular
+                                              : cur.position;
+    set4(values, (float)a, (float)b, (float)c, (float)d);
+    if (cur.on)
+        light_switch(current_light, 1);
+}
+
+void light_set_hue(double hue, double saturation, double value)
+{
+    double r = 0, g = 0, b = 0;
+    colour_function(&r, &g, &b, hue, saturation, value);
+    light_set_field(LIGHT_DIFFUSE, r, g, b, 1.0);
+}
+
+void light_list_on()
+{
+    if (!lights_ready())
+        return;
+    print_message("light off all\n");
+    for (int i = 0; i < light_count; ++i)
+        if (lights[i].on) {
+            light_info(i);
+            print_message_d("light on %d\n", i);
+        }
+}
+
+void light_define(int n)
+{
+    if (!lights_ready())
+        return;
+    if (n < 0 || n > LIGHT_DEFINE_MAX) {
+        complain("!Out of range error for parameter.");
+        return;
+    }
+    current_light = n;
+    if (sv::verbose)
+        print_message_d("Defining light %d.\n", n);
+}
+
+void light_switch_all(int on)
+{
+    if (!lights_ready())
+        return;
+    for (int i = 0; i < light_count; ++i)
+        light_switch(i, on);
+}
+
+void light_unsaturate()
+{
+    if (!lights_ready())
+        return;
+    for (int i = 0; i < light_count; ++i) {
+        if (!lights[i].on)
+            continue;
+        float *c = lights[i].colour;
+        c[0] = c[1] = c[2] = (c[0] + c[1] + c[2]) / 3;
+        light_switch(i, 1);
+    }
+}
+
+// With graphics: the view window current.
+static bool gloption_ready()
+{
+    if (!graphics_enabled)
+        return false;
+    view_window_make_current();
+    return true;
+}
+
+void gloption_polygon_mode(PolygonMode mode)
+{
+    if (!gloption_ready())
+        return;
+    switch (mode) {
+    case POLYGON_FILL: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
+    case POLYGON_LINE: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
+    case POLYGON_POINT: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
+    case POLYGON_UNCHANGED: break;
+    }
+    sv::dirty = 1;
+}
+
+void gloption_shade_model(ShadeModel model)
+{
+    if (!gloption_ready())
+        return;
+    set_shade_model(model);
+    sv::dirty = 1;
+}
+
+void gloption_reset()
+{
+    if (!gloption_ready())
+        return;
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_SMOOTH);
+    sv::dirty = 1;
+}
+
+void gloption_backface(int on)
+{
+    if (!gloption_ready())
+        return;
+    backface_command(on);
+    sv::dirty = 1;
+}
+
+void gloption_swap_buffers()
+{
+    if (!gloption_ready())
+        return;
+    if (glut_ready())
+        glutSwapBuffers();
+    sv::dirty = 1;
+}
+
+void gloption_silhouette(int on)
+{
+    if (!gloption_ready())
+        return;
+    set_silhouette(on != 0);
+    sv::dirty = 1;
+}
+
+void gloption_tessellation(int mode)
+{
+    if (!gloption_ready())
+        return;
+    set_tessellation_mode(mode);
+    sv::dirty = 1;
+}
+
+void empty_lighting_hook() {}
+
+// `light`: the first word by prefix, in an order that makes "d" diffuse,
+// "s" specular, "o" on, "b" bind and "u" unbind.  Unknown words are
+// ignored without a message.
+int light_action(CommandArgs &a)
+{
+    if (!lights_ready())
+        return 1;
+    const char *w1 = a.words[1], *w2 = a.words[2];
+    int nargs = a.nargs;
+    // The values of words 2 to 5.
+    double r2 = a.reals[1], r3 = a.reals[2], r4 = a.reals[3], r5 = a.reals[4];
     if (nargs <= 0) {
         light_info(current_light);
     } else if (match_prefix(w1, "ambient")) {
-        set_current(cur.ambient, r2, r3, r4, r5);
+        light_set_field(LIGHT_AMBIENT, r2, r3, r4, r5);
     } else if (match_prefix(w1, "info")) {
-        print_message("light off all\n");
-        for (int i = 0; i < light_count; ++i)
-            if (lights[i].on) {
-                light_info(i);
-                print_message_d("light on %d\n", i);
-            }
+        light_list_on();
     } else if (match_prefix(w1, "colour") || match_prefix(w1, "color") || match_prefix(w1, "diffuse")) {
-        set_current(cur.colour, r2, r3, r4, r5);
+        light_set_field(LIGHT_DIFFUSE, r2, r3, r4, r5);
     } else if (match_prefix(w1, "specular")) {
-        set_current(cur.specular, r2, r3, r4, r5);
+        light_set_field(LIGHT_SPECULAR, r2, r3, r4, r5);
     } else if (match_prefix(w1, "hcolour") || match_prefix(w1, "hcolor")) {
-        double r = 0, g = 0, b = 0;
-        colour_function(&r, &g, &b, r2, r3, r4);
-        set_current(cur.colour, r, g, b, 1.0);
+        light_set_hue(r2, r3, r4);
     } else if (match_prefix(w1, "position")) {
-        set_current(cur.position, r2, r3, r4, nargs < 5 ? 1.0 : r5);
+        light_set_field(LIGHT_POSITION, r2, r3, r4, nargs < 5 ? 1.0 : r5);
     } else if (match_prefix(w1, "attenuation") || match_prefix(w1, "spotlight") ||
                match_prefix(w1, "spotdirection")) {
         complain("!Not implemented yet.");
     } else if (match_prefix(w1, "model")) {
-        light_model_command(w2);
+        if (match_prefix(w2, "local"))
+            light_model_set(LIGHT_MODEL_LOCAL);
+        else if (match_prefix(w2, "infinite"))
+            light_model_set(LIGHT_MODEL_INFINITE);
+        else if (match_prefix(w2, "twosided"))
+            light_model_set(LIGHT_MODEL_TWOSIDED);
+        else if (match_prefix(w2, "onesided"))
+            light_model_set(LIGHT_MODEL_ONESIDED);
+        else
+            print_message_s("Unknown option: `%s' (choose from: local infinite twosided onesided)\n", w2);
     } else if (match_prefix(w1, "define")) {
-        if (n2 < 0 || n2 > LIGHT_DEFINE_MAX) {
-            complain("!Out of range error for parameter.");
-            return;
-        }
-        current_light = n2;
-        if (sv::verbose)
-            print_message_d("Defining light %d.\n", n2);
+        light_define(a.ints[1]);
     } else if (match_prefix(w1, "on")) {
         if (nargs == 1)
             light_switch(current_light, 1);
         else if (match_prefix(w2, "all"))
-            for (int i = 0; i < light_count; ++i)
-                light_switch(i, 1);
+            light_switch_all(1);
         else
-            light_switch(n2, 1);
+            light_switch(a.ints[1], 1);
     } else if (match_prefix(w1, "bind")) {
         if (nargs == 1)
-            return;
+            return 1;
         if (nargs == 3)
-            light_switch(n3, 1);
+            light_switch(a.ints[2], 1);
         else
             complain("!Wrong number of parameters.");
     } else if (match_prefix(w1, "off") || match_prefix(w1, "unbind")) {
         if (nargs == 1)
             light_switch(current_light, 0);
         else if (match_prefix(w2, "all"))
-            for (int i = 0; i < light_count; ++i)
-                light_switch(i, 0);
+            light_switch_all(0);
         else
-            light_switch(n2, 0);
+            light_switch(a.ints[1], 0);
     } else if (match_prefix(w1, "unsat")) {
-        for (int i = 0; i < light_count; ++i) {
-            if (!lights[i].on)
-                continue;
-            float *c = lights[i].colour;
-            c[0] = c[1] = c[2] = (c[0] + c[1] + c[2]) / 3;
-            light_switch(i, 1);
-        }
+        light_unsaturate();
     } else if (match_prefix(w1, "brighten")) {
         brighten_lights(r2);
     } else if (match_prefix(w1, "reset")) {
         init_lighting();
     }
-}
-
-void gloption_command(const char *w1, const char *w2, int n2, int nargs)
-{
-    if (!graphics_enabled)
-        return;
-    view_window_make_current();
-    if (match_prefix(w1, "polygonmode")) {
-        switch (w2[0]) {
-        case 'f': glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
-        case 'l': glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
-        case 'p': glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
-        default: break;
-        }
-    } else if (match_prefix(w1, "shademodel")) {
-        set_shade_model(w2, nargs - 1);
-    } else if (match_prefix(w1, "reset")) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glShadeModel(GL_SMOOTH);
-    } else if (match_prefix(w1, "backface")) {
-        backface_command(n2);
-    } else if (match_prefix(w1, "swapbuffers")) {
-        if (glut_ready())
-            glutSwapBuffers();
-    } else if (match_prefix(w1, "silhouette")) {
-        set_silhouette(n2 != 0);
-    } else if (match_prefix(w1, "tess")) {
-        set_tessellation_mode(n2);
-    } else {
-        complain("!Unknown option, choose from: polygonmode  shademodel  backface\nsilhouette  tess  reset");
-        return;
-    }
-    sv::dirty = 1;
-}
-
-void empty_lighting_hook() {}
-
-int light_action(CommandArgs &a)
-{
-    light_command(a.words[1], a.words[2], a.ints[1], a.ints[2], a.nargs, a.reals[1], a.reals[2], a.reals[3],
-                  a.reals[4]);
     return 1;
 }
 
 int gloption_action(CommandArgs &a)
 {
-    gloption_command(a.words[1], a.words[2], a.ints[1], a.nargs);
+    if (!gloption_ready())
+        return 1;
+    const char *w1 = a.words[1], *w2 = a.words[2];
+    if (match_prefix(w1, "polygonmode")) {
+        PolygonMode mode = w2[0] == 'f'   ? POLYGON_FILL
+                           : w2[0] == 'l' ? POLYGON_LINE
+                           : w2[0] == 'p' ? POLYGON_POINT
+                                          : POLYGON_UNCHANGED;
+        gloption_polygon_mode(mode);
+    } else if (match_prefix(w1, "shademodel")) {
+        // No word after the option means smooth.
+        bool smooth = a.nargs - 1 <= 0 || match_prefix(w2, "gouraud") || match_prefix(w2, "smooth");
+        gloption_shade_model(smooth ? SHADE_SMOOTH : match_prefix(w2, "flat") ? SHADE_FLAT : SHADE_UNCHANGED);
+    } else if (match_prefix(w1, "reset")) {
+        gloption_reset();
+    } else if (match_prefix(w1, "backface")) {
+        gloption_backface(a.ints[1]);
+    } else if (match_prefix(w1, "swapbuffers")) {
+        gloption_swap_buffers();
+    } else if (match_prefix(w1, "silhouette")) {
+        gloption_silhouette(a.ints[1]);
+    } else if (match_prefix(w1, "tess")) {
+        gloption_tessellation(a.ints[1]);
+    } else {
+        complain("!Unknown option, choose from: polygonmode  shademodel  backface\nsilhouette  tess  reset");
+    }
     return 1;
 }

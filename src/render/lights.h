@@ -7,6 +7,8 @@
 // by the model-view matrix current when it is switched on.
 #pragma once
 
+#include "render/gl_state.h"
+
 struct Light {
     float ambient[4];
     float colour[4];  // GL_DIFFUSE
@@ -29,13 +31,38 @@ void init_lighting();
 void light_switch(int n, int on);
 void light_info(int n);
 void brighten_lights(double amount);
-void light_model_command(const char *word);
-// word1, word2 the first two argument words, n2, n3 the integers of words
-// 2 and 3, r2 .. r5 the reals of words 2 to 5.
-void light_command(const char *word1, const char *word2, int n2, int n3, int nargs, double r2, double r3, double r4,
-                   double r5);
-// word1, word2 the first two argument words, n2 the integer of word 2.
-void gloption_command(const char *word1, const char *word2, int n2, int nargs);
+// The editing routines of `light`.  Each does nothing without graphics;
+// each makes the view window current and sets the lights up the first time.
+
+// The four-valued fields of a light that `light` edits.
+enum LightField { LIGHT_AMBIENT, LIGHT_DIFFUSE, LIGHT_SPECULAR, LIGHT_POSITION };
+// Sets a field of `current_light` to (a, b, c, d) and reloads the light
+// when it is on.
+void light_set_field(LightField field, double a, double b, double c, double d);
+// The colour of `current_light` from hue, saturation and value, alpha 1.
+void light_set_hue(double hue, double saturation, double value);
+// "light off all", then every light that is on with "light on N".
+void light_list_on();
+// Makes light n the one the editing routines change; 0 .. LIGHT_DEFINE_MAX.
+void light_define(int n);
+// Every light on, or every light off.
+void light_switch_all(int on);
+// Every light that is on gets the grey of its colour's mean.
+void light_unsaturate();
+
+enum LightModel { LIGHT_MODEL_LOCAL, LIGHT_MODEL_INFINITE, LIGHT_MODEL_TWOSIDED, LIGHT_MODEL_ONESIDED };
+void light_model_set(LightModel model);
+
+// The switches of `gloption`; each ends by setting `dirty`.
+enum PolygonMode { POLYGON_UNCHANGED, POLYGON_FILL, POLYGON_LINE, POLYGON_POINT };
+void gloption_polygon_mode(PolygonMode mode);
+void gloption_shade_model(ShadeModel model);
+// Fill mode and smooth shading.
+void gloption_reset();
+void gloption_backface(int on);
+void gloption_swap_buffers();
+void gloption_silhouette(int on);
+void gloption_tessellation(int mode);
 // The lighting hook of the knot drawing pass; does nothing.
 void empty_lighting_hook();
 

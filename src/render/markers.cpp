@@ -379,34 +379,58 @@ void draw_component_arrows(int c)
     }
 }
 
-void arrows_command(const char *option, int integer1, int integer2, int nargs, double real1, double real2)
+void arrows_report()
 {
-    (void)integer2;
+    const ArrowShape &a = arrow_shape;
+    snprintf(message_buffer, sizeof message_buffer,
+             "b0 = %f, b1 = %f, h0 = %f, h1 = %f, o0 = %f, o1 = %f\nslices = %d, stacks = %d, N = %d ", a.b0, a.b1,
+             a.h0, a.h1, a.o0, a.o1, a.slices, a.stacks, a.n);
+    print_message(message_buffer);
+    print_message(a.cap ? "cap = true\n" : "cap = false\n");
+}
+
+void arrows_set_length(ArrowLength length, double fixed, double per_radius)
+{
     ArrowShape &a = arrow_shape;
-    if (nargs == 0) {
-        snprintf(message_buffer, sizeof message_buffer,
-                 "b0 = %f, b1 = %f, h0 = %f, h1 = %f, o0 = %f, o1 = %f\nslices = %d, stacks = %d, N = %d ", a.b0,
-                 a.b1, a.h0, a.h1, a.o0, a.o1, a.slices, a.stacks, a.n);
-        print_message(message_buffer);
-        print_message(a.cap ? "cap = true\n" : "cap = false\n");
-        return;
+    switch (length) {
+    case ARROW_BASE: a.b0 = fixed, a.b1 = per_radius; break;
+    case ARROW_HEIGHT: a.h0 = fixed, a.h1 = per_radius; break;
+    case ARROW_OFFSET: a.o0 = fixed, a.o1 = per_radius; break;
     }
-    if (match_prefix(option, "base"))
-        a.b0 = real1, a.b1 = real2, a.rebuild = 1;
-    else if (match_prefix(option, "height"))
-        a.h0 = real1, a.h1 = real2, a.rebuild = 1;
-    else if (match_prefix(option, "offset"))
-        a.o0 = real1, a.o1 = real2, a.rebuild = 1;
-    else if (match_prefix(option, "slices"))
-        a.slices = integer1 < 2 ? 2 : integer1 > 50 ? 50 : integer1, a.rebuild = 1;
-    else if (match_prefix(option, "stacks"))
-        a.stacks = integer1 > 20 ? 20 : integer1, a.rebuild = 1;
-    else if (match_prefix(option, "N"))
-        a.n = integer1 < 1 ? 1 : integer1;
-    else if (match_prefix(option, "cap"))
-        a.cap = integer1, a.rebuild = 1;
-    else if (match_prefix(option, "reset") || match_prefix(option, "init"))
-        reset_arrows();
+    a.rebuild = 1;
+    sv::dirty = 1;
+}
+
+void arrows_set_slices(int slices)
+{
+    arrow_shape.slices = slices < 2 ? 2 : slices > 50 ? 50 : slices;
+    arrow_shape.rebuild = 1;
+    sv::dirty = 1;
+}
+
+void arrows_set_stacks(int stacks)
+{
+    arrow_shape.stacks = stacks > 20 ? 20 : stacks;
+    arrow_shape.rebuild = 1;
+    sv::dirty = 1;
+}
+
+void arrows_set_spacing(int beads)
+{
+    arrow_shape.n = beads < 1 ? 1 : beads;
+    sv::dirty = 1;
+}
+
+void arrows_set_cap(int cap)
+{
+    arrow_shape.cap = cap;
+    arrow_shape.rebuild = 1;
+    sv::dirty = 1;
+}
+
+void arrows_restore()
+{
+    reset_arrows();
     sv::dirty = 1;
 }
 
@@ -422,53 +446,77 @@ static std::string head_completion_command;
 // section, say): it runs in secure mode.
 static int head_completion_secure = 0;
 
-void head_command(const char (*words)[260], const int *ints, const double *reals, const unsigned char *kinds,
-                  int nargs)
+// With graphics: the head limit on, as every head option starts.
+static bool head_begin()
 {
-    (void)kinds;
     if (!graphics_enabled)
-        return;
+        return false;
     head_limit_on = 1;
-    const char *word = words[1];
-    if (match_prefix(word, "init") || match_prefix(word, "off")) {
-        head_limit_on = 0;
-    } else if (match_prefix(word, "tset")) {
-        head_target = ints[1] ? ints[1]
-                              : (component_count > 0 ? component_table[0].last - component_table[0].first + 1 : 0);
-        if (reals[2] != 0)
-            head_period = reals[2];
-        head_start_time = elapsed_seconds();
-        if (sv::verbose) {
-            snprintf(message_buffer, sizeof message_buffer, "drawing %.2f beads every %.2f seconds\n", head_target,
-                     head_period);
-            print_message(message_buffer);
-        }
-        if (nargs >= 4) {
-            head_completion_command = words[4];
-            for (int i = 5; i <= nargs; ++i)
-                head_completion_command += std::string(" ") + words[i];
-            head_completion_secure = secure_mode;
-        }
-    } else if (match_prefix(word, "tdraw")) {
-        double period = head_period != 0 ? head_period : 1;
-        head_bead_count = round_to_int((elapsed_seconds() - head_start_time) * head_target / period);
-        bool past_every = true;
-        for (int c = 0; c < component_count; ++c)
-            if (head_bead_count <= component_table[c].last - component_table[c].first + 1)
-                past_every = false;
-        if (past_every) {
-            head_limit_on = 0;
-            if (!head_completion_command.empty()) {
-                std::string line = head_completion_command;
-                head_completion_command.clear();
-                execute_stored_line(line.c_str(), head_completion_secure);
-            }
-        }
-    } else {
-        head_bead_count = ints[0];
-        if (sv::verbose)
-            print_message_d("drawing only first %d beads of each component\n", head_bead_count);
-    }
+    return true;
+}
+
+// Every head option ends with a redisplay.
+static void head_end()
+{
     sv::dirty = 1;
     redisplay_view();
+}
+
+void head_off()
+{
+    if (!head_begin())
+        return;
+    head_limit_on = 0;
+    head_end();
+}
+
+void head_limit(int beads)
+{
+    if (!head_begin())
+        return;
+    head_bead_count = beads;
+    if (sv::verbose)
+        print_message_d("drawing only first %d beads of each component\n", head_bead_count);
+    head_end();
+}
+
+void head_timed_start(double target, double period, const char *completion)
+{
+    if (!head_begin())
+        return;
+    head_target = target;
+    if (period != 0)
+        head_period = period;
+    head_start_time = elapsed_seconds();
+    if (sv::verbose) {
+        snprintf(message_buffer, sizeof message_buffer, "drawing %.2f beads every %.2f seconds\n", head_target,
+                 head_period);
+        print_message(message_buffer);
+    }
+    if (completion) {
+        head_completion_command = completion;
+        head_completion_secure = secure_mode;
+    }
+    head_end();
+}
+
+void head_timed_step()
+{
+    if (!head_begin())
+        return;
+    double period = head_period != 0 ? head_period : 1;
+    head_bead_count = round_to_int((elapsed_seconds() - head_start_time) * head_target / period);
+    bool past_every = true;
+    for (int c = 0; c < component_count; ++c)
+        if (head_bead_count <= component_table[c].last - component_table[c].first + 1)
+            past_every = false;
+    if (past_every) {
+        head_limit_on = 0;
+        if (!head_completion_command.empty()) {
+            std::string line = head_completion_command;
+            head_completion_command.clear();
+            execute_stored_line(line.c_str(), head_completion_secure);
+        }
+    }
+    head_end();
 }

@@ -116,108 +116,71 @@ static void set_rgb(float *field, double r, double g, double b)
     field[2] = clamp_unit(b);
 }
 
-void matrgb_command(const char *name, int component, int count, double r, double g, double b)
+void material_set_colour(int slot, MaterialPart part, double r, double g, double b)
 {
-    if (count == 2)
-        g = 0;
-    else if (count != 3 && count != 4 && count != 5) {
-        complain("Incorrect number of arguments.");
-        return;
-    }
-    int slot = material_slot_lookup(name);
-    if (slot < 0)
+    if (slot < 0 || slot >= MATERIAL_COUNT)
         return;
     Material &m = materials[slot];
-    if (count == 5) {
-        switch (component) {
-        case 0:
-        case 'd': set_rgb(m.diffuse, r, g, b); break;
-        case 'e': set_rgb(m.emission, r, g, b); break;
-        case 's': set_rgb(m.specular, r, g, b); break;
-        case 'a': set_rgb(m.ambient, r, g, b); break;
-        default: {
-            char text[80];
-            snprintf(text, sizeof text, "unknown material component `%c', choose from: d e s a\n", component);
-            complain(text);
-            return;
-        }
-        }
-    } else {
+    switch (part) {
+    case MATERIAL_PART_DIFFUSE_AND_AMBIENT:
         set_rgb(m.diffuse, r, g, b);
         for (int i = 0; i < 3; ++i)
             m.ambient[i] = 0.2f * m.diffuse[i];
+        break;
+    case MATERIAL_PART_DIFFUSE: set_rgb(m.diffuse, r, g, b); break;
+    case MATERIAL_PART_EMISSION: set_rgb(m.emission, r, g, b); break;
+    case MATERIAL_PART_SPECULAR: set_rgb(m.specular, r, g, b); break;
+    case MATERIAL_PART_AMBIENT: set_rgb(m.ambient, r, g, b); break;
     }
     material_changed(slot);
 }
 
-void matrgb_no_component(const char *name, int count, double r, double g, double b)
+void set_material_hsv(int slot, MaterialPart part, double h, double s, double v)
 {
-    matrgb_command(name, 0, count, r, g, b);
-}
-
-void mathsv_command(const char *name, int component, int count, double h, double s, double v)
-{
-    if (count == 3)
-        v = 1.0;
-    else if (count == 2)
-        s = v = 1.0;
-    else if (count != 4 && count != 5) {
-        complain("incorrect number of arguments");
-        return;
-    }
     double r, g, b;
     colour_function(&r, &g, &b, h, s, v);
-    matrgb_command(name, component, count < 4 ? 4 : count, r, g, b);
+    material_set_colour(slot, part, r, g, b);
 }
 
-void set_material_hsv(const char *name, int count, double h, double s, double v)
+bool material_part_lookup(int letter, MaterialPart *part)
 {
-    mathsv_command(name, 0, count, h, s, v);
+    switch (letter) {
+    case 0:
+    case 'd': *part = MATERIAL_PART_DIFFUSE; return true;
+    case 'e': *part = MATERIAL_PART_EMISSION; return true;
+    case 's': *part = MATERIAL_PART_SPECULAR; return true;
+    case 'a': *part = MATERIAL_PART_AMBIENT; return true;
+    default: {
+        char text[80];
+        snprintf(text, sizeof text, "unknown material component `%c', choose from: d e s a\n", letter);
+        complain(text);
+        return false;
+    }
+    }
 }
 
-void material_command(const char *name, const char *colour, const char *component, int count)
+void material_enable_alpha_blending()
 {
-    if (count == 2 || count == 3) {
-        double r, g, b;
-        if (!parse_colour_spec(colour, nullptr, nullptr, nullptr, nullptr, &r, &g, &b, nullptr, nullptr))
-            return;
-        if (count == 2)
-            matrgb_command(name, 0, 4, r, g, b);
-        else
-            matrgb_command(name, component[0], 5, r, g, b);
+    if (!graphics_enabled)
         return;
-    }
-    for (const char *line :
-         {"Usage: material WHICH COLOUR [MATCOMP]\n", "       where WHICH is one of: s b c a S C 4 q\n",
-          "       and the optional MATCOMP is one of: d s a e\n", "Examples:\n", "       material b green\n",
-          "       material c rgb:1.0/0.4/0.7\n"})
-        print_message(line);
+    view_window_make_current();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    blending_on = 1;
 }
 
-void alpha_command(const char *name, int count, double value)
+void material_set_alpha(int slot, double alpha)
 {
-    (void)count;
-    if (graphics_enabled) {
-        view_window_make_current();
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_BLEND);
-        blending_on = 1;
-    }
-    if (value < 0 || value > 1) {
-        complain_f("!bad value (%f) for alpha", value);
+    material_enable_alpha_blending();
+    if (slot < 0 || slot >= MATERIAL_COUNT)
         return;
-    }
-    int slot = material_slot_lookup(name);
-    if (slot < 0)
-        return;
-    materials[slot].alpha = (float)value;
+    materials[slot].alpha = (float)alpha;
     material_changed(slot);
 }
 
-void smat_command(const char *name, int count)
+void material_print(int slot)
 {
-    int slot = material_slot_lookup(count > 0 ? name : "s");
-    if (slot < 0)
+    if (slot < 0 || slot >= MATERIAL_COUNT)
         return;
     const Material &m = materials[slot];
     char line[128];
@@ -256,9 +219,9 @@ void set_anaglyph_materials()
             material_changed(slot);
         }
         double l = anaglyph_left_grey, r = anaglyph_right_grey;
-        matrgb_command("L", 0, 4, l, l, l);
-        matrgb_command("R", 0, 4, r, r, r);
-        matrgb_command("cyl", 0, 4, r, r, r);
+        material_set_colour(MATERIAL_SMOOTH, MATERIAL_PART_DIFFUSE_AND_AMBIENT, l, l, l);
+        material_set_colour(MATERIAL_SECOND_EYE, MATERIAL_PART_DIFFUSE_AND_AMBIENT, r, r, r);
+        material_set_colour(MATERIAL_CYLINDER, MATERIAL_PART_DIFFUSE_AND_AMBIENT, r, r, r);
         saved_scmode = sv::scmode;
         scmode_saved = true;
         sv::scmode = 1;

@@ -47,17 +47,29 @@ void build_material_list(int slot, const Material *m);
 // "unknown material `%s', choose from s b c a S C 4 q".
 int material_slot_lookup(const char *name);
 
-// The material colour setter: count 3 or 4 sets the diffuse colour (and
-// the ambient at 0.2 times it), 2 the same with green 0, 5 only the
-// component named by the letter (d diffuse, e emission, s specular,
-// a ambient; 0 diffuse).
-void matrgb_command(const char *name, int component, int count, double r, double g, double b);
-void matrgb_no_component(const char *name, int count, double r, double g, double b);
-void set_material_hsv(const char *name, int count, double h, double s, double v);
-void mathsv_command(const char *name, int component, int count, double h, double s, double v);
-void material_command(const char *name, const char *colour, const char *component, int count);
-void alpha_command(const char *name, int count, double value);
-void smat_command(const char *name, int count);
+// The colours of a material that the setters change: the diffuse with
+// the ambient at 0.2 times it, or one field alone.
+enum MaterialPart {
+    MATERIAL_PART_DIFFUSE_AND_AMBIENT,
+    MATERIAL_PART_DIFFUSE,
+    MATERIAL_PART_EMISSION,
+    MATERIAL_PART_SPECULAR,
+    MATERIAL_PART_AMBIENT,
+};
+// The part named by a component letter (d or none diffuse, e emission, s
+// specular, a ambient), or false after the complaint.
+bool material_part_lookup(int letter, MaterialPart *part);
+// Sets a part of the slot's material to (r, g, b), each clamped to 0..1,
+// and compiles and calls the slot's list again.
+void material_set_colour(int slot, MaterialPart part, double r, double g, double b);
+// The same from hue (degrees), saturation and value by colour_function.
+void set_material_hsv(int slot, MaterialPart part, double h, double s, double v);
+// Blending with source alpha and one minus source alpha (with graphics).
+void material_enable_alpha_blending();
+// The slot's alpha (0..1), with alpha blending on.
+void material_set_alpha(int slot, double alpha);
+// SPECULAR, DIFFUSE, AMBIENT, SHININESS, EMISSION and ALPHA of the slot.
+void material_print(int slot);
 void lmcolour_command();
 
 // Grey materials and a lower saturation while anaglyph stereo is on.

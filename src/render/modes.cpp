@@ -85,7 +85,7 @@ void set_interaction_mode(int mode)
     if (mode_reshape_replaced)
         view_reshape_callback(0, 0);
     if (mode_camera_changed)
-        set_lookat(0, 0, 0, 0, 0, 0, 0, 0);
+        set_default_lookat();
     mode_reshape_replaced = mode_camera_changed = 0;
 
     switch (mode) {
@@ -186,30 +186,48 @@ static void clear_idle_command()
     idle_command = nullptr;
 }
 
-void idlefunc_command(const char *word, int count)
+void idlefunc_clear()
 {
     if (!graphics_enabled)
         return;
-    if (count <= 0 || match_prefix(word, "NULL") || match_prefix(word, "none") || match_prefix(word, "null")) {
-        clear_idle_command();
-        idle_redraw = 1;
-    } else if (count == 1 && match_prefix(word, "-noredraw")) {
-        idle_redraw = 0;
-    } else {
-        char *line = strdup(word);
-        if (!line) {
-            complain("!Out of memory.");
-            return;
-        }
-        clear_idle_command();
-        idle_command = line;
-        idle_command_secure = secure_mode;
-    }
+    clear_idle_command();
+    idle_redraw = 1;
     set_interaction_mode(MODE_VIEWING);
 }
 
+void idlefunc_no_redraw()
+{
+    if (!graphics_enabled)
+        return;
+    idle_redraw = 0;
+    set_interaction_mode(MODE_VIEWING);
+}
+
+void idlefunc_set(const char *line)
+{
+    if (!graphics_enabled)
+        return;
+    char *copy = strdup(line);
+    if (!copy) {
+        complain("!Out of memory.");
+        return;
+    }
+    clear_idle_command();
+    idle_command = copy;
+    idle_command_secure = secure_mode;
+    set_interaction_mode(MODE_VIEWING);
+}
+
+// `idlefunc LINE`; no word, NULL, none or null clear the line; a lone
+// -noredraw keeps it but stops the redraws.
 int idlefunc_action(CommandArgs &a)
 {
-    idlefunc_command(a.words[1], a.nargs);
+    const char *word = a.words[1];
+    if (a.nargs <= 0 || match_prefix(word, "NULL") || match_prefix(word, "none") || match_prefix(word, "null"))
+        idlefunc_clear();
+    else if (a.nargs == 1 && match_prefix(word, "-noredraw"))
+        idlefunc_no_redraw();
+    else
+        idlefunc_set(word);
     return 1;
 }

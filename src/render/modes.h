@@ -39,8 +39,23 @@ void set_interaction_mode(int mode);
 extern int idle_redraw;
 
 void idle_command_callback();
-void idlefunc_command(const char *word, int count);
-void moire_command(int load, int print, int single_buffer, int spin, int count, double factor);
+// The idle command line, run by the idle callback while viewing.  Each
+// needs graphics and returns to the viewing mode.
+void idlefunc_clear();
+// Keeps the line but stops the redraw after it.
+void idlefunc_no_redraw();
+void idlefunc_set(const char *line);
+// The choices of a moire picture, with their defaults.
+struct MoireOptions {
+    int load = 1;                    // load a knot from the catalogue first
+    double resolution_factor = 1.0;  // scales the random nseg and ncur
+    int print = 0;                   // print the settings as a script
+    int single_buffer = 0;           // draw into the front buffer
+    int spin = 1;                    // passed to the random view preset
+};
+// A random moire picture of a knot drawn as broken tubes with additive
+// blending on black; prints a summary of its random settings.
+void moire_build_picture(const MoireOptions &options);
 
 struct CommandArgs;
 int idlefunc_action(CommandArgs &args);

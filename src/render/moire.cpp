@@ -60,22 +60,13 @@ static void random_colours()
 
 static void random_sinusoidal_colouring()
 {
-    cmode_command(KIND_INTEGER, -1, 1, 0, 0, 0);
+    cmode_random();
 }
 
-void moire_command(int load, int print, int single_buffer, int spin, int count, double factor)
+void moire_build_picture(const MoireOptions &options)
 {
-    if (count <= 0)
-        load = 1;
-    if (count <= 1)
-        factor = 1.0;
-    if (count <= 3)
-        single_buffer = 0;
-    if (count <= 2)
-        print = 0;
-    if (count <= 4)
-        spin = 1;
-
+    int load = options.load, print = options.print, single_buffer = options.single_buffer, spin = options.spin;
+    double factor = options.resolution_factor;
     if (print)
         printf("\n\n\nreset all\nsilent = t\nDraw = f\n");
     sv::auto_colour = 0;
@@ -84,7 +75,7 @@ void moire_command(int load, int print, int single_buffer, int spin, int count, 
         dbuffer_command(0);
     sv::background = 0;
     set_background_colour(0);
-    blendfunction_command("one", "one", 2);
+    blendfunction_set(BLEND_ONE, BLEND_ONE);
     if (print)
         printf("background = %d\nblendfunction one one\n", sv::background);
     if (chance(0.5))
@@ -99,7 +90,7 @@ void moire_command(int load, int print, int single_buffer, int spin, int count, 
     }
     sv::broff = chance(0.5) ? rand_real(1.02, 2.0) : rand_real(-2.0, -0.5);
     sv::cyl_rad = 1.02;
-    cmode_command(KIND_INTEGER, 0, 1, 0, 0, 0);
+    cmode_plain();
     random_colours();
     random_emission_flash();
     if (chance(0.4)) {
@@ -155,8 +146,22 @@ void moire_command(int load, int print, int single_buffer, int spin, int count, 
     print_message(message_buffer);
 }
 
+// moire [load [factor [print [single-buffer [spin]]]]]: the integers of
+// words 1, 3, 4 and 5 and the real of word 2; missing words take the
+// defaults of MoireOptions.
 int moire_action(CommandArgs &a)
 {
-    moire_command(a.ints[0], a.ints[2], a.ints[3], a.ints[4], a.nargs, a.reals[1]);
+    MoireOptions options;
+    if (a.nargs >= 1)
+        options.load = a.ints[0];
+    if (a.nargs >= 2)
+        options.resolution_factor = a.reals[1];
+    if (a.nargs >= 3)
+        options.print = a.ints[2];
+    if (a.nargs >= 4)
+        options.single_buffer = a.ints[3];
+    if (a.nargs >= 5)
+        options.spin = a.ints[4];
+    moire_build_picture(options);
     return 1;
 }

@@ -74,10 +74,29 @@ struct ArrowShape {
 };
 extern ArrowShape arrow_shape;
 void reset_arrows();
-void arrows_command(const char *option, int integer1, int integer2, int nargs, double real1, double real2);
+// The `arrows` settings; each marks the view dirty.
+void arrows_report();
+enum ArrowLength { ARROW_BASE, ARROW_HEIGHT, ARROW_OFFSET };
+// A length of the cone: fixed + per_radius cyl-rad.
+void arrows_set_length(ArrowLength length, double fixed, double per_radius);
+// Slices 2 .. 50 around the cone, at most 20 stacks along it.
+void arrows_set_slices(int slices);
+void arrows_set_stacks(int stacks);
+// One arrow every beads beads (at least 1).
+void arrows_set_spacing(int beads);
+void arrows_set_cap(int cap);
+// reset_arrows, and the view dirty.
+void arrows_restore();
 
 extern int head_limit_on;
 extern int head_bead_count;
-// words, ints, reals, kinds as in CommandArgs (argument i at index i - 1).
-void head_command(const char (*words)[260], const int *ints, const double *reals, const unsigned char *kinds,
-                  int nargs);
+// The head limit: only the first beads of each component are drawn.
+// Each needs graphics and redisplays the view.
+void head_off();
+void head_limit(int beads);
+// Timed growth to target beads in period seconds (0 keeps the period);
+// completion, when not null, is the command line run once it is complete.
+void head_timed_start(double target, double period, const char *completion);
+// The bead count for the time now; at the end the limit goes off and the
+// completion line runs.
+void head_timed_step();

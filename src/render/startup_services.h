@@ -4,7 +4,7 @@
 #pragma once
 
 // The drawing services start-up calls: set_max_nseg, reset_arrows,
-// nonprop_command, clrfun_command, dbuffer_command, set_drawing_function
+// nonprop_set, clrfun_letters, dbuffer_command, set_drawing_function
 // and check_for_dirt.
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"

@@ -179,7 +179,7 @@ void display_glowing()
 // Orientation
 // ---------------------------------------------------------------------------
 
-static void mark_view_changed()
+void mark_view_changed()
 {
     mark_projection_stale();
     sv::dirty = 1;
@@ -192,93 +192,59 @@ static void axis_vector(int letter, Vector *v)
     set_vector(v, c == 'x' ? s : 0, c == 'y' ? s : 0, c == 'z' ? s : 0);
 }
 
-// A turn about the knot's own axis (x, y, z, r) or the screen's (i, j, k).
-static void turn_view(int letter, double angle)
+void rotate_turn(TurnAxis axis_choice, double angle)
 {
+    if (!graphics_enabled)
+        return;
     Vector axis;
-    switch (letter) {
-    case 'x': case 'i': set_vector(&axis, 1, 0, 0); break;
-    case 'y': case 'j': set_vector(&axis, 0, 1, 0); break;
-    case 'z': case 'k': set_vector(&axis, 0, 0, 1); break;
-    default: random_unit_vector(&axis); break;
+    switch (axis_choice) {
+    case TURN_KNOT_X: case TURN_SCREEN_X: set_vector(&axis, 1, 0, 0); break;
+    case TURN_KNOT_Y: case TURN_SCREEN_Y: set_vector(&axis, 0, 1, 0); break;
+    case TURN_KNOT_Z: case TURN_SCREEN_Z: set_vector(&axis, 0, 0, 1); break;
+    case TURN_RANDOM: random_unit_vector(&axis); break;
     }
     Mat4 turn;
     gl_mat_identity(turn);
     gl_mat_rotate(turn, angle * rotation_angle_unit, axis.x, axis.y, axis.z);
-    if (letter == 'i' || letter == 'j' || letter == 'k')
+    if (axis_choice == TURN_SCREEN_X || axis_choice == TURN_SCREEN_Y || axis_choice == TURN_SCREEN_Z)
         gl_mat_multiply(view_rotation, turn, view_rotation);
     else
         gl_mat_multiply(view_rotation, view_rotation, turn);
-}
-
-void rotate_view(const char *word, int count, double angle)
-{
-    size_t len = strlen(word);
-    if (match_prefix(word, "norotate") || match_prefix(word, "home") || (match_prefix(word, "identity") && len >= 2) ||
-        match_prefix(word, "unit")) {
-        gl_mat_copy(view_rotation, identity_matrix);
-        mark_view_changed();
-        return;
-    }
-    if (count == 1 && len == 2) {
-        set_view_axes(word);
-        mark_view_changed();
-        return;
-    }
-    if (match_prefix(word, "preset")) {
-        mark_view_changed();
-        int n = round_to_int(angle);
-        if (count != 2)
-            print_message("usage: rotate preset N   (where 0 <= N <= 23)\n");
-        else if (n < 0 || n >= VIEW_PRESET_COUNT)
-            complain_d("bad value of %d for preset index (should be from 0 to 23)", n);
-        else
-            set_view_axes(view_presets[n]);
-        return;
-    }
-    if (len == 1 && strchr("xyzijkr", word[0]) && count >= 2) {
-        if (!graphics_enabled)
-            return;
-        turn_view(word[0], angle);
-        mark_view_changed();
-        return;
-    }
-    if (match_prefix(word, "fix")) {
-        rotate_fix();
-        gl_mat_copy(view_rotation, identity_matrix);
-        mark_view_changed();
-        return;
-    }
     mark_view_changed();
-    complain_s("unknown option: %s", word);
 }
 
-void rotate_dir(int up_letter, int count, double x, double y, double z)
+void rotate_home()
+{
+    gl_mat_copy(view_rotation, identity_matrix);
+    mark_view_changed();
+}
+
+void rotate_preset(int n)
+{
+    mark_view_changed();
+    Vector right, up;
+    if (n < 0 || n >= VIEW_PRESET_COUNT)
+        complain_d("bad value of %d for preset index (should be from 0 to 23)", n);
+    else if (view_axes_from_letters(view_presets[n], &right, &up))
+        set_view_axes(&right, &up);
+}
+
+void rotate_fix_and_home()
+{
+    rotate_fix();
+    rotate_home();
+}
+
+
+void rotate_to_direction(double x, double y, double z, UpAxis up_axis)
 {
     if (!graphics_enabled)
         return;
-    if (count < 4) {
-        print_message("Usage: rotate dir X Y Z [UP-AXIS]\n       where optional UP-AXIS is `x', `y' or `z' "
-                      "(default is y)\n");
-        print_message("examples:\nrotate dir 1 1 1\nrotate dir -1 .7 1.4 x\n");
-        return;
-    }
     if (x == 0 && y == 0 && z == 0) {
         complain("!null vector specified for view direction!");
         return;
     }
-    char up;
-    if (up_letter == 0 || up_letter == 'y' || up_letter == '1')
-        up = 'y';
-    else if (up_letter == 'x' || up_letter == '0')
-        up = 'x';
-    else if (up_letter == 'z' || up_letter == '2')
-        up = 'z';
-    else {
-        snprintf(format_buffer, sizeof format_buffer, "!unknown axis `%c', use one of `x', `y' or 'z'", up_letter);
-        complain(format_buffer);
-        return;
-    }
+    char up = up_axis == UP_X ? 'x' : up_axis == UP_Z ? 'z' : 'y';
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer, "rotating view to direction (%f, %f, %f) with %c-axis up\n", x,
                  y, z, up);
@@ -286,55 +252,63 @@ void rotate_dir(int up_letter, int count, double x, double y, double z)
     }
     Vector v = {x, y, z}, reference;
     double a, b, c, base;
-    rotate_view("identity", 1, 0);
+    TurnAxis axis;
+    rotate_home();
     if (up == 'y') {
         a = x, b = y, c = z, base = 0;
         set_vector(&reference, 0, 1, 0);
+        axis = TURN_KNOT_Y;
     } else if (up == 'x') {
         a = z, b = x, c = y, base = 90;
         set_vector(&reference, 1, 0, 0);
-        rotate_view("z", 2, 90);
+        axis = TURN_KNOT_X;
+        rotate_turn(TURN_KNOT_Z, 90);
     } else {
         a = y, b = z, c = x, base = 90;
         set_vector(&reference, 0, 0, 1);
-        rotate_view("x", 2, -90);
-        rotate_view("z", 2, 180);
+        axis = TURN_KNOT_Z;
+        rotate_turn(TURN_KNOT_X, -90);
+        rotate_turn(TURN_KNOT_Z, 180);
     }
     if (a == 0 && c == 0) {
-        rotate_view("i", 2, b > 0 ? 90 : -90);
+        rotate_turn(TURN_SCREEN_X, b > 0 ? 90 : -90);
         return;
     }
-    char axis[2] = {up, 0};
-    rotate_view(axis, 2, base - atan2(a, c) * 180 / M_PI);
+    rotate_turn(axis, base - atan2(a, c) * 180 / M_PI);
     mult_vector(&v, &v, 1 / length_vector(&v));
     double cosine = dot_vector(&v, &reference);
     cosine = cosine > 1 ? 1 : cosine < -1 ? -1 : cosine;
-    rotate_view("i", 2, 90 - acos(cosine) * 180 / M_PI);
+    rotate_turn(TURN_SCREEN_X, 90 - acos(cosine) * 180 / M_PI);
 }
 
-void set_view_axes(const char *word)
+bool view_axes_from_letters(const char *word, Vector *right, Vector *up)
 {
     int r = tolower((unsigned char)word[0]), u = word[0] ? tolower((unsigned char)word[1]) : 0;
     if (!strchr("xyz", r) || !strchr("xyz", u) || !r || !u) {
         complain_s("!bad parameter %s, must be of form RU\n     where R and U are one of x y z X Y Z\n     R and U are "
                    "right and up pointing axes, respectively\n     use upper case for negative axis",
                    word);
-        return;
+        return false;
     }
     if (r == u) {
         snprintf(format_buffer, sizeof format_buffer, "!axes should be perpendicular (%c and %c are parallel)",
                  word[0], word[1]);
         complain(format_buffer);
-        return;
+        return false;
     }
-    Vector R, U;
-    axis_vector((unsigned char)word[0], &R);
-    axis_vector((unsigned char)word[1], &U);
+    axis_vector((unsigned char)word[0], right);
+    axis_vector((unsigned char)word[1], up);
+    return true;
+}
+
+void set_view_axes(const Vector *right, const Vector *up)
+{
     if (sv::verbose > 1) {
-        snprintf(message_buffer, sizeof message_buffer, "%f %f %f   %f %f %f\n", R.x, R.y, R.z, U.x, U.y, U.z);
+        snprintf(message_buffer, sizeof message_buffer, "%f %f %f   %f %f %f\n", right->x, right->y, right->z, up->x,
+                 up->y, up->z);
         print_message(message_buffer);
     }
-    viewmatrix_command("", 6, R.x, R.y, R.z, U.x, U.y, U.z);
+    viewmatrix_set(right, up);
 }
 
 static void print_viewmatrix_line()
@@ -345,61 +319,61 @@ static void print_viewmatrix_line()
     print_message(message_buffer);
 }
 
-void viewmatrix_command(const char *word, int count, double a, double b, double c, double d, double e, double f)
+void viewmatrix_print_euler(bool rebuild)
+{
+    double rx, ry, rz;
+    euler_angles_from_matrix(&rx, &ry, &rz, view_rotation);
+    if (rebuild && graphics_enabled) {
+        rotate_home();
+        rotate_turn(TURN_KNOT_Z, rz);
+        rotate_turn(TURN_KNOT_Y, ry);
+        rotate_turn(TURN_KNOT_X, rx);
+    }
+    print_message("rotate norotate\n");
+    print_message_f("rotate z %f\n", rz);
+    print_message_f("rotate y %f\n", ry);
+    print_message_f("rotate x %f\n", rx);
+}
+
+void viewmatrix_set(const Vector *right, const Vector *up)
 {
     double *m = view_rotation;
-    if (match_prefix(word, "euler") || match_prefix(word, "angles") || match_prefix(word, "test")) {
-        double rx, ry, rz;
-        euler_angles_from_matrix(&rx, &ry, &rz, view_rotation);
-        if (match_prefix(word, "test") && graphics_enabled) {
-            rotate_view("norotate", 1, 0);
-            rotate_view("z", 2, rz);
-            rotate_view("y", 2, ry);
-            rotate_view("x", 2, rx);
-        }
-        print_message("rotate norotate\n");
-        print_message_f("rotate z %f\n", rz);
-        print_message_f("rotate y %f\n", ry);
-        print_message_f("rotate x %f\n", rx);
-        return;
+    Vector R = *right, U = *up, W;
+    cross_vector(&W, &R, &U);
+    if (sv::verbose >= 3) {
+        snprintf(message_buffer, sizeof message_buffer, "mag = (%f, %f, %f)\n", length_vector(&R), length_vector(&U),
+                 length_vector(&W));
+        print_message(message_buffer);
     }
-    if (count == 6) {
-        Vector R = {a, b, c}, U = {d, e, f}, W;
-        cross_vector(&W, &R, &U);
-        if (sv::verbose >= 3) {
-            snprintf(message_buffer, sizeof message_buffer, "mag = (%f, %f, %f)\n", length_vector(&R),
-                     length_vector(&U), length_vector(&W));
-            print_message(message_buffer);
-        }
-        const Vector *rows[3] = {&R, &U, &W};
-        // Adding 0 turns the negative zeros of the cross product into zeros.
-        for (int r = 0; r < 3; ++r) {
-            m[r] = rows[r]->x + 0.0;
-            m[4 + r] = rows[r]->y + 0.0;
-            m[8 + r] = rows[r]->z + 0.0;
-        }
-        mark_view_changed();
-        return;
+    const Vector *rows[3] = {&R, &U, &W};
+    // Adding 0 turns the negative zeros of the cross product into zeros.
+    for (int r = 0; r < 3; ++r) {
+        m[r] = rows[r]->x + 0.0;
+        m[4 + r] = rows[r]->y + 0.0;
+        m[8 + r] = rows[r]->z + 0.0;
     }
-    if (count == 0) {
-        for (int r = 0; r < 3; ++r) {
-            snprintf(message_buffer, sizeof message_buffer, "%% %f %f %f\n", m[r], m[4 + r], m[8 + r]);
-            print_message(message_buffer);
-        }
-        print_viewmatrix_line();
-        return;
+    mark_view_changed();
+}
+
+void viewmatrix_print()
+{
+    const double *m = view_rotation;
+    for (int r = 0; r < 3; ++r) {
+        snprintf(message_buffer, sizeof message_buffer, "%% %f %f %f\n", m[r], m[4 + r], m[8 + r]);
+        print_message(message_buffer);
     }
-    if (count == 1) {
-        for (const char *line : {"par scale", "par ccmode", "par hst", "par cyl-rad", "par bead", "mode ?"})
-            execute_command_text(line);
-        if (sv::trx != 0 || sv::try_ != 0 || sv::trz != 0)
-            execute_command_text("par tr");
-        else
-            print_message("untran\n");
-        print_viewmatrix_line();
-        return;
-    }
-    complain("!wrong number of arguments");
+    print_viewmatrix_line();
+}
+
+void viewmatrix_print_parameters()
+{
+    for (const char *line : {"par scale", "par ccmode", "par hst", "par cyl-rad", "par bead", "mode ?"})
+        execute_command_text(line);
+    if (sv::trx != 0 || sv::try_ != 0 || sv::trz != 0)
+        execute_command_text("par tr");
+    else
+        print_message("untran\n");
+    print_viewmatrix_line();
 }
 
 void rotate_fix()
@@ -446,32 +420,121 @@ void set_live_code_extra(char *buffer)
 // Commands
 // ---------------------------------------------------------------------------
 
-int rotate_command(CommandArgs &args)
+// The turn of `rotate x|y|z|r|i|j|k ANGLE`, or false for another word.
+static bool turn_axis_of(const char *word, TurnAxis *axis)
+{
+    if (strlen(word) != 1)
+        return false;
+    switch (word[0]) {
+    case 'x': *axis = TURN_KNOT_X; return true;
+    case 'y': *axis = TURN_KNOT_Y; return true;
+    case 'z': *axis = TURN_KNOT_Z; return true;
+    case 'r': *axis = TURN_RANDOM; return true;
+    case 'i': *axis = TURN_SCREEN_X; return true;
+    case 'j': *axis = TURN_SCREEN_Y; return true;
+    case 'k': *axis = TURN_SCREEN_Z; return true;
+    default: return false;
+    }
+}
+
+// rotate dir X Y Z [UP-AXIS]: the up axis x, y or z (or 0, 1, 2), y when
+// not given.
+static void rotate_dir_action(CommandArgs &args)
+{
+    if (!graphics_enabled)
+        return;
+    if (args.nargs < 4) {
+        print_message("Usage: rotate dir X Y Z [UP-AXIS]\n       where optional UP-AXIS is `x', `y' or `z' "
+                      "(default is y)\n");
+        print_message("examples:\nrotate dir 1 1 1\nrotate dir -1 .7 1.4 x\n");
+        return;
+    }
+    double x = args.reals[1], y = args.reals[2], z = args.reals[3];
+    int letter = (unsigned char)args.words[5][0];
+    UpAxis up = UP_Y;
+    if (letter == 0 || letter == 'y' || letter == '1')
+        up = UP_Y;
+    else if (letter == 'x' || letter == '0')
+        up = UP_X;
+    else if (letter == 'z' || letter == '2')
+        up = UP_Z;
+    else if (x != 0 || y != 0 || z != 0) {
+        // A null direction is refused first, by rotate_to_direction.
+        snprintf(format_buffer, sizeof format_buffer, "!unknown axis `%c', use one of `x', `y' or 'z'", letter);
+        complain(format_buffer);
+        return;
+    }
+    rotate_to_direction(x, y, z, up);
+}
+
+// rotate incr Z Y X N D; rotate inunits ...; rotate dir ...; rotate
+// norotate|home|identity|unit; rotate RU (two axis letters); rotate preset
+// N; rotate x|y|z|r|i|j|k ANGLE; rotate fix.
+int rotate_action(CommandArgs &args)
 {
     const char *w1 = args.words[1];
+    int count = args.nargs;
+    size_t len = strlen(w1);
+    TurnAxis axis;
     if (strcmp(w1, "incr") == 0) {
         if (args.reals[5] == 0) {
             complain("!illegal value of 0");
             return 1;
         }
         double f = args.reals[4] / args.reals[5];
-        rotate_view("identity", 1, 0);
-        rotate_view("z", 2, args.reals[1] * f);
-        rotate_view("y", 2, args.reals[2] * f);
-        rotate_view("x", 2, args.reals[3] * f);
-    } else if (strcmp(w1, "inunits") == 0)
+        rotate_home();
+        rotate_turn(TURN_KNOT_Z, args.reals[1] * f);
+        rotate_turn(TURN_KNOT_Y, args.reals[2] * f);
+        rotate_turn(TURN_KNOT_X, args.reals[3] * f);
+    } else if (strcmp(w1, "inunits") == 0) {
         read_inunits_words(args);
-    else if (match_prefix(w1, "dir"))
-        rotate_dir((unsigned char)args.words[5][0], args.nargs, args.reals[1], args.reals[2], args.reals[3]);
-    else
-        rotate_view(w1, args.nargs, args.reals[1]);
+    } else if (match_prefix(w1, "dir")) {
+        rotate_dir_action(args);
+    } else if (match_prefix(w1, "norotate") || match_prefix(w1, "home") ||
+               (match_prefix(w1, "identity") && len >= 2) || match_prefix(w1, "unit")) {
+        rotate_home();
+    } else if (count == 1 && len == 2) {
+        Vector right, up;
+        if (view_axes_from_letters(w1, &right, &up))
+            set_view_axes(&right, &up);
+        mark_view_changed();
+    } else if (match_prefix(w1, "preset")) {
+        if (count != 2) {
+            mark_view_changed();
+            print_message("usage: rotate preset N   (where 0 <= N <= 23)\n");
+        } else {
+            rotate_preset(round_to_int(args.reals[1]));
+        }
+    } else if (turn_axis_of(w1, &axis) && count >= 2) {
+        rotate_turn(axis, args.reals[1]);
+    } else if (match_prefix(w1, "fix")) {
+        rotate_fix_and_home();
+    } else {
+        mark_view_changed();
+        complain_s("unknown option: %s", w1);
+    }
     return 1;
 }
 
+// viewmatrix; viewmatrix R1 R2 R3 U1 U2 U3 (the right and up vectors);
+// viewmatrix euler|angles|test (test also rebuilds the rotation from the
+// angles); viewmatrix WORD (the drawing parameters too).
 int viewmatrix_action(CommandArgs &args)
 {
-    viewmatrix_command(args.words[1], args.nargs, args.reals[0], args.reals[1], args.reals[2], args.reals[3],
-                       args.reals[4], args.reals[5]);
+    const char *word = args.words[1];
+    const double *r = args.reals;
+    if (match_prefix(word, "euler") || match_prefix(word, "angles") || match_prefix(word, "test")) {
+        viewmatrix_print_euler(match_prefix(word, "test"));
+    } else if (args.nargs == 6) {
+        Vector right = {r[0], r[1], r[2]}, up = {r[3], r[4], r[5]};
+        viewmatrix_set(&right, &up);
+    } else if (args.nargs == 0) {
+        viewmatrix_print();
+    } else if (args.nargs == 1) {
+        viewmatrix_print_parameters();
+    } else {
+        complain("!wrong number of arguments");
+    }
     return 1;
 }
 

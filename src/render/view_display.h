@@ -31,15 +31,44 @@ void view_rotation_init();
 void display_view_window();
 void display_glowing();
 
-int rotate_command(CommandArgs &args);
-void rotate_view(const char *word, int count, double angle);
-void rotate_dir(int up_letter, int count, double x, double y, double z);
-void set_view_axes(const char *word);
+// The view changed: the projection cache stale and the view dirty.
+void mark_view_changed();
+
+// The axes of a turn: the knot's own x, y, z or a random axis, or the
+// screen's x, y, z (`rotate i`, `j`, `k`).
+enum TurnAxis { TURN_KNOT_X, TURN_KNOT_Y, TURN_KNOT_Z, TURN_RANDOM, TURN_SCREEN_X, TURN_SCREEN_Y, TURN_SCREEN_Z };
+// Turns the view by angle (times `rotation_angle_unit`); needs graphics.
+void rotate_turn(TurnAxis axis, double angle);
+// The identity rotation.
+void rotate_home();
+// Preset n (0 .. VIEW_PRESET_COUNT - 1) of `view_presets`.
+void rotate_preset(int n);
+enum UpAxis { UP_X, UP_Y, UP_Z };
+// Turns the view so that the direction (x, y, z) points at the viewer
+// with the knot's up axis pointing up; needs graphics and a direction.
+void rotate_to_direction(double x, double y, double z, UpAxis up);
+// The right and up vectors of two axis letters (x y z, upper case the
+// negative axis), or false after the complaint.
+bool view_axes_from_letters(const char *letters, Vector *right, Vector *up);
+// The rotation that shows right pointing right and up pointing up.
+void set_view_axes(const Vector *right, const Vector *up);
+// Bakes the rotation into the beads (the picture stays).
 void rotate_fix();
-void viewmatrix_command(const char *word, int count, double a, double b, double c, double d, double e, double f);
+// rotate_fix, then the identity rotation.
+void rotate_fix_and_home();
+
+// `viewmatrix`: the rotation's rows with right, up and right x up; the
+// rotation as Euler-angle `rotate` lines (with rebuild also rebuilt from
+// them); its rows as a comment and a `viewmatrix` line; that line after
+// the drawing parameters.
+void viewmatrix_set(const Vector *right, const Vector *up);
+void viewmatrix_print_euler(bool rebuild);
+void viewmatrix_print();
+void viewmatrix_print_parameters();
 void triptych_command(int n);
 void set_live_code_text(char *buffer);
 void set_live_code_extra(char *buffer);
 
+int rotate_action(CommandArgs &args);
 int viewmatrix_action(CommandArgs &args);
 int triptych_action(CommandArgs &args);

@@ -30,56 +30,30 @@ static const int VPORT_TILES_LIMIT = 4096;
 // Geometry
 // ---------------------------------------------------------------------------
 
-void resize_window(int slot, const char *word, int w, int h, int x, int y, int spare, int count)
+// With graphics, outside video capture and root mode: the slot's window
+// current and its present width, height, x and y read; false when the
+// slot has no window.
+static bool resize_prepare(int slot, int *cw, int *ch, int *cx, int *cy)
 {
     if (!graphics_enabled)
-        return;
+        return false;
     if (video_capturing) {
         complain("!resizing not allowed whilst capturing video");
-        return;
+        return false;
     }
     if (root_mode)
-        return;
-    if (slot == -1) {
-        slot = 0;
-        int named = -1;
-        if (match_prefix(word, "cpanel") || match_prefix(word, "panel"))
-            named = PANEL_SLOT;
-        else if (match_prefix(word, "command"))
-            named = COMMAND_SLOT;
-        else if (match_prefix(word, "view"))
-            named = VIEW_SLOT;
-        if (named >= 0) {
-            slot = named;
-            w = h, h = x, x = y, y = spare;
-            --count;
-            word = "nop";
-        }
-    }
+        return false;
     if (slot < 0 || slot >= WINDOW_SLOT_COUNT || !set_slot_window_current(slot))
-        return;
-    int cw = glutGet(GLUT_WINDOW_WIDTH), ch = glutGet(GLUT_WINDOW_HEIGHT);
-    int cx = glutGet(GLUT_WINDOW_X), cy = glutGet(GLUT_WINDOW_Y);
-    if (match_prefix(word, "fullscreen")) {
-        enter_fullscreen(false);
-        return;
-    }
-    if (match_prefix(word, "square")) {
-        w = h = cw < ch ? cw : ch;
-        x = cx, y = cy;
-        count = 4;
-    } else {
-        if (count == 1)
-            h = w;
-        if (count == 3)
-            y = x;
-        if (count < 3)
-            x = cx, y = cy;
-        if (w <= 0)
-            w = cw;
-        if (h <= 0)
-            h = ch;
-    }
+        return false;
+    *cw = glutGet(GLUT_WINDOW_WIDTH), *ch = glutGet(GLUT_WINDOW_HEIGHT);
+    *cx = glutGet(GLUT_WINDOW_X), *cy = glutGet(GLUT_WINDOW_Y);
+    return true;
+}
+
+// Moves and sizes the slot's window from its present geometry (cw, ch,
+// cx, cy) to (w, h, x, y), then makes the view window current.
+static void move_and_size(int slot, int w, int h, int x, int y, int cw, int ch, int cx, int cy)
+{
     if (sv::Debug) {
         snprintf(message_buffer, sizeof message_buffer, "resizing %s to size (%d, %d) at origin (%d, %d)\n",
                  window_slots[slot].name, w, h, x, y);
@@ -97,14 +71,44 @@ void resize_window(int slot, const char *word, int w, int h, int x, int y, int s
     view_window_make_current();
 }
 
+void resize_window(int slot, int width, int height, int x, int y, bool keep_origin)
+{
+    int cw, ch, cx, cy;
+    if (!resize_prepare(slot, &cw, &ch, &cx, &cy))
+        return;
+    if (keep_origin)
+        x = cx, y = cy;
+    if (width <= 0)
+        width = cw;
+    if (height <= 0)
+        height = ch;
+    move_and_size(slot, width, height, x, y, cw, ch, cx, cy);
+}
+
+void resize_window_square(int slot)
+{
+    int cw, ch, cx, cy;
+    if (!resize_prepare(slot, &cw, &ch, &cx, &cy))
+        return;
+    int side = cw < ch ? cw : ch;
+    move_and_size(slot, side, side, cx, cy, cw, ch, cx, cy);
+}
+
+void resize_window_fullscreen(int slot)
+{
+    int cw, ch, cx, cy;
+    if (resize_prepare(slot, &cw, &ch, &cx, &cy))
+        enter_fullscreen(false);
+}
+
 void place_window_scaled(int slot, int w, int h, int x, int y)
 {
     if (slot < 0 || slot >= WINDOW_SLOT_COUNT || !window_slots[slot].open)
         return;
     double fx = (double)logical_screen_size.width / REFERENCE_SCREEN_WIDTH;
     double fy = (double)logical_screen_size.height / REFERENCE_SCREEN_HEIGHT;
-    resize_window(slot, "nop", round_to_int(w * fx), round_to_int(h * fy), round_to_int(x * fx),
-                  round_to_int(y * fy), 0, 4);
+    resize_window(slot, round_to_int(w * fx), round_to_int(h * fy), round_to_int(x * fx), round_to_int(y * fy),
+                  false);
 }
 
 void leave_fullscreen()
@@ -113,8 +117,8 @@ void leave_fullscreen()
     for (int i = WINDOW_SLOT_COUNT - 1; i >= 0; --i)
         if (set_slot_window_current(i))
             glutPostRedisplay();
-    resize_window(VIEW_SLOT, "nop", saved_view_geometry[0], saved_view_geometry[1], saved_view_geometry[2],
-                  saved_view_geometry[3], 0, 4);
+    resize_window(VIEW_SLOT, saved_view_geometry[0], saved_view_geometry[1], saved_view_geometry[2],
+                  saved_view_geometry[3], false);
 }
 
 int fit_aspect_ratio(int *a, int *b, int p, int q)
@@ -141,7 +145,7 @@ int fit_aspect_ratio(int *a, int *b, int p, int q)
     }
 }
 
-void save_window_layout(int to_prefs, const char *file, int count)
+void save_window_layout(int to_prefs, const char *file)
 {
     if (!graphics_enabled)
         return;
@@ -154,7 +158,7 @@ void save_window_layout(int to_prefs, const char *file, int count)
         snprintf(name, sizeof name, "%s/%s_%s_%dx%d.qvs", preferences_folder, "winlayout", build_tag,
                  screen_width(0), screen_height(0));
     } else {
-        snprintf(name, sizeof name - 8, "%s", count < 1 || !file ? "QVwinfo" : file);
+        snprintf(name, sizeof name - 8, "%s", file ? file : "QVwinfo");
         add_suffix(".qvs", name);
     }
     FILE *f = nullptr;
@@ -172,13 +176,11 @@ void save_window_layout(int to_prefs, const char *file, int count)
         print_message_s("Window layout saved to file `%s'.\n", name);
 }
 
-void cursor_command(int mode, int count)
+void set_cursor_mode(int mode)
 {
     if (!graphics_enabled)
         return;
     bool view = set_slot_window_current(VIEW_SLOT);
-    if (count <= 0)
-        mode = cursor_mode;
     cursor_mode = mode;
     if (vjmode) {
         if (view)
@@ -247,14 +249,39 @@ int resize_action(CommandArgs &args)
                      width, height, width / g, height / g);
             print_message(message_buffer);
         }
-        resize_window(-1, "", width, height, 0, 0, 0, 2);
+        resize_window(VIEW_SLOT, width, height, 0, 0, true);
         return 1;
     }
-    resize_window(-1, w1, args.ints[0], args.ints[1], args.ints[2], args.ints[3], args.ints[4], args.nargs);
+    // resize [WINDOW] W [H [X [Y]]]: a window named by its first letters,
+    // else the view window.  One number is a square of that side, three
+    // take y = x, fewer than three keep the origin.
+    int slot = match_prefix(w1, "cpanel") || match_prefix(w1, "panel") ? PANEL_SLOT
+               : match_prefix(w1, "command")                          ? COMMAND_SLOT
+               : match_prefix(w1, "view")                             ? VIEW_SLOT
+                                                                      : -1;
+    int count = args.nargs;
+    const int32_t *n = args.ints;
+    if (slot >= 0) {
+        // The numbers follow the name.
+        ++n;
+        --count;
+    } else {
+        slot = VIEW_SLOT;
+        if (match_prefix(w1, "fullscreen")) {
+            resize_window_fullscreen(slot);
+            return 1;
+        }
+        if (match_prefix(w1, "square")) {
+            resize_window_square(slot);
+            return 1;
+        }
+    }
+    int w = n[0], h = count == 1 ? n[0] : n[1], x = n[2], y = count == 3 ? n[2] : n[3];
+    resize_window(slot, w, h, x, y, count < 3);
     return 1;
 }
 
-void wlayout_command(const char *word)
+void wlayout_apply(WindowLayout layout)
 {
     if (!graphics_enabled)
         return;
@@ -262,24 +289,27 @@ void wlayout_command(const char *word)
         int w, h, x, y;
     };
     struct Layout {
-        const char *name;
         Placement command, panel, view;
     };
+    // Placements on the reference screen, by WindowLayout.
     static const Layout layouts[] = {
-        {"right", {290, 388, 990, 614}, {290, 566, 990, 23}, {979, 979, 4, 23}},
-        {"standard", {1271, 126, 4, 877}, {428, 825, 843, 23}, {826, 826, 4, 23}},
-        {"left", {290, 388, 4, 614}, {290, 566, 4, 23}, {979, 979, 298, 23}},
-        {"compact", {701, 270, 397, 201}, {171, 333, 914, 87}, {384, 384, 5, 87}},
+        {{290, 388, 990, 614}, {290, 566, 990, 23}, {979, 979, 4, 23}},
+        {{1271, 126, 4, 877}, {428, 825, 843, 23}, {826, 826, 4, 23}},
+        {{290, 388, 4, 614}, {290, 566, 4, 23}, {979, 979, 298, 23}},
+        {{701, 270, 397, 201}, {171, 333, 914, 87}, {384, 384, 5, 87}},
     };
-    for (int i = 0; i < 3; ++i)
-        if (match_prefix(word, layouts[i].name)) {
-            const Layout &l = layouts[i];
-            place_window_scaled(COMMAND_SLOT, l.command.w, l.command.h, l.command.x, l.command.y);
-            place_window_scaled(PANEL_SLOT, l.panel.w, l.panel.h, l.panel.x, l.panel.y);
-            place_window_scaled(VIEW_SLOT, l.view.w, l.view.h, l.view.x, l.view.y);
-            return;
-        }
-    if (match_prefix(word, "fullscreen")) {
+    switch (layout) {
+    case LAYOUT_RIGHT:
+    case LAYOUT_STANDARD:
+    case LAYOUT_LEFT:
+    case LAYOUT_COMPACT: {
+        const Layout &l = layouts[layout];
+        place_window_scaled(COMMAND_SLOT, l.command.w, l.command.h, l.command.x, l.command.y);
+        place_window_scaled(PANEL_SLOT, l.panel.w, l.panel.h, l.panel.x, l.panel.y);
+        place_window_scaled(VIEW_SLOT, l.view.w, l.view.h, l.view.x, l.view.y);
+        break;
+    }
+    case LAYOUT_FULLSCREEN:
         if (!fullscreen_notice_shown) {
             fullscreen_notice_shown = 1;
             print_message("\n\n\n **** Press the `End' key to return from fullscreen mode. ****\n\n");
@@ -287,44 +317,65 @@ void wlayout_command(const char *word)
         }
         execute_command_text("pop");
         execute_command_text("fullscreen");
-    } else if (match_prefix(word, "compact")) {
-        const Layout &l = layouts[3];
-        place_window_scaled(COMMAND_SLOT, l.command.w, l.command.h, l.command.x, l.command.y);
-        place_window_scaled(PANEL_SLOT, l.panel.w, l.panel.h, l.panel.x, l.panel.y);
-        place_window_scaled(VIEW_SLOT, l.view.w, l.view.h, l.view.x, l.view.y);
-    } else if (match_prefix(word, "sstereo"))
-        execute_command_text("<sstereo_winfo.qvs");
-    else if (match_prefix(word, "multiscreen"))
+        break;
+    case LAYOUT_SSTEREO: execute_command_text("<sstereo_winfo.qvs"); break;
+    }
+}
+
+// The words in the order right, standard, left, fullscreen, compact,
+// sstereo, multiscreen.
+int wlayout_action(CommandArgs &args)
+{
+    if (!graphics_enabled)
+        return 1;
+    const char *word = args.words[1];
+    static const struct {
+        const char *name;
+        WindowLayout layout;
+    } names[] = {{"right", LAYOUT_RIGHT},           {"standard", LAYOUT_STANDARD}, {"left", LAYOUT_LEFT},
+                 {"fullscreen", LAYOUT_FULLSCREEN}, {"compact", LAYOUT_COMPACT},   {"sstereo", LAYOUT_SSTEREO}};
+    for (const auto &n : names)
+        if (match_prefix(word, n.name)) {
+            wlayout_apply(n.layout);
+            return 1;
+        }
+    if (match_prefix(word, "multiscreen"))
         complain("!Not implemented yet.");
     else
         complain("!Unknown option, choose from: standard right left fullscreen compact");
-}
-
-int wlayout_action(CommandArgs &args)
-{
-    wlayout_command(args.words[1]);
     return 1;
 }
 
-void winfo_command(const char *word1, const char *word2, int count)
+// Every open slot's geometry read from GLUT, the view window current.
+static bool winfo_ready()
 {
     if (!graphics_enabled)
-        return;
+        return false;
     for (int i = WINDOW_SLOT_COUNT - 1; i >= 0; --i)
         if (window_slots[i].open)
             refresh_slot_geometry(i);
     view_window_make_current();
-    if (strcmp(word1, "screen") == 0) {
-        char text[64];
-        snprintf(text, sizeof text, "%d %d\n", screen_width(0), screen_height(0));
-        FILE *f = nullptr;
-        if (count == 2 && open_file_searched(word2, "w", &f)) {
-            fputs(text, f);
-            fclose(f);
-        }
-        print_message(text);
+    return true;
+}
+
+void winfo_screen(const char *file)
+{
+    if (!winfo_ready())
         return;
+    char text[64];
+    snprintf(text, sizeof text, "%d %d\n", screen_width(0), screen_height(0));
+    FILE *f = nullptr;
+    if (file && open_file_searched(file, "w", &f)) {
+        fputs(text, f);
+        fclose(f);
     }
+    print_message(text);
+}
+
+void winfo_list(const char *layout_file)
+{
+    if (!winfo_ready())
+        return;
     snprintf(message_buffer, sizeof message_buffer, "Screen size = (%d, %d).\n", screen_width(0), screen_height(0));
     print_message(message_buffer);
     for (int i = 0; i < WINDOW_SLOT_COUNT; ++i) {
@@ -336,13 +387,17 @@ void winfo_command(const char *word1, const char *word2, int count)
                  s.id, s.width, s.height, s.x, s.y, s.min_x, s.min_y, s.max_x, s.max_y);
         print_message(message_buffer);
     }
-    if (count > 0)
-        save_window_layout(0, word1, count);
+    if (layout_file)
+        save_window_layout(0, layout_file);
 }
 
+// winfo [FILE]; winfo screen [FILE] (the word exactly).
 int winfo_action(CommandArgs &args)
 {
-    winfo_command(args.words[1], args.words[2], args.nargs);
+    if (strcmp(args.words[1], "screen") == 0)
+        winfo_screen(args.nargs == 2 ? args.words[2] : nullptr);
+    else
+        winfo_list(args.nargs > 0 ? args.words[1] : nullptr);
     return 1;
 }
 
@@ -371,48 +426,23 @@ int wintest_action(CommandArgs &)
     return 1;
 }
 
-void vport_command(int redisplay, const char *word, int a, int b, int c, int d, int count)
+// With graphics: the view window current, the projection cache stale,
+// and the window's width and height.
+static bool vport_ready(int *W, int *H)
 {
     if (!graphics_enabled)
-        return;
+        return false;
     bool gl = set_slot_window_current(VIEW_SLOT);
     mark_projection_stale();
-    int W = gl ? glutGet(GLUT_WINDOW_WIDTH) : window_slots[VIEW_SLOT].width;
-    int H = gl ? glutGet(GLUT_WINDOW_HEIGHT) : window_slots[VIEW_SLOT].height;
-    int w, h, x, y;
-    bool scissor = false;
-    if (match_prefix(word, "reset")) {
-        viewport_mapping = {1, 0};
-        w = W, h = H, x = 0, y = 0;
-    } else if (match_prefix(word, "map")) {
-        viewport_mapping = {b, c};
-        snprintf(message_buffer, sizeof message_buffer, "Viewport mapping set to %d N + %d.\n", b, c);
-        print_message(message_buffer);
-        return;
-    } else if (match_prefix(word, "tile") || match_prefix(word, "stile")) {
-        scissor = word[0] == 's';
-        int n = b * viewport_mapping.factor + viewport_mapping.offset;
-        int tiles = count >= 3 ? c : 4;
-        if (tiles == 0)
-            tiles = viewport_tile_count;
-        // More tiles than pixels across would leave tiles of no size.
-        if (tiles <= 0 || tiles > VPORT_TILES_LIMIT) {
-            complain("!Bad value for number of tiles.");
-            return;
-        }
-        viewport_tile_count = tiles;
-        int k = (int)(llabs((long long)n) % ((long long)tiles * tiles));
-        w = W / tiles;
-        h = H / tiles;
-        x = (k % tiles) * w;
-        y = (k / tiles) * h;
-    } else {
-        if (count != 4) {
-            complain("!Needs more parameters.");
-            return;
-        }
-        w = a, h = b, x = c, y = d;
-    }
+    *W = gl ? glutGet(GLUT_WINDOW_WIDTH) : window_slots[VIEW_SLOT].width;
+    *H = gl ? glutGet(GLUT_WINDOW_HEIGHT) : window_slots[VIEW_SLOT].height;
+    return true;
+}
+
+// Sets the viewport (and with scissor the scissor box) and redisplays; a
+// width or height of 0 or less reaches the window's edge.
+static void vport_apply(int W, int H, int w, int h, int x, int y, bool scissor)
+{
     if (w <= 0)
         w = W - x;
     if (h <= 0)
@@ -422,8 +452,7 @@ void vport_command(int redisplay, const char *word, int a, int b, int c, int d, 
         glScissor(x, y, w, h);
     }
     set_view_viewport(x, y, w, h);
-    if (redisplay)
-        post_redisplay();
+    post_redisplay();
     if (sv::Debug) {
         snprintf(message_buffer, sizeof message_buffer, "Setting view window viewport to size (%d, %d) at (%d, %d).\n",
                  w, h, x, y);
@@ -431,30 +460,93 @@ void vport_command(int redisplay, const char *word, int a, int b, int c, int d, 
     }
 }
 
+void vport_reset()
+{
+    int W, H;
+    if (!vport_ready(&W, &H))
+        return;
+    viewport_mapping = {1, 0};
+    vport_apply(W, H, W, H, 0, 0, false);
+}
+
+void vport_set_mapping(int factor, int offset)
+{
+    int W, H;
+    if (!vport_ready(&W, &H))
+        return;
+    viewport_mapping = {factor, offset};
+    snprintf(message_buffer, sizeof message_buffer, "Viewport mapping set to %d N + %d.\n", factor, offset);
+    print_message(message_buffer);
+}
+
+void vport_tile(int index, int tiles, bool scissor)
+{
+    int W, H;
+    if (!vport_ready(&W, &H))
+        return;
+    int n = index * viewport_mapping.factor + viewport_mapping.offset;
+    if (tiles == 0)
+        tiles = viewport_tile_count;
+    // More tiles than pixels across would leave tiles of no size.
+    if (tiles <= 0 || tiles > VPORT_TILES_LIMIT) {
+        complain("!Bad value for number of tiles.");
+        return;
+    }
+    viewport_tile_count = tiles;
+    int k = (int)(llabs((long long)n) % ((long long)tiles * tiles));
+    int w = W / tiles, h = H / tiles;
+    vport_apply(W, H, w, h, (k % tiles) * w, (k / tiles) * h, scissor);
+}
+
+void vport_set(int width, int height, int x, int y)
+{
+    int W, H;
+    if (!vport_ready(&W, &H))
+        return;
+    vport_apply(W, H, width, height, x, y, false);
+}
+
+// vport W H X Y; vport reset; vport map N M; vport tile I [T]; vport
+// stile I [T] (four tiles when T is not given).
 int vport_action(CommandArgs &args)
 {
-    vport_command(1, args.words[1], args.ints[0], args.ints[1], args.ints[2], args.ints[3], args.nargs);
+    if (!graphics_enabled)
+        return 1;
+    const char *word = args.words[1];
+    const int32_t *n = args.ints;
+    if (match_prefix(word, "reset"))
+        vport_reset();
+    else if (match_prefix(word, "map"))
+        vport_set_mapping(n[1], n[2]);
+    else if (match_prefix(word, "tile") || match_prefix(word, "stile"))
+        vport_tile(n[1], args.nargs >= 3 ? n[2] : 4, word[0] == 's');
+    else if (args.nargs != 4)
+        complain("!Needs more parameters.");
+    else
+        vport_set(n[0], n[1], n[2], n[3]);
     return 1;
 }
 
+// Without a number the present mode is applied again.
 int cursor_action(CommandArgs &args)
 {
-    cursor_command(args.ints[0], args.nargs);
+    set_cursor_mode(args.nargs > 0 ? args.ints[0] : cursor_mode);
     return 1;
 }
 
-void pixaspect_command(int count, double x, double y)
+void pixaspect_report()
 {
     if (!graphics_enabled)
         return;
-    if (count == 0) {
-        snprintf(message_buffer, sizeof message_buffer, "Current pixel aspect ratio is %f = %f / %f, (x / y).\n",
-                 pixel_aspect.x / pixel_aspect.y, pixel_aspect.x, pixel_aspect.y);
-        print_message(message_buffer);
+    snprintf(message_buffer, sizeof message_buffer, "Current pixel aspect ratio is %f = %f / %f, (x / y).\n",
+             pixel_aspect.x / pixel_aspect.y, pixel_aspect.x, pixel_aspect.y);
+    print_message(message_buffer);
+}
+
+void pixaspect_set(double x, double y)
+{
+    if (!graphics_enabled)
         return;
-    }
-    if (count == 1)
-        y = 1.0;
     if (x <= 0 || y <= 0) {
         complain("!one or more absurd values given");
         return;
@@ -464,42 +556,61 @@ void pixaspect_command(int count, double x, double y)
     view_reshape_callback(0, 0);
 }
 
+// pixaspect [X [Y]]: y is 1 when only x is given.
 int pixaspect_action(CommandArgs &args)
 {
-    pixaspect_command(args.nargs, args.reals[0], args.reals[1]);
+    if (args.nargs == 0)
+        pixaspect_report();
+    else
+        pixaspect_set(args.reals[0], args.nargs == 1 ? 1.0 : args.reals[1]);
     return 1;
 }
 
-void pop_command(int raise, int slot, int count)
+static void raise_or_lower(bool raise)
+{
+    if (raise)
+        glutPopWindow();
+    else
+        glutPushWindow();
+}
+
+void pop_window(int slot, bool raise)
 {
     if (!graphics_enabled)
         return;
-    if (count >= 1) {
-        if (set_slot_window_current(slot)) {
-            if (raise)
-                glutPopWindow();
-            else
-                glutPushWindow();
-        }
-    } else
-        for (int i = WINDOW_SLOT_COUNT - 1; i >= 0; --i)
-            if (set_slot_window_current(i)) {
-                if (raise)
-                    glutPopWindow();
-                else
-                    glutPushWindow();
-            }
+    if (set_slot_window_current(slot))
+        raise_or_lower(raise);
     view_window_make_current();
+}
+
+void pop_all_windows(bool raise)
+{
+    if (!graphics_enabled)
+        return;
+    for (int i = WINDOW_SLOT_COUNT - 1; i >= 0; --i)
+        if (set_slot_window_current(i))
+            raise_or_lower(raise);
+    view_window_make_current();
+}
+
+// pop [SLOT] and push [SLOT]: one window, or every window from slot 9
+// down to slot 0.
+static void pop_or_push(CommandArgs &args, bool raise)
+{
+    if (args.nargs >= 1)
+        pop_window(args.ints[0], raise);
+    else
+        pop_all_windows(raise);
 }
 
 int pop_action(CommandArgs &args)
 {
-    pop_command(1, args.ints[0], args.nargs);
+    pop_or_push(args, true);
     return 1;
 }
 
 int push_action(CommandArgs &args)
 {
-    pop_command(0, args.ints[0], args.nargs);
+    pop_or_push(args, false);
     return 1;
 }

@@ -311,7 +311,7 @@ void open_view_window()
     view.max_x = window_aspect;
     view.max_y = 1;
     view.open = 1;
-    cursor_command(0, 1);
+    set_cursor_mode(0);
     snprintf(view.name, sizeof view.name, "view");
 }
 

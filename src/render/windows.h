@@ -130,11 +130,22 @@ extern void (*current_idle_function)();
 // Geometry
 // ---------------------------------------------------------------------------
 
-void resize_window(int slot, const char *word, int w, int h, int x, int y, int spare, int count);
+// Moves and sizes the slot's window (nothing without graphics, in root
+// mode or while a video is captured, which is refused).  A width or height
+// of 0 or less keeps the present one; keep_origin keeps the position.
+void resize_window(int slot, int width, int height, int x, int y, bool keep_origin);
+// The slot's window as a square of its shorter side, where it stands.
+void resize_window_square(int slot);
+// Runs `fullscreen` once the slot's window is current.
+void resize_window_fullscreen(int slot);
 void place_window_scaled(int slot, int w, int h, int x, int y);
 void leave_fullscreen();
-void save_window_layout(int to_prefs, const char *file, int count);
-void cursor_command(int mode, int count);
+// Writes the open windows as `resize` lines: to the preferences folder's
+// layout file, or to file (with ".qvs"; "QVwinfo.qvs" when null).
+void save_window_layout(int to_prefs, const char *file);
+// Stores and applies a cursor mode: 0 the normal cursor, 1 none in the
+// view window, 2 none while the trackball turns either.
+void set_cursor_mode(int mode);
 // Fits b (growing it) so that a : b is exactly p : q; 0 on refusal.
 int fit_aspect_ratio(int *a, int *b, int p, int q);
 // Reads the slot's current width, height, x and y from GLUT.
@@ -144,12 +155,33 @@ void refresh_slot_geometry(int slot);
 // Commands
 // ---------------------------------------------------------------------------
 
-void winfo_command(const char *word1, const char *word2, int count);
+// Prints the screen size; and writes it to file when not null.
+void winfo_screen(const char *file);
+// Prints the screen size and every open window; with layout_file not null
+// saves the layout there.
+void winfo_list(const char *layout_file);
 void wintest_command();
-void wlayout_command(const char *word);
-void vport_command(int redisplay, const char *word, int a, int b, int c, int d, int count);
-void pixaspect_command(int count, double x, double y);
-void pop_command(int raise, int slot, int count);
+// The preset layouts of `wlayout`; the first four place the three windows.
+enum WindowLayout { LAYOUT_RIGHT, LAYOUT_STANDARD, LAYOUT_LEFT, LAYOUT_COMPACT, LAYOUT_FULLSCREEN, LAYOUT_SSTEREO };
+void wlayout_apply(WindowLayout layout);
+// The view window's viewport, each followed by a redisplay: the whole
+// window (and the tile mapping back to N), a width and height at (x, y)
+// (0 or less reaching the window's edge), or tile number index mapped by
+// `viewport_mapping` of tiles x tiles (0 tiles the previous count), with
+// scissor also the scissor box.
+void vport_reset();
+void vport_set(int width, int height, int x, int y);
+void vport_tile(int index, int tiles, bool scissor);
+// Tile numbers become factor N + offset; prints the mapping.
+void vport_set_mapping(int factor, int offset);
+// "Current pixel aspect ratio is ..."
+void pixaspect_report();
+// Stores x / y as the pixel aspect and reshapes the view; both positive.
+void pixaspect_set(double x, double y);
+// Raises (or with raise false lowers) one slot's window, or every window
+// from slot 9 down to slot 0.
+void pop_window(int slot, bool raise);
+void pop_all_windows(bool raise);
 
 int winfo_action(CommandArgs &args);
 int wintest_action(CommandArgs &args);

@@ -169,7 +169,7 @@ TEST_F(KeyboardTest, ArrowKeysOfTheViewWindowEditAndRecallToo)
 TEST_F(KeyboardTest, HomeResetsTranslationAndRotation)
 {
     sv::trx = 1, sv::try_ = 2, sv::trz = 3;
-    rotate_view("x", 2, 30);
+    rotate_turn(TURN_KNOT_X, 30);
     sv::dirty = 0;
     special_key_callback(GLUT_KEY_HOME, 0, 0);
     EXPECT_EQ(sv::trx, 0);

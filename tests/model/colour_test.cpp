@@ -259,24 +259,21 @@ TEST_F(Colours, MultiValuedCylinders)
     fixture_square(1.0, {6, 0, 0});
     fixture_square(1.0, {9, 0, 0});
     struct Case {
-        const char *word;
-        int n, m, nargs;
-        double r1, r2;
+        const char *line;
         const char *printed;
     };
     const Case cases[] = {
-        {"2", 2, 0, 2, 0.0, 0.0, " *** Bad value for parameter.\n"},
-        {"1", 1, 0, 1, 0.0, 0.0, " *** Needs another parameter.\n"},
-        {"2", 2, 0, 2, -0.5, 0.0, "Setting cyl-rad of components #2 to #2 to -0.500000.\n"},
-        {"5", 5, 2, 3, 2.0, 0.3, "Setting cyl-rad of components #2 to #3 to 0.300000.\n"},
-        {"off", 0, 0, 1, 0, 0, "Multi-valued cylinders disabled.\n"},
-        {"on", 0, 0, 1, 0, 0, "Multi-valued cylinders enabled.\n"},
+        {"mcyl 2 0", " *** Bad value for parameter.\n"},
+        {"mcyl 1", " *** Needs another parameter.\n"},
+        {"mcyl 2 -0.5", "Setting cyl-rad of components #2 to #2 to -0.500000.\n"},
+        {"mcyl 5 2 0.3", "Setting cyl-rad of components #2 to #3 to 0.300000.\n"},
+        {"mcyl off", "Multi-valued cylinders disabled.\n"},
+        {"mcyl on", "Multi-valued cylinders enabled.\n"},
     };
+    const std::string deprecated = " *** command `mcyl' is deprecated and may soon disappear, use `vcyl' instead\n";
     for (const Case &c : cases) {
-        OutputCapture out;
         forget_last_complaint();
-        mcyl_command(c.word, c.n, c.m, c.nargs, c.r1, c.r2);
-        EXPECT_EQ(out.take(), c.printed) << c.word;
+        EXPECT_EQ(run_command(c.line), deprecated + c.printed) << c.line;
     }
     EXPECT_EQ(mcyl_radii_initialised, 1);
     EXPECT_DOUBLE_EQ(component_table[0].radius, sv::cfat) << "the first run gives every record `cfat'";
@@ -284,6 +281,6 @@ TEST_F(Colours, MultiValuedCylinders)
     EXPECT_EQ(per_component_radius, 1);
     component_count = bead_count = 0;
     OutputCapture out;
-    mcyl_command("all", 0, 0, 2, 0.3, 0);
+    mcyl_set_radius(0, component_count - 1, 0.3);
     EXPECT_EQ(out.take(), " *** Bad value for parameter.\n");
 }

@@ -52,7 +52,7 @@ TEST_F(CameraTest, TheViewTransformMovesProjectedPoints)
     mark_projection_stale();
     project_point(out, p);
     EXPECT_NEAR(out[0], 400, 1e-9) << "scaled to 2, moved back by 2";
-    rotate_view("z", 2, 90);
+    rotate_turn(TURN_KNOT_Z, 90);
     sv::trx = 0;
     sv::scale = 1;
     project_point(out, p);
@@ -62,8 +62,8 @@ TEST_F(CameraTest, TheViewTransformMovesProjectedPoints)
 
 TEST_F(CameraTest, UnprojectInvertsProject)
 {
-    rotate_view("x", 2, 25);
-    rotate_view("j", 2, -60);
+    rotate_turn(TURN_KNOT_X, 25);
+    rotate_turn(TURN_SCREEN_Y, -60);
     sv::try_ = 0.7;
     sv::scale = 1.3;
     mark_projection_stale();
@@ -78,7 +78,7 @@ TEST_F(CameraTest, UnprojectInvertsProject)
 
 TEST_F(CameraTest, UnprojectingToTheCameraIgnoresTheKnotRotation)
 {
-    rotate_view("y", 2, 90);
+    rotate_turn(TURN_KNOT_Y, 90);
     sv::scale = 3;
     mark_projection_stale();
     double centre[3] = {400, 400, 0}, out[3];
@@ -169,6 +169,18 @@ TEST_F(CameraTest, OrthoHalfSizesFollowTheWindow)
     project_point(out, p);
     EXPECT_NEAR(out[0], 800, 1e-9);
     EXPECT_NEAR(out[1], 800, 1e-9);
+    // Projecting again takes the half-width from the window as it is now,
+    // unless it was given.
+    window_slots[VIEW_SLOT].width = 1200;
+    reapply_projection();
+    EXPECT_DOUBLE_EQ(projection_params.ortho_x, 6);
+    EXPECT_DOUBLE_EQ(projection_params.ortho_y, 2);
+    EXPECT_DOUBLE_EQ(projection_params.ortho_z, 22);
+    set_ortho(3, 2, 5, false);
+    window_slots[VIEW_SLOT].width = 800;
+    reapply_projection();
+    EXPECT_DOUBLE_EQ(projection_params.ortho_x, 3);
+    EXPECT_DOUBLE_EQ(projection_params.ortho_z, 5);
 }
 
 TEST_F(CameraTest, CoupledCameraKeepsFovTimesDistance)

@@ -110,20 +110,21 @@ TEST_F(CommandWindowTest, FontChoicesAndTheStrokeSize)
 {
     current_font_number = -1;
     stroke_font_size = 3.0;
-    font_command(3, 1, 0);
+    font_select(3);
     EXPECT_EQ(current_font, GLUT_BITMAP_HELVETICA_12);
     EXPECT_EQ(current_font_number, 3);
-    font_command(3, 2, 20.0);
+    font_select(3);
+    font_set_stroke_size(20.0);
     EXPECT_EQ(stroke_font_size, 20.0);
     EXPECT_EQ(current_font, GLUT_BITMAP_HELVETICA_12);
-    font_command(21, 1, 0);
+    font_select(21);
     EXPECT_EQ(stroke_font_selected, 1);
     EXPECT_EQ(stroke_font_size, 16.0);
     EXPECT_EQ(current_font, GLUT_BITMAP_HELVETICA_12);
-    font_command(6, 1, 0);
+    font_select(6);
     EXPECT_EQ(stroke_font_selected, 0);
     EXPECT_EQ(current_font, GLUT_BITMAP_9_BY_15);
-    font_command(99, 1, 0);
+    font_select(99);
     EXPECT_EQ(current_font, GLUT_BITMAP_9_BY_15);
     EXPECT_EQ(current_font_number, 99);
 }

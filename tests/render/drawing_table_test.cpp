@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "command/command.h"
+#include "fixtures/capture.h"
 #include "fixtures/capture_table.h"
 #include "render/draw_links.h"
 #include "model/link.h"
 #include "render/breakup.h"
+#include "render/draw_commands.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
 #include "render/drawing_mode.h"
@@ -114,7 +116,7 @@ TEST_F(DrawingTable, FileModesAreForExportsNotForTheDrawCommand)
 {
     set_drawing_function("normal");
     testing::internal::CaptureStdout();
-    draw_command("post", "", "", 0, 1, 0, 0, 0, 0);
+    set_user_drawing_function("post");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), " *** Unknown drawing function.\n");
     EXPECT_STREQ(drawing_mode_name, "normal");
     EXPECT_EQ(file_modes_allowed, 1);
@@ -123,7 +125,7 @@ TEST_F(DrawingTable, FileModesAreForExportsNotForTheDrawCommand)
     EXPECT_STREQ(drawing_mode_name, "post");
     // "p" passes over both file modes to reach nothing while they are refused.
     testing::internal::CaptureStdout();
-    draw_command("p", "", "", 0, 1, 0, 0, 0, 0);
+    set_user_drawing_function("p");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), " *** Unknown drawing function.\n");
 }
 
@@ -298,25 +300,23 @@ TEST_F(DrawPrimitives, MitreFrameOfAStraightJointIsTheCrossSection)
 TEST_F(DrawPrimitives, ArrowsCommandClampsAndReports)
 {
     reset_arrows();
-    arrows_command("slices", 1, 0, 2, 0, 0);
+    arrows_set_slices(1);
     EXPECT_EQ(arrow_shape.slices, 2);
-    arrows_command("slices", 70, 0, 2, 0, 0);
+    arrows_set_slices(70);
     EXPECT_EQ(arrow_shape.slices, 50);
-    arrows_command("stacks", 30, 0, 2, 0, 0);
+    arrows_set_stacks(30);
     EXPECT_EQ(arrow_shape.stacks, 20);
-    arrows_command("N", 0, 0, 2, 0, 0);
+    run_command("arrows N 0");
     EXPECT_EQ(arrow_shape.n, 1);
-    arrows_command("b", 0, 0, 3, 0.5, 1.5);
+    run_command("arrows b 0.5 1.5");
     EXPECT_EQ(arrow_shape.b0, 0.5);
     EXPECT_EQ(arrow_shape.b1, 1.5);
     sv::dirty = 0;
-    testing::internal::CaptureStdout();
-    arrows_command("bogus", 0, 0, 1, 0, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(run_command("arrows bogus"), "");
     EXPECT_EQ(sv::dirty, 1);
-    arrows_command("init", 0, 0, 1, 0, 0);
+    run_command("arrows init");
     testing::internal::CaptureStdout();
-    arrows_command("", 0, 0, 0, 0, 0);
+    arrows_report();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "b0 = 0.100000, b1 = 2.000000, h0 = 0.200000, h1 = 4.000000, o0 = -0.100000, o1 = 0.000000\n"
               "slices = 12, stacks = 5, N = 30 cap = false\n");
@@ -361,8 +361,8 @@ TEST_F(QuadBreakup, MatrixRotatesEachQuadAboutItsOwnNormalAndTranslates)
 {
     sv::broff = 0;
     testing::internal::CaptureStdout();
-    breakup_command("f", 3, 2, 0, 0, 0);
-    breakup_command("r", 0, 4, 0, 0, 90);
+    select_breakup_function(3);
+    breakup_set_vector(BREAKUP_ROTATION, 0, 0, 90);
     EXPECT_EQ(texture_function, quad_matrix_breakup);
     unit_square_quad();
     quad_matrix_breakup();
@@ -371,13 +371,13 @@ TEST_F(QuadBreakup, MatrixRotatesEachQuadAboutItsOwnNormalAndTranslates)
         EXPECT_NEAR(distance_vector(&quad_points[i], &turned[i]), 0, 1e-12) << i;
         EXPECT_NEAR(quad_normals[i].z, 1, 1e-12);
     }
-    breakup_command("r", 0, 4, 0, 0, 0);
-    breakup_command("t", 0, 4, 0, 0, 2);
+    breakup_set_vector(BREAKUP_ROTATION, 0, 0, 0);
+    breakup_set_vector(BREAKUP_TRANSLATION, 0, 0, 2);
     unit_square_quad();
     quad_matrix_breakup();
     for (const Vector &p : quad_points)
         EXPECT_NEAR(p.z, 2, 1e-12);
-    breakup_command("t", 0, 4, 0, 0, 0);
+    breakup_set_vector(BREAKUP_TRANSLATION, 0, 0, 0);
     testing::internal::GetCapturedStdout();
     select_breakup_function(1);
     EXPECT_EQ(texture_function, offset_quad_by_normals);
@@ -398,20 +398,20 @@ TEST_F(QuadBreakup, GridUnrollsTheTubeAtParameterOne)
 
 TEST_F(QuadBreakup, CommandComplainsReportsAndSetsTheGrid)
 {
-    testing::internal::CaptureStdout();
-    breakup_command("o", 0, 1, 0, 0, 0);
+    std::string out = run_command("breakup o");
     sv::dirty = 0;
-    breakup_command("o", 0, 4, 1, 2, 3);
+    testing::internal::CaptureStdout();
+    breakup_set_vector(BREAKUP_GRID_ORIGIN, 1, 2, 3);
     EXPECT_EQ(sv::dirty, 1);
     sv::dirty = 0;
-    breakup_command("", 0, 0, 0, 0, 0);
+    breakup_show_grid(false);
     EXPECT_EQ(sv::dirty, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out + testing::internal::GetCapturedStdout(),
               " *** Command needs some parameters.\n"
               "xHat = (1.500, 0.000, 0.000)\nyHat = (0.000, 0.200, 0.000)\norigin = (1.000, 2.000, 3.000)\n"
               "xHat = (1.500, 0.000, 0.000)\nyHat = (0.000, 0.200, 0.000)\norigin = (1.000, 2.000, 3.000)\n");
     testing::internal::CaptureStdout();
-    breakup_command("o", 0, 4, -5, -5, 0);
+    breakup_set_vector(BREAKUP_GRID_ORIGIN, -5, -5, 0);
     testing::internal::GetCapturedStdout();
 }
 
@@ -445,10 +445,10 @@ TEST_F(DrawServices, DirtIsFoundOnceAndOnlyInComparedValues)
 TEST_F(DrawServices, FittingScalesAboutTheCentroidOrOntoASphere)
 {
     loops_link({circle_points(8, 2, {1, 1, 1}), {{0, 0, 0}}});
-    fit_knot_to_sphere(0, 0);
+    fit_knot_to_sphere(FIT_SPHERE_RADIUS);
     EXPECT_NEAR(length_vector(&bead_positions[3]), 3, 1e-12);
     EXPECT_EQ(bead_positions[8].x, 0);
-    EXPECT_EQ(complaints_of([] { fit_knot_to_sphere(1, 0); }), " *** Bad value for parameter.\n");
+    EXPECT_EQ(complaints_of([] { fit_knot_to_sphere(0); }), " *** Bad value for parameter.\n");
     loops_link({circle_points(8, 2, {1, 1, 1})});
     fit_knot_radius(4);
     Vector centre = {1, 1, 1};
@@ -508,7 +508,7 @@ TEST_F(DrawServices, ModeWithComponentsSetsTheirStylesAndTheStyleScene)
         }
         a.nargs = (int)words.size() - 1;
         testing::internal::CaptureStdout();
-        mode_command(a.words, a.ints, a.reals, a.kinds, a.nargs);
+        mode_action(a);
         return testing::internal::GetCapturedStdout();
     };
     EXPECT_EQ(run({"mode", "sbcVlpqr", "2", "1"}), "1 2\n");
@@ -524,31 +524,30 @@ TEST_F(DrawServices, ModeWithComponentsSetsTheirStylesAndTheStyleScene)
     EXPECT_EQ(run({"mode", "c", "0", "1", "2"}), " *** Improper usage of command!\n");
     EXPECT_EQ(run({"mode", "sc"}), "");
     EXPECT_EQ(knot_drawing_mode, DRAW_SMOOTH | DRAW_CYLINDERS);
-    dfunc_command("normal", 0, 0, 1);
+    dfunc_normal();
     EXPECT_EQ(scene_draw_function, draw_knot);
 }
 
 TEST_F(DrawServices, DfuncBoundsItsCounts)
 {
-    testing::internal::CaptureStdout();
-    dfunc_command("symmetry", 108, 2, 3);
+    dfunc_symmetry(108, 2);
     EXPECT_EQ(symmetry_copies, 108);
     EXPECT_EQ(symmetry_mirror, 2);
     EXPECT_EQ(scene_draw_function, draw_symmetric_copies);
-    dfunc_command("symmetry", 109, 0, 2);
-    dfunc_command("symmetry", 0, 0, 2);
+    std::string out = run_command("dfunc symmetry 109") + run_command("dfunc symmetry 0");
+    EXPECT_EQ(out, " *** bad value (109) for parameter\n *** bad value (0) for parameter\n");
     EXPECT_EQ(symmetry_copies, 108);
-    dfunc_command("glowing", 1000, 0, 2);
+    testing::internal::CaptureStdout();
+    dfunc_glowing(1000);
     EXPECT_EQ(glow_exposures, 222);
     EXPECT_EQ(dfunc_mode, 1);
     EXPECT_EQ(sv::background, 0);
-    dfunc_command("glowing", 1, 0, 2);
+    dfunc_glowing(1);
     EXPECT_EQ(glow_exposures, 2);
-    dfunc_command("flat", 0, 0, 1);
+    testing::internal::GetCapturedStdout();
+    run_command("dfunc flat");
     EXPECT_EQ(scene_draw_function, draw_flattened);
-    dfunc_command("reset", 0, 0, 1);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(" *** bad value (109) for parameter\n *** bad value (0) for parameter\n"), std::string::npos);
+    run_command("dfunc reset");
     EXPECT_EQ(dfunc_mode, 0);
     EXPECT_EQ(scene_draw_function, draw_knot);
 }

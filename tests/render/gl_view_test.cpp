@@ -21,6 +21,7 @@
 #endif
 
 #include "command/command.h"
+#include "fixtures/capture.h"
 #include "render/draw_links.h"
 #include "model/link.h"
 #include "render/draw_knot.h"
@@ -340,7 +341,7 @@ TEST_F(GlView, BeadsCylindersAndLinesDrawInTheirOwnColours)
 
 TEST_F(GlView, MaterialCommandsCompileIntoTheCurrentMaterial)
 {
-    matrgb_command("b", 0, 4, 2, -1, 0.5);
+    material_set_colour(MATERIAL_BEAD, MATERIAL_PART_DIFFUSE_AND_AMBIENT, 2, -1, 0.5);
     float diffuse[4], ambient[4];
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
@@ -349,42 +350,43 @@ TEST_F(GlView, MaterialCommandsCompileIntoTheCurrentMaterial)
     EXPECT_FLOAT_EQ(diffuse[2], 0.5);
     EXPECT_NEAR(ambient[0], 0.2, 1e-6);
     EXPECT_NEAR(ambient[2], 0.1, 1e-6);
-    alpha_command("b", 2, 0.25);
+    material_set_alpha(MATERIAL_BEAD, 0.25);
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     EXPECT_FLOAT_EQ(diffuse[3], 0.25);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    alpha_command("b", 2, 1);
-    matrgb_command("b", 0, 4, 0.9, 0.5, 0);
-    blendfunction_command("off", "", 1);
+    material_set_alpha(MATERIAL_BEAD, 1);
+    material_set_colour(MATERIAL_BEAD, MATERIAL_PART_DIFFUSE_AND_AMBIENT, 0.9, 0.5, 0);
+    blendfunction_off();
 }
 
 TEST_F(GlView, StateCommandsSetGl)
 {
     struct Case {
-        const char *word;
+        const char *line;
         GLint test;
-    } depth[] = {{"n", GL_NOTEQUAL}, {"ne", GL_NEVER}, {"l", GL_LESS}, {"ge", GL_GEQUAL}, {"a", GL_ALWAYS}};
+    } depth[] = {{"zfunction n", GL_NOTEQUAL}, {"zfunction ne", GL_NEVER}, {"zfunction l", GL_LESS},
+                 {"zfunction ge", GL_GEQUAL},  {"zfunction a", GL_ALWAYS}};
     for (const Case &c : depth) {
-        zfunction_command(c.word, 1);
+        run_command(c.line);
         GLint f;
         glGetIntegerv(GL_DEPTH_FUNC, &f);
-        EXPECT_EQ(f, c.test) << c.word;
+        EXPECT_EQ(f, c.test) << c.line;
     }
-    zfunction_command("", 0);
+    zfunction_set(DEPTH_GREATER);
+    run_command("zfunction");
     GLint f;
     glGetIntegerv(GL_DEPTH_FUNC, &f);
     EXPECT_EQ(f, GL_LESS);
 
-    blendfunction_command("off", "", 1);
-    blendfunction_command("sa", "msa", 2);
+    blendfunction_off();
+    blendfunction_set(BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    blendfunction_command("one", "one", 2);
+    blendfunction_set(BLEND_ONE, BLEND_ONE);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    std::string out = run_command("blendfunction one") + run_command("blendfunction one two");
     testing::internal::CaptureStdout();
-    blendfunction_command("one", "", 1);
-    blendfunction_command("one", "two", 2);
-    blendfunction_command("one", "dc", 2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    blendfunction_set(BLEND_ONE, BLEND_DST_COLOR);
+    EXPECT_EQ(out + testing::internal::GetCapturedStdout(),
               " *** needs two parameters\n *** unknown blending functions\n *** illegal blending function\n");
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
@@ -397,26 +399,27 @@ TEST_F(GlView, StateCommandsSetGl)
     zbuffer_command(1);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 
-    set_shade_model("flat", 1);
+    set_shade_model(SHADE_FLAT);
     GLint shade;
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     EXPECT_EQ(shade, GL_FLAT);
-    set_shade_model("", 0);
+    set_shade_model(SHADE_SMOOTH);
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     EXPECT_EQ(shade, GL_SMOOTH);
 
+    out = run_command("clrfun cz");
+    EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
+    out += run_command("clrfun cx");
+    EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
+    clrfun_preset(1);
+    EXPECT_EQ(clear_mask, CLEAR_DEPTH_BIT);
+    clrfun_preset(7);
+    EXPECT_EQ(clear_mask, CLEAR_DEPTH_BIT);
     testing::internal::CaptureStdout();
-    clrfun_command(0, "cz", 1);
-    EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
-    clrfun_command(0, "cx", 1);
-    EXPECT_EQ(clear_mask, CLEAR_COLOUR_BIT | CLEAR_DEPTH_BIT);
-    clrfun_command(1, "1", 1);
-    EXPECT_EQ(clear_mask, CLEAR_DEPTH_BIT);
-    clrfun_command(7, "7", 1);
-    EXPECT_EQ(clear_mask, CLEAR_DEPTH_BIT);
-    clrfun_command(0, "", 0);
-    clrfun_command(0, "fd", 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), " *** Unknown option.\nClearing these buffers: depth buffer\n");
+    clrfun_report();
+    out += testing::internal::GetCapturedStdout();
+    out += run_command("clrfun fd");
+    EXPECT_EQ(out, " *** Unknown option.\nClearing these buffers: depth buffer\n");
 }
 
 TEST_F(GlView, FogStartsLinearAndDisabledInTheClearColour)
@@ -424,7 +427,7 @@ TEST_F(GlView, FogStartsLinearAndDisabledInTheClearColour)
     // The first fog command of the process sets the fog up.
     static bool first_use = true;
     testing::internal::CaptureStdout();
-    fog_command("", "", 0, 0, 0, 0, 0);
+    fog_report();
     std::string report = testing::internal::GetCapturedStdout();
     if (first_use) {
         EXPECT_EQ(report, "density = 0.200000, start = 7.000000, end = 10.000000\n"
@@ -433,20 +436,20 @@ TEST_F(GlView, FogStartsLinearAndDisabledInTheClearColour)
     }
     first_use = false;
     struct Case {
-        const char *word;
+        const char *line;
         GLint mode;
-    } modes[] = {{"exp", GL_EXP}, {"ex", GL_EXP}, {"exp2", GL_EXP2}, {"l", GL_LINEAR}};
+    } modes[] = {{"fog m exp", GL_EXP}, {"fog m ex", GL_EXP}, {"fog m exp2", GL_EXP2}, {"fog m l", GL_LINEAR}};
     for (const Case &c : modes) {
-        fog_command("m", c.word, 2, 0, 0, 0, 0);
+        run_command(c.line);
         GLint mode;
         glGetIntegerv(GL_FOG_MODE, &mode);
-        EXPECT_EQ(mode, c.mode) << c.word;
+        EXPECT_EQ(mode, c.mode) << c.line;
     }
-    fog_command("on", "", 1, 0, 0, 0, 0);
+    fog_switch(1);
     EXPECT_TRUE(glIsEnabled(GL_FOG));
-    fog_command("r", "3", 3, 3, 4, 0, 0);
-    fog_command("d", "0.5", 2, 0.5, 0, 0, 0);
-    fog_command("colour", "1", 5, 1, 0, 0, 1);
+    run_command("fog r 3 4");
+    run_command("fog d 0.5");
+    fog_set_colour(1, 0, 0, 1);
     float colour[4], start, end, density;
     glGetFloatv(GL_FOG_COLOR, colour);
     glGetFloatv(GL_FOG_START, &start);
@@ -457,15 +460,13 @@ TEST_F(GlView, FogStartsLinearAndDisabledInTheClearColour)
     EXPECT_EQ(start, 3);
     EXPECT_EQ(end, 4);
     EXPECT_EQ(density, 0.5);
-    fog_command("c", "", 1, 0, 0, 0, 0);
+    run_command("fog c");
     glGetFloatv(GL_FOG_COLOR, colour);
     EXPECT_NEAR(colour[0], 68 / 255.0, 1e-6);
-    testing::internal::CaptureStdout();
-    fog_command("m", "cubic", 2, 0, 0, 0, 0);
-    fog_command("wobble", "", 1, 0, 0, 0, 0);
-    fog_command("off", "", 1, 0, 0, 0, 0);
-    fog_command("off", "", 1, 0, 0, 0, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    std::string out = run_command("fog m cubic") + run_command("fog wobble");
+    fog_switch(0);
+    fog_switch(0);
+    EXPECT_EQ(out,
               " *** Unknown for mode, choose from (linear, exp, exp2).\n *** Unknown option.\n");
     EXPECT_FALSE(glIsEnabled(GL_FOG));
 }
@@ -505,7 +506,7 @@ TEST_F(GlView, TheDefaultLightShadesTheTubeAcrossItsWidth)
     EXPECT_TRUE(lit_across(pixels_between(image, left, y, right, y), 0));
 
     // With every light off the tube is dark.
-    light_command("off", "all", 0, 0, 2, 0, 0, 0, 0);
+    light_switch_all(0);
     image = draw_and_read(DRAW_SMOOTH);
     reds = reds_across_tube(image, y, left, right);
     EXPECT_LT(*std::max_element(reds.begin(), reds.end()), highest - 40);
@@ -631,7 +632,7 @@ TEST_F(GlView, LightCommandsEditSwitchAndListTheLights)
 {
     init_lighting();
     testing::internal::CaptureStdout();
-    light_command("info", "", 0, 0, 1, 0, 0, 0, 0);
+    light_list_on();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "light off all\nlight define 0 % currently on\n"
               "light ambient 0.00 0.00 0.00 1.00  % R G B A\nlight colour 1.00 1.00 1.00 1.00  % R G B A\n"
@@ -639,53 +640,50 @@ TEST_F(GlView, LightCommandsEditSwitchAndListTheLights)
               "light on 0\n");
 
     // Positions: w is 1 unless given; prefixes: d diffuse, o on, u unbind.
-    light_command("define", "2", 2, 0, 2, 2, 0, 0, 0);
+    light_define(2);
     EXPECT_EQ(current_light, 2);
-    light_command("position", "1", 1, 2, 4, 1, 2, 3, 0);
+    run_command("light position 1 2 3");
     EXPECT_FLOAT_EQ(lights[2].position[3], 1);
-    light_command("position", "1", 1, 2, 5, 1, 2, 3, 0);
+    run_command("light position 1 2 3 0");
     EXPECT_FLOAT_EQ(lights[2].position[3], 0);
-    light_command("d", "1", 1, 0, 5, 1, 0.5, 0, 1);
+    run_command("light d 1 0.5 0 1");
     EXPECT_FLOAT_EQ(lights[2].colour[1], 0.5);
-    light_command("o", "", 0, 0, 1, 0, 0, 0, 0);
+    run_command("light o");
     EXPECT_TRUE(glIsEnabled(GL_LIGHT2));
     float diffuse[4];
     glGetLightfv(GL_LIGHT2, GL_DIFFUSE, diffuse);
     EXPECT_FLOAT_EQ(diffuse[1], 0.5);
-    light_command("unsat", "", 0, 0, 1, 0, 0, 0, 0);
+    light_unsaturate();
     EXPECT_FLOAT_EQ(lights[2].colour[0], 0.5);
     EXPECT_FLOAT_EQ(lights[2].colour[2], 0.5);
     EXPECT_FLOAT_EQ(lights[0].colour[0], 1);
-    light_command("brighten", "-2", -2, 0, 2, -2, 0, 0, 0);
+    brighten_lights(-2);
     for (int c = 0; c < 3; ++c) {
         EXPECT_FLOAT_EQ(lights[2].colour[c], 0) << c;
         EXPECT_FLOAT_EQ(lights[0].colour[c], 0) << c;
     }
-    light_command("u", "", 0, 0, 1, 0, 0, 0, 0);
+    run_command("light u");
     EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
 
     // A light already off is left alone and the view stays clean.
     sv::dirty = 0;
-    light_command("off", "3", 3, 0, 2, 3, 0, 0, 0);
+    light_switch(3, 0);
     EXPECT_EQ(sv::dirty, 0);
 
-    testing::internal::CaptureStdout();
-    light_command("define", "9", 9, 0, 2, 9, 0, 0, 0);
-    light_command("on", "9", 9, 0, 2, 9, 0, 0, 0);
-    light_command("bind", "x", 0, 0, 2, 0, 0, 0, 0);
-    light_command("spotlight", "", 0, 0, 1, 0, 0, 0, 0);
-    light_command("model", "sideways", 0, 0, 2, 0, 0, 0, 0);
-    light_command("wobble", "", 0, 0, 1, 0, 0, 0, 0);
+    std::string out;
+    for (const char *line : {"light define 9", "light on 9", "light bind x", "light spotlight", "light model sideways",
+                             "light wobble"})
+        out += run_command(line);
     char odious[120];
     snprintf(odious, sizeof odious, " *** Odious value of 9 for parameter (should be from 0 to %d)\n", light_count - 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out,
               std::string(" *** Out of range error for parameter.\n") + odious +
                   " *** Wrong number of parameters.\n *** Not implemented yet.\n"
                   "Unknown option: `sideways' (choose from: local infinite twosided onesided)\n");
     EXPECT_EQ(current_light, 2);
 
     // reset: the defaults again, light 0 alone on.
-    light_command("reset", "", 0, 0, 1, 0, 0, 0, 0);
+    run_command("light reset");
     EXPECT_FLOAT_EQ(lights[0].colour[0], 1);
     EXPECT_FLOAT_EQ(lights[2].position[2], 1);
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
@@ -696,27 +694,25 @@ TEST_F(GlView, LightCommandsEditSwitchAndListTheLights)
 TEST_F(GlView, GloptionSetsPolygonModeAndRefusesUnknownWords)
 {
     GLint mode[2];
-    gloption_command("polygonmode", "line", 0, 2);
+    gloption_polygon_mode(POLYGON_LINE);
     glGetIntegerv(GL_POLYGON_MODE, mode);
     EXPECT_EQ(mode[0], GL_LINE);
     sv::dirty = 0;
-    gloption_command("p", "xray", 0, 2);
+    run_command("gloption p xray");
     glGetIntegerv(GL_POLYGON_MODE, mode);
     EXPECT_EQ(mode[0], GL_LINE);
     EXPECT_EQ(sv::dirty, 1);
-    gloption_command("s", "flat", 0, 2);
+    run_command("gloption s flat");
     GLint shade;
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     EXPECT_EQ(shade, GL_FLAT);
-    gloption_command("r", "", 0, 1);
+    run_command("gloption r");
     glGetIntegerv(GL_POLYGON_MODE, mode);
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     EXPECT_EQ(mode[0], GL_FILL);
     EXPECT_EQ(shade, GL_SMOOTH);
     sv::dirty = 0;
-    testing::internal::CaptureStdout();
-    gloption_command("wobble", "", 0, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(run_command("gloption wobble"),
               " *** Unknown option, choose from: polygonmode  shademodel  backface\nsilhouette  tess  reset\n");
     EXPECT_EQ(sv::dirty, 0);
 }

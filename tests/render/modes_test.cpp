@@ -29,7 +29,7 @@ class ModesTest : public RelaxTest {
     void TearDown() override
     {
         graphics_enabled = 0;
-        idlefunc_command("", 0);
+        idlefunc_clear();
         set_interaction_mode(MODE_VIEWING);
         RelaxTest::TearDown();
     }
@@ -80,7 +80,7 @@ TEST_F(ModesTest, GoRelaxesTheLinkInTheIdleCallbackThenReturnsToViewing)
 TEST_F(ModesTest, IdlefuncRunsItsLineUntilCleared)
 {
     sv::hstart = 0;
-    idlefunc_command("hstart+=1", 1);
+    idlefunc_set("hstart+=1");
     EXPECT_EQ(interaction_mode, MODE_VIEWING);
     ASSERT_EQ(current_idle_function, idle_command_callback);
     for (int call = 0; call < 3; ++call)
@@ -88,7 +88,7 @@ TEST_F(ModesTest, IdlefuncRunsItsLineUntilCleared)
     EXPECT_DOUBLE_EQ(sv::hstart, 3);
     // -noredraw keeps the line; relaxing replaces the callback, and coming
     // back to viewing installs the line again.
-    idlefunc_command("-noredraw", 1);
+    idlefunc_no_redraw();
     EXPECT_EQ(idle_redraw, 0);
     ASSERT_EQ(current_idle_function, idle_command_callback);
     set_interaction_mode(MODE_RELAXING);
@@ -97,19 +97,19 @@ TEST_F(ModesTest, IdlefuncRunsItsLineUntilCleared)
     current_idle_function();
     EXPECT_DOUBLE_EQ(sv::hstart, 4);
     // A line that clears the idle command while it runs.
-    idlefunc_command("idlefunc none", 1);
+    idlefunc_set("idlefunc none");
     current_idle_function();
     EXPECT_EQ(idle_command, nullptr);
     EXPECT_EQ(current_idle_function, nullptr);
     EXPECT_EQ(idle_redraw, 1);
-    for (const char *word : {"n", "NU", "nul"}) {
-        idlefunc_command("hstart+=1", 1);
-        idlefunc_command(word, 1);
-        EXPECT_EQ(idle_command, nullptr) << word;
+    for (const char *line : {"idlefunc n", "idlefunc NU", "idlefunc nul"}) {
+        idlefunc_set("hstart+=1");
+        run_command(line);
+        EXPECT_EQ(idle_command, nullptr) << line;
     }
     // Without graphics nothing changes.
     graphics_enabled = 0;
-    idlefunc_command("hstart+=1", 1);
+    idlefunc_set("hstart+=1");
     EXPECT_EQ(idle_command, nullptr);
 }
 

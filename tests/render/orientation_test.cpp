@@ -43,16 +43,16 @@ using OrientationTest = WindowsTest;
 TEST_F(OrientationTest, KnotAxisAndScreenAxisTurnsDiffer)
 {
     double knot_turn[16], screen_turn[16], x_then_i[16];
-    rotate_view("y", 2, 40);
-    rotate_view("x", 2, 90);
+    rotate_turn(TURN_KNOT_Y, 40);
+    rotate_turn(TURN_KNOT_X, 90);
     gl_mat_copy(knot_turn, view_rotation);
-    rotate_view("i", 2, 90);
+    rotate_turn(TURN_SCREEN_X, 90);
     gl_mat_copy(x_then_i, view_rotation);
-    rotate_view("home", 1, 0);
-    rotate_view("y", 2, 40);
-    rotate_view("i", 2, 90);
+    rotate_home();
+    rotate_turn(TURN_KNOT_Y, 40);
+    rotate_turn(TURN_SCREEN_X, 90);
     gl_mat_copy(screen_turn, view_rotation);
-    rotate_view("x", 2, 90);
+    rotate_turn(TURN_KNOT_X, 90);
     double differ = 0;
     for (int i = 0; i < 16; ++i)
         differ += fabs(knot_turn[i] - screen_turn[i]);
@@ -62,13 +62,13 @@ TEST_F(OrientationTest, KnotAxisAndScreenAxisTurnsDiffer)
 
 TEST_F(OrientationTest, TurnsAboutTheKnotAndTheScreen)
 {
-    rotate_view("z", 2, 90);
+    rotate_turn(TURN_KNOT_Z, 90);
     // The knot's x axis now points up on the screen.
     expect_vector(view_row(1), 1, 0, 0, "up after z 90");
-    rotate_view("k", 2, -90);
+    rotate_turn(TURN_SCREEN_Z, -90);
     expect_same_rotation(view_rotation, identity_matrix, 1e-12);
     rotation_angle_unit = 90;
-    rotate_view("y", 2, 1);
+    rotate_turn(TURN_KNOT_Y, 1);
     rotation_angle_unit = 1;
     expect_vector(view_row(2), -1, 0, 0, "towards the viewer after a quarter turn about y");
 }
@@ -77,12 +77,11 @@ TEST_F(OrientationTest, TurnsNeedGraphicsAndAnAngle)
 {
     OutputCapture out;
     graphics_enabled = 0;
-    rotate_view("x", 2, 90);
+    rotate_turn(TURN_KNOT_X, 90);
     expect_same_rotation(view_rotation, identity_matrix, 0);
     graphics_enabled = 1;
     sv::dirty = 0;
-    rotate_view("i", 1, 0);
-    EXPECT_EQ(out.take(), " *** unknown option: i\n");
+    EXPECT_EQ(run_command("rotate i"), " *** unknown option: i\n");
     EXPECT_EQ(sv::dirty, 1) << "the view is still marked for redrawing";
     expect_same_rotation(view_rotation, identity_matrix, 0);
 }
@@ -90,36 +89,33 @@ TEST_F(OrientationTest, TurnsNeedGraphicsAndAnAngle)
 TEST_F(OrientationTest, PresetsAndAxisPairs)
 {
     OutputCapture out;
-    rotate_view("x", 2, 33);
-    rotate_view("preset", 2, 0);
+    rotate_turn(TURN_KNOT_X, 33);
+    rotate_preset(0);
     expect_same_rotation(view_rotation, identity_matrix, 0);
-    rotate_view("zY", 1, 0);
+    run_command("rotate zY");
     expect_vector(view_row(0), 0, 0, 1, "right");
     expect_vector(view_row(1), 0, -1, 0, "up");
     expect_vector(view_row(2), 1, 0, 0, "towards the viewer");
     for (int n = 0; n < VIEW_PRESET_COUNT; ++n) {
-        rotate_view("preset", 2, n);
+        rotate_preset(n);
         Vector r = view_row(0), u = view_row(1), w = view_row(2), c;
         cross_vector(&c, &r, &u);
         EXPECT_TRUE(frame_is_orthonormal(&r, &u, &w)) << "preset " << n;
         expect_vector(w, c.x, c.y, c.z, "right-handed");
     }
     out.take();
-    rotate_view("preset", 2, 24);
+    rotate_preset(24);
     EXPECT_EQ(out.take(), " *** bad value of 24 for preset index (should be from 0 to 23)\n");
-    rotate_view("preset", 1, 0);
-    EXPECT_EQ(out.take(), "usage: rotate preset N   (where 0 <= N <= 23)\n");
-    rotate_view("xX", 1, 0);
-    EXPECT_EQ(out.take(), " *** axes should be perpendicular (x and X are parallel)\n");
-    rotate_view("qy", 1, 0);
-    EXPECT_EQ(out.take().rfind(" *** bad parameter qy, must be of form RU\n", 0), 0u);
+    EXPECT_EQ(run_command("rotate preset"), "usage: rotate preset N   (where 0 <= N <= 23)\n");
+    EXPECT_EQ(run_command("rotate xX"), " *** axes should be perpendicular (x and X are parallel)\n");
+    EXPECT_EQ(run_command("rotate qy").rfind(" *** bad parameter qy, must be of form RU\n", 0), 0u);
 }
 
 TEST_F(OrientationTest, ResetWords)
 {
     for (const char *word : {"norotate", "home", "id", "identity", "unit", "u", "h"}) {
-        rotate_view("x", 2, 40);
-        rotate_view(word, 1, 0);
+        rotate_turn(TURN_KNOT_X, 40);
+        run_command((std::string("rotate ") + word).c_str());
         expect_same_rotation(view_rotation, identity_matrix, 0);
     }
 }
@@ -128,25 +124,25 @@ TEST_F(OrientationTest, ADirectionIsSeenFromTheViewer)
 {
     OutputCapture out;
     sv::verbose = 0;
-    rotate_dir('y', 4, 1, 1, 1);
+    rotate_to_direction(1, 1, 1, UP_Y);
     double s = 1 / sqrt(3.0);
     expect_vector(view_row(2), s, s, s, "the direction points at the viewer");
     EXPECT_NEAR(view_row(0).y, 0, 1e-9) << "y has no part pointing right";
     EXPECT_GT(view_row(1).y, 0) << "y points up";
 
-    rotate_dir(0, 4, 0, 5, 0);
+    run_command("rotate dir 0 5 0");
     double quarter[16];
     gl_mat_identity(quarter);
     gl_mat_rotate(quarter, 90, 1, 0, 0);
     expect_same_rotation(view_rotation, quarter, 1e-12);
 
-    rotate_dir('z', 5, 2, 0, 1);
+    rotate_to_direction(2, 0, 1, UP_Z);
     Vector w = view_row(2);
     expect_vector(w, 2 / sqrt(5.0), 0, 1 / sqrt(5.0), "z up");
     EXPECT_NEAR(view_row(0).z, 0, 1e-9);
     EXPECT_GT(view_row(1).z, 0);
 
-    rotate_dir('x', 5, 0, 1, 1);
+    rotate_to_direction(0, 1, 1, UP_X);
     expect_vector(view_row(2), 0, 1 / sqrt(2.0), 1 / sqrt(2.0), "x up");
     EXPECT_GT(view_row(1).x, 0);
 }
@@ -154,23 +150,22 @@ TEST_F(OrientationTest, ADirectionIsSeenFromTheViewer)
 TEST_F(OrientationTest, BadDirectionsChangeNothing)
 {
     OutputCapture out;
-    rotate_view("x", 2, 10);
+    rotate_turn(TURN_KNOT_X, 10);
     double before[16];
     gl_mat_copy(before, view_rotation);
-    rotate_dir('y', 4, 0, 0, 0);
+    rotate_to_direction(0, 0, 0, UP_Y);
     EXPECT_EQ(out.take(), " *** null vector specified for view direction!\n");
-    rotate_dir('w', 5, 1, 1, 1);
-    EXPECT_EQ(out.take(), " *** unknown axis `w', use one of `x', `y' or 'z'\n");
-    rotate_dir('y', 3, 1, 1, 1);
-    EXPECT_EQ(out.take().rfind("Usage: rotate dir X Y Z [UP-AXIS]\n", 0), 0u);
+    EXPECT_EQ(run_command("rotate dir 1 1 1 w"), " *** unknown axis `w', use one of `x', `y' or 'z'\n");
+    EXPECT_EQ(run_command("rotate dir 0 0 0 w"), " *** null vector specified for view direction!\n");
+    EXPECT_EQ(run_command("rotate dir 1 1").rfind("Usage: rotate dir X Y Z [UP-AXIS]\n", 0), 0u);
     expect_same_rotation(view_rotation, before, 0);
 }
 
 TEST_F(OrientationTest, ThePrintedViewMatrixSetsTheSameRotation)
 {
-    rotate_view("x", 2, 30);
-    rotate_view("j", 2, 20);
-    rotate_view("z", 2, -75);
+    rotate_turn(TURN_KNOT_X, 30);
+    rotate_turn(TURN_SCREEN_Y, 20);
+    rotate_turn(TURN_KNOT_Z, -75);
     double before[16];
     gl_mat_copy(before, view_rotation);
     std::string text = run_command("viewmatrix");
@@ -178,16 +173,16 @@ TEST_F(OrientationTest, ThePrintedViewMatrixSetsTheSameRotation)
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_EQ(text.rfind("% ", 0), 0u) << text;
     std::string line = text.substr(at, text.find('\n', at) - at);
-    rotate_view("home", 1, 0);
+    rotate_home();
     run_command(line.c_str());
     expect_same_rotation(view_rotation, before, 2e-6);
 }
 
 TEST_F(OrientationTest, EulerAnglesRebuildTheRotation)
 {
-    rotate_view("x", 2, 10);
-    rotate_view("y", 2, 20);
-    rotate_view("z", 2, 30);
+    rotate_turn(TURN_KNOT_X, 10);
+    rotate_turn(TURN_KNOT_Y, 20);
+    rotate_turn(TURN_KNOT_Z, 30);
     double before[16];
     gl_mat_copy(before, view_rotation);
     std::string text = run_command("viewmatrix test");
@@ -199,12 +194,12 @@ TEST_F(OrientationTest, FixingTheRotationKeepsThePicture)
 {
     fixture_empty_link();
     fixture_add_component({{1, 2, 3}, {-1, 0.5, 2}, {0, -2, 1}}, true);
-    rotate_view("x", 2, 35);
-    rotate_view("j", 2, -50);
+    rotate_turn(TURN_KNOT_X, 35);
+    rotate_turn(TURN_SCREEN_Y, -50);
     Vector seen[3];
     for (int b = 0; b < 3; ++b)
         transform_point_mat4(&seen[b], view_rotation, &bead_positions[b]);
-    rotate_view("fix", 1, 0);
+    rotate_fix_and_home();
     expect_same_rotation(view_rotation, identity_matrix, 0);
     for (int b = 0; b < 3; ++b)
         expect_vector(bead_positions[b], seen[b].x, seen[b].y, seen[b].z, "bead after fix");
