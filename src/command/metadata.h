@@ -58,8 +58,8 @@ void nv_remove(NameValueList &list, const char *name);
 // The first entry of exactly that name, or none.
 NameValueEntry *nv_find(const NameValueList &list, const char *name);
 // Prints "Name: %s  Value: %s\n" for every entry, or for those whose name
-// the word abbreviates (ignoring case) when a word is given.
-void nv_print(const NameValueList &list, const char *word);
+// the prefix abbreviates (ignoring case) when a prefix is given.
+void nv_print(const NameValueList &list, const char *prefix);
 
 // ---------------------------------------------------------------------------
 // Metadata
