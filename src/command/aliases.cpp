@@ -105,36 +105,29 @@ int alias_expand(const NameValueEntry &alias, const CommandArgs &args)
     return 1;
 }
 
-int alias_command(CommandArgs &args, int hook)
+int run_alias_if_defined(CommandArgs &args)
 {
-    if (hook) {
-        const NameValueEntry *alias = nv_find(alias_list, args.words[0]);
-        return alias ? alias_expand(*alias, args) : 0;
-    }
+    const NameValueEntry *alias = nv_find(alias_list, args.words[0]);
+    return alias ? alias_expand(*alias, args) : 0;
+}
+
+// `alias` lists; `alias PREFIX` lists the aliases it abbreviates (`alias
+// qfix` is no longer needed); `alias NAME LINE` defines.
+int alias_action(CommandArgs &args)
+{
     int n = args.nargs;
-    if (n == 0) {
+    if (n == 0)
         nv_print(alias_list, nullptr);
-    } else if (n == 1) {
+    else if (n == 1) {
         if (strcmp(args.words[1], "qfix") == 0) {
             if (!qfix_noted)
                 complain("command `alias qfix' no longer needed");
             qfix_noted = true;
         } else
             nv_print(alias_list, args.words[1]);
-    } else if (n == 2) {
+    } else if (n == 2)
         alias_define(args.words[1], args.words[2]);
-    }
     return 1;
-}
-
-int run_alias_if_defined(CommandArgs &args)
-{
-    return alias_command(args, 1);
-}
-
-int alias_action(CommandArgs &args)
-{
-    return alias_command(args, 0);
 }
 
 void macro_command() {}

@@ -16,10 +16,6 @@ extern NameValueList alias_list;
 constexpr int ALIAS_LINE_MAX = 4096;
 constexpr int ALIAS_DEPTH_MAX = 16;
 
-// The `alias` command; with the hook flag set it is the dispatcher's alias
-// hook instead: it returns 1 after running the alias that the command word
-// names exactly, else 0.
-int alias_command(CommandArgs &args, int hook);
 void alias_define(const char *name, const char *line);
 // Expands and runs the alias for the split line; returns 1 when the line
 // was handled (even when the alias line was refused).

@@ -54,7 +54,7 @@
 // lower floor arrives through a table that connect_subsystems fills:
 //   execute_command_line     as common's line executor (common/line_runner.h)
 //   keyboard_callback, special_key_callback, view_key_down_callback,
-//   view_key_up_callback, fullscreen_command   (keyboard.h; render/upcalls.h)
+//   view_key_up_callback, enter_fullscreen     (keyboard.h; render/upcalls.h)
 //   exit_program             when a window is closed (render/upcalls.h)
 //   use_lattice_draw_style   the lattice knots' drawing (model/upcalls.h)
 //   fatal_complaint_hook     before a fatal exit (common's message window)
@@ -124,17 +124,56 @@ int has_dot(const char *text);
 int has_colon(const char *text);
 void set_build_tag();
 void function_key_pressed(int shift, int control, int key_index);
+
+// Function keys F1 to F12 in four banks; a bank is the index of its F1.
+enum FunctionKeyBank {
+    FUNCTION_KEYS_PLAIN = 0,
+    FUNCTION_KEYS_SHIFT = 12,
+    FUNCTION_KEYS_CONTROL = 24,
+    FUNCTION_KEYS_CONTROL_SHIFT = 36,
+};
+constexpr int FUNCTION_KEYS_PER_BANK = 12;
+// Empties the keys: all of them the first time, later the unfrozen ones.
 void function_keys_init();
-void record_command(const char *word1, const char *word2, int n);
-void quit_command(const char *word1, int n);
+// Function-key commands run without echo from now on.
+void function_keys_silence();
+// Each routine below makes the table on first use and ignores a key
+// number outside 1 to 12.
+void run_function_key(FunctionKeyBank bank, int key);
+// Prints the key's command (nothing when it has none).
+void list_function_key(FunctionKeyBank bank, int key);
+void list_function_keys(FunctionKeyBank bank);
+void freeze_function_key(FunctionKeyBank bank, int key, bool frozen);
+// Binds the command line (braces stand for double quotes); a frozen key
+// complains and keeps its command.
+void bind_function_key(FunctionKeyBank bank, int key, const char *command);
+
+// Prints the text, refusing one that does not fit the message buffer.
+void echo_text(const char *text);
+// Closes the record file, if one is open.
+void record_close();
+// Opens a new record file "BASE.txt" (or "BASE-N.txt" when that exists),
+// closing the one open.
+void record_open(const char *base);
+// Records what the command line prints into a new record file.
+void record_command_line(const char *base, const char *line);
+// `version`: prints the version lines; with a file name also writes the
+// version line into that file.
+void print_version(const char *file);
+// `trough print`: the cosines and sines of the tube cross section on
+// standard output.
+void print_tube_trig_table();
+// `quit force`: ends the program at once.
+[[noreturn]] void force_quit();
 void set_prompt(const char *text);
 // While smooth tubes are drawn, switches the drawing to cylinders and
 // beads with a `cyl-rad` of at most 0.108 (the lattice knots of sequence
 // files and the lattice commands).
 void use_lattice_draw_style();
-// GLinfo: the GL strings of the view window, with n > 0 also its
-// extensions (a word abbreviating "ext") or limits (any other word).
-void glinfo_command(int n, const char *word1);
+// GLinfo: the GL strings of the view window and, on request, its
+// extensions or its frame-buffer limits.
+enum GlInfoDetail { GLINFO_STRINGS, GLINFO_EXTENSIONS, GLINFO_LIMITS };
+void glinfo_command(GlInfoDetail detail);
 // glmatrix: GL's projection and modelview matrices and the view rotation.
 void glmatrix_command();
 // Called by complain before a fatal exit with graphics; does nothing.

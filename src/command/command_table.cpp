@@ -141,7 +141,7 @@ const CommandEntry command_table[] = {
     {"dxf", command_not_available},
     {"disable", command_not_available},
     {"dfunc", dfunc_action},
-    {"demo", demo_command},
+    {"demo", demo_action},
     {"diagram", command_not_available},
     {"data", data_action},
     {"dna", command_not_available},

@@ -124,7 +124,7 @@ int if_keyword_value(const char *word, double *value)
         return 1;
     }
     double v = 0.0;
-    if (query_parameter(word, -1, &v) > 0) {
+    if (query_parameter(word, &v) > 0) {
         *value = v;
         return 1;
     }
@@ -162,30 +162,28 @@ static bool relation_holds(Relation r, double a, double b)
     }
 }
 
-// if A OP B then LINE else LINE2: words[0] A, [1] OP, [2] B, [4] LINE,
-// [6] LINE2.
-static void if_compare(uint8_t kind1, uint8_t kind3, const char *const words[7], double a, double b,
-                       const char *else_line)
+void if_compare(const IfOperand &a, const char *op, const IfOperand &b, const char *then_line, const char *else_line)
 {
-    if (strncmp(words[0], "athi", 4) == 0 && b < 0) {
-        a = 1.08;
+    double left = a.value, right = b.value;
+    if (strncmp(a.word, "athi", 4) == 0 && right < 0) {
+        left = 1.08;
     } else {
-        if (kind1 == KIND_NOT_NUMBER && !if_keyword_value(words[0], &a))
+        if (!a.is_number && !if_keyword_value(a.word, &left))
             return;
-        if (kind3 == KIND_NOT_NUMBER && !if_keyword_value(words[2], &b))
+        if (!b.is_number && !if_keyword_value(b.word, &right))
             return;
     }
-    Relation r = relation_of(words[1]);
+    Relation r = relation_of(op);
     if (r == Relation::Unknown) {
-        complain_s("Unknown relational operator `%s'.", words[1]);
+        complain_s("Unknown relational operator `%s'.", op);
         badly_formed();
         return;
     }
     if (sv::Debug) {
-        snprintf(message_buffer, sizeof message_buffer, "rpar0 is %f and rpar2 is %f\n", a, b);
+        snprintf(message_buffer, sizeof message_buffer, "rpar0 is %f and rpar2 is %f\n", left, right);
         print_message(message_buffer);
     }
-    const char *line = relation_holds(r, a, b) ? words[4] : else_line;
+    const char *line = relation_holds(r, left, right) ? then_line : else_line;
     if (sv::Debug) {
         printf("Executing `%s'.\n", line);
         fflush(stdout);
@@ -193,45 +191,37 @@ static void if_compare(uint8_t kind1, uint8_t kind3, const char *const words[7],
     run_line_copy(line);
 }
 
-void if_command(uint8_t kind1, uint8_t kind3, const char *const words[7], int nargs, double real1, double real3)
-{
-    if (sv::Debug) {
-        printf("|%s|%s|%s|%s|%s|%s|%s|\n%f %f\n%d\n", words[0], words[1], words[2], words[3], words[4], words[5],
-               words[6], real1, real3, nargs);
-        fflush(stdout);
-    }
-    auto is = [&](int word, const char *text) { return strcmp(words[word - 1], text) == 0; };
-
-    if (nargs == 2) {
-        complain("!Obsolete form of if statement.");
-        badly_formed();
-        return;
-    }
-    if ((nargs == 3 || (nargs == 5 && is(4, "else"))) && is(2, "then")) {
-        if (if_condition(words[0], words[2], nargs == 5 ? words[4] : "nop"))
-            badly_formed();
-        return;
-    }
-    if ((nargs == 4 || (nargs == 6 && is(5, "else"))) && is(1, "exists") && is(3, "then")) {
-        if_exists(words[1], words[3], nargs == 6 ? words[5] : "nop");
-        return;
-    }
-    if ((nargs == 5 || (nargs == 7 && is(6, "else"))) && is(4, "then")) {
-        if_compare(kind1, kind3, words, real1, real3, nargs == 7 ? words[6] : "nop");
-        return;
-    }
-    badly_formed();
-}
-
 int if_action(CommandArgs &args)
 {
+    // The chosen line overwrites the command record when it runs.
     std::string copies[7];
-    const char *words[7];
+    const char *w[8] = {""};
     for (int i = 0; i < 7; ++i) {
         copies[i] = args.words[i + 1];
-        words[i] = copies[i].c_str();
+        w[i + 1] = copies[i].c_str();
     }
-    if_command(args.kinds[0], args.kinds[2], words, args.nargs, args.reals[0], args.reals[2]);
+    int n = args.nargs;
+    if (sv::Debug) {
+        printf("|%s|%s|%s|%s|%s|%s|%s|\n%f %f\n%d\n", w[1], w[2], w[3], w[4], w[5], w[6], w[7], args.reals[0],
+               args.reals[2], n);
+        fflush(stdout);
+    }
+    auto is = [&](int word, const char *text) { return strcmp(w[word], text) == 0; };
+
+    if (n == 2) {
+        complain("!Obsolete form of if statement.");
+        badly_formed();
+    } else if ((n == 3 || (n == 5 && is(4, "else"))) && is(2, "then")) {
+        if (if_condition(w[1], w[3], n == 5 ? w[5] : "nop"))
+            badly_formed();
+    } else if ((n == 4 || (n == 6 && is(5, "else"))) && is(1, "exists") && is(3, "then")) {
+        if_exists(w[2], w[4], n == 6 ? w[6] : "nop");
+    } else if ((n == 5 || (n == 7 && is(6, "else"))) && is(4, "then")) {
+        IfOperand a = {w[1], args.kinds[0] != KIND_NOT_NUMBER, args.reals[0]};
+        IfOperand b = {w[3], args.kinds[2] != KIND_NOT_NUMBER, args.reals[2]};
+        if_compare(a, w[2], b, w[5], n == 7 ? w[7] : "nop");
+    } else
+        badly_formed();
     return 1;
 }
 
@@ -239,15 +229,10 @@ int if_action(CommandArgs &args)
 // nap
 // ---------------------------------------------------------------------------
 
-void nap_command(uint8_t kind1, const char *word1, int nargs, double real1)
-{
-    (void)word1;
-    if (nargs == 1 && kind1 != KIND_NOT_NUMBER)
-        wall_wait(real1);
-}
-
+// `nap SECONDS` (and `pause`): any other use does nothing.
 int nap_action(CommandArgs &args)
 {
-    nap_command(args.kinds[0], args.words[1], args.nargs, args.reals[0]);
+    if (args.nargs == 1 && args.kinds[0] != KIND_NOT_NUMBER)
+        wall_wait(args.reals[0]);
     return 1;
 }

@@ -16,8 +16,16 @@
 // if
 // ---------------------------------------------------------------------------
 
-// The `if` command.  words[0..6] are the words 1 to 7 of the line.
-void if_command(uint8_t kind1, uint8_t kind3, const char *const words[7], int nargs, double real1, double real3);
+// One side of a comparison: a number, or a keyword (if_keyword_value).
+struct IfOperand {
+    const char *word;
+    bool is_number = false;
+    double value = 0;   // the number's value
+};
+// Runs the then line when A OP B holds (OP one of <, <=, >, >=, ==, !=),
+// else the else line.  A left word beginning "athi" with a negative right
+// value compares 1.08 without computing anything.
+void if_compare(const IfOperand &a, const char *op, const IfOperand &b, const char *then_line, const char *else_line);
 // Runs the then or the else line by the named condition; returns 0 when it
 // ran a line, 1 (after a complaint) for a word that names no condition.
 int if_condition(const char *condition, const char *then_line, const char *else_line);
@@ -55,18 +63,40 @@ extern UntilSettings until_settings;
 // The loop's own copy of its command line, set exactly while a loop runs.
 extern char *until_loop_command;
 
-void until_command(const char *word1, const char *word2, const char *word3, const char *word4, int int2, int nargs,
-                   double real2);
+// The settings that `until` shows one line each for.
+enum UntilSetting { UNTIL_TIME_LIMIT, UNTIL_TRIALS_LIMIT, UNTIL_COMPLAINTS_LIMIT, UNTIL_ONCE, UNTIL_VERBOSE };
+// The optional lines: run on success, when the time is up, when the
+// trials are used up.
+enum UntilLine { UNTIL_ON_SUCCESS, UNTIL_ON_TIMEOUT, UNTIL_ON_TRIALSOUT };
+
+// Every routine below starts, on the first use of the run, from the reset
+// settings.
+void until_show_setting(UntilSetting which);
+// The listing of `until` alone: the settings and the three lines.
+void until_show_settings();
+void until_set_time_limit(double seconds);
+void until_set_trials_limit(int trials);
+void until_set_complaints_limit(int complaints);
+void until_set_once(bool once);
+void until_set_verbose(bool verbose);
+// Stores a copy of the line (none clears it).
+void until_set_line(UntilLine which, const char *line);
+
+// A condition of the loop, found by the abbreviation of its name, and what
+// it compares with (the real and the integer of the value word).
+struct UntilCondition;
+struct UntilValue {
+    double v;
+    int n;
+};
+const UntilCondition *find_until_condition(const char *word);
+// Runs the line until the condition holds or a limit is reached; the word
+// names the condition in the success report.  A loop inside the line of
+// another is refused.
+void until_run(const UntilCondition &condition, const char *condition_word, const UntilValue &value, const char *line);
 void until_reset();
 // 1 when another trial may run; otherwise prints why the loop ends.
 int until_trial_check();
-
-// ---------------------------------------------------------------------------
-// nap
-// ---------------------------------------------------------------------------
-
-// With exactly one numeric argument, waits that many seconds.
-void nap_command(uint8_t kind1, const char *word1, int nargs, double real1);
 
 // ---------------------------------------------------------------------------
 // Command handlers

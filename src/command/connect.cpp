@@ -113,7 +113,7 @@ static void connect_model()
     m.reset_blocks = reset_blocks;
     m.midi_on = &midi_on;
     m.play_success_note = play_success_note;
-    m.play_bead_step = play_bead_step;
+    m.play_walker_restart = play_walker_restart;
     m.map_open = &map_open;
     m.map_update = map_update;
 
@@ -177,7 +177,7 @@ static void connect_render()
     r.special_key_callback = special_key_callback;
     r.view_key_down_callback = view_key_down_callback;
     r.view_key_up_callback = view_key_up_callback;
-    r.fullscreen_command = fullscreen_command;
+    r.enter_fullscreen = enter_fullscreen;
     r.exit_program = exit_program;
 
     export_upcalls = {emit_plain_quad, begin_plain_polygon, begin_deformed_polygon,

@@ -87,33 +87,101 @@ void function_key_pressed(int shift, int control, int key_index)
         run_function_key_command(function_keys[i]);
 }
 
-static int bank_of(const char *word)
+// The table is made on first use.
+static void function_keys_ready()
 {
-    if (strcmp(word, "s") == 0)
-        return 12;
-    if (strcmp(word, "c") == 0)
-        return 24;
-    if (strcmp(word, "cs") == 0 || strcmp(word, "sc") == 0)
-        return 36;
-    return -1;
+    if (!function_keys_made)
+        function_keys_init();
 }
 
-static void list_function_key(int bank, int key)
+void function_keys_silence()
 {
-    const FunctionKey &k = function_keys[bank + key - 1];
-    if (!k.command)
+    function_keys_quiet = 1;
+}
+
+static FunctionKey *function_key(FunctionKeyBank bank, int key)
+{
+    function_keys_ready();
+    if (key < 1 || key > FUNCTION_KEYS_PER_BANK)
+        return nullptr;
+    return &function_keys[bank + key - 1];
+}
+
+void run_function_key(FunctionKeyBank bank, int key)
+{
+    const FunctionKey *k = function_key(bank, key);
+    if (k && k->command)
+        run_function_key_command(*k);
+}
+
+void list_function_key(FunctionKeyBank bank, int key)
+{
+    const FunctionKey *k = function_key(bank, key);
+    if (!k || !k->command)
         return;
-    const char *format = bank == 0    ? "Function key F%d: %s"
-                         : bank == 12 ? "Function key shift-F%d: %s"
-                         : bank == 24 ? "Function key control-F%d: %s"
-                                      : "Function key control-shift-F%d: %s";
-    snprintf(message_buffer, sizeof message_buffer, format, key, k.command);
+    const char *format = bank == FUNCTION_KEYS_PLAIN     ? "Function key F%d: %s"
+                         : bank == FUNCTION_KEYS_SHIFT   ? "Function key shift-F%d: %s"
+                         : bank == FUNCTION_KEYS_CONTROL ? "Function key control-F%d: %s"
+                                                         : "Function key control-shift-F%d: %s";
+    snprintf(message_buffer, sizeof message_buffer, format, key, k->command);
     print_message(message_buffer);
-    if (k.frozen)
+    if (k->frozen)
         print_message(" (frozen)");
     print_message("\n");
 }
 
+void list_function_keys(FunctionKeyBank bank)
+{
+    for (int key = 1; key <= FUNCTION_KEYS_PER_BANK; ++key)
+        list_function_key(bank, key);
+}
+
+void freeze_function_key(FunctionKeyBank bank, int key, bool frozen)
+{
+    if (FunctionKey *k = function_key(bank, key))
+        k->frozen = frozen ? 1 : 0;
+}
+
+void bind_function_key(FunctionKeyBank bank, int key, const char *command)
+{
+    FunctionKey *k = function_key(bank, key);
+    if (!k)
+        return;
+    if (k->frozen) {
+        complain("!can't do that! function key is frozen");
+        return;
+    }
+    replace_string(&k->command, command);
+    // Braces stand for double quotes, which the line could not carry.
+    for (char *p = k->command; p && *p; ++p)
+        if (*p == '{' || *p == '}')
+            *p = '"';
+    k->set = 1;
+    k->secure = secure_mode;
+}
+
+// The bank named by the word: "s", "c", "cs" or "sc"; -1 for any other.
+static int bank_of(const char *word)
+{
+    if (strcmp(word, "s") == 0)
+        return FUNCTION_KEYS_SHIFT;
+    if (strcmp(word, "c") == 0)
+        return FUNCTION_KEYS_CONTROL;
+    if (strcmp(word, "cs") == 0 || strcmp(word, "sc") == 0)
+        return FUNCTION_KEYS_CONTROL_SHIFT;
+    return -1;
+}
+
+static bool key_number_in_range(int key)
+{
+    if (key >= 1 && key <= FUNCTION_KEYS_PER_BANK)
+        return true;
+    complain_d("Abominable value %d is outside valid range from 1 to 12", key);
+    return false;
+}
+
+// `function sil...`, `function init`, `function exec [BANK] N`,
+// `function [BANK] [N [_freeze | _thaw | WORDS...]]` (graphics only).
 int function_action(CommandArgs &args)
 {
     if (!graphics_enabled)
@@ -121,68 +189,47 @@ int function_action(CommandArgs &args)
     int n = args.nargs;
     const char *w1 = args.words[1];
     if (n == 1 && strncmp(w1, "sil", 3) == 0) {
-        function_keys_quiet = 1;
+        function_keys_silence();
         return 1;
     }
-    if (!function_keys_made)
-        function_keys_init();
+    function_keys_ready();
     if (n == 1 && match_prefix(w1, "init")) {
         function_keys_init();
         return 1;
     }
     if ((n == 2 || n == 3) && match_prefix(w1, "exec")) {
-        int bank = 0, key;
-        if (n == 2)
-            key = args.ints[1];
-        else {
-            bank = bank_of(args.words[2]);
-            if (bank < 0) {
-                complain("!Unexpectedness.");
-                return 1;
-            }
-            key = args.ints[2];
+        if (n == 2) {
+            run_function_key(FUNCTION_KEYS_PLAIN, args.ints[1]);
+            return 1;
         }
-        if (key >= 1 && key <= 12 && function_keys[bank + key - 1].command)
-            run_function_key_command(function_keys[bank + key - 1]);
+        int bank = bank_of(args.words[2]);
+        if (bank < 0)
+            complain("!Unexpectedness.");
+        else
+            run_function_key((FunctionKeyBank)bank, args.ints[2]);
         return 1;
     }
-    int bank = bank_of(w1), key_word, first_binding;
-    if (bank >= 0)
-        key_word = 2;
-    else
-        bank = 0, key_word = 1;
-    first_binding = key_word + 1;
-    if (n < first_binding) {
-        if (n < key_word) {
-            for (int k = 1; k <= 12; ++k)
-                list_function_key(bank, k);
-            return 1;
-        }
-        int key = args.ints[key_word - 1];
-        if (key < 1 || key > 12) {
-            complain_d("Abominable value %d is outside valid range from 1 to 12", key);
-            return 1;
-        }
-        list_function_key(bank, key);
+    int named = bank_of(w1);
+    FunctionKeyBank bank = named < 0 ? FUNCTION_KEYS_PLAIN : (FunctionKeyBank)named;
+    int key_word = named < 0 ? 1 : 2, first_binding = key_word + 1;
+    if (n < key_word) {
+        list_function_keys(bank);
         return 1;
     }
     int key = args.ints[key_word - 1];
-    if (key < 1 || key > 12) {
-        complain_d("Abominable value %d is outside valid range from 1 to 12", key);
+    if (!key_number_in_range(key))
+        return 1;
+    if (n < first_binding) {
+        list_function_key(bank, key);
         return 1;
     }
-    FunctionKey &k = function_keys[bank + key - 1];
     const char *binding = args.words[first_binding];
     if (match_prefix(binding, "_freeze")) {
-        k.frozen = 1;
+        freeze_function_key(bank, key, true);
         return 1;
     }
     if (match_prefix(binding, "_thaw")) {
-        k.frozen = 0;
-        return 1;
-    }
-    if (k.frozen) {
-        complain("!can't do that! function key is frozen");
+        freeze_function_key(bank, key, false);
         return 1;
     }
     std::string command;
@@ -191,12 +238,7 @@ int function_action(CommandArgs &args)
             command += ' ';
         command += args.words[i];
     }
-    for (char &c : command)
-        if (c == '{' || c == '}')
-            c = '"';
-    replace_string(&k.command, command.c_str());
-    k.set = 1;
-    k.secure = secure_mode;
+    bind_function_key(bank, key, command.c_str());
     return 1;
 }
 
@@ -204,11 +246,23 @@ int function_action(CommandArgs &args)
 // echo, prompt
 // ---------------------------------------------------------------------------
 
+void echo_text(const char *text)
+{
+    if (strlen(text) >= MESSAGE_BUFFER_SIZE) {
+        complain("!echo text too long");
+        return;
+    }
+    print_message(text);
+}
+
+// `echo -f` draws the Command Window at once (a tab); otherwise the words
+// joined by blanks, without a first "-n" and without the newline when the
+// first word abbreviates "-n"; the word \f stands for the last script read.
 int echo_action(CommandArgs &args)
 {
     int n = args.nargs;
     if (n == 1 && strcmp(args.words[1], "-f") == 0) {
-        print_message("\t");
+        echo_text("\t");
         return 1;
     }
     std::string text;
@@ -227,11 +281,7 @@ int echo_action(CommandArgs &args)
     }
     if (!match_prefix(args.words[1], "-n"))
         text += "\n";
-    if (text.size() >= MESSAGE_BUFFER_SIZE) {
-        complain("!echo text too long");
-        return 1;
-    }
-    print_message(text.c_str());
+    echo_text(text.c_str());
     return 1;
 }
 
@@ -319,11 +369,12 @@ static bool file_exists(const std::string &name)
     return stat(name.c_str(), &st) == 0;
 }
 
-static void record_open(const char *word)
+void record_open(const char *base)
 {
-    std::string name = std::string(word) + ".txt";
+    record_close();
+    std::string name = std::string(base) + ".txt";
     for (int i = 1; file_exists(name); ++i)
-        name = std::string(word) + "-" + std::to_string(i) + ".txt";
+        name = std::string(base) + "-" + std::to_string(i) + ".txt";
     FILE *f = fopen(name.c_str(), "w");
     if (!f) {
         complain_s("!can't open file `%s' for writing", name.c_str());
@@ -338,7 +389,7 @@ static void record_open(const char *word)
     record_file = f;
 }
 
-static void record_close()
+void record_close()
 {
     if (!record_file)
         return;
@@ -348,24 +399,29 @@ static void record_close()
         print_message_s("recorded information in file `%s'\n", record_file_name);
 }
 
-void record_command(const char *word1, const char *word2, int n)
+void record_command_line(const char *base, const char *line)
 {
+    record_open(base);
+    execute_command_text(line);
     record_close();
-    if (n == 0)
-        return;
-    if (n >= 3)
-        complain("!extra arguments ignored");
-    record_open(word1);
-    if (n >= 2) {
-        execute_command_text(word2);
-        record_close();
-    }
 }
 
+// `record` closes the record file; `record NAME` records from now on;
+// `record NAME LINE` records what the line prints.
 int record_action(CommandArgs &args)
 {
-    std::string w1 = args.words[1], w2 = args.words[2];
-    record_command(w1.c_str(), w2.c_str(), args.nargs);
+    // Running the line overwrites the command record.
+    std::string base = args.words[1], line = args.words[2];
+    int n = args.nargs;
+    record_close();
+    if (n == 0)
+        return 1;
+    if (n >= 3)
+        complain("!extra arguments ignored");
+    if (n >= 2)
+        record_command_line(base.c_str(), line.c_str());
+    else
+        record_open(base.c_str());
     return 1;
 }
 
@@ -378,7 +434,7 @@ void set_build_tag()
     snprintf(build_tag, sizeof build_tag, "%sv", running_on_intel() ? "Xi" : "Xp");
 }
 
-int version_action(CommandArgs &args)
+void print_version(const char *file)
 {
     char line[MESSAGE_BUFFER_SIZE];
     snprintf(line, sizeof line, "%s %.3f (%s%s).\n", "Quorvane", QUORVANE_VERSION, "build 4937", build_tag);
@@ -391,29 +447,41 @@ int version_action(CommandArgs &args)
     print_message(line);
     snprintf(line, sizeof line, "(Distribution version #%d).\n", distribution_version);
     print_message(line);
-    if (args.words[1][0]) {
+    if (file) {
         FILE *f;
-        if (open_file_searched(args.words[1], "w", &f)) {
+        if (open_file_searched(file, "w", &f)) {
             fprintf(f, "%s %.3f %s %s\n", "Quorvane", QUORVANE_VERSION, "build 4937", build_tag);
             close_file_checked(f);
         }
     }
+}
+
+// `version [FILE]`
+int version_action(CommandArgs &args)
+{
+    print_version(args.words[1][0] ? args.words[1] : nullptr);
     return 1;
 }
 
+void print_tube_trig_table()
+{
+    for (int i = 0; i < sv::nsegments; ++i) {
+        double c, s;
+        tube_trig_value(i, &c, &s);
+        printf("%d: %f %f\n", i, c, s);
+    }
+    fflush(stdout);
+}
+
+// `trough xsect` installs the trough cross-section, `trough print` lists
+// the tube's trig table; any other word does nothing.
 int trough_action(CommandArgs &args)
 {
     const char *w = args.words[1];
     if (match_prefix(w, "xsect"))
         install_trough_section();
-    if (match_prefix(w, "print")) {
-        for (int i = 0; i < sv::nsegments; ++i) {
-            double c, s;
-            tube_trig_value(i, &c, &s);
-            printf("%d: %f %f\n", i, c, s);
-        }
-        fflush(stdout);
-    }
+    if (match_prefix(w, "print"))
+        print_tube_trig_table();
     return 1;
 }
 
@@ -421,18 +489,19 @@ int trough_action(CommandArgs &args)
 // quit, system
 // ---------------------------------------------------------------------------
 
-void quit_command(const char *word1, int n)
+void force_quit()
 {
-    if (n == 1 && match_prefix(word1, "force")) {
-        repeat_running = 0;
-        program_running = 0;
-        exit_program();
-    }
+    repeat_running = 0;
+    program_running = 0;
+    exit_program();
 }
 
+// `quit`, `exit` and `stop` stop the reader (the dispatcher returns 0);
+// with the one word force they end the program at once.
 int quit_action(CommandArgs &args)
 {
-    quit_command(args.words[1], args.nargs);
+    if (args.nargs == 1 && match_prefix(args.words[1], "force"))
+        force_quit();
     return 0;
 }
 

@@ -214,25 +214,18 @@ static int constructor_pass(const std::string &program, const std::string &base,
     return directives.run_again;
 }
 
-void construct_command(const char *const *words, int nargs)
+void constructor_set_basename(const char *base)
 {
-    if (nargs == 0) {
-        complain("!needs some parameters");
-        return;
-    }
-    if (nargs == 2 && match_prefix(words[1], "-whereis")) {
-        constructor_whereis(words[2]);
-        return;
-    }
-    if (nargs == 2 && match_prefix(words[1], "-basename")) {
-        replace_string(&constructor_basename, words[2]);
-        return;
-    }
+    replace_string(&constructor_basename, base);
+}
+
+void run_constructor(const char *key, const std::vector<std::string> &arguments)
+{
     if (outside_programs_refused())
         return;
     std::string found;
-    if (!constructor_find(words[1], found)) {
-        complain_not_found(words[1]);
+    if (!constructor_find(key, found)) {
+        complain_not_found(key);
         return;
     }
     // Started by its absolute path, so that a reply that changes the
@@ -249,13 +242,9 @@ void construct_command(const char *const *words, int nargs)
         make_temp_file_name(name);
         base = name;
     }
-    std::vector<std::string> caller_words;
-    for (int i = 2; i <= nargs; ++i)
-        caller_words.push_back(words[i]);
-
     ReplyDirectives directives = {false, fixed_base};
     int pass = 0;
-    while (constructor_pass(program, base, &pass, caller_words, directives)) {
+    while (constructor_pass(program, base, &pass, arguments, directives)) {
     }
     if (!directives.keep_files)
         remove_temporary_files(base.c_str());
@@ -263,16 +252,28 @@ void construct_command(const char *const *words, int nargs)
         execute_command_text("echo *** not removing temporary files");
 }
 
+// `construct KEY [WORD ...]`, `construct -whereis KEY`, `construct
+// -basename BASE`.
 int construct_action(CommandArgs &args)
 {
-    // Reply lines overwrite the command record: work on copies.
-    std::vector<std::string> copies;
-    for (int i = 0; i <= args.nargs; ++i)
-        copies.push_back(args.words[i]);
-    std::vector<const char *> words;
-    for (const std::string &w : copies)
-        words.push_back(w.c_str());
-    construct_command(words.data(), args.nargs);
+    int n = args.nargs;
+    if (n == 0) {
+        complain("!needs some parameters");
+        return 1;
+    }
+    if (n == 2 && match_prefix(args.words[1], "-whereis")) {
+        constructor_whereis(args.words[2]);
+        return 1;
+    }
+    if (n == 2 && match_prefix(args.words[1], "-basename")) {
+        constructor_set_basename(args.words[2]);
+        return 1;
+    }
+    // Reply lines overwrite the command record: the key and the words go
+    // as copies.
+    std::string key = args.words[1];
+    std::vector<std::string> arguments(args.words + 2, args.words + n + 1);
+    run_constructor(key.c_str(), arguments);
     return 1;
 }
 

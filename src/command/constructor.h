@@ -26,6 +26,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "command/command.h"
 
@@ -39,8 +40,13 @@ constexpr int CONSTRUCTOR_LINE_MAX = 554;
 // The fixed temporary base of *construct -basename*, or none.
 extern char *constructor_basename;
 
-// The `construct` command: words[1..nargs] are its argument words.
-void construct_command(const char *const *words, int nargs);
+// Runs the constructor of the key with the arguments (each passed as one
+// argument), executing its reply.
+void run_constructor(const char *key, const std::vector<std::string> &arguments);
+// Every later construction uses the base and keeps its files.
+void constructor_set_basename(const char *base);
+// Where the constructor of the key is found, and the standard location
+// when that differs.
 void constructor_whereis(const char *key);
 void whereis_command(const char *name);
 

@@ -120,14 +120,14 @@ void exhibit_log(int start)
         fflush(out);
 }
 
-static void schedule_demo_script(const char *word, int n)
+void schedule_demo_script(const char *base, int n)
 {
     char line[WORD_SLOT + 32];
-    snprintf(line, sizeof line, "read %s%d.qvs", word, n);
-    tfunction_command("", line, 0, DEMO_PRIORITY, "", 3, DEMO_DELAY, 0, 0);
+    snprintf(line, sizeof line, "read %s%d.qvs", base, n);
+    schedule_timed_event(line, {.delay = DEMO_DELAY, .priority = DEMO_PRIORITY});
 }
 
-static void run_demo(int n)
+void run_demo(int n)
 {
     if (n < 0 || n >= demo_count)
         return;
@@ -135,9 +135,19 @@ static void run_demo(int n)
     schedule_demo_script("demo", n);
 }
 
-// Closes (destroy) or iconifies the control panel and the Command Window,
-// once per run; messages go to standard output from then on.
-static void close_demo_windows(bool destroy)
+void run_chosen_demo()
+{
+    int i = choose_demo();
+    if (i < 0) {
+        complain("!Demos not initialized.");
+        return;
+    }
+    printf("%s %.2f\n", demo_name(i), elapsed_seconds());
+    fflush(stdout);
+    run_demo(i);
+}
+
+void close_demo_windows(bool destroy)
 {
     if (demo_windows_closed)
         return;
@@ -168,14 +178,10 @@ static void close_demo_windows(bool destroy)
     view_window_make_current();
 }
 
-static void make_demo_table(int n, int lag, int lag_given)
+void make_demo_table(int n, int lag)
 {
-    if (n < 1) {
-        complain("!Bad value for Ndemos.");
-        return;
-    }
     free_demo_table();
-    demo_lag = lag_given ? (lag < n - 1 ? lag : n - 1) : n / 2;
+    demo_lag = lag;
     snprintf(message_buffer, sizeof message_buffer, "Ndemos set to %d, demo lag set to %d.\n", n, demo_lag);
     print_message(message_buffer);
     demo_table = (DemoEntry *)calloc(n, sizeof(DemoEntry));
@@ -188,7 +194,40 @@ static void make_demo_table(int n, int lag, int lag_given)
     exhibit_log(1);
 }
 
-int demo_command(CommandArgs &args)
+void set_demo_weight(int i, double weight, const char *name)
+{
+    if (i < 0 || i >= demo_count) {
+        complain("!No demo with that number.");
+        return;
+    }
+    demo_table[i].weight = weight;
+    replace_string(&demo_table[i].name, name);
+}
+
+void print_demo_weights()
+{
+    for (int i = 0; i < demo_count; ++i)
+        printf("Demo #%d: p = %f, k = %d, called = %d.\n", i, demo_table[i].weight, demo_table[i].cooldown,
+               demo_table[i].count);
+    fflush(stdout);
+}
+
+void test_demo_choices(int count)
+{
+    if (!demo_table) {
+        complain("!Demos not initialized.");
+        return;
+    }
+    exhibit_log(1);
+    for (int k = 0; k < count; ++k)
+        choose_demo();
+    exhibit_log(0);
+}
+
+// `demo`, `demo N`, `demo WORD N`, `demo Ndemos N [LAG]`,
+// `demo prob N P [NAME]`, `demo probs|closewin|iconifywin`,
+// `demo TestP N`.  Only Ndemos and prob may be abbreviated.
+int demo_action(CommandArgs &args)
 {
     int n = args.nargs;
     const char *w1 = args.words[1];
@@ -197,39 +236,26 @@ int demo_command(CommandArgs &args)
         return 1;
     }
     if (n == 0) {
-        int i = choose_demo();
-        if (i < 0) {
-            complain("!Demos not initialized.");
-            return 1;
-        }
-        printf("%s %.2f\n", demo_name(i), elapsed_seconds());
-        fflush(stdout);
-        run_demo(i);
+        run_chosen_demo();
         return 1;
     }
     if (match_prefix(w1, "Ndemos")) {
-        make_demo_table(args.ints[1], args.ints[2], n >= 3);
+        int count = args.ints[1], lag = args.ints[2];
+        if (count < 1)
+            complain("!Bad value for Ndemos.");
+        else
+            make_demo_table(count, n >= 3 ? (lag < count - 1 ? lag : count - 1) : count / 2);
         return 1;
     }
     if (n >= 3) {
-        if (!match_prefix(w1, "prob"))
-            return 1;
-        int i = args.ints[1];
-        if (i < 0 || i >= demo_count) {
-            complain("!No demo with that number.");
-            return 1;
-        }
-        demo_table[i].weight = args.reals[2];
-        replace_string(&demo_table[i].name, n >= 4 ? args.words[4] : " ");
+        if (match_prefix(w1, "prob"))
+            set_demo_weight(args.ints[1], args.reals[2], n >= 4 ? args.words[4] : " ");
         return 1;
     }
     if (n == 1) {
-        if (strcmp(w1, "probs") == 0) {
-            for (int i = 0; i < demo_count; ++i)
-                printf("Demo #%d: p = %f, k = %d, called = %d.\n", i, demo_table[i].weight, demo_table[i].cooldown,
-                       demo_table[i].count);
-            fflush(stdout);
-        } else if (strcmp(w1, "closewin") == 0)
+        if (strcmp(w1, "probs") == 0)
+            print_demo_weights();
+        else if (strcmp(w1, "closewin") == 0)
             close_demo_windows(true);
         else if (strcmp(w1, "iconifywin") == 0)
             close_demo_windows(false);
@@ -237,17 +263,9 @@ int demo_command(CommandArgs &args)
             run_demo(args.ints[0]);
         return 1;
     }
-    if (strcmp(w1, "TestP") == 0) {
-        if (!demo_table) {
-            complain("!Demos not initialized.");
-            return 1;
-        }
-        exhibit_log(1);
-        for (int k = 0; k < args.ints[1]; ++k)
-            choose_demo();
-        exhibit_log(0);
-        return 1;
-    }
-    schedule_demo_script(w1, args.ints[1]);
+    if (strcmp(w1, "TestP") == 0)
+        test_demo_choices(args.ints[1]);
+    else
+        schedule_demo_script(w1, args.ints[1]);
     return 1;
 }

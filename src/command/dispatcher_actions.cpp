@@ -58,15 +58,20 @@ int initialize_action(CommandArgs &)
     return 1;
 }
 
+// `parameters` lists every variable (in columns on the Command Window);
+// `parameters NAME` those that NAME abbreviates; `parameters NAME togg...`
+// toggles it.
 int parameters_action(CommandArgs &args)
 {
     double value;
     if (args.nargs == 0) {
         command_window_columns = 1;
-        show_parameter("", "", 0, &value);
+        show_parameter("", PARAMETERS_ALL, &value);
         command_window_columns = 0;
-    } else
-        show_parameter(args.words[1], args.words[2], args.nargs, &value);
+    } else if (strncmp(args.words[2], "togg", 4) == 0)
+        show_parameter(args.words[1], PARAMETERS_TOGGLE, &value);
+    else
+        show_parameter(args.words[1], PARAMETERS_MATCHING, &value);
     return 1;
 }
 

@@ -169,7 +169,7 @@ static void run_assignment(char *line, int length, int e)
 
     if (has_op) {
         double current = 0.0, value = args.reals[0], result = 0.0;
-        query_parameter(args.words[0], -1, &current);
+        query_parameter(args.words[0], &current);
         switch (op) {
         case '+': result = value + current; break;
         case '-': result = current - value; break;

@@ -66,7 +66,7 @@ static void print_gl_limits()
     print_message("use the command `GLinfo ext' to see supported extensions\n");
 }
 
-void glinfo_command(int n, const char *word1)
+void glinfo_command(GlInfoDetail detail)
 {
     if (!graphics_enabled) {
         print_message("Not running in graphics mode.\n");
@@ -78,11 +78,9 @@ void glinfo_command(int n, const char *word1)
     print_gl_string("Vendor: ", GL_VENDOR);
     print_gl_string("Renderer: ", GL_RENDERER);
     hardware_accum_available = gl_integer(GL_ACCUM_GREEN_BITS) > 7;
-    if (n == 0)
-        return;
-    if (match_prefix(word1, "ext"))
+    if (detail == GLINFO_EXTENSIONS)
         print_gl_string("Extensions: ", GL_EXTENSIONS);
-    else
+    else if (detail == GLINFO_LIMITS)
         print_gl_limits();
 }
 
@@ -101,9 +99,13 @@ void glmatrix_command()
     print_mat4(view_rotation);
 }
 
+// `GLinfo`, `GLinfo ext`, `GLinfo WORD` (any other word: the limits).
 int glinfo_action(CommandArgs &args)
 {
-    glinfo_command(args.nargs, args.words[1]);
+    GlInfoDetail detail = GLINFO_STRINGS;
+    if (args.nargs > 0)
+        detail = match_prefix(args.words[1], "ext") ? GLINFO_EXTENSIONS : GLINFO_LIMITS;
+    glinfo_command(detail);
     return 1;
 }
 

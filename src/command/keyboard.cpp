@@ -300,37 +300,48 @@ void bound_key_up_callback(unsigned char key, int x, int y)
     post_redisplay();
 }
 
-void bindkey_command(const char *key_word, const char *command_word, int count)
+// Installs the binding callbacks on the view window and makes the table;
+// false without graphics or memory.
+static bool key_bindings_ready()
 {
     if (!graphics_enabled)
-        return;
+        return false;
     if (set_slot_window_current(VIEW_SLOT)) {
         glutKeyboardFunc(bound_key_down_callback);
         glutKeyboardUpFunc(bound_key_up_callback);
     }
     if (!key_bindings)
         key_bindings = (char **)calloc(KEY_BINDING_COUNT, sizeof(char *));
-    if (!key_bindings)
+    return key_bindings != nullptr;
+}
+
+void list_key_bindings()
+{
+    if (!key_bindings_ready())
         return;
-    if (count == 0) {
-        for (int k = 0; k < KEY_BINDING_COUNT; ++k) {
-            if (!key_bindings[k])
-                continue;
-            snprintf(message_buffer, sizeof message_buffer, "%c --> %s\n", k, key_bindings[k]);
-            print_message(message_buffer);
-        }
-        return;
+    for (int k = 0; k < KEY_BINDING_COUNT; ++k) {
+        if (!key_bindings[k])
+            continue;
+        snprintf(message_buffer, sizeof message_buffer, "%c --> %s\n", k, key_bindings[k]);
+        print_message(message_buffer);
     }
-    unsigned char key = (unsigned char)key_word[0];
-    if (key >= KEY_BINDING_COUNT)
+}
+
+void bind_key(unsigned char key, const char *line)
+{
+    if (!key_bindings_ready() || key >= KEY_BINDING_COUNT)
         return;
-    replace_string(&key_bindings[key], command_word ? command_word : "");
+    replace_string(&key_bindings[key], line);
     key_binding_secure[key] = secure_mode ? 1 : 0;
 }
 
+// `bindkey` lists; `bindkey KEY LINE` binds the first character of KEY.
 int bindkey_action(CommandArgs &args)
 {
-    bindkey_command(args.words[1], args.words[2], args.nargs);
+    if (args.nargs == 0)
+        list_key_bindings();
+    else
+        bind_key((unsigned char)args.words[1][0], args.words[2]);
     return 1;
 }
 
@@ -338,7 +349,7 @@ int bindkey_action(CommandArgs &args)
 // Full screen
 // ---------------------------------------------------------------------------
 
-void fullscreen_command(const char *word)
+void enter_fullscreen(bool toggle)
 {
     if (video_capturing) {
         complain("!not allowed whilst capturing video");
@@ -348,7 +359,7 @@ void fullscreen_command(const char *word)
         return;
     int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
     bool is_full = w == glutGet(GLUT_SCREEN_WIDTH) && h == glutGet(GLUT_SCREEN_HEIGHT);
-    if (is_full && match_prefix(word, "toggle")) {
+    if (is_full && toggle) {
         leave_fullscreen();
         return;
     }
@@ -365,6 +376,6 @@ void fullscreen_command(const char *word)
 
 int fullscreen_action(CommandArgs &args)
 {
-    fullscreen_command(args.words[1]);
+    enter_fullscreen(match_prefix(args.words[1], "toggle"));
     return 1;
 }

@@ -48,8 +48,14 @@ const char *history_line(int d);
 // Empties the edit line and the history (the start-up state).
 void keyboard_reset();
 
-void bindkey_command(const char *key_word, const char *command_word, int count);
-void fullscreen_command(const char *word);
+// Key bindings of the view window (graphics only).  Each binds or lists
+// and gives the view window the binding callbacks.  Keys 128 and above
+// are not bound.
+void bind_key(unsigned char key, const char *line);
+void list_key_bindings();
+// Puts the view window into full screen; with toggle, leaves full screen
+// instead when the view window already fills the screen.
+void enter_fullscreen(bool toggle);
 
 int bindkey_action(CommandArgs &args);
 int fullscreen_action(CommandArgs &args);

@@ -310,9 +310,18 @@ static void print_search_list(const char *label, const SearchPathNode *list)
     print_message("\n");
 }
 
-// Adds the folder to the list unless an entry is exactly that text.
-static void add_unless_listed(const char *folder, char letter)
+void print_search_lists()
 {
+    print_search_list("Current exec path:", x_search_list);
+    print_search_list("Current write path:", write_search_list);
+    print_search_list("Current read path:", read_search_list);
+}
+
+void add_path_folder(const char *folder, char letter)
+{
+    // Folders of the exec list are where programs are started from.
+    if (letter == 'x' && outside_programs_refused())
+        return;
     for (SearchPathNode *node = *search_list(letter); node; node = node->next)
         if (strcmp(node->folder, folder) == 0) {
             print_message("Directory `");
@@ -323,45 +332,40 @@ static void add_unless_listed(const char *folder, char letter)
     add_search_folders(folder, letter);
 }
 
-void path_command(const char *word1, const char *word2, int nargs)
+void add_home_read_folder(const char *name)
 {
-    if (nargs == 0) {
-        print_search_list("Current exec path:", x_search_list);
-        print_search_list("Current write path:", write_search_list);
-        print_search_list("Current read path:", read_search_list);
-        return;
-    }
-    if (nargs == 2 && match_prefix(word1, "QVHOME")) {
-        std::string folder = std::string(resource_dir ? resource_dir : "") + "/" + word2;
-        for (SearchPathNode *node = read_search_list; node; node = node->next)
-            if (folder == node->folder)
-                return;
-        add_search_folders(folder.c_str(), 'r');
-        return;
-    }
-    if (nargs == 2 && match_prefix(word1, "-temp")) {
-        replace_string(&temporary_location, word2);
-        if (sv::verbose)
-            print_message_s("adding location `%s' temporarily\n", word2);
-        return;
-    }
-    char letter = 'r';
-    if (nargs >= 2) {
-        if (strlen(word2) != 1 || !strchr("rwx", word2[0])) {
-            complain("!usage: path DIRECTORY r|w|x");
+    std::string folder = std::string(resource_dir ? resource_dir : "") + "/" + name;
+    for (SearchPathNode *node = read_search_list; node; node = node->next)
+        if (folder == node->folder)
             return;
-        }
-        letter = word2[0];
-    }
-    // Folders of the exec list are where programs are started from.
-    if (letter == 'x' && outside_programs_refused())
-        return;
-    add_unless_listed(word1, letter);
+    add_search_folders(folder.c_str(), 'r');
 }
 
+void set_temporary_location(const char *folder)
+{
+    replace_string(&temporary_location, folder);
+    if (sv::verbose)
+        print_message_s("adding location `%s' temporarily\n", folder);
+}
+
+// `path` lists; `path QVHOME NAME`, `path -temp FOLDER`, `path FOLDER`
+// (the read list) and `path FOLDER r|w|x`.
 int path_action(CommandArgs &args)
 {
-    path_command(args.words[1], args.words[2], args.nargs);
+    int n = args.nargs;
+    const char *w1 = args.words[1], *w2 = args.words[2];
+    if (n == 0)
+        print_search_lists();
+    else if (n == 2 && match_prefix(w1, "QVHOME"))
+        add_home_read_folder(w2);
+    else if (n == 2 && match_prefix(w1, "-temp"))
+        set_temporary_location(w2);
+    else if (n == 1)
+        add_path_folder(w1, 'r');
+    else if (strlen(w2) != 1 || !strchr("rwx", w2[0]))
+        complain("!usage: path DIRECTORY r|w|x");
+    else
+        add_path_folder(w1, w2[0]);
     return 1;
 }
 
@@ -550,25 +554,42 @@ void run_startup_scripts()
 // GUI preferences
 // ---------------------------------------------------------------------------
 
-void guipref_command(const char *word1, const char *word2, const int32_t *ints, const double *reals, int nargs)
+void set_zoo_display_preference(int bits)
 {
-    (void)nargs;
-    if (match_prefix_ci(word1, "zoo")) {
-        zoo_display_flags[0] = ints[1] & 1;
-        zoo_display_flags[1] = (ints[1] >> 1) & 1;
-    } else if (match_prefix_ci(word1, "edit")) {
-        edit_show_flags = ints[1];
-        edit_beads_and_cyls = ints[2];
-    } else if (match_prefix_ci(word1, "Nexalon")) {
-        tsolver_read_guipref(word2, ints[2], ints[3], reals[2], reals[3]);
-    } else if (match_prefix_ci(word1, "WWW")) {
-        www_warning_off = 1;
-    }
+    zoo_display_flags[0] = bits & 1;
+    zoo_display_flags[1] = (bits >> 1) & 1;
 }
 
+void set_edit_panel_preference(int show_flags, int beads_and_cyls)
+{
+    edit_show_flags = show_flags;
+    edit_beads_and_cyls = beads_and_cyls;
+}
+
+void set_www_warning_off()
+{
+    www_warning_off = 1;
+}
+
+// `guipref zoo BITS`, `guipref edit SHOW BEADS`, `guipref Nexalon zoo|tube|
+// 3drpath ...`, `guipref WWW`: the lines that write_guipref writes.  The
+// keywords ignore case; any other word does nothing.
 int guipref_action(CommandArgs &args)
 {
-    guipref_command(args.words[1], args.words[2], args.ints, args.reals, args.nargs);
+    const char *w1 = args.words[1], *w2 = args.words[2];
+    if (match_prefix_ci(w1, "zoo"))
+        set_zoo_display_preference(args.ints[1]);
+    else if (match_prefix_ci(w1, "edit"))
+        set_edit_panel_preference(args.ints[1], args.ints[2]);
+    else if (match_prefix_ci(w1, "Nexalon")) {
+        if (match_prefix_ci(w2, "zoo"))
+            tsolver_set_zoo_preference(args.ints[2], args.ints[3]);
+        else if (match_prefix_ci(w2, "tube"))
+            tsolver_set_tube_preference(args.reals[2], args.reals[3]);
+        else if (match_prefix_ci(w2, "3drpath"))
+            tsolver_set_3d_rpath_preference(args.ints[2]);
+    } else if (match_prefix_ci(w1, "WWW"))
+        set_www_warning_off();
     return 1;
 }
 

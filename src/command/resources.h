@@ -42,7 +42,16 @@ void setup_search_path();
 // Adds every folder of a '|'-separated text to the front of the list named
 // by the letter ('r', 'w' or 'x'), keeping the text's order.
 void add_search_folders(const char *text, char letter);
-void path_command(const char *word1, const char *word2, int nargs);
+// `path` alone: the three lists, exec, write and read.
+void print_search_lists();
+// Adds the folder (a '|'-separated text adds several) to the list named by
+// the letter, unless the list already holds exactly that text; the exec
+// list ('x') is refused in secure mode.
+void add_path_folder(const char *folder, char letter);
+// Adds the home's folder of that name to the read list, unless it is there.
+void add_home_read_folder(const char *name);
+// The folder that file searches try first (`path -temp`).
+void set_temporary_location(const char *folder);
 int path_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
@@ -69,7 +78,12 @@ int check_versions_file(FILE *stream);
 // GUI preferences ("guipref.qvs" in the preferences folder)
 // ---------------------------------------------------------------------------
 
-// ints and reals are the argument values (element i belongs to word i+1).
-void guipref_command(const char *word1, const char *word2, const int32_t *ints, const double *reals, int nargs);
+// Bit 0: each zoo knot labelled with its name; bit 1: each zoo cell
+// clipped to its rectangle.
+void set_zoo_display_preference(int bits);
+// What the Edit panel shows.
+void set_edit_panel_preference(int show_flags, int beads_and_cyls);
+// No warning before a web page is opened.
+void set_www_warning_off();
 int guipref_action(CommandArgs &args);
 void write_guipref();

@@ -197,12 +197,7 @@ void read_command_line_options(int argc, char **argv)
             continue;
         }
         if (after >= 2 && match_prefix(w, "-sizescreen")) {
-            sizescreen_request[0] = atoi(argv[i + 1]);
-            sizescreen_request[1] = atoi(argv[i + 2]);
-            if (sizescreen_request[0])
-                screen_width_override = sizescreen_request[0];
-            if (sizescreen_request[1])
-                screen_height_override = sizescreen_request[1];
+            set_screen_size_request(atoi(argv[i + 1]), atoi(argv[i + 2]));
             i += 2;
             continue;
         }
@@ -322,12 +317,8 @@ void choose_working_folder()
 // Screen size, redraw check, secure mode
 // ---------------------------------------------------------------------------
 
-void screensize_command(int w, int h, int nvalues)
+void set_screen_size_request(int w, int h)
 {
-    if (nvalues != 2) {
-        complain("!requires two parameters");
-        return;
-    }
     sizescreen_request[0] = w;
     sizescreen_request[1] = h;
     if (w)
@@ -336,9 +327,13 @@ void screensize_command(int w, int h, int nvalues)
         screen_height_override = h;
 }
 
+// `screensize W H`
 int screensize_action(CommandArgs &args)
 {
-    screensize_command(args.ints[0], args.ints[1], args.nargs);
+    if (args.nargs != 2)
+        complain("!requires two parameters");
+    else
+        set_screen_size_request(args.ints[0], args.ints[1]);
     return 1;
 }
 
@@ -469,7 +464,7 @@ static void gl_state_init()
     zbuffer_command(1);
     clrfun_letters({.colour = true, .depth = true, .trackball = false, .end = CLEAR_LETTERS_DONE});
     glEnable(GL_NORMALIZE);
-    glinfo_command(0, "");
+    glinfo_command(GLINFO_STRINGS);
     camera_memory_fov = sv::fov;
     camera_memory_distance = sv::v_dist;
     set_perspective(sv::fov, sv::v_dist - 7, sv::v_dist + 20, 1);
@@ -563,7 +558,7 @@ int quorvane_main(int argc, char **argv)
         set_prompt("Graph> ");
     }
     replace_string(&user_name, getenv("USER"));
-    fourd_options_command("axes", "x", "y", "z", "w", 5);
+    fourd_set_axis_labels("x", "y", "z", "w");
     threedoptions_defaults(0.0);
 
     read_command_line_options(argc, argv);
@@ -585,7 +580,7 @@ int quorvane_main(int argc, char **argv)
     startup_background = sv::background;
     if (sv::Debug)
         print_version_line();
-    fourd_to_3d_command(2, "persp", 1);
+    fourd_select_projection(FOURD_PERSPECTIVE);
     if (sv::HVA && sv::verbose)
         print_message("\nEntering graph mode. \n\n");
     if (secure_mode && sv::verbose)

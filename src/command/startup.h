@@ -57,7 +57,9 @@ void remember_start_folder();
 // started_in_install_folder.
 void choose_working_folder();
 
-void screensize_command(int w, int h, int nvalues);
+// The screen size asked for (-sizescreen, `screensize`): a non-zero width
+// or height becomes the override of the screen's.
+void set_screen_size_request(int w, int h);
 int screensize_action(CommandArgs &args);
 
 // The end of exit_program with another exit status: start-up failures end

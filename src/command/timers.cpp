@@ -50,8 +50,21 @@ static void print_piece(const char *text)
     }
 }
 
-static void list_timed_events()
+// The table exists from the first use with graphics; without graphics
+// there is no main loop and nothing is scheduled or listed.
+static bool timed_events_ready()
 {
+    if (!graphics_enabled)
+        return false;
+    if (!timed_events)
+        timed_events = (TimedEvent *)calloc(TIMED_EVENT_SLOTS, sizeof(TimedEvent));
+    return timed_events != nullptr;
+}
+
+void list_timed_events()
+{
+    if (!timed_events_ready())
+        return;
     snprintf(message_buffer, sizeof message_buffer, "Number of pending tfuncs is %d.\n", timer_events_pending);
     print_piece(message_buffer);
     double now = elapsed_seconds();
@@ -77,15 +90,15 @@ static void list_timed_events()
     }
 }
 
-static void report_bad_events(const char *word1)
+void report_bad_timed_events(bool say)
 {
-    if (timer_events_fired < 1)
+    if (!timed_events_ready() || timer_events_fired < 1)
         return;
     char report[200];
     snprintf(report, sizeof report, "%d of %d (%.1f%%) were bad\n", timer_events_bad, timer_events_fired,
              timer_events_bad * 100.0 / timer_events_fired);
     print_message(report);
-    if (word1[0] == 's') {
+    if (say) {
         flatten_newlines(report);
         char line[260];
         snprintf(line, sizeof line, "say \"%s\"", report);
@@ -93,10 +106,33 @@ static void report_bad_events(const char *word1)
     }
 }
 
-// Takes the first free slot; -1 when the table is full.
-static int schedule_event(const char *command, int priority, int nargs, const char *word4, double delay,
-                          double repeat_min, double repeat_max)
+void set_sticky_time(double seconds)
 {
+    if (!timed_events_ready())
+        return;
+    sticky_time = seconds;
+    sticky_mode = 1;
+    print_message_f("sticky time set to %f seconds\n", sticky_time);
+}
+
+void sticky_off()
+{
+    if (!timed_events_ready())
+        return;
+    sticky_mode = 0;
+    print_message("sticky off\n");
+}
+
+double timed_event_offset(double delay)
+{
+    return delay < 0 ? 0.01 : delay;
+}
+
+// Takes the first free slot; -1 when nothing was scheduled.
+static int schedule_event(const char *command, const TimedEventOptions &options)
+{
+    if (!timed_events_ready())
+        return -1;
     int slot = 0;
     while (slot < TIMED_EVENT_SLOTS && (timed_events[slot].flags & EVENT_IN_USE))
         ++slot;
@@ -109,23 +145,18 @@ static int schedule_event(const char *command, int priority, int nargs, const ch
     e.flags = EVENT_IN_USE;
     e.secure = secure_mode ? 1 : 0;
     replace_string(&e.command, command);
-    e.priority = nargs >= 3 && priority >= 1 ? priority : DEFAULT_EVENT_PRIORITY;
-    double effective = delay;
-    if (delay < 0) {
-        effective = 0.01;
-        e.skip_run = 1;
-        e.offset = 0.01f;
-    } else
-        e.offset = (float)delay;
+    e.priority = options.priority;
+    // A negative delay fires soon without running the command, so that
+    // only its repetitions run.
+    double effective = timed_event_offset(options.delay);
+    e.skip_run = options.delay < 0 ? 1 : 0;
+    e.offset = (float)effective;
     double now = elapsed_seconds();
     e.due = (float)(now + effective);
-    if (match_prefix(word4, "repeat")) {
+    if (options.repeat) {
         e.flags |= EVENT_REPEAT;
-        if (nargs >= 5) {
-            e.repeat_min = (float)repeat_min;
-            e.repeat_max = (float)(nargs >= 6 ? repeat_max : repeat_min);
-        } else
-            e.repeat_min = e.repeat_max = e.offset;
+        e.repeat_min = (float)options.repeat_min;
+        e.repeat_max = (float)options.repeat_max;
     }
     if (sticky_mode) {
         e.flags |= EVENT_STICKY;
@@ -137,54 +168,48 @@ static int schedule_event(const char *command, int priority, int nargs, const ch
     return slot;
 }
 
-int tfunction_command(const char *word1, const char *command, int word2_int, int priority, const char *word4,
-                      int nargs, double delay, double repeat_min, double repeat_max)
+int schedule_timed_event(const char *command, const TimedEventOptions &options)
 {
-    if (!graphics_enabled)
-        return 0;
-    if (!timed_events)
-        timed_events = (TimedEvent *)calloc(TIMED_EVENT_SLOTS, sizeof(TimedEvent));
-    if (!timed_events)
-        return 0;
-    if (nargs == 0) {
-        list_timed_events();
-        return 0;
-    }
-    if (match_prefix(word1, "reset") || match_prefix(word1, "init")) {
-        cancel_timer_events(nargs > 1 ? word2_int : CANCEL_LIMIT_DEFAULT, 1);
-        return 0;
-    }
-    if (match_prefix(word1, "allowreset")) {
-        complain("Option `allowreset' is now obsolete.\n");
-        return 0;
-    }
-    if (match_prefix(word1, "bad") || match_prefix(word1, "saybad")) {
-        report_bad_events(word1);
-        return 0;
-    }
-    if (match_prefix(word1, "sticky")) {
-        if (nargs >= 2 && command[0]) {
-            sticky_time = atof(command);
-            sticky_mode = 1;
-            print_message_f("sticky time set to %f seconds\n", sticky_time);
-        } else {
-            sticky_mode = 0;
-            print_message("sticky off\n");
-        }
-        return 0;
-    }
-    if (nargs == 1) {
-        complain("!Needs another argument.");
-        return 0;
-    }
-    int slot = schedule_event(command, priority, nargs, word4, delay, repeat_min, repeat_max);
+    int slot = schedule_event(command, options);
     return slot < 0 ? 0 : slot;
 }
 
+// `tfunction` alone lists; `tfunction reset|init [LIMIT]`, `allowreset`,
+// `bad`, `saybad`, `sticky [SECONDS]`; otherwise
+// `tfunction DELAY LINE [PRIORITY [repeat [MIN [MAX]]]]`.
 int tfunction_action(CommandArgs &args)
 {
-    tfunction_command(args.words[1], args.words[2], args.ints[1], args.ints[2], args.words[4], args.nargs,
-                      args.reals[0], args.reals[4], args.reals[5]);
+    if (!timed_events_ready())
+        return 1;
+    int n = args.nargs;
+    const char *w1 = args.words[1];
+    if (n == 0)
+        list_timed_events();
+    else if (match_prefix(w1, "reset") || match_prefix(w1, "init"))
+        cancel_timer_events(n > 1 ? args.ints[1] : CANCEL_LIMIT_DEFAULT, 1);
+    else if (match_prefix(w1, "allowreset"))
+        complain("Option `allowreset' is now obsolete.\n");
+    else if (match_prefix(w1, "bad") || match_prefix(w1, "saybad"))
+        report_bad_timed_events(w1[0] == 's');
+    else if (match_prefix(w1, "sticky")) {
+        if (n >= 2 && args.words[2][0])
+            set_sticky_time(atof(args.words[2]));
+        else
+            sticky_off();
+    } else if (n == 1)
+        complain("!Needs another argument.");
+    else {
+        TimedEventOptions options = {.delay = args.reals[0]};
+        if (n >= 3 && args.ints[2] >= 1)
+            options.priority = args.ints[2];
+        options.repeat = match_prefix(args.words[4], "repeat");
+        if (n >= 5) {
+            options.repeat_min = args.reals[4];
+            options.repeat_max = n >= 6 ? args.reals[5] : args.reals[4];
+        } else
+            options.repeat_min = options.repeat_max = timed_event_offset(options.delay);
+        schedule_timed_event(args.words[2], options);
+    }
     return 1;
 }
 
@@ -224,7 +249,11 @@ void fire_timer_event(int slot)
             int sticky = e.flags & EVENT_STICKY;
             float sticky_until = e.sticky_until;
             uint8_t secure = e.secure;
-            int next = schedule_event(command.c_str(), e.priority, 6, "repeat", delay, e.repeat_min, e.repeat_max);
+            int next = schedule_event(command.c_str(), {.delay = delay,
+                                                        .priority = e.priority,
+                                                        .repeat = true,
+                                                        .repeat_min = e.repeat_min,
+                                                        .repeat_max = e.repeat_max});
             if (next >= 0)
                 timed_events[next].secure |= secure;
             if (sticky && next >= 0) {
@@ -278,28 +307,27 @@ int pending_timed_events(double *longest)
 // Exhibit interrupt and restart
 // ---------------------------------------------------------------------------
 
-void set_exhibit_interrupt(const char *command, int n)
+void set_exhibit_interrupt(const char *command)
 {
     bool view = set_slot_window_current(VIEW_SLOT);
-    if (n == 1) {
-        replace_string(&exhibit_interrupt_command, command);
-        exhibit_interrupt_secure = secure_mode;
-        if (view)
-            glutPassiveMotionFunc(exhibit_passive_motion_callback);
-        printf("Exhibit interrupt action set to `%s'.\n", command);
-        fflush(stdout);
-    } else if (view)
+    replace_string(&exhibit_interrupt_command, command);
+    exhibit_interrupt_secure = secure_mode;
+    if (view)
+        glutPassiveMotionFunc(exhibit_passive_motion_callback);
+    printf("Exhibit interrupt action set to `%s'.\n", command);
+    fflush(stdout);
+}
+
+void clear_exhibit_interrupt()
+{
+    if (set_slot_window_current(VIEW_SLOT))
         glutPassiveMotionFunc(nullptr);
 }
 
-void set_exhibit_restart(const char *command, int n, double delay1, double delay2)
+void set_exhibit_restart(const char *command, double delay1, double delay2)
 {
-    if (n < 1)
-        return;
-    if (n >= 2)
-        exhibit_restart_delays[0] = delay1;
-    if (n >= 3)
-        exhibit_restart_delays[1] = delay2;
+    exhibit_restart_delays[0] = delay1;
+    exhibit_restart_delays[1] = delay2;
     replace_string(&exhibit_restart_command, command);
     printf("Exhibit restart action set to `%s', after a delay of %.1f seconds.\n", command,
            exhibit_restart_delays[1]);
@@ -343,54 +371,82 @@ static void print_time_since(double since, const char *nothing, const char *form
     print_message_s(format, duration);
 }
 
-void timer_command(const char *word1, const char *word2, int nargs, double value2)
+void timer_command(TimerOperation operation)
 {
-    (void)word2;
     char duration[64];
     double now = elapsed_seconds();
-    if (match_prefix(word1, "start"))
+    switch (operation) {
+    case TIMER_START:
         stopwatch_start = timer_base = now;
-    else if (match_prefix(word1, "stop"))
+        break;
+    case TIMER_STOP:
         stopwatch_stop = now;
-    else if (match_prefix(word1, "print")) {
+        break;
+    case TIMER_PRINT:
         format_duration(duration, stopwatch_stop - stopwatch_start);
         print_message(duration);
-    } else if (match_prefix(word1, "check")) {
+        break;
+    case TIMER_CHECK:
         format_duration(duration, now - stopwatch_start);
         print_message(duration);
         print_message("\n");
-    } else if (match_prefix(word1, "write")) {
+        break;
+    case TIMER_WRITE:
         format_duration(duration, now - stopwatch_start);
-    } else if (match_prefix(word1, "saved"))
+        break;
+    case TIMER_SAVED:
         print_time_since(last_save_time, "nothing has been saved\n", "%s since something saved\n");
-    else if (match_prefix(word1, "loaded"))
+        break;
+    case TIMER_LOADED:
         print_time_since(last_load_time, "nothing has been loaded\n", "%s since something loaded\n");
-    else if (match_prefix(word1, "run")) {
+        break;
+    case TIMER_RUN:
         format_duration(duration, now);
         print_message_s("%s Quorvane run time\n", duration);
-    } else if (match_prefix(word1, "test")) {
+        break;
+    case TIMER_TEST: {
         double wall;
         wall_seconds(&wall);
         snprintf(message_buffer, sizeof message_buffer, "elapsed_T = %f, get_time = %f, diff = %f\n", now, wall,
                  now - wall);
         print_message(message_buffer);
-    } else if (match_prefix(word1, "die")) {
-        double remaining = (nargs >= 2 ? value2 : 0.0) - (now - stopwatch_start);
-        if (remaining >= 0)
-            print_message_f("i still got %f seconds left!  HA!\n", remaining);
-        else {
-            print_message("ooops! gotta go...");
-            execute_command_text("echo -f");
-            execute_command_text("nap 2");
-            execute_command_text("exit f");
-        }
-    } else
-        incorrect_usage("timer");
+        break;
+    }
+    }
 }
 
+void timer_die(double seconds)
+{
+    double remaining = seconds - (elapsed_seconds() - stopwatch_start);
+    if (remaining >= 0)
+        print_message_f("i still got %f seconds left!  HA!\n", remaining);
+    else {
+        print_message("ooops! gotta go...");
+        execute_command_text("echo -f");
+        execute_command_text("nap 2");
+        execute_command_text("exit f");
+    }
+}
+
+// `timer start|stop|print|check|write|saved|loaded|run|test`, `timer die T`.
 int timer_action(CommandArgs &args)
 {
-    timer_command(args.words[1], args.words[2], args.nargs, args.reals[1]);
+    static const struct {
+        const char *word;
+        TimerOperation operation;
+    } operations[] = {{"start", TIMER_START}, {"stop", TIMER_STOP},     {"print", TIMER_PRINT},
+                      {"check", TIMER_CHECK}, {"write", TIMER_WRITE},   {"saved", TIMER_SAVED},
+                      {"loaded", TIMER_LOADED}, {"run", TIMER_RUN},     {"test", TIMER_TEST}};
+    const char *w1 = args.words[1];
+    for (const auto &o : operations)
+        if (match_prefix(w1, o.word)) {
+            timer_command(o.operation);
+            return 1;
+        }
+    if (match_prefix(w1, "die"))
+        timer_die(args.nargs >= 2 ? args.reals[1] : 0.0);
+    else
+        incorrect_usage("timer");
     return 1;
 }
 
@@ -405,15 +461,10 @@ int tmax_action(CommandArgs &args)
     return 1;
 }
 
-void minterrupt_command(const char *name, int number, int nargs)
+void set_interrupt_script(const char *name, int number)
 {
-    if (nargs == 0) {
-        snprintf(interrupt_script_name, sizeof interrupt_script_name, "%s", "qv-int.qvs");
-        interrupt_script_number = 0;
-    } else {
-        snprintf(interrupt_script_name, sizeof interrupt_script_name, "%.17s", name);
-        interrupt_script_number = nargs >= 2 ? abs(number % 100) : 0;
-    }
+    snprintf(interrupt_script_name, sizeof interrupt_script_name, "%.17s", name);
+    interrupt_script_number = abs(number % 100);
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer, "File: `%s', number = %d.\n", interrupt_script_name,
                  interrupt_script_number);
@@ -421,8 +472,13 @@ void minterrupt_command(const char *name, int number, int nargs)
     }
 }
 
+// `minterrupt [NAME [N]]`: without a name the default script and 0.
 int minterrupt_action(CommandArgs &args)
 {
-    minterrupt_command(args.words[1], args.ints[1], args.nargs);
+    int n = args.nargs;
+    if (n == 0)
+        set_interrupt_script(INTERRUPT_SCRIPT_DEFAULT, 0);
+    else
+        set_interrupt_script(args.words[1], n >= 2 ? args.ints[1] : 0);
     return 1;
 }

@@ -48,16 +48,36 @@ extern int timer_fired_since_interrupt;
 extern double timer_base;
 extern double tmax_deadline;
 
-// Schedules (or, by keyword, lists, cancels, reports); returns the slot
-// used, or 0 when nothing was scheduled.
-int tfunction_command(const char *word1, const char *command, int word2_int, int priority, const char *word4,
-                      int nargs, double delay, double repeat_min, double repeat_max);
+// How `tfunction` schedules a command line.
+struct TimedEventOptions {
+    double delay = 0;                       // seconds; below 0 the first firing only schedules the repeat
+    int priority = DEFAULT_EVENT_PRIORITY;  // cancelling removes events below a limit
+    bool repeat = false;                    // the event comes back after each firing
+    double repeat_min = 0, repeat_max = 0;  // bounds of the random delay of each repetition
+};
+// The offset an event records for the delay asked for: the delay, or 0.01
+// for a negative one (the delay of its first, silent firing).
+double timed_event_offset(double delay);
+// Schedules the command line; returns the slot used, or 0 when nothing was
+// scheduled (no graphics, or a full table, which complains).
+int schedule_timed_event(const char *command, const TimedEventOptions &options);
+// Prints the pending events (`tfunction` alone).
+void list_timed_events();
+// Prints how many fired events were late; with say, speaks the report too.
+void report_bad_timed_events(bool say);
+// Events scheduled from now on resist cancelling for that many seconds.
+void set_sticky_time(double seconds);
+void sticky_off();
 void fire_timer_event(int slot);
 void cancel_timer_events(int limit, int honour_sticky);
 int pending_timed_events(double *longest);
 
-void set_exhibit_interrupt(const char *command, int n);
-void set_exhibit_restart(const char *command, int n, double delay1, double delay2);
+// The interrupt action of an exhibit: run once per fired event when the
+// pointer moves over the view window.
+void set_exhibit_interrupt(const char *command);
+void clear_exhibit_interrupt();
+// The restart action of an exhibit and its two delays.
+void set_exhibit_restart(const char *command, double delay1, double delay2);
 void exhibit_passive_motion_callback(int x, int y);
 extern char *exhibit_interrupt_command;
 extern char *exhibit_restart_command;
@@ -68,9 +88,27 @@ double timer_seconds();
 // Writes the time since the timer was started, in the duration format,
 // over the text (the \E value word).
 void timer_write_elapsed(char *text);
-void timer_command(const char *word1, const char *word2, int nargs, double value2);
+// What `timer` does, by its keyword.
+enum TimerOperation {
+    TIMER_START,   // the stopwatch and timer_base start now
+    TIMER_STOP,    // the stop time is now
+    TIMER_PRINT,   // stop minus start, without a newline
+    TIMER_CHECK,   // now minus start, with a newline
+    TIMER_WRITE,   // computes now minus start and shows nothing
+    TIMER_SAVED,   // the time since a link was last saved
+    TIMER_LOADED,  // the time since a link was last loaded
+    TIMER_RUN,     // the program clock
+    TIMER_TEST,    // the program clock beside the wall clock
+};
+void timer_command(TimerOperation operation);
+// `timer die`: ends the program once the seconds since `timer start` have
+// passed, else tells how many are left.
+void timer_die(double seconds);
 void tmax_command(double t);
-void minterrupt_command(const char *name, int number, int nargs);
+// The interrupt script's base name (its first 17 characters) and number
+// (|number| mod 100).
+void set_interrupt_script(const char *name, int number);
+constexpr const char *INTERRUPT_SCRIPT_DEFAULT = "qv-int.qvs";
 extern char interrupt_script_name[18];
 extern int interrupt_script_number;
 
@@ -95,7 +133,24 @@ extern DemoEntry *demo_table;
 extern int demo_count;
 extern int demo_lag;
 
-int demo_command(CommandArgs &args);
+int demo_action(CommandArgs &args);
 void exhibit_log(int start);
 // One weighted choice without quick repeats; -1 without a demo table.
 int choose_demo();
+// A new table of n demos (weight 1, no names) with the lag; exhibit mode
+// on and the exhibit log started.
+void make_demo_table(int n, int lag);
+// Entry i gets the weight and the name.
+void set_demo_weight(int i, double weight, const char *name);
+void print_demo_weights();
+// Chooses a demo, prints its name and the clock, and runs it.
+void run_chosen_demo();
+// Cancels the events below priority 103 and runs "demoN.qvs" shortly.
+void run_demo(int n);
+// Runs "BASEN.qvs" shortly, without cancelling.
+void schedule_demo_script(const char *base, int n);
+// Makes count choices between two entries of the exhibit log.
+void test_demo_choices(int count);
+// Closes (destroy) or iconifies the control panel and the Command Window,
+// once per run.
+void close_demo_windows(bool destroy);

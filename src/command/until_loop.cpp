@@ -57,6 +57,13 @@ static void run_copy(const char *line, int secure = 0)
     execute_stored_line(line, secure);
 }
 
+// The first `until` of the run starts from the reset settings.
+static void until_first_use()
+{
+    if (!until_initialised)
+        until_reset();
+}
+
 void until_reset()
 {
     until_settings.time_limit = graphics_enabled ? UNTIL_TIME_LIMIT_GRAPHICS : UNTIL_TIME_LIMIT_BATCH;
@@ -92,13 +99,33 @@ static void print_yes_no(const char *label, int flag)
     print_message(flag ? "yes\n" : "no\n");
 }
 
-static void print_settings()
+void until_show_setting(UntilSetting which)
 {
-    print_time_limit();
-    print_formatted("Trials limit set to %d trials.\n", until_settings.trials_limit);
-    print_formatted("Complaints limit set to %d complaints.\n", until_settings.complaints_limit);
-    print_yes_no("Do at least once: ", until_settings.once);
-    print_yes_no("Verbose: ", until_settings.verbose);
+    until_first_use();
+    switch (which) {
+    case UNTIL_TIME_LIMIT:
+        print_time_limit();
+        break;
+    case UNTIL_TRIALS_LIMIT:
+        print_formatted("Trials limit set to %d trials.\n", until_settings.trials_limit);
+        break;
+    case UNTIL_COMPLAINTS_LIMIT:
+        print_formatted("Complaints limit set to %d complaints.\n", until_settings.complaints_limit);
+        break;
+    case UNTIL_ONCE:
+        print_yes_no("Do at least once: ", until_settings.once);
+        break;
+    case UNTIL_VERBOSE:
+        print_yes_no("Verbose: ", until_settings.verbose);
+        break;
+    }
+}
+
+void until_show_settings()
+{
+    until_first_use();
+    for (UntilSetting s : {UNTIL_TIME_LIMIT, UNTIL_TRIALS_LIMIT, UNTIL_COMPLAINTS_LIMIT, UNTIL_ONCE, UNTIL_VERBOSE})
+        until_show_setting(s);
     const struct {
         const char *name;
         const char *line;
@@ -115,34 +142,53 @@ static void print_settings()
     print_message("\n");
 }
 
-static void set_execute_line(const char *which, const char *line, int nargs)
+void until_set_time_limit(double seconds)
 {
+    until_first_use();
+    until_settings.time_limit = seconds;
+}
+
+void until_set_trials_limit(int trials)
+{
+    until_first_use();
+    until_settings.trials_limit = trials;
+}
+
+void until_set_complaints_limit(int complaints)
+{
+    until_first_use();
+    until_settings.complaints_limit = complaints;
+}
+
+void until_set_once(bool once)
+{
+    until_first_use();
+    until_settings.once = once;
+}
+
+void until_set_verbose(bool verbose)
+{
+    until_first_use();
+    until_settings.verbose = verbose;
+}
+
+void until_set_line(UntilLine which, const char *line)
+{
+    until_first_use();
     UntilSettings &u = until_settings;
-    char **slot = nullptr;
-    int *secure = nullptr;
-    if (match_prefix(which, "success"))
-        slot = &u.success_line, secure = &u.success_secure;
-    else if (match_prefix(which, "timeout"))
+    char **slot = &u.success_line;
+    int *secure = &u.success_secure;
+    if (which == UNTIL_ON_TIMEOUT)
         slot = &u.timeout_line, secure = &u.timeout_secure;
-    else if (match_prefix(which, "trialsout"))
+    else if (which == UNTIL_ON_TRIALSOUT)
         slot = &u.trialsout_line, secure = &u.trialsout_secure;
-    if (!slot) {
-        complain("!unknown option, choose from: success  timeout  trialsout");
-        return;
-    }
-    replace_string(slot, nargs >= 3 ? line : nullptr);
+    replace_string(slot, line);
     *secure = secure_mode;
 }
 
 // ---------------------------------------------------------------------------
 // Conditions
 // ---------------------------------------------------------------------------
-
-// What a condition compares with: the real and the integer of word 2.
-struct UntilValue {
-    double v;
-    int n;
-};
 
 struct UntilCondition {
     const char *name;
@@ -172,7 +218,7 @@ static const UntilCondition until_conditions[] = {
     {"seqend", false, [](const UntilValue &) { return sequence_is_ended() != 0; }},
 };
 
-static const UntilCondition *find_until_condition(const char *word)
+const UntilCondition *find_until_condition(const char *word)
 {
     for (const UntilCondition &c : until_conditions)
         if (match_prefix(word, c.name))
@@ -214,11 +260,15 @@ int until_trial_check()
     return 1;
 }
 
-static void run_until_loop(const UntilCondition &condition, const char *word, const char *line,
-                           const UntilValue &value)
+void until_run(const UntilCondition &condition, const char *condition_word, const UntilValue &value, const char *line)
 {
+    until_first_use();
+    if (until_loop_command) {
+        complain_s("!`until' loops do not nest: the loop of `%s' is not run", line);
+        return;
+    }
     until_loop_command = strdup(line);
-    until_condition_word = strdup(word);
+    until_condition_word = strdup(condition_word);
     if (!until_loop_command || !until_condition_word) {
         free(until_loop_command);
         free(until_condition_word);
@@ -261,77 +311,82 @@ static void run_until_loop(const UntilCondition &condition, const char *word, co
     until_loop_command = until_condition_word = nullptr;
 }
 
-void until_command(const char *word1, const char *word2, const char *word3, const char *word4, int int2, int nargs,
-                   double real2)
+// `until` lists; `until timelimit|trialslimit|complaintslimit|verbose|once
+// [VALUE]`, `until execute success|timeout|trialsout [LINE]`; otherwise
+// `until COND LINE` or `until COND VALUE LINE`.
+int until_action(CommandArgs &args)
 {
-    (void)word4;
-    if (!until_initialised)
-        until_reset();
-    if (nargs == 0) {
-        print_settings();
-        return;
+    // The loop's lines overwrite the command record.
+    std::string w1 = args.words[1], w2 = args.words[2], w3 = args.words[3];
+    int n = args.nargs, int2 = args.ints[1];
+    double real2 = args.reals[1];
+    const char *word1 = w1.c_str();
+    until_first_use();
+    if (n == 0) {
+        until_show_settings();
+        return 1;
     }
-    if (match_prefix(word1, "timelimit")) {
-        if (nargs >= 2)
-            until_settings.time_limit = real2 <= 0 ? UNTIL_TIME_LIMIT_GRAPHICS : real2;
-        print_time_limit();
-        return;
-    }
-    if (match_prefix(word1, "trialslimit")) {
-        if (nargs >= 2)
-            until_settings.trials_limit = int2 < 1 ? UNTIL_NO_LIMIT : int2;
-        print_formatted("Trials limit set to %d trials.\n", until_settings.trials_limit);
-        return;
-    }
-    if (match_prefix(word1, "complaintslimit")) {
-        if (nargs >= 2)
-            until_settings.complaints_limit = int2 < 0 ? UNTIL_NO_LIMIT : int2;
-        print_formatted("Complaints limit set to %d complaints.\n", until_settings.complaints_limit);
-        return;
-    }
-    if (match_prefix(word1, "verbose")) {
-        if (nargs >= 2)
-            until_settings.verbose = int2 != 0;
-        print_yes_no("Verbose: ", until_settings.verbose);
-        return;
-    }
-    if (match_prefix(word1, "once")) {
-        if (nargs >= 2)
-            until_settings.once = int2 != 0;
-        print_yes_no("Do at least once: ", until_settings.once);
-        return;
+    static const struct {
+        const char *word;
+        UntilSetting setting;
+    } settings[] = {{"timelimit", UNTIL_TIME_LIMIT},
+                    {"trialslimit", UNTIL_TRIALS_LIMIT},
+                    {"complaintslimit", UNTIL_COMPLAINTS_LIMIT},
+                    {"verbose", UNTIL_VERBOSE},
+                    {"once", UNTIL_ONCE}};
+    for (const auto &s : settings) {
+        if (!match_prefix(word1, s.word))
+            continue;
+        if (n >= 2) {
+            switch (s.setting) {
+            case UNTIL_TIME_LIMIT:
+                until_set_time_limit(real2 <= 0 ? UNTIL_TIME_LIMIT_GRAPHICS : real2);
+                break;
+            case UNTIL_TRIALS_LIMIT:
+                until_set_trials_limit(int2 < 1 ? UNTIL_NO_LIMIT : int2);
+                break;
+            case UNTIL_COMPLAINTS_LIMIT:
+                until_set_complaints_limit(int2 < 0 ? UNTIL_NO_LIMIT : int2);
+                break;
+            case UNTIL_VERBOSE:
+                until_set_verbose(int2 != 0);
+                break;
+            case UNTIL_ONCE:
+                until_set_once(int2 != 0);
+                break;
+            }
+        }
+        until_show_setting(s.setting);
+        return 1;
     }
     if (match_prefix(word1, "execute")) {
-        set_execute_line(word2, word3, nargs);
-        return;
+        const char *which = w2.c_str();
+        if (match_prefix(which, "success"))
+            until_set_line(UNTIL_ON_SUCCESS, n >= 3 ? w3.c_str() : nullptr);
+        else if (match_prefix(which, "timeout"))
+            until_set_line(UNTIL_ON_TIMEOUT, n >= 3 ? w3.c_str() : nullptr);
+        else if (match_prefix(which, "trialsout"))
+            until_set_line(UNTIL_ON_TRIALSOUT, n >= 3 ? w3.c_str() : nullptr);
+        else
+            complain("!unknown option, choose from: success  timeout  trialsout");
+        return 1;
     }
 
-    if (nargs < 2) {
+    if (n < 2) {
         complain("!needs more parameters");
-        return;
+        return 1;
     }
     const UntilCondition *condition = find_until_condition(word1);
     if (!condition) {
         complain_s("!Unknown condition `%s' (choose from: safe, unsafe, thickerthan <value>, energy <value>, xing "
                    "<value>, Ncomps N, Nbeads N, degenerate)",
                    word1);
-        return;
+        return 1;
     }
     if (condition->diameter && real2 <= 0) {
         complain_f("diameter (%f) must be positive", real2);
-        return;
+        return 1;
     }
-    const char *line = nargs == 3 ? word3 : word2;
-    if (until_loop_command) {
-        complain_s("!`until' loops do not nest: the loop of `%s' is not run", line);
-        return;
-    }
-    run_until_loop(*condition, word1, line, UntilValue{real2, int2});
-}
-
-int until_action(CommandArgs &args)
-{
-    std::string w1 = args.words[1], w2 = args.words[2], w3 = args.words[3], w4 = args.words[4];
-    until_command(w1.c_str(), w2.c_str(), w3.c_str(), w4.c_str(), args.ints[1], args.nargs, args.reals[1]);
+    until_run(*condition, word1, UntilValue{real2, int2}, n == 3 ? w3.c_str() : w2.c_str());
     return 1;
 }

@@ -3,9 +3,9 @@
 
 #include "common/messages.h"
 
-int show_alert(const char *text, const char *word, const char *word2)
+int show_alert(const char *text, const char *answer1, const char *answer2)
 {
-    if (strcmp(word, "OK") == 0 && strcmp(word2, "OK") != 0) {
+    if (strcmp(answer1, "OK") == 0 && strcmp(answer2, "OK") != 0) {
         complain(text);
         return 1;
     }

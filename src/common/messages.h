@@ -45,10 +45,11 @@ extern char message_buffer[MESSAGE_BUFFER_SIZE];
 extern char message_buffer2[MESSAGE_BUFFER_SIZE];
 extern char format_buffer[MESSAGE_BUFFER_SIZE];
 
-// The alert routine (also the `alert` command): with word "OK" and word2
-// other than "OK" the text is complained as it is and 1 returned;
-// otherwise "!ALERT: %s" is complained and 0 returned.
-int show_alert(const char *text, const char *word, const char *word2);
+// The alert routine (also the `alert` command): a dialog's text and the
+// labels of its two answers.  A question (answer1 "OK", answer2 another
+// label) complains the text as it is and returns 1, as if OK were chosen;
+// a notice complains "!ALERT: %s" and returns 0.
+int show_alert(const char *text, const char *answer1, const char *answer2);
 // "!Incorrect usage of `WORD' command".
 void incorrect_usage(const char *command_word);
 

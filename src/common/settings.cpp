@@ -50,11 +50,11 @@ static double setting_value(const SettingEntry &e)
     return e.real_var ? *e.real_var : (double)*e.int_var;
 }
 
-int show_parameter(const char *word, const char *mode, int flag, double *value_out)
+int show_parameter(const char *word, ParameterShow how, double *value_out)
 {
-    if (strncmp(mode, "togg", 4) == 0) {
+    if (how == PARAMETERS_TOGGLE) {
         double v = 0.0;
-        show_parameter(word, "", -1, &v);
+        show_parameter(word, PARAMETERS_QUERY, &v);
         char line[WORD_SLOT + 8];
         snprintf(line, sizeof line, round_to_int(v) ? "%s = f" : "%s = t", word);
         run_command_line(line);
@@ -63,11 +63,11 @@ int show_parameter(const char *word, const char *mode, int flag, double *value_o
     build_listing();
     *value_out = 0.0;
     int was_silent = sv::silent;
-    if (flag == -1)
+    if (how == PARAMETERS_QUERY)
         sv::silent = 1;
     int result = 0;
     for (const SettingEntry *e : listing_order) {
-        if (flag != 0 && !match_prefix(word, e->name))
+        if (how != PARAMETERS_ALL && !match_prefix(word, e->name))
             continue;
         // `silent` reports the value it had when the call began.
         double value = e->int_var == &sv::silent ? was_silent : setting_value(*e);
@@ -100,9 +100,9 @@ int show_parameter(const char *word, const char *mode, int flag, double *value_o
     return result;
 }
 
-int query_parameter(const char *word, int flag, double *value_out)
+int query_parameter(const char *word, double *value_out)
 {
-    return show_parameter(word, "", flag, value_out);
+    return show_parameter(word, PARAMETERS_QUERY, value_out);
 }
 
 void reset_parameters()

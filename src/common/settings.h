@@ -10,6 +10,16 @@
 #include "common/settings_vars.h"
 
 void set_parameter(const char *name, int32_t int_value, double real_value);
-int show_parameter(const char *word, const char *mode, int flag, double *value_out);
-int query_parameter(const char *word, int flag, double *value_out);
+// What show_parameter does with the variables.
+enum ParameterShow {
+    PARAMETERS_ALL,       // lists every listed variable
+    PARAMETERS_MATCHING,  // lists those that the word abbreviates
+    PARAMETERS_QUERY,     // the same, silently (into the record file only)
+    PARAMETERS_TOGGLE,    // sets the one the word names to the opposite truth
+};
+// The value of the last variable shown goes into *value_out (0 when none).
+// Result: 1 per number and 2 per boolean shown; 0 after a toggle.
+int show_parameter(const char *word, ParameterShow how, double *value_out);
+// show_parameter with PARAMETERS_QUERY.
+int query_parameter(const char *word, double *value_out);
 void reset_parameters();

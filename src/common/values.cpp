@@ -208,7 +208,7 @@ static uint8_t parse_backslash_word(char *word, int32_t *int_out, double *real_o
         return KIND_INTEGER;
     case 'p': {
         double v = 0.0;
-        query_parameter(word + 2, -1, &v);
+        query_parameter(word + 2, &v);
         *real_out = v;
         *int_out = round_to_int(v);
         return *int_out == v ? KIND_INTEGER : KIND_REAL;

@@ -36,4 +36,4 @@ void flat_end_quad() { plain_quad(); }
 void hflat_end_quad() { plain_quad(); }
 void se_end_quad() { plain_quad(); }
 void skipping_begin_quad() {}
-void set_se_rendering_parameters(int, int, double, double, double, double) {}
+void set_se_rendering_parameters(const SeRenderingParameters &) {}

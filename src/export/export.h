@@ -74,10 +74,16 @@ void flat_end_quad();
 void hflat_end_quad();
 void se_end_quad();
 void skipping_begin_quad();
-// The SE mode's parameters: linear, quadratic, ambient, clamp and maxdist,
-// each taken when count reaches its place.
-void set_se_rendering_parameters(int clamp, int count, double linear, double quadratic, double ambient,
-                                 double maxdist);
+// The SE mode's parameters.  A negative linear, quadratic or ambient
+// term, and a clamp or maxdist not given, keep the current value.
+struct SeRenderingParameters {
+    double linear = -1, quadratic = -1, ambient = -1;
+    bool clamp_given = false;
+    int clamp = 0;
+    bool maxdist_given = false;
+    double maxdist = 0;
+};
+void set_se_rendering_parameters(const SeRenderingParameters &parameters);
 
 // ---------------------------------------------------------------------------
 // Drawing-mode file emitters (file_emitters.cpp)

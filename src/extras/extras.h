@@ -48,7 +48,7 @@
 //              physics/upcalls.h)
 //   edit/      scenery_translate_movable (through edit/upcalls.h)
 //   model/     write_blok_sections, reset_blocks, map_open, map_update,
-//              midi_on, play_success_note, play_bead_step (through
+//              midi_on, play_success_note, play_walker_restart (through
 //              model/upcalls.h)
 //   command/   start-up and exit: threedoptions_defaults,
 //              reset_backdrop_colours, reset_strings, field_reset,
@@ -261,9 +261,9 @@ void oal_update();
 // Set while the MIDI music device runs.
 extern int midi_on;
 void play_success_note();
-// Sets the bead at which the note walker stands (nargs >= 1) and its step
-// time (nargs >= 2).
-void play_bead_step(int bead, int nargs, double dt);
+// Puts the note walker at the bead and forgets its last direction;
+// nothing is played.
+void play_walker_restart(int bead);
 // Stops the MIDI music device if one runs.
 void midi_close();
 

@@ -6,6 +6,6 @@ int midi_on = 0;
 
 void play_success_note() {}
 
-void play_bead_step(int, int, double) {}
+void play_walker_restart(int) {}
 
 void midi_close() {}

@@ -129,7 +129,7 @@ int read_meta_section_bytes(const uint8_t *bytes, size_t available, size_t *used
 // meta, macro, age
 // ---------------------------------------------------------------------------
 
-static void meta_set_date()
+void meta_set_date()
 {
     char date[64];
     utc_date_string(date);
@@ -146,41 +146,52 @@ static void meta_set_known(const char *delete_line, const char *name, const char
     meta_append(name, value);
 }
 
-void meta_command(const char *word1, const char *word2, int nargs)
+void meta_set_creator()
 {
-    if (nargs == 0) {
-        nv_print(metadata_list, nullptr);
-        return;
-    }
-    if (nargs == 1) {
-        if (strcmp(word1, "delall") == 0 || strcmp(word1, "init") == 0)
-            meta_delete(nullptr);
-        else if (strcmp(word1, "setdate") == 0)
-            meta_set_date();
-        else if (strcmp(word1, "setme") == 0)
-            meta_set_known("meta del Creator", "Creator", user_name, "!user is unknown");
-        else if (strcmp(word1, "sethost") == 0)
-            meta_set_known("meta del Hostname", "Hostname", host_name, "!hostname is unknown");
-        else if (strcmp(word1, "setinfo") == 0) {
-            execute_command_text("meta setme");
-            execute_command_text("meta setdate");
-            execute_command_text("meta sethost");
-            nv_print(metadata_list, nullptr);
-        } else
-            nv_print(metadata_list, word1);
-        return;
-    }
-    if (nargs == 2) {
-        if (strcmp(word1, "del") == 0 || strcmp(word1, "-") == 0)
-            meta_delete(word2);
-        else
-            meta_set(word1, word2);
-    }
+    meta_set_known("meta del Creator", "Creator", user_name, "!user is unknown");
 }
 
+void meta_set_hostname()
+{
+    meta_set_known("meta del Hostname", "Hostname", host_name, "!hostname is unknown");
+}
+
+void meta_set_info()
+{
+    execute_command_text("meta setme");
+    execute_command_text("meta setdate");
+    execute_command_text("meta sethost");
+    nv_print(metadata_list, nullptr);
+}
+
+// `meta` lists; `meta delall|init|setdate|setme|sethost|setinfo`,
+// `meta PREFIX` (the entries it abbreviates), `meta del|- NAME`,
+// `meta NAME VALUE`.  The keywords are compared exactly.
 int meta_action(CommandArgs &args)
 {
+    // The shortcuts run command lines, which overwrite the command record.
     std::string w1 = args.words[1], w2 = args.words[2];
-    meta_command(w1.c_str(), w2.c_str(), args.nargs);
+    int n = args.nargs;
+    if (n == 0)
+        nv_print(metadata_list, nullptr);
+    else if (n == 1) {
+        if (w1 == "delall" || w1 == "init")
+            meta_delete(nullptr);
+        else if (w1 == "setdate")
+            meta_set_date();
+        else if (w1 == "setme")
+            meta_set_creator();
+        else if (w1 == "sethost")
+            meta_set_hostname();
+        else if (w1 == "setinfo")
+            meta_set_info();
+        else
+            nv_print(metadata_list, w1.c_str());
+    } else if (n == 2) {
+        if (w1 == "del" || w1 == "-")
+            meta_delete(w2.c_str());
+        else
+            meta_set(w1.c_str(), w2.c_str());
+    }
     return 1;
 }

@@ -55,8 +55,8 @@ void nv_remove(NameValueList &list, const char *name);
 // The first entry of exactly that name, or none.
 NameValueEntry *nv_find(const NameValueList &list, const char *name);
 // Prints "Name: %s  Value: %s\n" for every entry, or for those whose name
-// the word abbreviates (ignoring case) when a word is given.
-void nv_print(const NameValueList &list, const char *word);
+// the prefix abbreviates (ignoring case) when a prefix is given.
+void nv_print(const NameValueList &list, const char *prefix);
 
 // ---------------------------------------------------------------------------
 // Metadata
@@ -84,5 +84,11 @@ int read_meta_section_bytes(const uint8_t *bytes, size_t available, size_t *used
 // Commands
 // ---------------------------------------------------------------------------
 
-void meta_command(const char *word1, const char *word2, int nargs);
+// The shortcuts of `meta`: the current UTC date as CreationDate, the user
+// as Creator and the host as Hostname (each complains when the name is not
+// known), and all three followed by the listing.
+void meta_set_date();
+void meta_set_creator();
+void meta_set_hostname();
+void meta_set_info();
 int meta_action(CommandArgs &args);

@@ -61,10 +61,10 @@ NameValueEntry *nv_find(const NameValueList &list, const char *name)
     return nullptr;
 }
 
-void nv_print(const NameValueList &list, const char *word)
+void nv_print(const NameValueList &list, const char *prefix)
 {
     for (const NameValueEntry *e = list.head; e; e = e->next) {
-        if (word && !match_prefix_ci(word, e->name))
+        if (prefix && !match_prefix_ci(prefix, e->name))
             continue;
         print_message("Name: ");
         print_message(e->name);

@@ -93,7 +93,7 @@ struct ModelUpcalls {
     void (*reset_blocks)();
     int *midi_on;
     void (*play_success_note)();
-    void (*play_bead_step)(int bead, int nargs, double dt);
+    void (*play_walker_restart)(int bead);
     int *map_open;
     void (*map_update)();
 };

@@ -37,7 +37,7 @@ void new_command()
         zero_dynamics();
     sv::locdirty = 1;
     sv::dirty = 1;
-    model_upcalls.play_bead_step(0, 1, 0.0);
+    model_upcalls.play_walker_restart(0);
     if (graphics_enabled && *model_upcalls.map_open)
         model_upcalls.map_update();
     sv::iteration = loaded_iteration;

@@ -42,18 +42,7 @@
 
 #include <cstdint>
 
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
-// ---------------------------------------------------------------------------
-// The control-panel window and pages (panel_window.cpp)
-// ---------------------------------------------------------------------------
-
+// ====================================================================
 // The page now shown (bit n for page n) and its subpanel mask.
 extern uint32_t current_panel;
 extern uint32_t current_subpanel;

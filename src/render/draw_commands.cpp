@@ -34,7 +34,19 @@ int draw_action(CommandArgs &a)
     // fourth value, the reals the first, second, third and fifth.
     if (match_prefix(a.words[1], "SE")) {
         set_drawing_function("SE");
-        set_se_rendering_parameters(a.ints[4], a.nargs - 1, a.reals[1], a.reals[2], a.reals[3], a.reals[5]);
+        int count = a.nargs - 1;
+        SeRenderingParameters se;
+        if (count >= 1)
+            se.linear = a.reals[1];
+        if (count >= 2)
+            se.quadratic = a.reals[2];
+        if (count >= 3)
+            se.ambient = a.reals[3];
+        se.clamp_given = count >= 4;
+        se.clamp = a.ints[4];
+        se.maxdist_given = count >= 5;
+        se.maxdist = a.reals[5];
+        set_se_rendering_parameters(se);
     }
     return 1;
 }

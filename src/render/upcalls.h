@@ -13,8 +13,8 @@ struct RenderUpcalls {
     void (*special_key_callback)(int key, int x, int y);
     void (*view_key_down_callback)(unsigned char key, int x, int y);
     void (*view_key_up_callback)(unsigned char key, int x, int y);
-    // `fullscreen [toggle]`.
-    void (*fullscreen_command)(const char *word);
+    // `fullscreen`, or `fullscreen toggle` with toggle set.
+    void (*enter_fullscreen)(bool toggle);
     // Ends the program as `quit` does.
     void (*exit_program)();
 };

@@ -97,7 +97,7 @@ void resize_window_fullscreen(int slot)
 {
     int cw, ch, cx, cy;
     if (resize_prepare(slot, &cw, &ch, &cx, &cy))
-        render_upcalls.fullscreen_command("");
+        render_upcalls.enter_fullscreen(false);
 }
 
 void place_window_scaled(int slot, int w, int h, int x, int y)

@@ -4,4 +4,4 @@
 
 int fourd_projection_mode = 0;
 
-void fourd_to_3d_command(int, const char *, int) {}
+void fourd_select_projection(int) {}

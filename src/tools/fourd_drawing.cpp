@@ -7,4 +7,4 @@ int fourd_drawing_mode = 0;
 
 void draw_4d_object() {}
 
-void fourd_options_command(const char *, const char *, const char *, const char *, const char *, int) {}
+void fourd_set_axis_labels(const char *, const char *, const char *, const char *) {}

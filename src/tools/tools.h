@@ -24,8 +24,8 @@
 //   command/   the section readers read_worm_section, read_tria_section,
 //              read_atgc_section, read_dnal_section, read_celt_section
 //              (registered with set_section_reader), ldna_write_guipref,
-//              tsolver_write_guipref, tsolver_read_guipref,
-//              fourd_to_3d_command, fourd_options_command, and filling
+//              tsolver_write_guipref, the tsolver_set_*_preference
+//              setters, fourd_select_projection, fourd_set_axis_labels, and filling
 //              model/upcalls.h with the calls below
 //   model/     worms_present, dna_triad_count, base_string_count,
 //              write_worm_sections, write_tria_section, write_atgc_section,
@@ -130,8 +130,11 @@ void celtic_keyboard(unsigned char key, int x, int y);
 
 // Writes the solver's preference lines that differ from the defaults.
 void tsolver_write_guipref(FILE *stream);
-// Reads one solver preference: zoo (two integers), tube (two reals), 3drpath.
-void tsolver_read_guipref(const char *keyword, int i1, int i2, double r1, double r2);
+// The Nexalon tool's preferences: its zoo size and zoo mode, the zoo
+// knot scale and tube radius, and the 3-D reaction-path switch.
+void tsolver_set_zoo_preference(int size, int mode);
+void tsolver_set_tube_preference(double scale, double radius);
+void tsolver_set_3d_rpath_preference(int choice);
 
 // ---------------------------------------------------------------------------
 // The reaction-path graph window (reaction_path_window.cpp)
@@ -160,8 +163,14 @@ void eqbox_passive_motion(int x, int y);
 
 // The projection mode of `4dto3d` (the dirt test compares it).
 extern int fourd_projection_mode;
-// Selects the 4-D to 3-D projection by abbreviation of the word.
-void fourd_to_3d_command(int fallback_mode, const char *word, int word_given);
+// The 4-D to 3-D projection modes.
+constexpr int FOURD_ORTHOGRAPHIC = 1;
+constexpr int FOURD_PERSPECTIVE = 2;
+constexpr int FOURD_HOPF = 4;
+constexpr int FOURD_TEST = 8;
+// Installs the projection of the mode (any mode other than those four is
+// a perspective one).
+void fourd_select_projection(int mode);
 
 // ---------------------------------------------------------------------------
 // Four-dimensional drawing and display options (fourd_drawing.cpp)
@@ -172,6 +181,5 @@ void draw_4d_object();
 // The drawing style of the four-dimensional object (the dirt test
 // compares it).
 extern int fourd_drawing_mode;
-// The `4doptions` command: "axes" with a count of 5 stores four axis labels.
-void fourd_options_command(const char *option, const char *w1, const char *w2, const char *w3, const char *w4,
-                           int count);
+// The four axis labels of the four-dimensional view.
+void fourd_set_axis_labels(const char *x, const char *y, const char *z, const char *w);

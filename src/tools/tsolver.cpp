@@ -4,4 +4,6 @@
 
 void tsolver_write_guipref(FILE *) {}
 
-void tsolver_read_guipref(const char *, int, int, double, double) {}
+void tsolver_set_zoo_preference(int, int) {}
+void tsolver_set_tube_preference(double, double) {}
+void tsolver_set_3d_rpath_preference(int) {}

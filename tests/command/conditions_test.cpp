@@ -107,6 +107,41 @@ TEST_F(SquareLinkTest, VerboseLoopsReportSuccess)
     run("until execute success");
 }
 
+TEST_F(SquareLinkTest, ComparisonsTakeNumbersAndKeywords)
+{
+    auto compare = [](IfOperand a, const char *op, IfOperand b) {
+        testing::internal::CaptureStdout();
+        if_compare(a, op, b, "echo then", "echo else");
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(compare({.word = "ymax", .is_number = false}, "<", {.word = "5", .is_number = true, .value = 5}),
+              "then\n");
+    EXPECT_EQ(compare({.word = "3", .is_number = true, .value = 3}, ">=", {.word = "xmax", .is_number = false}),
+              "then\n");
+    EXPECT_EQ(compare({.word = "3", .is_number = true, .value = 3}, "==", {.word = "4", .is_number = true, .value = 4}),
+              "else\n");
+    // A word beginning "athi" against a negative value compares 1.08.
+    EXPECT_EQ(compare({.word = "athing", .is_number = false}, "==", {.word = "-1", .is_number = true, .value = -1}),
+              "else\n");
+    EXPECT_EQ(compare({.word = "athing", .is_number = false}, ">", {.word = "-1", .is_number = true, .value = -1}),
+              "then\n");
+    EXPECT_EQ(compare({.word = "3", .is_number = true, .value = 3}, "=>", {.word = "4", .is_number = true, .value = 4}),
+              " *** Unknown relational operator `=>'.\n *** Badly formed `if' command.\n");
+}
+
+TEST_F(SquareLinkTest, ALoopStopsAtItsTrialsLimit)
+{
+    const UntilCondition *condition = find_until_condition("Nbea");
+    ASSERT_NE(condition, nullptr);
+    until_set_trials_limit(2);
+    testing::internal::CaptureStdout();
+    until_run(*condition, "Nbea", {.v = 5, .n = 5}, "echo trial");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "trial\ntrial\nUntil operation `echo trial' aborted after 2 trials (0.0 seconds), condition not "
+              "achieved.\n");
+    until_reset();
+}
+
 TEST(HsvTest, HuesFarOutsideTheWheelStillGiveItsColours)
 {
     struct Case {

@@ -72,13 +72,19 @@ protected:
         write_file(dir + "/QV-cons-" + key, "#!/bin/sh\n" + body, 0755);
     }
 
+    // Runs the constructor of the first word with the others as arguments.
     std::string run(const std::vector<std::string> &words)
     {
-        std::vector<const char *> w = {"construct"};
-        for (const std::string &s : words)
-            w.push_back(s.c_str());
+        std::vector<std::string> arguments(words.begin() + 1, words.end());
         testing::internal::CaptureStdout();
-        construct_command(w.data(), (int)words.size());
+        run_constructor(words[0].c_str(), arguments);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    std::string run_line(const std::string &line)
+    {
+        testing::internal::CaptureStdout();
+        execute_command_text(line.c_str());
         return testing::internal::GetCapturedStdout();
     }
 
@@ -224,7 +230,7 @@ echo "% no temp files"
 TEST_F(ConstructorTest, AFixedBaseIsUsedAndNeverRemoved)
 {
     std::string base = dir + "/fixed";
-    EXPECT_EQ(run({"-basename", base}), "");
+    EXPECT_EQ(run_line("construct -basename " + base), "");
     constructor("fixed", R"(echo "% Quorvane"
 touch "$1.out"
 echo "echo \"base=$1\""
@@ -267,9 +273,10 @@ TEST_F(ConstructorTest, WhereisReportsThePathAndTheStandardLocation)
 {
     constructor("where", "echo '% Quorvane'\n");
     std::string standard = std::string(resource_subdir ? resource_subdir : "") + "/" + platform_name + "/QV-cons-where";
-    EXPECT_EQ(run({"-whereis", "where"}), "Constructor `where' executable is `" + dir +
-                                               "/QV-cons-where'\nStandard location is `" + standard + "'.\n");
-    EXPECT_EQ(run({"-w", "nowhere"}), " *** constructor `QV-cons-nowhere' not found in path\n");
+    EXPECT_EQ(run_line("construct -whereis where"), "Constructor `where' executable is `" + dir +
+                                                        "/QV-cons-where'\nStandard location is `" + standard +
+                                                        "'.\n");
+    EXPECT_EQ(run_line("construct -w nowhere"), " *** constructor `QV-cons-nowhere' not found in path\n");
 }
 
 } // namespace

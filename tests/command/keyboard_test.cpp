@@ -215,8 +215,8 @@ TEST_F(KeyboardTest, EscapeInExhibitModeEndsTheProgramEvenInFullScreen)
 TEST_F(KeyboardTest, BoundKeysRunTheirLineOnRelease)
 {
     OutputCapture out;
-    bindkey_command("a", "cyl-rad = 0.5", 2);
-    bindkey_command("b", "", 1);
+    bind_key('a', "cyl-rad = 0.5");
+    bind_key('b', "");
     sv::cyl_rad = 0.1;
     bound_key_down_callback('a', 0, 0);
     EXPECT_DOUBLE_EQ(sv::cyl_rad, 0.1);
@@ -226,17 +226,17 @@ TEST_F(KeyboardTest, BoundKeysRunTheirLineOnRelease)
     bound_key_up_callback('c', 0, 0);
     bound_key_up_callback(200, 0, 0);
     out.take();
-    bindkey_command("", "", 0);
+    list_key_bindings();
     EXPECT_EQ(out.take(), "a --> cyl-rad = 0.5\nb --> \n");
 }
 
 TEST_F(KeyboardTest, BindingsReplaceEarlierOnesAndIgnoreHighCodes)
 {
     OutputCapture out;
-    bindkey_command("zoom", "echo first", 2);
-    bindkey_command("z", "echo second", 2);
-    bindkey_command("\xe9", "echo never", 2);
-    bindkey_command("", "", 0);
+    execute_command_text("bindkey zoom \"echo first\"");  // the first character is the key
+    bind_key('z', "echo second");
+    bind_key(0xe9, "echo never");
+    list_key_bindings();
     EXPECT_EQ(out.take(), "z --> echo second\n");
 }
 
@@ -244,9 +244,9 @@ TEST_F(KeyboardTest, WithoutGraphicsBindkeyDoesNothing)
 {
     graphics_enabled = 0;
     OutputCapture out;
-    bindkey_command("q", "echo q", 2);
+    bind_key('q', "echo q");
     graphics_enabled = 1;
-    bindkey_command("", "", 0);
+    list_key_bindings();
     EXPECT_EQ(out.take(), "");
 }
 

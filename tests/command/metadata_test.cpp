@@ -41,10 +41,11 @@ std::vector<std::pair<std::string, std::string>> entries()
     return out;
 }
 
-std::string listing(const char *word1, const char *word2, int nargs)
+// What the routine prints.
+std::string output_of(void (*routine)())
 {
     testing::internal::CaptureStdout();
-    meta_command(word1, word2, nargs);
+    routine();
     return testing::internal::GetCapturedStdout();
 }
 
@@ -149,13 +150,13 @@ TEST_F(MetadataTest, ShortcutsRecordTheDateUserAndHost)
     std::string saved_host = host_name;
     user_name = nullptr;
     host_name[0] = 0;
-    EXPECT_EQ(listing("setme", "", 1), " *** user is unknown\n");
-    EXPECT_EQ(listing("sethost", "", 1), " *** hostname is unknown\n");
+    EXPECT_EQ(output_of(meta_set_creator), " *** user is unknown\n");
+    EXPECT_EQ(output_of(meta_set_hostname), " *** hostname is unknown\n");
     char user[] = "ada";
     user_name = user;
     snprintf(host_name, sizeof host_name, "%s", "engine");
     meta_set("Creator", "someone else");
-    std::string out = listing("setinfo", "", 1);
+    std::string out = output_of(meta_set_info);
     // The date reads like "Sun Dec 21 11:25:00 2026 UTC".
     std::string start = "Name: Creator  Value: ada\nName: CreationDate  Value: ";
     std::string end = " UTC\nName: Hostname  Value: engine\n";

@@ -153,10 +153,10 @@ TEST(PathCommand, RefusesABadListLetterAndRepeatsNothing)
 {
     clear_search_lists();
     testing::internal::CaptureStdout();
-    path_command("/tmp", "rw", 2);
-    path_command("/tmp", "w", 2);
-    path_command("/tmp", "w", 2);
-    path_command("/tmp", "x", 2);
+    execute_command_text("path /tmp rw");
+    add_path_folder("/tmp", 'w');
+    add_path_folder("/tmp", 'w');
+    add_path_folder("/tmp", 'x');
     std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(said, " *** usage: path DIRECTORY r|w|x\nDirectory `/tmp' is already in the path.\n");
     EXPECT_EQ(folders_of(write_search_list), (std::vector<std::string>{"/tmp"}));

@@ -126,7 +126,7 @@ const LineStore line_stores[] = {
     {"exhibit interrupt",
      [](const std::string &line) {
          testing::internal::CaptureStdout();
-         set_exhibit_interrupt(line.c_str(), 1);
+         set_exhibit_interrupt(line.c_str());
          testing::internal::GetCapturedStdout();
      },
      [] {
@@ -139,7 +139,7 @@ const LineStore line_stores[] = {
          exhibit_passive_motion_callback(0, 0);
          testing::internal::GetCapturedStdout();
      },
-     [] { set_exhibit_interrupt("", 0); }},
+     [] { clear_exhibit_interrupt(); }},
 };
 
 class SecureStores : public WindowsTest {};

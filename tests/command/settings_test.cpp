@@ -82,7 +82,7 @@ TEST_F(SettingsTest, QueryResultsCountNumbersOnceAndBooleansTwice)
     OutputCapture out;
     for (const Case &c : cases) {
         double value = -1;
-        EXPECT_EQ(query_parameter(c.word, -1, &value), c.result) << c.word;
+        EXPECT_EQ(query_parameter(c.word, &value), c.result) << c.word;
         EXPECT_DOUBLE_EQ(value, c.value) << c.word;
     }
 }
@@ -93,7 +93,7 @@ TEST_F(SettingsTest, SilentQueryPrintsOnlyIntoTheRecordFile)
     sv::silent = 0;
     testing::internal::CaptureStdout();
     double value;
-    EXPECT_EQ(query_parameter("nsegments", -1, &value), 1);
+    EXPECT_EQ(query_parameter("nsegments", &value), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(out.take(), "nsegments = 12\n");
     EXPECT_EQ(sv::silent, 0);
@@ -104,11 +104,11 @@ TEST_F(SettingsTest, QueryOfSilentReportsItsValueBeforeTheCall)
     OutputCapture out;
     double value = -1;
     sv::silent = 0;
-    EXPECT_EQ(query_parameter("silent", -1, &value), 2);
+    EXPECT_EQ(query_parameter("silent", &value), 2);
     EXPECT_EQ(value, 0.0);
     EXPECT_EQ(out.take(), "silent = false\n");
     sv::silent = 1;
-    EXPECT_EQ(query_parameter("silent", -1, &value), 2);
+    EXPECT_EQ(query_parameter("silent", &value), 2);
     EXPECT_EQ(value, 1.0);
     EXPECT_EQ(sv::silent, 1);
 }
@@ -117,14 +117,18 @@ TEST_F(SettingsTest, ShowListsEveryMatchInListingOrder)
 {
     OutputCapture out;
     double value;
-    EXPECT_EQ(show_parameter("tw", "", 1, &value), 3);
+    EXPECT_EQ(show_parameter("tw", PARAMETERS_MATCHING, &value), 3);
     EXPECT_EQ(out.take(), "twist = 0.000000\ntwdefault = 0.000000\ntwalign = 0\n");
-    EXPECT_EQ(show_parameter("anchor", "tog", 2, &value), 2);
+    EXPECT_EQ(show_parameter("anchor", PARAMETERS_MATCHING, &value), 2);
     EXPECT_EQ(out.take(), "anchor = false\n");
-    EXPECT_EQ(show_parameter("", "", 1, &value), 0);
+    // A mode word of three letters only lists.
+    execute_command_text("parameters anchor tog");
+    EXPECT_EQ(out.take(), "anchor = false\n");
+    EXPECT_EQ(sv::anchor, 0);
+    EXPECT_EQ(show_parameter("", PARAMETERS_MATCHING, &value), 0);
     EXPECT_EQ(out.take(), "");
 
-    int total = show_parameter("", "", 0, &value);
+    int total = show_parameter("", PARAMETERS_ALL, &value);
     std::string all = out.take();
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 259);
     EXPECT_EQ(all.substr(0, 19), "PanicAllow = false\n");
@@ -137,12 +141,13 @@ TEST_F(SettingsTest, ToggleExecutesAnAssignmentAndReturnsZero)
 {
     OutputCapture out;
     double value;
-    EXPECT_EQ(show_parameter("anchor", "toggle", 2, &value), 0);
+    EXPECT_EQ(show_parameter("anchor", PARAMETERS_TOGGLE, &value), 0);
     EXPECT_EQ(sv::anchor, 1);
-    EXPECT_EQ(show_parameter("anchor", "togg", 2, &value), 0);
+    // The mode word needs its first four letters.
+    execute_command_text("parameters anchor togg");
     EXPECT_EQ(sv::anchor, 0);
     sv::anchor = 7;
-    EXPECT_EQ(show_parameter("anch", "toggl", 2, &value), 0);
+    execute_command_text("parameters anch toggl");
     EXPECT_EQ(sv::anchor, 0);
     // Only the silent queries' lines, in the record file.
     EXPECT_EQ(out.take(), "anchor = false\nanchor = true\nanchor = true\n");

@@ -137,16 +137,16 @@ TEST(ScreenSize, OverridesAreSetOnlyByNonZeroValues)
     EXPECT_EQ(screen_width(0), 0);
     EXPECT_EQ(screen_width(1280), 0);
     EXPECT_EQ(screen_width(0), 1280);
-    screensize_command(0, 0, 2);
+    set_screen_size_request(0, 0);
     EXPECT_EQ(screen_width(0), 1280);
     EXPECT_EQ(screen_height(0), 0);
-    screensize_command(0, 720, 2);
+    set_screen_size_request(0, 720);
     EXPECT_EQ(screen_width(0), 1280);
     EXPECT_EQ(screen_height(0), 720);
     EXPECT_EQ(sizescreen_request[0], 0);
     EXPECT_EQ(sizescreen_request[1], 720);
     testing::internal::CaptureStdout();
-    screensize_command(5, 5, 1);
+    execute_command_text("screensize 5");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), " *** requires two parameters\n");
     EXPECT_EQ(screen_width(0), 1280);
 }

@@ -154,6 +154,32 @@ TEST_F(TimersTest, RepeatBoundsComeFromWordsFiveAndSix)
     EXPECT_EQ(timed_events[slot].flags, EVENT_IN_USE | EVENT_REPEAT);
 }
 
+// The handler fills what the line leaves out: the default priority, and
+// repetition bounds equal to the offset (0.01 for a negative delay).
+TEST_F(TimersTest, ScheduledEventsKeepTheOptionsTheyWereGiven)
+{
+    OutputCapture out;
+    int slot = schedule_timed_event("nop", {.delay = 3, .priority = 7, .repeat = true, .repeat_min = 1, .repeat_max = 2});
+    EXPECT_EQ(slot_of("nop"), slot);
+    EXPECT_EQ(timed_events[slot].priority, 7);
+    EXPECT_FLOAT_EQ(timed_events[slot].offset, 3.0f);
+    EXPECT_FLOAT_EQ(timed_events[slot].repeat_min, 1.0f);
+    EXPECT_FLOAT_EQ(timed_events[slot].repeat_max, 2.0f);
+    execute_command_text("tfunc 2 \"echo two\" 0 repeat");
+    execute_command_text("tfunc -4 \"echo soon\" 0 repeat");
+    struct Case {
+        const char *command;
+        float bound;
+    } cases[] = {{"echo two", 2.0f}, {"echo soon", 0.01f}};
+    for (const Case &c : cases) {
+        int s = slot_of(c.command);
+        ASSERT_GE(s, 0) << c.command;
+        EXPECT_EQ(timed_events[s].priority, 51) << c.command;
+        EXPECT_FLOAT_EQ(timed_events[s].repeat_min, c.bound) << c.command;
+        EXPECT_FLOAT_EQ(timed_events[s].repeat_max, c.bound) << c.command;
+    }
+}
+
 TEST_F(TimersTest, ARepeatingEventThatCancelsItselfStops)
 {
     OutputCapture out;
@@ -171,7 +197,7 @@ TEST_F(TimersTest, AFullTableRefusesMoreEvents)
         execute_command_text("tfunc 9 nop");
     EXPECT_EQ(timer_events_pending, TIMED_EVENT_SLOTS);
     out.take();
-    EXPECT_EQ(tfunction_command("9", "nop", 0, 0, "", 2, 9, 0, 0), 0);
+    EXPECT_EQ(schedule_timed_event("nop", {.delay = 9}), 0);
     EXPECT_EQ(out.take(), " *** no timer events available\n");
     EXPECT_EQ(timer_events_pending, TIMED_EVENT_SLOTS);
 }
@@ -195,7 +221,7 @@ TEST_F(TimersTest, WithoutGraphicsNothingIsScheduled)
 {
     graphics_enabled = 0;
     OutputCapture out;
-    EXPECT_EQ(tfunction_command("1", "echo x", 0, 0, "", 2, 1, 0, 0), 0);
+    EXPECT_EQ(schedule_timed_event("echo x", {.delay = 1}), 0);
     execute_command_text("tfunc");
     EXPECT_EQ(out.take(), "");
     EXPECT_EQ(timer_events_pending, 0);
