@@ -14,6 +14,7 @@
 #include "command/resources.h"
 #include "command/startup.h"
 #include "common/byte_order.h"
+#include "common/process.h"
 #include "model/files.h"
 #include "render/render.h"
 
@@ -454,6 +455,7 @@ int run_system_command(const char *command)
         print_message("<--\n");
     }
     fflush(stdout);
+    process_starting(command);
     int r = system(command);
     if (r == -1) {
         complain("!system() returned error code");

@@ -15,6 +15,7 @@
 #include "command/constructor.h"
 #include "command/resources.h"
 #include "command/startup.h"
+#include "common/process.h"
 #include "model/files.h"
 
 char *constructor_basename = nullptr;
@@ -120,6 +121,7 @@ static int constructor_start(const std::string &program, const std::vector<std::
         return 0;
     }
     fflush(nullptr);
+    process_starting(program.c_str());
     pid_t pid = fork();
     if (pid < 0) {
         close(out[0]), close(out[1]), close(status[0]), close(status[1]);

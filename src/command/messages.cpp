@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "command/command.h"
+#include "common/process.h"
 #include "render/render.h"
 
 FILE *record_file = nullptr;
@@ -87,7 +88,7 @@ void complain(const char *text)
             sleep(3);
         }
         fflush(stdout);
-        exit(1022);
+        process_exit(1022);
     }
     if (exhibit_mode)
         return;
@@ -143,7 +144,7 @@ void panic_exit(const char *reason)
     print_message(reason);
     print_message(") ******\n\n\n");
     fflush(stdout);
-    exit(1022);
+    process_exit(1022);
 }
 
 void print_progress(double done, double total)

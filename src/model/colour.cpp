@@ -14,6 +14,7 @@
 #include "command/command.h"
 #include "command/resources.h"
 #include "command/startup.h"
+#include "common/process.h"
 #include "model/random.h"
 
 struct NamedColour {
@@ -117,6 +118,7 @@ static void show_colour_database()
     if (database_path.empty() || outside_programs_refused())
         return;
     fflush(stdout);
+    process_starting(COLOUR_DATABASE_VIEWER);
     pid_t child = fork();
     if (child == 0) {
         if (fork() == 0) {

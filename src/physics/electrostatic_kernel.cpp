@@ -119,14 +119,14 @@ static inline void sort_small(int *a, int n)
 // The four columns of a 4x4 block given by its four rows.
 static inline __attribute__((always_inline)) void transpose4(const v4d r[4], v4d col[4])
 {
-    v4d t0 = __builtin_shuffle(r[0], r[1], v4l{0, 4, 2, 6});
-    v4d t1 = __builtin_shuffle(r[0], r[1], v4l{1, 5, 3, 7});
-    v4d t2 = __builtin_shuffle(r[2], r[3], v4l{0, 4, 2, 6});
-    v4d t3 = __builtin_shuffle(r[2], r[3], v4l{1, 5, 3, 7});
-    col[0] = __builtin_shuffle(t0, t2, v4l{0, 1, 4, 5});
-    col[1] = __builtin_shuffle(t1, t3, v4l{0, 1, 4, 5});
-    col[2] = __builtin_shuffle(t0, t2, v4l{2, 3, 6, 7});
-    col[3] = __builtin_shuffle(t1, t3, v4l{2, 3, 6, 7});
+    v4d t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 2, 6);
+    v4d t1 = __builtin_shufflevector(r[0], r[1], 1, 5, 3, 7);
+    v4d t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 2, 6);
+    v4d t3 = __builtin_shufflevector(r[2], r[3], 1, 5, 3, 7);
+    col[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    col[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    col[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    col[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
 template <int K>
