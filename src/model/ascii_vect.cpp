@@ -2,6 +2,7 @@
 #include "model/ascii_vect.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +22,11 @@ static constexpr int TEXT_LINE_BUFFER = 204;
 // A VECT colour component above this is reported (the range is [0, 1]).
 static constexpr double VECT_COLOUR_LIMIT = 2.0;
 static constexpr double VECT_DEFAULT_GREY = 0.6;
+// NEWSUD writes one letter per lattice step: moves between components of
+// more steps than an int counts are refused, and so are edges of 2 or more
+// along an axis (no letter is a longer step).
+static constexpr double NEWSUD_MOVE_LIMIT = 2147483647.0;
+static constexpr double NEWSUD_STEP_LIMIT = 2.0;
 
 // ---------------------------------------------------------------------------
 // Ascii files
@@ -181,7 +187,9 @@ int read_content_line(char *buffer, int size, FILE *stream)
 }
 
 // Reads up to `count` integers of one line; returns how many were read.
-static int read_integers(const char *line, std::vector<int> &values, int count)
+// Values too large for a long come back as LONG_MIN or LONG_MAX, so every
+// range check sees the number the file holds, never a wrapped one.
+static int read_integers(const char *line, std::vector<long> &values, int count)
 {
     values.clear();
     const char *p = line;
@@ -190,36 +198,46 @@ static int read_integers(const char *line, std::vector<int> &values, int count)
         long v = strtol(p, &end, 10);
         if (end == p)
             break;
-        values.push_back((int)v);
+        values.push_back(v);
         p = end;
     }
     return (int)values.size();
 }
 
+// A complaint carrying a number read from a file, which may not fit an int.
+static void complain_long(const char *format, long value)
+{
+    char text[160];
+    snprintf(text, sizeof text, format, value);
+    complain(text);
+}
+
 int read_vect_file(FILE *stream)
 {
-    int polylines, vertices, colours;
     std::vector<char> line(TEXT_LINE_BUFFER);
-    if (!read_content_line(line.data(), (int)line.size(), stream) ||
-        sscanf(line.data(), "%d %d %d", &polylines, &vertices, &colours) != 3) {
+    std::vector<long> numbers;
+    if (!read_content_line(line.data(), (int)line.size(), stream) || read_integers(line.data(), numbers, 3) != 3) {
         complain("!wrong number of items on line #2 of file, expecting three integers");
         return 0;
     }
-    if (polylines < 1 || polylines > component_capacity - 2 - component_count) {
-        complain_d("!detestable value of %d for number of components", polylines);
+    const long free_components = component_capacity - 2 - component_count;
+    const long free_beads = bead_capacity - bead_count;
+    if (numbers[0] < 1 || numbers[0] > free_components) {
+        complain_long("!detestable value of %ld for number of components", numbers[0]);
         return 0;
     }
-    if (vertices < 1 || vertices > bead_capacity - bead_count) {
-        complain_d("!ridiculous value of %d for number of vertices", vertices);
+    if (numbers[1] < 1 || numbers[1] > free_beads) {
+        complain_long("!ridiculous value of %ld for number of vertices", numbers[1]);
         return 0;
     }
-    if (colours < 0 || colours > vertices) {
-        complain_d("!appalling value of %d for number of colours", colours);
+    if (numbers[2] < 0 || numbers[2] > numbers[1]) {
+        complain_long("!appalling value of %ld for number of colours", numbers[2]);
         return 0;
     }
+    const int polylines = (int)numbers[0], colours = (int)numbers[2];
     line.assign((size_t)TEXT_LINE_BUFFER + 10 * (size_t)polylines, 0);
 
-    std::vector<int> counts;
+    std::vector<long> counts;
     if (!read_content_line(line.data(), (int)line.size(), stream) ||
         read_integers(line.data(), counts, polylines) < polylines) {
         complain("!error reading number of beads in component");
@@ -227,29 +245,35 @@ int read_vect_file(FILE *stream)
     }
     int first_component = component_count;
     const int beads_before = bead_count;
-    long total = bead_count;
+    int total = bead_count;
     for (int i = 0; i < polylines; ++i) {
-        int n = counts[i];
+        // The count's sign is the closed flag: its size is taken only once
+        // it is known to lie within the free beads.
+        long n = counts[i];
         if (n == 0) {
             complain("!can't have 0 beads in component");
             return 0;
         }
-        int size = n < 0 ? -n : n;
-        if (total + size > bead_capacity) {
-            complain_d("!ridiculous value of %d for number of vertices", (int)(total + size - beads_before));
+        if (n < -free_beads || n > free_beads) {
+            complain_long("!ridiculous value of %ld for number of vertices", n);
+            return 0;
+        }
+        int size = (int)(n < 0 ? -n : n);
+        if (size > bead_capacity - total) {
+            complain_d("!ridiculous value of %d for number of vertices", total - beads_before + size);
             return 0;
         }
         Component &c = component_table[first_component + i];
-        c.first = (int)total;
-        c.last = (int)total + size - 1;
+        c.first = total;
+        c.last = total + size - 1;
         c.closed = n < 0 ? 1 : 0;
         c.flags = 0;
         c.name[0] = 0;
         total += size;
-        bead_count = (int)total;
+        bead_count = total;
     }
 
-    std::vector<int> colour_counts(polylines, 0);
+    std::vector<long> colour_counts((size_t)polylines, 0);
     bool line_read = read_content_line(line.data(), (int)line.size(), stream) != 0;
     if (colours != 0) {
         if (!line_read || read_integers(line.data(), colour_counts, polylines) < polylines) {
@@ -262,7 +286,7 @@ int read_vect_file(FILE *stream)
             if (colour_counts[i] == size && size >= 2)
                 complain("multiple colours per component not supported");
             else if (colour_counts[i] >= 2) {
-                complain_d("!hideous value of %d seen for number of colours", colour_counts[i]);
+                complain_long("!hideous value of %ld seen for number of colours", colour_counts[i]);
                 return 0;
             }
         }
@@ -490,11 +514,17 @@ int write_text_listing(FILE *stream)
 // NEWSUD
 // ---------------------------------------------------------------------------
 
-static void put_moves(FILE *stream, double d, char plus, char minus)
+// A move between the first beads of two components as letters, one per
+// lattice step.  A move of more steps than NEWSUD_MOVE_LIMIT (or one that
+// is not a number at all) is refused rather than converted out of range.
+static bool put_moves(FILE *stream, double d, char plus, char minus)
 {
+    if (!(std::fabs(d) <= NEWSUD_MOVE_LIMIT))
+        return false;
     int n = round_to_int(d);
     for (int k = 0; k < (n < 0 ? -n : n); ++k)
         fputc(n > 0 ? plus : minus, stream);
+    return true;
 }
 
 int write_newsud(FILE *stream)
@@ -503,9 +533,11 @@ int write_newsud(FILE *stream)
         const Component &k = component_table[c];
         if (c > 0) {
             const Vector &a = bead_positions[component_table[c - 1].first], &b = bead_positions[k.first];
-            put_moves(stream, b.x - a.x, 'e', 'w');
-            put_moves(stream, b.y - a.y, 'n', 's');
-            put_moves(stream, b.z - a.z, 'u', 'd');
+            if (!put_moves(stream, b.x - a.x, 'e', 'w') || !put_moves(stream, b.y - a.y, 'n', 's') ||
+                !put_moves(stream, b.z - a.z, 'u', 'd')) {
+                complain("!knot not suitable for this output format");
+                return 0;
+            }
         }
         if (!k.closed) {
             complain("!open-ended components not yet supported");
@@ -514,8 +546,12 @@ int write_newsud(FILE *stream)
         for (int i = k.first; i <= k.last; ++i) {
             Vector d;
             sub_vector(&d, &bead_positions[bead_next[i]], &bead_positions[i]);
+            // Only unit steps have letters; anything longer (however long)
+            // is refused before it is rounded.
             char letter;
-            if (!get_news_letter(&letter, &d)) {
+            if (!(std::fabs(d.x) < NEWSUD_STEP_LIMIT && std::fabs(d.y) < NEWSUD_STEP_LIMIT &&
+                  std::fabs(d.z) < NEWSUD_STEP_LIMIT) ||
+                !get_news_letter(&letter, &d)) {
                 complain("!knot not suitable for this output format");
                 return 0;
             }

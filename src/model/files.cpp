@@ -40,14 +40,25 @@ static const char *const SCRATCH_PROBE = "QVxwrwye.tmp";
 // The searched open
 // ---------------------------------------------------------------------------
 
+static FILE *fopen_path(const char *path, const char *mode, void *)
+{
+    return fopen(path, mode);
+}
+
+// How the paths of one search are opened: fopen, or the caller's own.
+struct PathOpener {
+    SearchOpener open;
+    void *data;
+};
+
 // Opens the path with the mode.  A folder is not a file: opening one for
 // reading counts as not found.
-static FILE *open_path(const std::string &path, const char *mode)
+static FILE *open_path(const std::string &path, const char *mode, const PathOpener &opener)
 {
     if ((int)path.size() >= SEARCH_PATH_BUFFER)
         return nullptr;
     search_path_buffer = path;
-    FILE *f = fopen(path.c_str(), mode);
+    FILE *f = opener.open(path.c_str(), mode, opener.data);
     if (!f)
         return nullptr;
     struct stat st;
@@ -59,7 +70,7 @@ static FILE *open_path(const std::string &path, const char *mode)
 }
 
 // One try of the list walk, with its traces.
-static FILE *try_listed_path(const std::string &path, const char *mode, bool writing)
+static FILE *try_listed_path(const std::string &path, const char *mode, bool writing, const PathOpener &opener)
 {
     if (sv::Debug) {
         snprintf(message_buffer, sizeof message_buffer, writing ? "Trying to save to `%s'.\n" : "looking for `%s'\n",
@@ -68,7 +79,7 @@ static FILE *try_listed_path(const std::string &path, const char *mode, bool wri
     }
     if (sv::Debug >= 1000)
         printf("try `%s'\n", path.c_str());
-    FILE *f = open_path(path, mode);
+    FILE *f = open_path(path, mode, opener);
     if (sv::Debug >= 1000) {
         printf(f ? "found `%s'\n" : "not found `%s'\n", path.c_str());
         fflush(stdout);
@@ -102,7 +113,7 @@ int script_writing_refused(const char *name)
     return 1;
 }
 
-int open_file_searched(const char *name, const char *mode, FILE **stream)
+static int search_and_open(const char *name, const char *mode, const PathOpener &opener, FILE **stream)
 {
     *stream = nullptr;
     std::string m = mode;
@@ -112,7 +123,7 @@ int open_file_searched(const char *name, const char *mode, FILE **stream)
     }
     if (temporary_location) {
         std::string path = std::string(temporary_location) + "/" + name;
-        FILE *f = open_path(path, m.c_str());
+        FILE *f = open_path(path, m.c_str(), opener);
         if (sv::Debug)
             fprintf(stderr, "opened from temporary location `%s'\n", path.c_str());
         if (f)
@@ -138,18 +149,18 @@ int open_file_searched(const char *name, const char *mode, FILE **stream)
 
     // An absolute name is tried as it is, even before any list exists.
     if (name[0] == '/') {
-        if (FILE *f = try_listed_path(name, m.c_str(), writing))
+        if (FILE *f = try_listed_path(name, m.c_str(), writing, opener))
             return search_succeeded(f, stream);
     } else {
         for (SearchPathNode *node = list; node; node = node->next)
-            if (FILE *f = try_listed_path(join_path(node->folder, name), m.c_str(), writing))
+            if (FILE *f = try_listed_path(join_path(node->folder, name), m.c_str(), writing, opener))
                 return search_succeeded(f, stream);
     }
 
     if (fallback_to_resource_dir) {
         fallback_to_resource_dir = 0;
         if (resource_dir)
-            if (FILE *f = open_path(std::string(resource_dir) + "/" + name, m.c_str()))
+            if (FILE *f = open_path(std::string(resource_dir) + "/" + name, m.c_str(), opener))
                 return search_succeeded(f, stream);
     }
 
@@ -159,6 +170,16 @@ int open_file_searched(const char *name, const char *mode, FILE **stream)
     }
     complain_s("!can't open file `%s'", name);
     return 0;
+}
+
+int open_file_searched(const char *name, const char *mode, FILE **stream)
+{
+    return search_and_open(name, mode, PathOpener{fopen_path, nullptr}, stream);
+}
+
+int open_file_searched_with(const char *name, const char *mode, SearchOpener opener, void *data, FILE **stream)
+{
+    return search_and_open(name, mode, PathOpener{opener, data}, stream);
 }
 
 int open_file_quietly(const char *name, const char *mode, FILE **stream)

@@ -54,6 +54,11 @@ constexpr int SEARCH_PATH_BUFFER = 1022;
 int open_file_searched(const char *name, const char *mode, FILE **stream);
 // The same without a complaint when the file is not found.
 int open_file_quietly(const char *name, const char *mode, FILE **stream);
+// Opens one path of a search: a stream, or null to go on to the next path.
+using SearchOpener = FILE *(*)(const char *path, const char *mode, void *data);
+// open_file_searched with every path tried by the opener instead of fopen
+// (the same order, traces and complaint).
+int open_file_searched_with(const char *name, const char *mode, SearchOpener opener, void *data, FILE **stream);
 // In secure mode no script (a name ending in ".qvs", any case) may be
 // written, since start-up runs scripts outside secure mode: complains and
 // returns 1 when the name is refused for writing.

@@ -109,7 +109,10 @@ int skip_unknown_section(FILE *stream, const char *tag);
 // Writes the header and every section in the writer's order, with the bead
 // encoding chosen by `sformat` (0 LOCF, 1 LOCS, 2 LOCC, 4 LOCI, 14 LOCD,
 // 21 CUBE).  Returns 1, or 0 when a component could not be written (the
-// file is then incomplete and must not be kept).
+// file is then incomplete and must not be kept): a CUBE component that is
+// not a lattice path, or a component whose coordinates LOCI, LOCS or LOCC
+// cannot hold (beyond 32-bit integers for LOCI, spans beyond the largest
+// double, or not numbers), refused with a complaint before its section.
 int write_native_file(FILE *stream);
 
 // Section writers: 1 when written, 0 when nothing was written.

@@ -467,9 +467,13 @@ int read_thol_section(FILE *stream)
         skip_bytes(stream, length);
         return 1;
     }
+    // A bead number names one of the beads this file brought: its size is
+    // checked as read, before it is negated or shifted by the beads that a
+    // combining load found.
+    const int32_t file_beads = bead_count - load_bead_offset;
     std::vector<TangleHolder> holders((size_t)h);
     bool good = true;
-    int bad_bead = 0;
+    int64_t bad_bead = 0;
     for (TangleHolder &t : holders) {
         t.hand = 0;
         t.mass = 1.0;
@@ -477,21 +481,26 @@ int read_thol_section(FILE *stream)
         for (int32_t &b : t.beads) {
             int32_t v = 0;
             read_be32_int(&v, stream);
+            if (v <= -file_beads || v >= file_beads) {
+                if (good)
+                    bad_bead = (v < 0 ? -(int64_t)v : (int64_t)v) + load_bead_offset;
+                good = false;
+                b = 0;
+                continue;
+            }
             if (v < 0) {
                 t.hand = 1;
                 v = -v;
             }
             b = v + load_bead_offset;
-            if (b < 0 || b >= bead_count) {
-                if (good)
-                    bad_bead = b;
-                good = false;
-            }
         }
     }
     skip_bytes(stream, length - 16 * h);
     if (!good) {
-        complain_d("!bead number (%d) of a tangle holder is not in the link, skipping THOL section", bad_bead);
+        char text[120];
+        snprintf(text, sizeof text, "!bead number (%lld) of a tangle holder is not in the link, skipping THOL section",
+                 (long long)bad_bead);
+        complain(text);
         return 1;
     }
     for (const TangleHolder &t : holders)

@@ -24,6 +24,12 @@
 static constexpr int FRAC_SHORT_LIMIT = 32000;
 // A LOCI bead moved further than this by the rounding is reported.
 static constexpr double LOCI_MOVE_LIMIT = 0.01;
+// Largest coordinate magnitude LOCI can hold: rounded, it still fits the
+// file's signed 32 bits.
+static constexpr double LOCI_COORDINATE_LIMIT = 2147483647.0;
+// LOCS holds unsigned 16-bit steps and LOCC signed bytes.
+static constexpr double LOCS_STEP_LIMIT = 65535.0;
+static constexpr double LOCC_STEP_LIMIT = 127.0;
 
 static void put_tag(FILE *stream, const char *tag)
 {
@@ -48,6 +54,25 @@ static void put_float(FILE *stream, double value)
 static int bead_total(int component)
 {
     return component_table[component].last - component_table[component].first + 1;
+}
+
+// The integer encodings convert coordinates to integers only after every
+// value of the component is known to fit (NaN fits nothing): a component
+// that does not fit is refused before its section is begun, and the save
+// then writes nothing.  LOCF and LOCD hold any coordinate.
+static bool fits(double value, double limit)
+{
+    return std::fabs(value) <= limit;
+}
+
+static int refuse_encoding(int component, const char *tag)
+{
+    char text[200];
+    snprintf(text, sizeof text,
+             "!coordinates of component %d are too large for `%s', nothing saved (save as float or double)", component,
+             tag);
+    complain(text);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -230,14 +255,23 @@ int write_locs_section(FILE *stream, int component)
     double extent = std::fmax(hi.x - lo.x, std::fmax(hi.y - lo.y, hi.z - lo.z));
     // Coinciding beads: every quantised value is 0, any scale decodes them.
     double scale = extent > 0 ? extent / LOCS_STEPS : 1.0;
+    // An extent beyond the largest double (or a coordinate that is not a
+    // number) leaves steps that are not numbers.
+    auto step = [&](double x, double low) { return (x - low) / scale + 0.5; };
+    for (int i = c.first; i <= c.last; ++i) {
+        const Vector &p = bead_positions[i];
+        double q[3] = {step(p.x, lo.x), step(p.y, lo.y), step(p.z, lo.z)};
+        for (double v : q)
+            if (!(v >= 0 && v <= LOCS_STEP_LIMIT))
+                return refuse_encoding(component, "LOCS");
+    }
     put_tag(stream, "LOCS");
     put_u32(stream, (uint32_t)(6 * bead_total(component) + 16));
     put_float(stream, scale);
     write_vector_as_be_floats(&lo, stream);
     for (int i = c.first; i <= c.last; ++i) {
         const Vector &p = bead_positions[i];
-        uint16_t q[3] = {(uint16_t)((p.x - lo.x) / scale + 0.5), (uint16_t)((p.y - lo.y) / scale + 0.5),
-                         (uint16_t)((p.z - lo.z) / scale + 0.5)};
+        uint16_t q[3] = {(uint16_t)step(p.x, lo.x), (uint16_t)step(p.y, lo.y), (uint16_t)step(p.z, lo.z)};
         write_be16x3(q, stream);
     }
     return 1;
@@ -262,6 +296,15 @@ int write_locc_section(FILE *stream, int component)
         scale.y = 1.0;
     if (scale.z == 0)
         scale.z = 1.0;
+    // Finite edges give steps of at most 125; edges beyond the largest
+    // double (or not numbers) do not.
+    for (int i = c.first; i < c.last; ++i) {
+        Vector d;
+        sub_vector(&d, &bead_positions[bead_next[i]], &bead_positions[i]);
+        if (!fits(d.x / scale.x, LOCC_STEP_LIMIT) || !fits(d.y / scale.y, LOCC_STEP_LIMIT) ||
+            !fits(d.z / scale.z, LOCC_STEP_LIMIT))
+            return refuse_encoding(component, "LOCC");
+    }
     put_tag(stream, "LOCC");
     put_u32(stream, (uint32_t)(3 * (bead_total(component) - 1) + 24));
     write_vector_as_be_floats(&scale, stream);
@@ -281,6 +324,11 @@ int write_loci_section(FILE *stream, int component)
     if (component == 0)
         translate_to_cubic_lattice();
     const Component &c = component_table[component];
+    for (int i = c.first; i <= c.last; ++i) {
+        const Vector &p = bead_positions[i];
+        if (!fits(p.x, LOCI_COORDINATE_LIMIT) || !fits(p.y, LOCI_COORDINATE_LIMIT) || !fits(p.z, LOCI_COORDINATE_LIMIT))
+            return refuse_encoding(component, "LOCI");
+    }
     put_tag(stream, "LOCI");
     put_u32(stream, (uint32_t)(12 * bead_total(component)));
     int moved = 0;

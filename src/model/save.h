@@ -7,9 +7,12 @@
 // 100 text listings; 18 NEWSUD text; 11 the temporary buffer.  Any other
 // code is refused before a file is opened.
 //
-// A save writes to a temporary file beside the target and renames it over
-// the target only when everything was written, so a failed save never
-// leaves a half-written file in place of a good one.
+// A save writes to a new temporary file beside the target (made with
+// O_EXCL under a random name) and renames it over the target only when
+// everything was written, so a failed save never leaves a half-written file
+// in place of a good one.  An existing name that is not a regular file (a
+// device, a FIFO) is written itself, and only once the whole link was
+// written into memory; a write error there fails the save.
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,47 @@ static constexpr int SEQUENCE_LINE_MAX = 107;
 static constexpr int LATTICE_PATH_END_OF_KNOT = -111;
 static constexpr int LATTICE_PATH_END_OF_FILE = -999;
 
+// Numbers of a sequence file may be of any length: one larger than this
+// is read as this (with its sign), so that a range check sees a number out
+// of range instead of one wrapped into it.
+static constexpr long long SEQUENCE_NUMBER_LIMIT = 1000000000000LL;
+
+// Reads one decimal integer as fscanf's "%d" does (blanks skipped, an
+// optional sign, digits): 1 when read, 0 when the next text is not a
+// number, EOF at the end of the file.
+static int scan_integer(FILE *in, long long *value)
+{
+    int c;
+    while ((c = fgetc(in)) != EOF && isspace(c))
+        ;
+    if (c == EOF)
+        return EOF;
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = fgetc(in);
+    }
+    if (c == EOF || !isdigit(c)) {
+        if (c != EOF)
+            ungetc(c, in);
+        return 0;
+    }
+    long long n = 0;
+    for (; c != EOF && isdigit(c); c = fgetc(in))
+        n = n >= SEQUENCE_NUMBER_LIMIT ? SEQUENCE_NUMBER_LIMIT : n * 10 + (c - '0');
+    if (c != EOF)
+        ungetc(c, in);
+    *value = negative ? -n : n;
+    return 1;
+}
+
+static void complain_long(const char *format, long long value)
+{
+    char text[160];
+    snprintf(text, sizeof text, format, value);
+    complain(text);
+}
+
 static void empty_link()
 {
     component_count = 0;
@@ -114,8 +155,8 @@ static bool read_text_knot()
         complain("!no sequence open");
         return false;
     }
-    int n;
-    int got = fscanf(knot_sequence.input, "%d", &n);
+    long long count;
+    int got = scan_integer(knot_sequence.input, &count);
     if (got == EOF) {
         reached_end();
         return false;
@@ -125,11 +166,12 @@ static bool read_text_knot()
         knot_sequence.ended = 1;
         return false;
     }
-    if (n < 3 || n > bead_capacity) {
-        complain_d("!Unacceptable value of %d for number of vertices", n);
+    if (count < 3 || count > bead_capacity) {
+        complain_long("!Unacceptable value of %lld for number of vertices", count);
         knot_sequence.ended = 1;
         return false;
     }
+    const int n = (int)count;
     empty_link();
     for (int i = 0; i < n; ++i) {
         Vector &p = bead_positions[i];
@@ -144,7 +186,7 @@ static bool read_text_knot()
     return true;
 }
 
-static bool lattice_step(int code, Vector *step)
+static bool lattice_step(long long code, Vector *step)
 {
     static const Vector steps[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     if (code < 1 || code > 6)
@@ -162,12 +204,12 @@ static bool read_lattice_path_knot()
     if (knot_sequence.ended)
         return false;
     FILE *in = knot_sequence.input;
-    int start[3];
-    if (fscanf(in, "%d", &start[0]) != 1 || start[0] == LATTICE_PATH_END_OF_FILE) {
+    long long start[3];
+    if (scan_integer(in, &start[0]) != 1 || start[0] == LATTICE_PATH_END_OF_FILE) {
         reached_end();
         return false;
     }
-    if (fscanf(in, "%d%d", &start[1], &start[2]) != 2) {
+    if (scan_integer(in, &start[1]) != 1 || scan_integer(in, &start[2]) != 1) {
         complain("!end of file inside a lattice path knot");
         knot_sequence.ended = 1;
         return false;
@@ -176,8 +218,8 @@ static bool read_lattice_path_knot()
     int n = 0;
     bead_positions[n++] = Vector{(double)start[0], (double)start[1], (double)start[2]};
     for (;;) {
-        int code;
-        if (fscanf(in, "%d", &code) != 1) {
+        long long code;
+        if (scan_integer(in, &code) != 1) {
             complain("!end of file inside a lattice path knot");
             empty_link();
             knot_sequence.ended = 1;
@@ -186,7 +228,7 @@ static bool read_lattice_path_knot()
         if (code == LATTICE_PATH_END_OF_KNOT)
             break;
         if (code >= 7) {
-            complain_d("!absurd value of %d found for increment", code);
+            complain_long("!absurd value of %lld found for increment", code);
             empty_link();
             knot_sequence.ended = 1;
             return false;

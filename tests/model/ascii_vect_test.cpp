@@ -224,6 +224,42 @@ TEST_F(AsciiVect, VectFilesThatCannotBeReadAreRefused)
     EXPECT_DOUBLE_EQ(component_table[0].red, 3) << "the last colour line counts";
 }
 
+// Counts beyond an int (or whose size is beyond the free beads) are refused
+// with the number as the file gives it, never taken wrapped into range: a
+// polyline count of -2147483648 once negated into a size that passed the
+// capacity check and wrote past the bead arrays.
+TEST_F(AsciiVect, VectCountsBeyondTheirRangeAreRefusedAsTheFileGivesThem)
+{
+    std::string lines;
+    for (int i = 0; i < bead_capacity + 1000; ++i)
+        lines += "1 2 3\n";
+    const std::string triangle = "0 0 0\n1 0 0\n2 0 0\n";
+    struct Case {
+        std::string text;
+        std::string complaint;
+    };
+    const std::vector<Case> cases = {
+        {"VECT\n2 4 0\n-2147483648 4\n0\n" + lines, "ridiculous value of -2147483648 for number of vertices"},
+        {"VECT\n2 4 0\n4 2147483648\n0\n" + lines, "ridiculous value of 2147483648 for number of vertices"},
+        {"VECT\n1 4 0\n-4294967292\n0\n" + lines, "ridiculous value of -4294967292 for number of vertices"},
+        {"VECT\n1 3 0\n" + std::to_string(-bead_capacity - 1) + "\n0\n" + lines,
+         "ridiculous value of " + std::to_string(-bead_capacity - 1) + " for number of vertices"},
+        {"VECT\n4294967297 3 0\n3\n0\n" + triangle, "detestable value of 4294967297 for number of components"},
+        {"VECT\n1 4294967299 0\n3\n0\n" + triangle, "ridiculous value of 4294967299 for number of vertices"},
+        {"VECT\n1 3 4294967297\n3\n1\n" + triangle + "1 0 0 1\n",
+         "appalling value of 4294967297 for number of colours"},
+        {"VECT\n1 3 1\n3\n4294967297\n" + triangle + "1 0 0 1\n",
+         "hideous value of 4294967297 seen for number of colours"},
+    };
+    for (const Case &c : cases) {
+        write_file("big.vect", c.text);
+        EXPECT_EQ(load("big.vect"), 0) << c.complaint;
+        EXPECT_NE(output.find(" *** " + c.complaint + "\n"), std::string::npos) << c.complaint << "\n" << output;
+        EXPECT_EQ(bead_count, 0);
+        EXPECT_EQ(component_count, 0);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Writing
 // ---------------------------------------------------------------------------
@@ -308,6 +344,25 @@ TEST_F(AsciiVect, NewsudWritesLatticeLettersOrRefuses)
     saved("newsud", "big.news");
     EXPECT_NE(output.find(" *** knot not suitable for this output format\n"), std::string::npos) << output;
     EXPECT_FALSE(file_exists("big.news"));
+}
+
+// A move between components too long to count in letters (or an edge far
+// beyond a lattice step) is refused before it is rounded to an int.
+TEST_F(AsciiVect, NewsudRefusesMovesTooLongToCount)
+{
+    for (double far : {1e30, 3e9, -3e9}) {
+        fixture_empty_link();
+        fixture_add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
+        fixture_add_component({{far, 0, 0}, {far + 1, 0, 0}, {far + 1, 1, 0}, {far, 1, 0}}, true);
+        saved("newsud", "far.news");
+        EXPECT_NE(output.find(" *** knot not suitable for this output format\n"), std::string::npos) << far << output;
+        EXPECT_FALSE(file_exists("far.news")) << far;
+    }
+    fixture_empty_link();
+    fixture_add_component({{0, 0, 0}, {1e30, 0, 0}, {1e30, 1, 0}, {0, 1, 0}}, true);
+    saved("newsud", "edge.news");
+    EXPECT_NE(output.find(" *** knot not suitable for this output format\n"), std::string::npos) << output;
+    EXPECT_FALSE(file_exists("edge.news"));
 }
 
 TEST_F(AsciiVect, ListingsThatHaveReadersRoundTrip)

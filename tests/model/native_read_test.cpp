@@ -375,3 +375,38 @@ TEST_F(NativeRead, CombiningShiftsTangleHolderBeadsByTheBeadsPresent)
     EXPECT_EQ(tangle_holder_table[0].beads[1], 5);
     EXPECT_EQ(fixture_check_invariants(), "");
 }
+
+// A bead number is checked as the file gives it: negating INT_MIN, or
+// shifting INT_MAX by the beads a combining load found, overflowed before
+// the check.  The complaint names the bead the number would have meant.
+TEST_F(NativeRead, TangleHolderBeadNumbersAtTheEndsOfTheIntegerRangeAreRefused)
+{
+    struct Case {
+        int32_t bead;
+        bool combine;
+        const char *named;
+    };
+    const Case cases[] = {
+        {INT32_MIN, false, "2147483648"},
+        {INT32_MAX, false, "2147483647"},
+        {INT32_MAX, true, "2147483651"},
+        {-INT32_MAX, true, "2147483651"},
+        {2, true, "6"},
+    };
+    for (const Case &c : cases) {
+        fixture_empty_link();
+        if (c.combine)
+            fixture_square();
+        NativeBytes f;
+        f.header().tag("comp").section("LOCF", NativeBytes().f32(1).f32(2).f32(3).f32(4).f32(5).f32(6));
+        f.section("THOL", NativeBytes().i32(0).i32(c.bead).i32(1).i32(0)).end();
+        write_file("t.k", f.str());
+        EXPECT_EQ(load("t.k", c.combine ? "combine" : nullptr), 1) << output;
+        EXPECT_NE(output.find(std::string(" *** bead number (") + c.named +
+                              ") of a tangle holder is not in the link, skipping THOL section\n"),
+                  std::string::npos)
+            << c.bead << "\n" << output;
+        EXPECT_EQ(tangle_holder_count, 0);
+        EXPECT_EQ(bead_count, c.combine ? 6 : 2);
+    }
+}

@@ -188,3 +188,50 @@ TEST_F(NativeWrite, SavingNeverWritesTwist)
     run("save t.k");
     EXPECT_EQ(tags_of(split_sections(read_file("t.k"))), "comp Attr LOCF endf");
 }
+
+// The integer encodings refuse coordinates they cannot hold (beyond 32 bits
+// for LOCI; spans beyond the largest double, or not numbers, for LOCS and
+// LOCC) instead of converting them out of range: nothing is written and the
+// old file stays.  The float encodings take such links.
+TEST_F(NativeWrite, CoordinatesAnIntegerEncodingCannotHoldRefuseTheSave)
+{
+    struct Case {
+        std::vector<Vector> beads;
+        const char *word;
+        const char *tag;
+    };
+    const double huge = 1e308;
+    const std::vector<Case> cases = {
+        {{{0, 0, 0}, {1e30, 0, 0}, {1e30, 1, 0}}, "LOCI", "LOCI"},
+        {{{0, 0, 0}, {0, -3e9, 0}, {0, 1, 0}}, "LOCI", "LOCI"},
+        {{{0, 0, 0}, {0, 0, NAN}, {0, 1, 0}}, "LOCI", "LOCI"},
+        {{{huge, 0, 0}, {-huge, 0, 0}, {0, 1, 0}}, "short", "LOCS"},
+        {{{huge, 0, 0}, {-huge, 0, 0}, {0, 1, 0}}, "char", "LOCC"},
+    };
+    for (const Case &c : cases) {
+        fixture_empty_link();
+        fixture_add_component(c.beads, true);
+        write_file("keep.k", "old contents");
+        std::string line = std::string("save keep.k ") + c.word;
+        run(line.c_str());
+        EXPECT_NE(output.find(std::string(" *** coordinates of component 0 are too large for `") + c.tag +
+                              "', nothing saved (save as float or double)\n"),
+                  std::string::npos)
+            << c.tag << output;
+        EXPECT_EQ(output.find("link saved"), std::string::npos) << output;
+        EXPECT_EQ(read_file("keep.k"), "old contents") << c.tag;
+        EXPECT_EQ(folder_files(), std::vector<std::string>{"keep.k"}) << c.tag;
+    }
+
+    fixture_empty_link();
+    fixture_add_component({{0, 0, 0}, {1e30, 0, 0}, {1e30, 1, 0}}, true);
+    for (const char *word : {"double", "float", "short", "char"}) {
+        std::string line = std::string("save far.k ") + word;
+        run(line.c_str());
+        EXPECT_NE(output.find("link saved to `far.k'\n"), std::string::npos) << word << output;
+    }
+    run("save far.k double");
+    fixture_empty_link();
+    ASSERT_EQ(load("far.k"), 1) << output;
+    EXPECT_DOUBLE_EQ(bead_positions[1].x, 1e30);
+}

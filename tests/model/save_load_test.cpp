@@ -4,7 +4,9 @@
 // kept), and the loader's names, mirroring and hand-offs.
 #include "model/link_files_fixture.h"
 
+#include <fcntl.h>
 #include <regex>
+#include <sys/sysmacros.h>
 
 #include "model/link.h"
 #include "model/sequence.h"
@@ -88,6 +90,95 @@ TEST_F(SaveLoad, SavingOverAFileKeepsItsPermissionsAndWritesThroughLinks)
     ASSERT_EQ(stat("real.k", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(read_file("real.k").substr(0, 12), "Quorvane 1.0");
+}
+
+// An existing name that is not a regular file is written itself, never
+// replaced by a new file: a FIFO gets the link and stays a FIFO, and a save
+// that its writer refuses sends it nothing.
+TEST_F(SaveLoad, SavingOntoAFifoWritesIntoIt)
+{
+    ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
+    auto save_and_read = [&](const char *line) {
+        int reader = open("pipe.txt", O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(reader, 0);
+        run(line);
+        std::string got;
+        char buffer[4096];
+        ssize_t n;
+        while (reader >= 0 && (n = read(reader, buffer, sizeof buffer)) > 0)
+            got.append(buffer, (size_t)n);
+        if (reader >= 0)
+            close(reader);
+        return got;
+    };
+    fixture_square();
+    EXPECT_EQ(save_and_read("save pipe.txt"), "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n");
+    EXPECT_NE(output.find("link saved to `pipe.txt' as plain text\n"), std::string::npos) << output;
+    fixture_open_chain(3);
+    EXPECT_EQ(save_and_read("save pipe.txt oneline"), "");
+    EXPECT_NE(output.find(" *** must be a one component knot\n"), std::string::npos) << output;
+    struct stat st;
+    ASSERT_EQ(lstat("pipe.txt", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO stays a FIFO";
+    EXPECT_EQ(folder_files(), std::vector<std::string>{"pipe.txt"});
+}
+
+// A device is written itself too, and a write error (a full device) fails
+// the save with a complaint instead of reporting it saved.
+TEST_F(SaveLoad, SavingOntoAFullDeviceFailsAndKeepsTheDevice)
+{
+    // A node of the full device in the test's own folder where one can be
+    // made; otherwise a link to the system's.
+    if (mknod("full.k", S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        if (geteuid() == 0)
+            GTEST_SKIP() << "no device node can be made here";
+        ASSERT_EQ(symlink("/dev/full", "full.k"), 0);
+    }
+    fixture_square();
+    run("save full.k");
+    EXPECT_EQ(output, " *** error writing file `full.k'\n");
+    {
+        OutputCapture quiet;
+        EXPECT_EQ(write_knot_file("full.k", 1), 0);
+    }
+    struct stat st;
+    ASSERT_EQ(stat("full.k", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device stays a device";
+    EXPECT_EQ(folder_files(), std::vector<std::string>{"full.k"});
+}
+
+// The temporary file is made new (O_EXCL) under a random name: a link
+// planted under the predictable name a save once used is not written
+// through, and nothing of the save is left beside the target.
+TEST_F(SaveLoad, ALinkPlantedBesideTheTargetIsNotWrittenThrough)
+{
+    fixture_square();
+    write_file("victim", "precious");
+    const std::string planted = "k.k.~qvsave" + std::to_string(getpid());
+    ASSERT_EQ(symlink("victim", planted.c_str()), 0);
+    run("save k.k");
+    run("save k.k");
+    EXPECT_EQ(read_file("victim"), "precious");
+    struct stat st;
+    ASSERT_EQ(lstat("k.k", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(read_file("k.k").substr(0, 12), "Quorvane 1.0");
+    ASSERT_EQ(lstat(planted.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(folder_files().size(), 3u);
+}
+
+// A new file gets the permissions the umask leaves, as a file the program
+// simply created would.
+TEST_F(SaveLoad, ANewFileGetsThePermissionsTheUmaskLeaves)
+{
+    fixture_square();
+    mode_t old = umask(027);
+    run("save new.k");
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat("new.k", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(SaveLoad, ASaveGoesWhereTheSearchPutsItsFile)

@@ -155,3 +155,25 @@ TEST_F(Sequences, ANativeSequenceOfDamagedDataEnds)
     EXPECT_EQ(bead_count, 0);
     EXPECT_EQ(sequence_is_ended(), 1);
 }
+
+// Numbers too large for an int are seen as they are, not wrapped: a count
+// of 4294967299 once read as 3, and an increment of 4294967297 as 1.
+TEST_F(Sequences, NumbersBeyondAnIntAreRefusedNotWrapped)
+{
+    // The '.' within the first twelve bytes makes it a 3-D text sequence.
+    write_file("3d.txt", "4294967299\n.5 0 0\n1 0 0\n1 1 0\n");
+    run("sequence open 3d.txt");
+    EXPECT_EQ(output, "Sequence `3d.txt' opened as 3D sequence\n"
+                      " *** Unacceptable value of 4294967299 for number of vertices\n");
+    EXPECT_EQ(bead_count, 0);
+
+    write_file("big.vesk", "Vesk\n0 0 0 1 4294967297 -111\n-999\n");
+    run("sequence open big.vesk");
+    EXPECT_NE(output.find(" *** absurd value of 4294967297 found for increment\n"), std::string::npos) << output;
+    EXPECT_EQ(bead_count, 0);
+    write_file("big.vesk", "Vesk\n0 0 0 1 3 -4294967185 2 4 -111\n-999\n");
+    run("sequence open big.vesk");
+    EXPECT_NE(output.find("Knot #1 loaded with 5 vertices\n"), std::string::npos)
+        << "a large negative number is skipped, not taken for the end of the knot\n"
+        << output;
+}
