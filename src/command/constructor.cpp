@@ -105,6 +105,7 @@ struct ConstructorProcess {
 static int constructor_start(const std::string &program, const std::vector<std::string> &arguments,
                              ConstructorProcess &process)
 {
+    process_starting(program.c_str());
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &a : arguments)
@@ -121,7 +122,6 @@ static int constructor_start(const std::string &program, const std::vector<std::
         return 0;
     }
     fflush(nullptr);
-    process_starting(program.c_str());
     pid_t pid = fork();
     if (pid < 0) {
         close(out[0]), close(out[1]), close(status[0]), close(status[1]);

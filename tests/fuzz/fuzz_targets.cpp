@@ -1,6 +1,7 @@
 // The fuzz targets' entry functions (see fuzz_targets.h).
 #include "fuzz/fuzz_targets.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +120,9 @@ void start_program()
     process_exit_hook = exit_hook;
     process_start_hook = start_hook;
 
+    // Smaller link storage than the program's, made before start-up
+    // would make its own, so that every measure of a link stays quick.
+    allocate_beads(FUZZ_BEAD_CAPACITY, 1);
     char *argv[] = {const_cast<char *>("quorvane"), const_cast<char *>("-nographics"),
                     const_cast<char *>("-securely"), nullptr};
     file_guard_arm(true);
@@ -306,42 +310,40 @@ bool starts_with_direction_letters(const uint8_t *data, size_t size)
     return true;
 }
 
-void native_file(const uint8_t *data, size_t size)
-{
-    if (!starts_native(data, size))
-        return;
-    write_input("input.qkf", data, size);
-    load_knot_file("input.qkf", "", 1);
-    load_knot_file("combine", "input.qkf", 2);
-}
-
-void ascii_file(const uint8_t *data, size_t size)
-{
-    if (starts_native(data, size) || starts_with_direction_letters(data, size))
-        return;
-    write_input("input.txt", data, size);
-    load_knot_file("input.txt", "", 1);
-}
-
-void sequence_file(const uint8_t *data, size_t size)
-{
-    write_input("input.seq", data, size);
-    sequence_open("input.seq");
-    for (int k = 1; k < SEQUENCE_STEPS && knot_sequence.input && !sequence_is_ended(); ++k)
-        sequence_next();
-    if (knot_sequence.input)
-        sequence_close();
-}
-
-// Commands that do nothing but take time: a relaxation (`go`, `ago`,
-// `rmsgo`; `go forever` never ends without graphics), a busy wait (`nap`,
-// `pause`, which shares its handler) and a loop until a condition holds
-// (`until`).  An input that
+// Commands that do nothing but take time or memory: a relaxation (`go`,
+// `ago`, `rmsgo`; `go forever` never ends without graphics), a busy wait
+// (`nap`, and `pause`, which shares its handler), a loop until a condition
+// holds (`until`) and a larger link storage (`allocate`).  An input that
 // would run one is skipped: the fuzzer learns nothing from it and would
 // stall.  So is one whose repetitions (`#N ...`) multiply to more than
-// REPEAT_BUDGET runs.
-const char *const slow_commands[] = {"go", "ago", "rmsgo", "nap", "until"};
+// REPEAT_BUDGET runs.  A relaxation of a few steps is quick and stays:
+// `go` or `ago` alone (one step) or with a plain count up to RELAX_BUDGET.
+const char *const slow_commands[] = {"go", "ago", "rmsgo", "nap", "until", "allocate"};
+const char *const relaxations[] = {"go", "ago"};
 constexpr double REPEAT_BUDGET = 1000;
+constexpr int RELAX_BUDGET = 100;
+
+bool is_command_end(const std::string &text, size_t i)
+{
+    return i >= text.size() || strchr("\r\n;\"{}%", text[i]) || text[i] == '\0';
+}
+
+// Whether the relaxation whose command word ends at `i` is a short one.
+bool is_short_relaxation(const std::string &text, size_t i)
+{
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (is_command_end(text, i))
+        return true;
+    size_t digits = i;
+    while (digits < text.size() && isdigit((unsigned char)text[digits]))
+        ++digits;
+    if (digits == i || digits - i > 3 || atoi(text.c_str() + i) > RELAX_BUDGET)
+        return false;
+    while (digits < text.size() && text[digits] == ' ')
+        ++digits;
+    return is_command_end(text, digits);
+}
 
 // Whether a command word or a repetition that the executor may reach is a
 // slow one.  Command words are looked for where a command line can start:
@@ -386,13 +388,48 @@ bool runs_slow_commands(const uint8_t *data, size_t size)
         while (end < text.size() && !strchr(" \t\r\n;\"{}%", text[end]) && text[end] != '\0')
             ++end;
         std::string word = text.substr(i, end - i);
-        if (const CommandEntry *entry = find_command(word.c_str()))
+        if (const CommandEntry *entry = find_command(word.c_str())) {
+            bool short_relaxation = false;
+            for (const char *relax : relaxations)
+                if (entry->handler == find_command(relax)->handler && is_short_relaxation(text, end))
+                    short_relaxation = true;
             for (const char *slow : slow_commands)
-                if (entry->handler == find_command(slow)->handler)
+                if (entry->handler == find_command(slow)->handler && !short_relaxation)
                     return true;
+        }
         i = end;
     }
     return false;
+}
+
+void native_file(const uint8_t *data, size_t size)
+{
+    // COMM sections run command lines.
+    if (!starts_native(data, size) || runs_slow_commands(data, size))
+        return;
+    write_input("input.qkf", data, size);
+    load_knot_file("input.qkf", "", 1);
+    load_knot_file("combine", "input.qkf", 2);
+}
+
+void ascii_file(const uint8_t *data, size_t size)
+{
+    if (starts_native(data, size) || starts_with_direction_letters(data, size))
+        return;
+    write_input("input.txt", data, size);
+    load_knot_file("input.txt", "", 1);
+}
+
+void sequence_file(const uint8_t *data, size_t size)
+{
+    if (runs_slow_commands(data, size))
+        return;
+    write_input("input.seq", data, size);
+    sequence_open("input.seq");
+    for (int k = 1; k < SEQUENCE_STEPS && knot_sequence.input && !sequence_is_ended(); ++k)
+        sequence_next();
+    if (knot_sequence.input)
+        sequence_close();
 }
 
 void command_lines(const uint8_t *data, size_t size)

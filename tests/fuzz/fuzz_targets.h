@@ -11,12 +11,14 @@
 //                   its end (at most SEQUENCE_STEPS knots), closed
 //   command_lines   the input as standard input: one command line a line,
 //                   in pieces of at most 547 characters, as the input loop
-//                   reads them, until a line asks to stop; an input that
-//                   would only take long (a relaxation, a busy wait, an
-//                   `until` loop, many repetitions) is skipped
+//                   reads them, until a line asks to stop
+//
+// An input that would run a command that only takes long (a relaxation, a
+// busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
+// skipped, in a COMM section of a native file too.
 //
 // The first entry call starts the program as `quorvane -nographics
-// -securely` would start, in a scratch folder of its own under /tmp that
+// -securely` would start (with FUZZ_BEAD_CAPACITY beads), in a scratch folder of its own under /tmp that
 // is both HOME and the current folder.  Before each input the entry puts
 // back what inputs change (the link, the settings, the switches, the
 // search lists, aliases, snapshots, open files, the current folder) and
@@ -39,6 +41,9 @@
 
 // Knots that the sequence target steps through at most.
 constexpr int SEQUENCE_STEPS = 8;
+// Beads the link storage holds at the start (the program's is 6000): the
+// crossings of a 6000-bead torus knot take minutes to find.
+constexpr int FUZZ_BEAD_CAPACITY = 1000;
 
 int fuzz_native_file(const uint8_t *data, size_t size);
 int fuzz_ascii_file(const uint8_t *data, size_t size);
