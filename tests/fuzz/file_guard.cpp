@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 extern "C" {
 FILE *__real_fopen(const char *path, const char *mode);
+int __real_fclose(FILE *stream);
 int __real_open(const char *path, int flags, ...);
 int __real_rename(const char *from, const char *to);
 int __real_unlink(const char *path);
@@ -27,6 +29,8 @@ char *__real_mkdtemp(char *pattern);
 static bool guard_armed = false;
 static long refusals = 0;
 static std::vector<std::string> allowed_folders;
+// Streams opened while armed and not closed yet.
+static std::set<FILE *> open_streams;
 
 void file_guard_allow(const std::string &folder)
 {
@@ -45,6 +49,14 @@ void file_guard_arm(bool armed)
 long file_guard_refusals()
 {
     return refusals;
+}
+
+void file_guard_close_streams()
+{
+    std::vector<FILE *> streams(open_streams.begin(), open_streams.end());
+    open_streams.clear();
+    for (FILE *f : streams)
+        __real_fclose(f);
 }
 
 // The folder a relative name is taken from.
@@ -102,7 +114,16 @@ FILE *__wrap_fopen(const char *path, const char *mode)
 {
     if (mode && strpbrk(mode, "wa+") && refused(path))
         return nullptr;
-    return __real_fopen(path, mode);
+    FILE *f = __real_fopen(path, mode);
+    if (f && guard_armed)
+        open_streams.insert(f);
+    return f;
+}
+
+int __wrap_fclose(FILE *stream)
+{
+    open_streams.erase(stream);
+    return __real_fclose(stream);
 }
 
 int __wrap_open(const char *path, int flags, ...)

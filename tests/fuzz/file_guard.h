@@ -13,6 +13,9 @@
 //   rename  (both names)                        O_TRUNC or O_APPEND)
 //   unlink, unlinkat, mkdir, rmdir, mkdtemp
 //
+// It also keeps the streams that fopen opened while armed, until fclose
+// (also wrapped) closes them.
+//
 // Names are made absolute against the current folder (or the folder of the
 // descriptor of unlinkat) and cleaned of "." and ".." before the test; the
 // program makes no symbolic links, so this needs no look-up.
@@ -26,3 +29,7 @@ void file_guard_allow(const std::string &folder);
 void file_guard_arm(bool armed);
 // How many calls were refused since the process started.
 long file_guard_refusals();
+// Closes every stream opened by fopen while the guard was armed and not
+// closed since, as the end of the process would: for a harness that goes
+// on after catching the program's exit.
+void file_guard_close_streams();

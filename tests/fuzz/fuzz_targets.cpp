@@ -122,7 +122,12 @@ void start_program()
 
     // Smaller link storage than the program's, made before start-up
     // would make its own, so that every measure of a link stays quick.
-    allocate_beads(FUZZ_BEAD_CAPACITY, 1);
+    // Where the storage exists already (the unit tests make it), only its
+    // capacity is lowered: the larger arrays leave room unused.
+    if (bead_capacity == 0)
+        allocate_beads(FUZZ_BEAD_CAPACITY, 1);
+    else if (bead_capacity > FUZZ_BEAD_CAPACITY)
+        bead_capacity = FUZZ_BEAD_CAPACITY;
     char *argv[] = {const_cast<char *>("quorvane"), const_cast<char *>("-nographics"),
                     const_cast<char *>("-securely"), nullptr};
     file_guard_arm(true);
@@ -157,16 +162,10 @@ void clear_search_lists()
     replace_string(&temporary_location, nullptr);
 }
 
-// Puts back what an input may have changed.
-void reset_program()
+// Closes the files that the program keeps open from one command to the
+// next, and forgets them.
+void close_program_files()
 {
-    if (chdir(work_folder.c_str()) != 0)
-        abort();
-    remove_entries(work_folder, {});
-    if (preferences_folder)
-        remove_entries(preferences_folder, preferences_at_start);
-
-    // Open files.
     close_stream(knot_sequence.input);
     close_stream(knot_sequence.output);
     replace_string(&knot_sequence.name, nullptr);
@@ -180,6 +179,18 @@ void reset_program()
     echo_file = nullptr;
     data_recording = 0;
     close_data_file();
+}
+
+// Puts back what an input may have changed.
+void reset_program()
+{
+    if (chdir(work_folder.c_str()) != 0)
+        abort();
+    remove_entries(work_folder, {});
+    if (preferences_folder)
+        remove_entries(preferences_folder, preferences_at_start);
+
+    close_program_files();
 
     // The link and what belongs to it.  The storage only grows: what an
     // `allocate` added stays.
@@ -194,6 +205,7 @@ void reset_program()
     rational_fraction = {0, 0};
     replace_string(&last_loaded_file, nullptr);
     snapshot_clear_all();
+    history_state.retrieving = 0;
     history_state.enabled = 1;
     while (history_state.tail)
         history_delete_last("last");
@@ -274,7 +286,12 @@ int run_input(void (*body)(const uint8_t *, size_t), const uint8_t *data, size_t
     try {
         body(data, size);
     } catch (const ProgramExit &) {
-        // The input ended the program; the next input starts from the reset.
+        // The input ended the program.  The end of the process would have
+        // closed the files it left open: the program's own files first
+        // (they are forgotten with them), then whatever stream the frames
+        // that the exit left still held.
+        close_program_files();
+        file_guard_close_streams();
     }
     file_guard_arm(false);
     if (caller_folder >= 0) {
