@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "command/command.h"
 #include "command/command_table.h"
@@ -88,6 +89,53 @@ void remove_entries(const std::string &folder, const std::set<std::string> &keep
         }
 }
 
+// The search lists as start-up made them, folder by folder.
+struct SearchLists {
+    std::vector<std::string> read, write, x;
+};
+SearchLists lists_at_start;
+
+std::vector<std::string> folders_of(const SearchPathNode *node)
+{
+    std::vector<std::string> folders;
+    for (; node; node = node->next)
+        folders.push_back(node->folder ? node->folder : "");
+    return folders;
+}
+
+SearchLists current_search_lists()
+{
+    return {folders_of(read_search_list), folders_of(write_search_list), folders_of(x_search_list)};
+}
+
+void rebuild_list(SearchPathNode **list, const std::vector<std::string> &folders)
+{
+    while (SearchPathNode *node = *list) {
+        *list = node->next;
+        free(node->folder);
+        delete node;
+    }
+    for (auto f = folders.rbegin(); f != folders.rend(); ++f) {
+        SearchPathNode *node = new SearchPathNode{nullptr, *list};
+        replace_string(&node->folder, f->c_str());
+        *list = node;
+    }
+}
+
+// Puts the search lists back as start-up made them (when a `path` command
+// changed them) and forgets a temporary location.
+void restore_search_lists()
+{
+    SearchLists now = current_search_lists();
+    if (now.read != lists_at_start.read)
+        rebuild_list(&read_search_list, lists_at_start.read);
+    if (now.write != lists_at_start.write)
+        rebuild_list(&write_search_list, lists_at_start.write);
+    if (now.x != lists_at_start.x)
+        rebuild_list(&x_search_list, lists_at_start.x);
+    replace_string(&temporary_location, nullptr);
+}
+
 // The program's start as `quorvane -nographics -securely`, once.
 void start_program()
 {
@@ -142,6 +190,17 @@ void start_program()
     replace_string(&scratch_dir, work_folder.c_str());
     if (preferences_folder)
         preferences_at_start = folder_entries(preferences_folder);
+    lists_at_start = current_search_lists();
+    // Standard output to /dev/null from now on (unless QV_FUZZ_OUTPUT is
+    // set, to see what an input does).
+    if (!getenv("QV_FUZZ_OUTPUT")) {
+        fflush(stdout);
+        int null_fd = open("/dev/null", O_WRONLY);
+        if (null_fd >= 0) {
+            dup2(null_fd, 1);
+            close(null_fd);
+        }
+    }
 }
 
 void close_stream(FILE *&stream)
@@ -149,17 +208,6 @@ void close_stream(FILE *&stream)
     if (stream)
         fclose(stream);
     stream = nullptr;
-}
-
-void clear_search_lists()
-{
-    for (SearchPathNode **list : {&read_search_list, &write_search_list, &x_search_list})
-        while (SearchPathNode *node = *list) {
-            *list = node->next;
-            free(node->folder);
-            delete node;
-        }
-    replace_string(&temporary_location, nullptr);
 }
 
 // Closes the files that the program keeps open from one command to the
@@ -215,9 +263,8 @@ void reset_program()
     replace_string(&until_loop_command, nullptr);
     until_reset();
     keyboard_reset();
-    clear_search_lists();
+    restore_search_lists();
     reset_parameters();
-    find_resource_dir();
     replace_string(&scratch_dir, work_folder.c_str());
     knot_drawing_mode = DRAW_SMOOTH;
     set_drawing_function("nothing");
@@ -240,38 +287,6 @@ void reset_program()
     new_command();
 }
 
-// Standard output to /dev/null while an input runs (unless QV_FUZZ_OUTPUT
-// is set, to see what an input does).
-class QuietOutput {
-  public:
-    QuietOutput()
-    {
-        saved_ = -1;
-        if (getenv("QV_FUZZ_OUTPUT"))
-            return;
-        fflush(stdout);
-        saved_ = dup(1);
-        int null_fd = open("/dev/null", O_WRONLY);
-        if (null_fd >= 0) {
-            dup2(null_fd, 1);
-            close(null_fd);
-        }
-    }
-    ~QuietOutput()
-    {
-        fflush(stdout);
-        if (saved_ >= 0) {
-            dup2(saved_, 1);
-            close(saved_);
-        }
-    }
-    QuietOutput(const QuietOutput &) = delete;
-    QuietOutput &operator=(const QuietOutput &) = delete;
-
-  private:
-    int saved_;
-};
-
 // Runs the body on the input with the program started, reset, quiet and
 // guarded.
 int run_input(void (*body)(const uint8_t *, size_t), const uint8_t *data, size_t size)
@@ -279,7 +294,6 @@ int run_input(void (*body)(const uint8_t *, size_t), const uint8_t *data, size_t
     // The caller's current folder comes back afterwards: the fuzzing
     // engine names its files relative to it.
     int caller_folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QuietOutput quiet;
     start_program();
     file_guard_arm(true);
     reset_program();

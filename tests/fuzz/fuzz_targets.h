@@ -23,8 +23,8 @@
 // back what inputs change (the link, the settings, the switches, the
 // search lists, aliases, snapshots, open files, the current folder) and
 // removes the files that earlier inputs made, so an input behaves the
-// same whatever ran before it.  While an input runs:
-//   - standard output goes to /dev/null (unless QV_FUZZ_OUTPUT is set);
+// same whatever ran before it.  From the start standard output goes to
+// /dev/null (unless QV_FUZZ_OUTPUT is set).  While an input runs:
 //   - the file-system guard (file_guard.h) refuses every write outside
 //     the scratch folder (and the fuzzing engine's artifact folder);
 //   - an end of the program (`quit force`, a panic, an error under `duc`)
