@@ -265,9 +265,9 @@ void torus_pair_by_index(int index, int *p, int *q)
 
 // Beads per component with the automatic count armed (auto 1, or 2 for at
 // least N-torus).
-static int automatic_bead_count(int p, int q, int armed)
+static long long automatic_bead_count(int p, int q, int armed)
 {
-    int m = (3 * p > 3 * q ? 3 * p : 3 * q) + p + q + 10;
+    long long m = 3LL * (p > q ? p : q) + p + q + 10;
     if (armed >= 2 && sv::N_torus > m)
         m = sv::N_torus;
     return m;
@@ -329,17 +329,17 @@ void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, doubl
         return;
     }
     int g = gcd(p, q);
-    int m = armed ? automatic_bead_count(p, q, armed) : nbeads / g;
-    if (m < 3) {
+    long long per_component = armed ? automatic_bead_count(p, q, armed) : nbeads / g;
+    if (per_component < 3) {
         complain("!less than 3 beads per component");
         return;
     }
-    long long total = (long long)m * g;
-    if (total > INT_MAX / 2) {
+    if (per_component > INT_MAX / 2 || per_component * g > INT_MAX / 2) {
         complain_d("!too many beads (%d) to make construction", INT_MAX);
         return;
     }
-    int n = (int)total;
+    int m = (int)per_component;
+    int n = m * g;
     if (!check_room_for_construction(n, g, sv::new_))
         return;
     if (sv::new_)

@@ -106,6 +106,17 @@ TEST(Torus, TorusKnotsAndLinks)
     EXPECT_EQ(component_count, 1);
 }
 
+TEST(Torus, AutomaticBeadCountsOfHugeKnotsAreRefused)
+{
+    // The automatic count (3 max(p, q) + p + q + 10 a component) of these
+    // is beyond an int.
+    for (const char *line : {"torus 2090209000 3 0", "torus 3 -1026405035 -1", "torus 1000000000 1000000000 0"}) {
+        fixture_empty_link();
+        EXPECT_EQ(run_command(line), " *** too many beads (2147483647) to make construction\n") << line;
+        EXPECT_EQ(bead_count, 0) << line;
+    }
+}
+
 TEST(Torus, EnumerationByCrossingNumber)
 {
     const int expected[][2] = {{1, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5},  {2, 6},  {3, 3},  {2, 7},
