@@ -1,6 +1,7 @@
 // Circles, Hopf fibres and torus knots (conventions in torus.h).
 #include "construct/torus.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -273,6 +274,14 @@ static long long automatic_bead_count(int p, int q, int armed)
     return m;
 }
 
+// The second number of a torus knot whose first is P, when none is given:
+// from P up to 3P, the end kept within the int range.
+static int random_torus_partner(int P)
+{
+    long long end = std::clamp(3LL * P + 1, (long long)INT_MIN, (long long)INT_MAX);
+    return rand_integer(P, (int)end);
+}
+
 void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, double R, double d, double phi,
                    double rot)
 {
@@ -287,7 +296,7 @@ void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, doubl
     if (nargs < 1)
         P = rand_integer(2, 9);
     if (nargs < 2)
-        Q = rand_integer(P, 3 * P + 1);
+        Q = random_torus_partner(P);
     if (nargs < 3)
         nbeads = sv::N_torus;
     if (nargs < 4)
@@ -320,7 +329,7 @@ void torus_command(const char *word1, int P, int Q, int nbeads, int nargs, doubl
         if (P == 0)
             P = rand_integer(2, 9);
         if (Q == 0)
-            Q = rand_integer(P, 3 * P + 1);
+            Q = random_torus_partner(P);
         s = (P < 0) != (Q < 0) ? -1 : 1;
     }
     int p = P == INT_MIN ? 0 : abs(P), q = Q == INT_MIN ? 0 : abs(Q);

@@ -106,6 +106,21 @@ TEST(Torus, TorusKnotsAndLinks)
     EXPECT_EQ(component_count, 1);
 }
 
+TEST(Torus, TheRandomSecondNumberOfAHugeKnotIsNotBelowTheFirst)
+{
+    // Q is drawn from P up to 3P, which is beyond an int here.
+    for (int k = 0; k < 10; ++k) {
+        fixture_empty_link();
+        run_command("torus 2000000000");
+        if (!link_name)
+            continue;
+        long long p = 0, q = 0;
+        ASSERT_EQ(sscanf(link_name, "%*[^(](%lld, %lld)", &p, &q), 2) << link_name;
+        EXPECT_EQ(p, 2000000000);
+        EXPECT_GE(q, p) << link_name;
+    }
+}
+
 TEST(Torus, AutomaticBeadCountsOfHugeKnotsAreRefused)
 {
     // The automatic count (3 max(p, q) + p + q + 10 a component) of these
