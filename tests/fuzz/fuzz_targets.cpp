@@ -409,8 +409,20 @@ bool runs_slow_commands(const uint8_t *data, size_t size)
                 repeats *= count;
             if (repeats > REPEAT_BUDGET)
                 return true;
+            // The command starts one character after the end of the count
+            // word, which the word scanner finds (a quoted word ends at a
+            // quote, another at a blank).
             ++i;
-            while (i < text.size() && strchr(" \t+-0123456789", text[i]))
+            while (i < text.size() && text[i] == ' ')
+                ++i;
+            char end = ' ';
+            if (i < text.size() && text[i] == '"') {
+                end = '"';
+                ++i;
+            }
+            while (i < text.size() && text[i] != end && text[i] != '\n' && text[i] != '\0')
+                ++i;
+            if (i < text.size() && text[i] == end)
                 ++i;
             command_position = true;
             continue;
