@@ -1,6 +1,7 @@
 // The fuzz targets' entry functions (see fuzz_targets.h).
 #include "fuzz/fuzz_targets.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,7 @@ std::string scratch_root;     // /tmp/qv-fuzz-XXXXXX
 std::string work_folder;      // the current folder of every input
 std::string home_folder;      // HOME
 std::set<std::string> preferences_at_start;
+int components_at_start = 0;
 
 [[noreturn]] void exit_hook(int status)
 {
@@ -174,8 +176,7 @@ void start_program()
     // capacity is lowered: the larger arrays leave room unused.
     if (bead_capacity == 0)
         allocate_beads(FUZZ_BEAD_CAPACITY, 1);
-    else if (bead_capacity > FUZZ_BEAD_CAPACITY)
-        bead_capacity = FUZZ_BEAD_CAPACITY;
+    bead_capacity = std::min(bead_capacity, FUZZ_BEAD_CAPACITY);
     char *argv[] = {const_cast<char *>("quorvane"), const_cast<char *>("-nographics"),
                     const_cast<char *>("-securely"), nullptr};
     file_guard_arm(true);
@@ -191,6 +192,7 @@ void start_program()
     if (preferences_folder)
         preferences_at_start = folder_entries(preferences_folder);
     lists_at_start = current_search_lists();
+    components_at_start = component_capacity;
     // Standard output to /dev/null from now on (unless QV_FUZZ_OUTPUT is
     // set, to see what an input does).
     if (!getenv("QV_FUZZ_OUTPUT")) {
@@ -240,9 +242,12 @@ void reset_program()
 
     close_program_files();
 
-    // The link and what belongs to it.  The storage only grows: what an
-    // `allocate` added stays.
+    // The link and what belongs to it.  The storage only grows (a
+    // construction grows it as it needs): its capacity goes back to that of
+    // the start, and the larger arrays leave room unused.
     component_count = bead_count = 0;
+    bead_capacity = std::min(bead_capacity, FUZZ_BEAD_CAPACITY);
+    component_capacity = std::min(component_capacity, components_at_start);
     cluster_count = 0;
     tangle_holder_count = 0;
     load_bead_offset = 0;

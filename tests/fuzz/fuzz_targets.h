@@ -20,8 +20,9 @@
 // The first entry call starts the program as `quorvane -nographics
 // -securely` would start (with FUZZ_BEAD_CAPACITY beads), in a scratch folder of its own under /tmp that
 // is both HOME and the current folder.  Before each input the entry puts
-// back what inputs change (the link, the settings, the switches, the
-// search lists, aliases, snapshots, open files, the current folder) and
+// back what inputs change (the link and the capacity of its storage, the
+// settings, the switches, the search lists, aliases, snapshots, open
+// files, the current folder) and
 // removes the files that earlier inputs made, so an input behaves the
 // same whatever ran before it.  From the start standard output goes to
 // /dev/null (unless QV_FUZZ_OUTPUT is set).  While an input runs:
