@@ -450,10 +450,28 @@ bool runs_slow_commands(const uint8_t *data, size_t size)
     return false;
 }
 
+// Whether a COMM section that the native reader may meet would run a slow
+// command.  Its line starts right after the tag and the length, wherever
+// the tag stands; a script that a line reads (the input file itself, say)
+// is screened by runs_slow_commands as a whole.
+bool comm_runs_slow_commands(const uint8_t *data, size_t size)
+{
+    for (size_t at = 0; at + 8 <= size; ++at) {
+        if (memcmp(data + at, "COMM", 4) != 0)
+            continue;
+        uint32_t length = (uint32_t)data[at + 4] << 24 | (uint32_t)data[at + 5] << 16 |
+                          (uint32_t)data[at + 6] << 8 | data[at + 7];
+        size_t available = size - (at + 8);
+        if (runs_slow_commands(data + at + 8, length < available ? length : available))
+            return true;
+    }
+    return false;
+}
+
 void native_file(const uint8_t *data, size_t size)
 {
     // COMM sections run command lines.
-    if (!starts_native(data, size) || runs_slow_commands(data, size))
+    if (!starts_native(data, size) || runs_slow_commands(data, size) || comm_runs_slow_commands(data, size))
         return;
     write_input("input.qkf", data, size);
     load_knot_file("input.qkf", "", 1);
@@ -470,7 +488,7 @@ void ascii_file(const uint8_t *data, size_t size)
 
 void sequence_file(const uint8_t *data, size_t size)
 {
-    if (runs_slow_commands(data, size))
+    if (runs_slow_commands(data, size) || comm_runs_slow_commands(data, size))
         return;
     write_input("input.seq", data, size);
     sequence_open("input.seq");
