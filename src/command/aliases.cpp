@@ -25,6 +25,27 @@ static bool alias_chain_refused = false;
 static bool qfix_noted = false;
 static std::set<std::string> secure_aliases;
 
+// One alias line running: counts the depth and forces secure mode for an
+// alias defined securely, and puts both back however the line ends (also
+// when an exit hook that unwinds, common/process.h, ends it).
+struct AliasRun {
+    int was_secure;
+    explicit AliasRun(bool secure) : was_secure(secure_mode)
+    {
+        if (secure)
+            secure_mode = 1;
+        ++alias_depth;
+    }
+    ~AliasRun()
+    {
+        secure_mode = was_secure;
+        if (--alias_depth == 0)
+            alias_chain_refused = false;
+    }
+    AliasRun(const AliasRun &) = delete;
+    AliasRun &operator=(const AliasRun &) = delete;
+};
+
 void alias_define(const char *name, const char *line)
 {
     if (!name[0]) {
@@ -98,10 +119,8 @@ int alias_expand(const NameValueEntry &alias, const CommandArgs &args)
     std::string line;
     if (!alias_substitute(alias.value, args, line))
         return 1;
-    ++alias_depth;
-    execute_stored_line(line.c_str(), secure_aliases.count(alias.name) != 0);
-    if (--alias_depth == 0)
-        alias_chain_refused = false;
+    AliasRun run(secure_aliases.count(alias.name) != 0);
+    execute_command_line(line.data());
     return 1;
 }
 

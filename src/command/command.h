@@ -193,6 +193,10 @@ constexpr int QUORVANE_BUILD = 4937;
 // ---------------------------------------------------------------------------
 
 int quorvane_main(int argc, char **argv);
+// Start-up up to the point where the program reads its first command line
+// (the options, the home, the start-up scripts, the windows with graphics);
+// quorvane_main then runs the input loop or the GLUT main loop.
+void quorvane_start(int argc, char **argv);
 [[noreturn]] void exit_program();
 void check_if_redraw_needed();
 

@@ -15,6 +15,7 @@
 #include "command/startup.h"
 #include "model/byte_order.h"
 #include "model/drawing_state.h"
+#include "common/process.h"
 #include "model/files.h"
 #include "render/render.h"
 
@@ -519,6 +520,7 @@ int run_system_command(const char *command)
         print_message("<--\n");
     }
     fflush(stdout);
+    process_starting(command);
     int r = system(command);
     if (r == -1) {
         complain("!system() returned error code");

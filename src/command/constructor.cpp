@@ -15,6 +15,7 @@
 #include "command/constructor.h"
 #include "command/resources.h"
 #include "command/startup.h"
+#include "common/process.h"
 #include "model/files.h"
 
 char *constructor_basename = nullptr;
@@ -104,6 +105,7 @@ struct ConstructorProcess {
 static int constructor_start(const std::string &program, const std::vector<std::string> &arguments,
                              ConstructorProcess &process)
 {
+    process_starting(program.c_str());
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &a : arguments)

@@ -24,6 +24,7 @@
 #include "export/export.h"
 #include "extras/extras.h"
 #include "model/byte_order.h"
+#include "common/process.h"
 #include "model/files.h"
 #include "model/link.h"
 #include "panel/panel.h"
@@ -382,7 +383,7 @@ void exit_program_with_status(int status)
         write_guipref();
     write_panel_memo(preferences_folder);
     fflush(stdout);
-    exit(status);
+    process_exit(status);
 }
 
 void exit_program()
@@ -445,7 +446,7 @@ static void start_glut(int *argc, char **argv)
     if (!display || !*display) {
         fprintf(stderr, " *** No display to open windows on (DISPLAY is not set); use -nographics to run "
                         "without windows.\n");
-        exit(1);
+        process_exit(1);
     }
     if (sv::Debug)
         printf("before glutInit (), cwd is %s\n", current_folder().c_str());
@@ -545,7 +546,7 @@ static void run_with_graphics()
     run_main_loop();
 }
 
-int quorvane_main(int argc, char **argv)
+void quorvane_start(int argc, char **argv)
 {
     connect_subsystems();
     read_environment();
@@ -623,7 +624,11 @@ int quorvane_main(int argc, char **argv)
     }
     if (log_requested)
         open_log_file();
+}
 
+int quorvane_main(int argc, char **argv)
+{
+    quorvane_start(argc, argv);
     if (graphics_enabled) {
         run_with_graphics();
         return 0;

@@ -1,5 +1,6 @@
 // Clocks and the small routines that every subsystem uses: the wall clock,
 // the program clock, durations in words, rounding and the HSV conversion.
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -104,6 +105,14 @@ void utc_date_string(char *buffer)
 
 int round_to_int(double x)
 {
+    // Beyond the ends of the int range the nearest int is that end; a NaN
+    // is near none and gives 0.
+    if (std::isnan(x))
+        return 0;
+    if (x >= (double)INT_MAX + 0.5)
+        return INT_MAX;
+    if (x <= (double)INT_MIN + 0.5)
+        return INT_MIN;
     return x < 0 ? -(int)(-x + 0.5) : (int)(x + 0.5);
 }
 

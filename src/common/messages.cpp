@@ -21,6 +21,7 @@
 #include "common/settings.h"
 #include "common/switches.h"
 #include "common/values.h"
+#include "common/process.h"
 
 FILE *record_file = nullptr;
 FILE *log_file = nullptr;
@@ -95,7 +96,7 @@ void complain(const char *text)
             sleep(3);
         }
         fflush(stdout);
-        exit(1022);
+        process_exit(1022);
     }
     if (exhibit_mode)
         return;
@@ -159,7 +160,7 @@ void panic_exit(const char *reason)
     print_message(reason);
     print_message(") ******\n\n\n");
     fflush(stdout);
-    exit(1022);
+    process_exit(1022);
 }
 
 void print_progress(double done, double total)

@@ -1,6 +1,7 @@
 // Circles, Hopf fibres and torus knots (conventions in torus.h).
 #include "construct/torus.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -274,12 +275,20 @@ void torus_pair_by_index(int index, int *p, int *q)
 
 // Beads per component with the automatic count armed (auto 1, or 2 for at
 // least N-torus).
-static int automatic_bead_count(int p, int q, int armed)
+static long long automatic_bead_count(int p, int q, int armed)
 {
-    int m = (3 * p > 3 * q ? 3 * p : 3 * q) + p + q + 10;
+    long long m = 3LL * (p > q ? p : q) + p + q + 10;
     if (armed >= 2 && sv::N_torus > m)
         m = sv::N_torus;
     return m;
+}
+
+// The second number of a torus knot whose first is P, when none is given:
+// from P up to 3P, the end kept within the int range.
+static int random_torus_partner(int P)
+{
+    long long end = std::clamp(3LL * P + 1, (long long)INT_MIN, (long long)INT_MAX);
+    return rand_integer(P, (int)end);
 }
 
 TorusKnotOptions torus_knot_options(int p, int q, int beads)
@@ -307,17 +316,17 @@ void make_torus_knot(const TorusKnotOptions &o)
         return;
     }
     int g = gcd(p, q);
-    int m = o.automatic ? automatic_bead_count(p, q, o.automatic) : o.beads / g;
-    if (m < 3) {
+    long long per_component = o.automatic ? automatic_bead_count(p, q, o.automatic) : o.beads / g;
+    if (per_component < 3) {
         complain("!less than 3 beads per component");
         return;
     }
-    long long total = (long long)m * g;
-    if (total > INT_MAX / 2) {
+    if (per_component > INT_MAX / 2 || per_component * g > INT_MAX / 2) {
         complain_d("!too many beads (%d) to make construction", INT_MAX);
         return;
     }
-    int n = (int)total;
+    int m = (int)per_component;
+    int n = m * g;
     if (!check_room_for_construction(n, g, sv::new_))
         return;
     if (sv::new_)
@@ -372,7 +381,7 @@ int torus_action(CommandArgs &args)
     }
     TorusKnotOptions o;
     o.p = nargs >= 1 ? args.ints[0] : rand_integer(2, 9);
-    o.q = nargs >= 2 ? args.ints[1] : rand_integer(o.p, 3 * o.p + 1);
+    o.q = nargs >= 2 ? args.ints[1] : random_torus_partner(o.p);
     o.beads = nargs >= 3 ? args.ints[2] : sv::N_torus;
     o.R = nargs >= 4 ? v[3] : sv::R_torus;
     o.d = nargs >= 5 ? v[4] : sv::d_torus;
@@ -400,7 +409,7 @@ int torus_action(CommandArgs &args)
         if (o.p == 0)
             o.p = rand_integer(2, 9);
         if (o.q == 0)
-            o.q = rand_integer(o.p, 3 * o.p + 1);
+            o.q = random_torus_partner(o.p);
     }
     make_torus_knot(o);
     return 1;

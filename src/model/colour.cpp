@@ -13,6 +13,7 @@
 
 #include "common/common.h"
 #include "common/random.h"
+#include "common/process.h"
 
 struct NamedColour {
     int r, g, b;
@@ -115,6 +116,7 @@ static void show_colour_database()
     if (database_path.empty() || outside_programs_refused())
         return;
     fflush(stdout);
+    process_starting(COLOUR_DATABASE_VIEWER);
     pid_t child = fork();
     if (child == 0) {
         if (fork() == 0) {

@@ -29,6 +29,15 @@ PositionBuffer temporary_buffer = {nullptr, 0, 0};
 
 static int load_depth = 0;
 
+// Counts a load for as long as it runs, however it ends: also when an exit
+// hook that unwinds (common/process.h) ends it from a COMM section.
+struct LoadInProgress {
+    LoadInProgress() { ++load_depth; }
+    ~LoadInProgress() { --load_depth; }
+    LoadInProgress(const LoadInProgress &) = delete;
+    LoadInProgress &operator=(const LoadInProgress &) = delete;
+};
+
 // ---------------------------------------------------------------------------
 // Colouring
 // ---------------------------------------------------------------------------
@@ -405,9 +414,11 @@ int load_knot_file(const char *given, int mode)
         return 0;
     }
     snprintf(name, sizeof name, "%s", given);
-    ++load_depth;
-    int result = load_from_name(mode, name, (int)sizeof name);
-    --load_depth;
+    int result;
+    {
+        LoadInProgress counted;
+        result = load_from_name(mode, name, (int)sizeof name);
+    }
     if (!result)
         forget_last_loaded_file();
     return result;

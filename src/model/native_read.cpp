@@ -434,15 +434,35 @@ int read_comm_section(FILE *stream)
         return 0;
     }
     line[length] = 0;
+    // The command sees the link as far as it is built: the components whose
+    // beads have not come yet (opened by `comp`, no bead section so far)
+    // are left out while it runs, since every command may take each
+    // component to have a bead.
+    std::vector<std::pair<int, Component>> waiting;
+    int all_components = component_count, built = 0;
+    for (int c = 0; c < all_components; ++c) {
+        if (component_table[c].last < component_table[c].first)
+            waiting.push_back({c, component_table[c]});
+        else
+            component_table[built++] = component_table[c];
+    }
+    component_count = built;
+    int beads = bead_count;
     // A file may not start outside programs, whatever the command says.
     int was_secure = secure_mode;
-    int beads = bead_count, components = component_count;
     secure_mode = 1;
     run_command_line(line);
     secure_mode = was_secure;
-    // A command that changed the link leaves no component open.
-    if (bead_count != beads || component_count != components)
+    if (bead_count != beads || component_count != built) {
+        // A command that changed the link leaves no component open, and the
+        // components that were waiting for their beads are gone.
         current_component = -1;
+        return 1;
+    }
+    // The waiting components come back in their places.
+    for (int c = all_components - 1, w = (int)waiting.size() - 1; c >= 0; --c)
+        component_table[c] = w >= 0 && waiting[w].first == c ? waiting[w--].second : component_table[--built];
+    component_count = all_components;
     return 1;
 }
 

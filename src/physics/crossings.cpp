@@ -186,6 +186,18 @@ static bool same_component_pair_listed(int i, int j, int c)
     return start > i && j >= start && j <= stop;
 }
 
+// The cell of a coordinate already scaled to cells, one of 0..n-1: the
+// clamp comes before the conversion, so a NaN or an infinite position (of
+// a link moved or scaled too far) lands in an end cell.
+static int grid_cell(double t, int n)
+{
+    if (!(t > 0))
+        return 0;
+    if (t >= n - 1)
+        return n - 1;
+    return (int)t;
+}
+
 static void for_each_near_edge_pair(const Vector *P, EdgePairCallback f)
 {
     grid_edges.clear();
@@ -209,8 +221,8 @@ static void for_each_near_edge_pair(const Vector *P, EdgePairCallback f)
     side = std::clamp(side, 1, CROSSING_GRID_MAX_SIDE);
     int gx = x1 > x0 ? side : 1, gy = y1 > y0 ? side : 1;
     double sx = x1 > x0 ? gx / (x1 - x0) : 0.0, sy = y1 > y0 ? gy / (y1 - y0) : 0.0;
-    auto cell_x = [&](double x) { return std::clamp((int)((x - x0) * sx), 0, gx - 1); };
-    auto cell_y = [&](double y) { return std::clamp((int)((y - y0) * sy), 0, gy - 1); };
+    auto cell_x = [&](double x) { return grid_cell((x - x0) * sx, gx); };
+    auto cell_y = [&](double y) { return grid_cell((y - y0) * sy, gy); };
 
     grid_cell_start.assign((size_t)gx * gy + 1, 0);
     for (PlaneEdge &e : grid_edges) {

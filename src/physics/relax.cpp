@@ -2,6 +2,7 @@
 // relax.h.
 #include "physics/relax.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -132,7 +133,9 @@ void relax_step()
         } else
             draw_step(false);
     }
-    sv::iteration += 1;
+    // The count stops at the largest int (a file's Iter may start it there).
+    if (sv::iteration < INT_MAX)
+        sv::iteration += 1;
     if (sv::iteration >= sv::ittarget)
         relax_running = 0;
     if (exhibit_mode)

@@ -2,6 +2,9 @@
 // words and the HSV conversion with its packed form.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "command/command.h"
@@ -16,6 +19,28 @@ TEST(SmallRoutines, RoundToIntTakesHalvesAwayFromZero)
     } cases[] = {{2.5, 3}, {-2.5, -3}, {0.5, 1}, {-0.5, -1}, {2.49, 2}, {-2.49, -2}, {0, 0}, {7, 7}, {-7.51, -8}};
     for (const Case &c : cases)
         EXPECT_EQ(round_to_int(c.x), c.n) << c.x;
+}
+
+TEST(SmallRoutines, RoundToIntStopsAtTheEndsOfTheIntRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double x;
+        int n;
+    } cases[] = {{1e30, INT_MAX},           {-1e30, INT_MIN},          {inf, INT_MAX},
+                 {-inf, INT_MIN},           {2147483647.4, INT_MAX},   {2147483647.5, INT_MAX},
+                 {2147483646.5, INT_MAX},   {-2147483647.5, INT_MIN},  {-2147483648.4, INT_MIN},
+                 {-2147483646.5, -2147483647}, {std::nan(""), 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(round_to_int(c.x), c.n) << c.x;
+    // A number word beyond the range keeps its real value and the end as
+    // its integer.
+    char word[] = "1000000000000000000000000000000.0";
+    int32_t i = 0;
+    double r = 0;
+    EXPECT_EQ(parse_value(word, &i, &r), KIND_REAL);
+    EXPECT_EQ(r, 1e30);
+    EXPECT_EQ(i, INT_MAX);
 }
 
 TEST(SmallRoutines, PositiveModTakesTheSignOfTheDivisor)

@@ -107,6 +107,32 @@ TEST(Torus, TorusKnotsAndLinks)
     EXPECT_EQ(component_count, 1);
 }
 
+TEST(Torus, TheRandomSecondNumberOfAHugeKnotIsNotBelowTheFirst)
+{
+    // Q is drawn from P up to 3P, which is beyond an int here.
+    for (int k = 0; k < 10; ++k) {
+        fixture_empty_link();
+        run_command("torus 2000000000");
+        if (!link_name)
+            continue;
+        long long p = 0, q = 0;
+        ASSERT_EQ(sscanf(link_name, "%*[^(](%lld, %lld)", &p, &q), 2) << link_name;
+        EXPECT_EQ(p, 2000000000);
+        EXPECT_GE(q, p) << link_name;
+    }
+}
+
+TEST(Torus, AutomaticBeadCountsOfHugeKnotsAreRefused)
+{
+    // The automatic count (3 max(p, q) + p + q + 10 a component) of these
+    // is beyond an int.
+    for (const char *line : {"torus 2090209000 3 0", "torus 3 -1026405035 -1", "torus 1000000000 1000000000 0"}) {
+        fixture_empty_link();
+        EXPECT_EQ(run_command(line), " *** too many beads (2147483647) to make construction\n") << line;
+        EXPECT_EQ(bead_count, 0) << line;
+    }
+}
+
 TEST(Torus, EnumerationByCrossingNumber)
 {
     const int expected[][2] = {{1, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5},  {2, 6},  {3, 3},  {2, 7},

@@ -195,6 +195,22 @@ TEST_F(NativeRead, CommRunsItsLineWithSecureModeForcedOn)
     EXPECT_EQ(secure_mode, 0) << "secure mode is put back afterwards";
 }
 
+TEST_F(NativeRead, CommSeesOnlyTheComponentsWhoseBeadsHaveCome)
+{
+    // The second component is open but has no beads yet when the command
+    // runs; it comes back afterwards and takes its beads.
+    NativeBytes f;
+    f.header().tag("comp").section("LOCF", NativeBytes().f32(0).f32(0).f32(0).f32(1).f32(0).f32(0).f32(0).f32(1).f32(0));
+    f.tag("comp").tag("Attr").u32(0).section("COMM", NativeBytes().raw("echo components \\cnc beads \\cnb; centre"));
+    f.section("LOCF", NativeBytes().f32(5).f32(5).f32(5).f32(6).f32(5).f32(5)).end();
+    EXPECT_EQ(load_bytes(f.str()), 1) << output;
+    EXPECT_NE(output.find("components 1 beads 3\n"), std::string::npos) << output;
+    ASSERT_EQ(component_count, 2);
+    EXPECT_EQ(component_table[1].first, 3);
+    EXPECT_EQ(component_table[1].last, 4);
+    EXPECT_EQ(component_table[1].closed, 0);
+}
+
 TEST_F(NativeRead, ClustersAbove127AreRefusedAndTheSectionSkipped)
 {
     NativeBytes f;

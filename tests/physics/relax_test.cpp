@@ -2,6 +2,7 @@
 // runs, the bead limit, and the ends of rmsgo.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "physics/relax_fixture.h"
@@ -59,6 +60,15 @@ TEST_F(RunControlTest, TheRunStopsAtTheTargetIteration)
     before.assign(bead_positions, bead_positions + bead_count);
     run_command("ago 10");
     EXPECT_EQ(sv::iteration, 44);
+}
+
+TEST_F(RunControlTest, TheIterationCountStopsAtTheLargestInt)
+{
+    // As a file's Iter section may set it.
+    sv::iteration = INT_MAX;
+    sv::ittarget = INT_MAX;
+    run_command("ago 3");
+    EXPECT_EQ(sv::iteration, INT_MAX);
 }
 
 TEST_F(RunControlTest, GoUntilSaysWhatItDoes)

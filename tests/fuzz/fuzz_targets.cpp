@@ -1,0 +1,565 @@
+// The fuzz targets' entry functions (see fuzz_targets.h).
+#include "fuzz/fuzz_targets.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "command/command.h"
+#include "command/command_table.h"
+#include "common/random.h"
+#include "command/conditions.h"
+#include "command/keyboard.h"
+#include "command/aliases.h"
+#include "command/resources.h"
+#include "common/process.h"
+#include "construct/construct.h"
+#include "extras/extras.h"
+#include "fuzz/file_guard.h"
+#include "model/ascii_vect.h"
+#include "model/files.h"
+#include "model/history.h"
+#include "model/link.h"
+#include "model/load.h"
+#include "model/native_file.h"
+#include "model/metadata.h"
+#include "model/sequence.h"
+#include "model/snapshot.h"
+#include "physics/data_file.h"
+#include "physics/relax.h"
+#include "render/draw_knot.h"
+#include "render/drawing_functions.h"
+#include "tools/tools.h"
+
+#ifndef QV_FUZZ_HOME
+#error "QV_FUZZ_HOME must name the program's home (the repository's resources folder)"
+#endif
+
+namespace {
+
+// Thrown by the exit hook; caught by the entry that runs the input.
+struct ProgramExit {
+    int status;
+};
+
+std::string scratch_root;     // /tmp/qv-fuzz-XXXXXX
+std::string work_folder;      // the current folder of every input
+std::string home_folder;      // HOME
+std::set<std::string> preferences_at_start;
+int components_at_start = 0;
+
+[[noreturn]] void exit_hook(int status)
+{
+    throw ProgramExit{status};
+}
+
+[[noreturn]] void start_hook(const char *program)
+{
+    fprintf(stderr, "\n*** fuzz: the program started another program in secure mode: `%s'\n", program);
+    fflush(stderr);
+    abort();
+}
+
+std::set<std::string> folder_entries(const std::string &folder)
+{
+    std::set<std::string> names;
+    if (DIR *d = opendir(folder.c_str())) {
+        while (struct dirent *e = readdir(d))
+            if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, ".."))
+                names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// Removes the entries of the folder that are not in `keep`.
+void remove_entries(const std::string &folder, const std::set<std::string> &keep)
+{
+    for (const std::string &name : folder_entries(folder))
+        if (!keep.count(name)) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder + "/" + name, ignored);
+        }
+}
+
+// The search lists as start-up made them, folder by folder.
+struct SearchLists {
+    std::vector<std::string> read, write, x;
+};
+SearchLists lists_at_start;
+
+std::vector<std::string> folders_of(const SearchPathNode *node)
+{
+    std::vector<std::string> folders;
+    for (; node; node = node->next)
+        folders.push_back(node->folder ? node->folder : "");
+    return folders;
+}
+
+SearchLists current_search_lists()
+{
+    return {folders_of(read_search_list), folders_of(write_search_list), folders_of(x_search_list)};
+}
+
+void rebuild_list(SearchPathNode **list, const std::vector<std::string> &folders)
+{
+    while (SearchPathNode *node = *list) {
+        *list = node->next;
+        free(node->folder);
+        delete node;
+    }
+    for (auto f = folders.rbegin(); f != folders.rend(); ++f) {
+        SearchPathNode *node = new SearchPathNode{nullptr, *list};
+        replace_string(&node->folder, f->c_str());
+        *list = node;
+    }
+}
+
+// Puts the search lists back as start-up made them (when a `path` command
+// changed them) and forgets a temporary location.
+void restore_search_lists()
+{
+    SearchLists now = current_search_lists();
+    if (now.read != lists_at_start.read)
+        rebuild_list(&read_search_list, lists_at_start.read);
+    if (now.write != lists_at_start.write)
+        rebuild_list(&write_search_list, lists_at_start.write);
+    if (now.x != lists_at_start.x)
+        rebuild_list(&x_search_list, lists_at_start.x);
+    replace_string(&temporary_location, nullptr);
+}
+
+// The program's start as `quorvane -nographics -securely`, once.
+void start_program()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+
+    const char *tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/qv-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        perror("fuzz: mkdtemp");
+        abort();
+    }
+    scratch_root = pattern;
+    atexit(fuzz_remove_scratch);
+    work_folder = scratch_root + "/work";
+    home_folder = scratch_root + "/home";
+    if (mkdir(work_folder.c_str(), 0700) != 0 || mkdir(home_folder.c_str(), 0700) != 0 ||
+        chdir(work_folder.c_str()) != 0) {
+        perror("fuzz: scratch folder");
+        abort();
+    }
+    setenv("HOME", home_folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home_folder + "/.local/share").c_str(), 1);
+    unsetenv("QUORVANE_PATH");
+    setenv("QUORVANE_HOME", QV_FUZZ_HOME, 0);
+
+    file_guard_allow(scratch_root);
+    process_exit_hook = exit_hook;
+    process_start_hook = start_hook;
+
+    // Smaller link storage than the program's, made before start-up
+    // would make its own, so that every measure of a link stays quick.
+    // Where the storage exists already (the unit tests make it), only its
+    // capacity is lowered: the larger arrays leave room unused.
+    if (bead_capacity == 0)
+        allocate_beads(FUZZ_BEAD_CAPACITY);
+    bead_capacity = std::min(bead_capacity, FUZZ_BEAD_CAPACITY);
+    char *argv[] = {const_cast<char *>("quorvane"), const_cast<char *>("-nographics"),
+                    const_cast<char *>("-securely"), nullptr};
+    file_guard_arm(true);
+    try {
+        quorvane_start(3, argv);
+    } catch (const ProgramExit &e) {
+        fprintf(stderr, "fuzz: the program ended during start-up (status %d)\n", e.status);
+        abort();
+    }
+    file_guard_arm(false);
+    // Temporary files go in the work folder, which is emptied before each input.
+    replace_string(&scratch_dir, work_folder.c_str());
+    if (preferences_folder)
+        preferences_at_start = folder_entries(preferences_folder);
+    lists_at_start = current_search_lists();
+    components_at_start = component_capacity;
+    // Standard output to /dev/null from now on (unless QV_FUZZ_OUTPUT is
+    // set, to see what an input does).
+    if (!getenv("QV_FUZZ_OUTPUT")) {
+        fflush(stdout);
+        int null_fd = open("/dev/null", O_WRONLY);
+        if (null_fd >= 0) {
+            dup2(null_fd, 1);
+            close(null_fd);
+        }
+    }
+}
+
+void close_stream(FILE *&stream)
+{
+    if (stream)
+        fclose(stream);
+    stream = nullptr;
+}
+
+// Closes the files that the program keeps open from one command to the
+// next, and forgets them.
+void close_program_files()
+{
+    close_stream(knot_sequence.input);
+    close_stream(knot_sequence.output);
+    replace_string(&knot_sequence.name, nullptr);
+    knot_sequence.ended = 1;
+    knot_sequence.reader = nullptr;
+    close_stream(record_file);
+    close_stream(log_file);
+    // A redirection that an exit cut short leaves its file open.
+    if (echo_file != stdout)
+        close_stream(echo_file);
+    echo_file = nullptr;
+    data_recording = 0;
+    close_data_file();
+}
+
+// Puts back what an input may have changed.
+void reset_program()
+{
+    if (chdir(work_folder.c_str()) != 0)
+        abort();
+    remove_entries(work_folder, {});
+    if (preferences_folder)
+        remove_entries(preferences_folder, preferences_at_start);
+
+    close_program_files();
+
+    // The link and what belongs to it.  The storage only grows (a
+    // construction grows it as it needs): its capacity goes back to that of
+    // the start, and the larger arrays leave room unused.
+    component_count = bead_count = 0;
+    bead_capacity = std::min(bead_capacity, FUZZ_BEAD_CAPACITY);
+    component_capacity = std::min(component_capacity, components_at_start);
+    cluster_count = 0;
+    tangle_holder_count = 0;
+    load_bead_offset = 0;
+    reset_load_state();
+    free_worms(0, 0);
+    reset_blocks();
+    file_colours_given = 0;
+    rational_fraction = {0, 0};
+    replace_string(&last_loaded_file, nullptr);
+    snapshot_clear_all();
+    history_state.retrieving = 0;
+    history_state.enabled = 1;
+    while (history_state.tail)
+        history_delete_last();
+
+    // The language's own state.
+    nv_remove(alias_list, nullptr);
+    replace_string(&until_loop_command, nullptr);
+    until_reset();
+    keyboard_reset();
+    restore_search_lists();
+    reset_parameters();
+    replace_string(&scratch_dir, work_folder.c_str());
+    knot_drawing_mode = DRAW_SMOOTH;
+    set_drawing_function("nothing");
+
+    // The switches of -nographics -securely.
+    graphics_enabled = 0;
+    secure_mode = 1;
+    stdin_mode = 0;
+    echo_input = 0;
+    supersilent = 0;
+    exhibit_mode = 0;
+    dnop_flag = 0;
+    program_running = 1;
+    repeat_running = 0;
+    reading_script = 0;
+    relax_running = 0;
+    bad_input_lines = 0;
+    set_prompt("Quorvane> ");
+    sRand(1);
+    new_command();
+}
+
+// Runs the body on the input with the program started, reset, quiet and
+// guarded.
+int run_input(void (*body)(const uint8_t *, size_t), const uint8_t *data, size_t size)
+{
+    // The caller's current folder comes back afterwards: the fuzzing
+    // engine names its files relative to it.
+    int caller_folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    start_program();
+    file_guard_arm(true);
+    reset_program();
+    try {
+        body(data, size);
+    } catch (const ProgramExit &) {
+        // The input ended the program.  The end of the process would have
+        // closed the files it left open: the program's own files first
+        // (they are forgotten with them), then whatever stream the frames
+        // that the exit left still held.
+        close_program_files();
+        file_guard_close_streams();
+    }
+    file_guard_arm(false);
+    if (caller_folder >= 0) {
+        if (fchdir(caller_folder) != 0)
+            perror("fuzz: returning to the caller's folder");
+        close(caller_folder);
+    }
+    return 0;
+}
+
+void write_input(const char *name, const uint8_t *data, size_t size)
+{
+    FILE *f = fopen(name, "wb");
+    if (!f || (size > 0 && fwrite(data, 1, size, f) != size) || fclose(f) != 0) {
+        perror("fuzz: writing the input file");
+        abort();
+    }
+}
+
+bool starts_native(const uint8_t *data, size_t size)
+{
+    return size >= (size_t)NATIVE_HEADER_LENGTH && memcmp(data, NATIVE_HEADER, NATIVE_HEADER_LENGTH) == 0;
+}
+
+// The loader gives a file that begins with four direction letters to `news`.
+bool starts_with_direction_letters(const uint8_t *data, size_t size)
+{
+    if (size < 4)
+        return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (!strchr("DENSUW", data[i]) || data[i] == 0)
+            return false;
+    return true;
+}
+
+// Commands that do nothing but take time or memory: a relaxation (`go`,
+// `ago`, `rmsgo`; `go forever` never ends without graphics), a busy wait
+// (`nap`, and `pause`, which shares its handler), a loop until a condition
+// holds (`until`) and a larger link storage (`allocate`).  An input that
+// would run one is skipped: the fuzzer learns nothing from it and would
+// stall.  So is one whose repetitions (`#N ...`) multiply to more than
+// REPEAT_BUDGET runs.  A relaxation of a few steps is quick and stays:
+// `go` or `ago` alone (one step) or with a plain count up to RELAX_BUDGET.
+const char *const slow_commands[] = {"go", "ago", "rmsgo", "nap", "until", "allocate"};
+const char *const relaxations[] = {"go", "ago"};
+constexpr double REPEAT_BUDGET = 1000;
+constexpr int RELAX_BUDGET = 100;
+
+bool is_command_end(const std::string &text, size_t i)
+{
+    return i >= text.size() || strchr("\r\n;\"{}%", text[i]) || text[i] == '\0';
+}
+
+// Whether the relaxation whose command word ends at `i` is a short one.
+bool is_short_relaxation(const std::string &text, size_t i)
+{
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (is_command_end(text, i))
+        return true;
+    size_t digits = i;
+    while (digits < text.size() && isdigit((unsigned char)text[digits]))
+        ++digits;
+    if (digits == i || digits - i > 3 || atoi(text.c_str() + i) > RELAX_BUDGET)
+        return false;
+    while (digits < text.size() && text[digits] == ' ')
+        ++digits;
+    return is_command_end(text, digits);
+}
+
+// Whether a command word or a repetition that the executor may reach is a
+// slow one.  Command words are looked for where a command line can start:
+// at the start of a line, after ';', after a quote or a brace (the line of
+// an alias, `if` or `until`), and after a repetition count.
+bool runs_slow_commands(const uint8_t *data, size_t size)
+{
+    std::string text(reinterpret_cast<const char *>(data), size);
+    double repeats = 1;
+    bool command_position = true;
+    for (size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (c == '\n' || c == ';' || c == '"' || c == '{' || c == '}' || c == '\0') {
+            command_position = true;
+            ++i;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (!command_position) {
+            ++i;
+            continue;
+        }
+        command_position = false;
+        if (c == '#') {
+            // The executor reads the count with sscanf ("%d"): blanks, a
+            // sign and digits.
+            int count = 0;
+            if (sscanf(text.c_str() + i + 1, "%d", &count) == 1 && count > 1)
+                repeats *= count;
+            if (repeats > REPEAT_BUDGET)
+                return true;
+            // The command starts one character after the end of the count
+            // word, which the word scanner finds (a quoted word ends at a
+            // quote, another at a blank).
+            ++i;
+            while (i < text.size() && text[i] == ' ')
+                ++i;
+            char end = ' ';
+            if (i < text.size() && text[i] == '"') {
+                end = '"';
+                ++i;
+            }
+            while (i < text.size() && text[i] != end && text[i] != '\n' && text[i] != '\0')
+                ++i;
+            if (i < text.size() && text[i] == end)
+                ++i;
+            command_position = true;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && !strchr(" \t\r\n;\"{}%", text[end]) && text[end] != '\0')
+            ++end;
+        std::string word = text.substr(i, end - i);
+        if (const CommandEntry *entry = find_command(word.c_str())) {
+            bool short_relaxation = false;
+            for (const char *relax : relaxations)
+                if (entry->handler == find_command(relax)->handler && is_short_relaxation(text, end))
+                    short_relaxation = true;
+            for (const char *slow : slow_commands)
+                if (entry->handler == find_command(slow)->handler && !short_relaxation)
+                    return true;
+        }
+        i = end;
+    }
+    return false;
+}
+
+// Whether a COMM section that the native reader may meet would run a slow
+// command.  Its line starts right after the tag and the length, wherever
+// the tag stands; a script that a line reads (the input file itself, say)
+// is screened by runs_slow_commands as a whole.
+bool comm_runs_slow_commands(const uint8_t *data, size_t size)
+{
+    for (size_t at = 0; at + 8 <= size; ++at) {
+        if (memcmp(data + at, "COMM", 4) != 0)
+            continue;
+        uint32_t length = (uint32_t)data[at + 4] << 24 | (uint32_t)data[at + 5] << 16 |
+                          (uint32_t)data[at + 6] << 8 | data[at + 7];
+        size_t available = size - (at + 8);
+        if (runs_slow_commands(data + at + 8, length < available ? length : available))
+            return true;
+    }
+    return false;
+}
+
+void native_file(const uint8_t *data, size_t size)
+{
+    // COMM sections run command lines.
+    if (!starts_native(data, size) || runs_slow_commands(data, size) || comm_runs_slow_commands(data, size))
+        return;
+    write_input("input.qkf", data, size);
+    load_knot_file("input.qkf", LOAD_REPLACE);
+    load_knot_file("input.qkf", LOAD_COMBINE);
+}
+
+void ascii_file(const uint8_t *data, size_t size)
+{
+    if (starts_native(data, size) || starts_with_direction_letters(data, size))
+        return;
+    write_input("input.txt", data, size);
+    load_knot_file("input.txt", LOAD_REPLACE);
+}
+
+void sequence_file(const uint8_t *data, size_t size)
+{
+    if (runs_slow_commands(data, size) || comm_runs_slow_commands(data, size))
+        return;
+    write_input("input.seq", data, size);
+    sequence_open("input.seq");
+    for (int k = 1; k < SEQUENCE_STEPS && knot_sequence.input && !sequence_is_ended(); ++k)
+        sequence_next();
+    if (knot_sequence.input)
+        sequence_close();
+}
+
+void command_lines(const uint8_t *data, size_t size)
+{
+    if (size == 0 || runs_slow_commands(data, size))
+        return;
+    FILE *in = fmemopen(const_cast<uint8_t *>(data), size, "r");
+    if (!in)
+        abort();
+    char line[STDIN_LINE_BUFFER];
+    try {
+        while (read_command_line(line, in, 1)) {
+            undo_armed = 1;
+            if (!execute_command_line(line))
+                break;
+        }
+    } catch (...) {
+        fclose(in);
+        throw;
+    }
+    fclose(in);
+}
+
+} // namespace
+
+int fuzz_native_file(const uint8_t *data, size_t size)
+{
+    return run_input(native_file, data, size);
+}
+
+int fuzz_ascii_file(const uint8_t *data, size_t size)
+{
+    return run_input(ascii_file, data, size);
+}
+
+int fuzz_sequence_file(const uint8_t *data, size_t size)
+{
+    return run_input(sequence_file, data, size);
+}
+
+int fuzz_command_lines(const uint8_t *data, size_t size)
+{
+    return run_input(command_lines, data, size);
+}
+
+const FuzzTarget fuzz_targets[] = {
+    {"native_file", fuzz_native_file},
+    {"ascii_file", fuzz_ascii_file},
+    {"sequence_file", fuzz_sequence_file},
+    {"command_lines", fuzz_command_lines},
+};
+const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
+
+void fuzz_allow_artifacts(const char *folder)
+{
+    file_guard_allow(folder);
+}
+
+void fuzz_remove_scratch()
+{
+    if (scratch_root.empty())
+        return;
+    file_guard_arm(false);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_root, ignored);
+}

@@ -1,0 +1,69 @@
+// The fuzz targets: one entry function for each reader of outside input,
+// taking one input as bytes.  The libFuzzer programs of this folder call
+// them, and so does the unit test that replays the seed corpus and the
+// regression inputs, so every crash found by fuzzing stays a test of the
+// normal build.
+//
+//   native_file     the input as a native knot file, loaded, then loaded
+//                   again as a combining load
+//   ascii_file      the input as an ascii or VECT coordinate file, loaded
+//   sequence_file   the input as a knot sequence file: opened, stepped to
+//                   its end (at most SEQUENCE_STEPS knots), closed
+//   command_lines   the input as standard input: one command line a line,
+//                   in pieces of at most 547 characters, as the input loop
+//                   reads them, until a line asks to stop
+//
+// An input that would run a command that only takes long (a relaxation, a
+// busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
+// skipped, in a COMM section of a native file too.
+//
+// The first entry call starts the program as `quorvane -nographics
+// -securely` would start (with FUZZ_BEAD_CAPACITY beads), in a scratch folder of its own under /tmp that
+// is both HOME and the current folder.  Before each input the entry puts
+// back what inputs change (the link and the capacity of its storage, the
+// settings, the switches, the search lists, aliases, snapshots, open
+// files, the current folder) and
+// removes the files that earlier inputs made, so an input behaves the
+// same whatever ran before it.  From the start standard output goes to
+// /dev/null (unless QV_FUZZ_OUTPUT is set).  While an input runs:
+//   - the file-system guard (file_guard.h) refuses every write outside
+//     the scratch folder (and the fuzzing engine's artifact folder);
+//   - an end of the program (`quit force`, a panic, an error under `duc`)
+//     ends the input and nothing else;
+//   - a start of another program (a shell line, a constructor, the
+//     desktop's opener), which -securely must never allow, is a finding:
+//     the entry names it on standard error and aborts.
+// Inputs that a target leaves to another (a native file given to the ascii
+// target, say) are skipped.  Every entry returns 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Knots that the sequence target steps through at most.
+constexpr int SEQUENCE_STEPS = 8;
+// Beads the link storage holds at the start (the program's is 6000): the
+// crossings of a 6000-bead torus knot take minutes to find.
+constexpr int FUZZ_BEAD_CAPACITY = 1000;
+
+int fuzz_native_file(const uint8_t *data, size_t size);
+int fuzz_ascii_file(const uint8_t *data, size_t size);
+int fuzz_sequence_file(const uint8_t *data, size_t size);
+int fuzz_command_lines(const uint8_t *data, size_t size);
+
+// The targets by name; the name is also the folder of the target's seed
+// corpus (tests/fuzz/corpus/NAME) and regression inputs
+// (tests/fuzz/regressions/NAME).
+struct FuzzTarget {
+    const char *name;
+    int (*entry)(const uint8_t *data, size_t size);
+};
+extern const FuzzTarget fuzz_targets[];
+extern const int fuzz_target_count;
+
+// Lets the fuzzing engine write its findings into the folder while an
+// input runs (the engine writes a crashing input before the process ends).
+void fuzz_allow_artifacts(const char *folder);
+
+// Removes the scratch folder; for a process that ends without exit().
+void fuzz_remove_scratch();
