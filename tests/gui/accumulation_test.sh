@@ -22,13 +22,8 @@ accbuffer > report3.txt
 accbuffer off
 exit force
 SCRIPT
-"$program" -accum -start "<acc.qvs" >stdout.txt 2>stderr.txt &
-pid=$!
-gui_wait_for 30 program_ended || fail "the script did not end the program"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" = 0 ] || fail "exit status $status"
+start_program -accum -start "<acc.qvs"
+wait_for_exit 30 "the script did not end the program"
 grep -q '^enabling accumulation buffer$' stdout.txt || fail "-accum was not taken"
 grep -q 'no accumulation buffer' stdout.txt && fail "the accumulation buffer was dropped"
 
@@ -48,13 +43,8 @@ accbuffer on
 accbuffer > report.txt
 exit force
 SCRIPT
-"$program" -start "<soft.qvs" >stdout.txt 2>stderr.txt &
-pid=$!
-gui_wait_for 30 program_ended || fail "the second script did not end the program"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" = 0 ] || fail "exit status $status without -accum"
+start_program -start "<soft.qvs"
+wait_for_exit 30 "the second script did not end the program"
 grep -q 'graphics has no hardware accumulation buffer' refused.txt || fail "hardware not refused: $(cat refused.txt)"
 head -1 report.txt | grep -q '^using software accumulation buffer$' || fail "left the emulation: $(cat report.txt)"
 echo "passed"

@@ -27,13 +27,8 @@ demo closewin
 tfunc 0.5 "echo still running"
 tfunc 1 "exit force"
 SCRIPT
-"$program" -start "<demos.qvs" >stdout.txt 2>stderr.txt &
-pid=$!
-gui_wait_for 30 program_ended || fail "exit force did not end the program"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" = 0 ] || fail "exit status $status"
+start_program -start "<demos.qvs"
+wait_for_exit 30 "exit force did not end the program"
 grep -qx "still running" scripted.txt || fail "demo closewin ended the program"
 [ "$(exit_messages scripted.txt)" = 1 ] || fail "exit force ran the exit routine $(exit_messages scripted.txt) times"
 grep -q "^Quorvane exhibit started at .* with 2 sequences\.$" QVexhibit.log || fail "no opening entry in the exhibit log"

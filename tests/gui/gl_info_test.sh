@@ -16,13 +16,8 @@ rotate z 90
 glmatrix > matrix.txt
 exit force
 SCRIPT
-"$program" -stencil -accum -start "<gl.qvs" >stdout.txt 2>stderr.txt &
-pid=$!
-gui_wait_for 30 program_ended || fail "the script did not end the program"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" = 0 ] || fail "exit status $status"
+start_program -stencil -accum -start "<gl.qvs"
+wait_for_exit 30 "the script did not end the program"
 
 grep -E '^(OpenGL version|Vendor|Renderer): ' stdout.txt > startup.txt
 [ "$(sed 's/: .*//' startup.txt | tr '\n' ' ')" = "OpenGL version Vendor Renderer " ] ||
