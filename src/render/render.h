@@ -23,6 +23,9 @@
 //   fog.h                `fog`
 //   lights.h             the GL lights, `light`, `gloption`
 //   modes.h              interaction modes, `idlefunc`, `moire`
+//   textures.h           `enable`, `disable`, `scissor`, `texture`, and
+//                        the texture makers
+//   noise.h              the gradient-noise 3-D texture of the shaders
 //   draw_commands.h      the command handlers
 //
 // The windows (window slots, the view window's frame, the camera and the
@@ -40,7 +43,9 @@
 #include "render/lights.h"
 #include "render/materials.h"
 #include "render/modes.h"
+#include "render/noise.h"
 #include "render/primitives.h"
+#include "render/textures.h"
 #include "render/tube_frames.h"
 #include "render/view_display.h"
 #include "render/windows.h"
@@ -80,10 +85,6 @@ void stereo_set_camera(const Vector *eye, const Vector *direction, const Vector 
 // and its per-frame step.
 extern int accbuffer_on;
 void accbuffer_frame();
-
-// Enable, scissor and textures (textures.cpp): set while the knot is drawn
-// with a 2-D texture.
-extern int texture_enabled;
 
 // Rotors and component draw styles (rotors.cpp): the rotors are on and
 // turn each relaxation step; the scene-draw function of `dfunc new` draws
