@@ -280,7 +280,7 @@ uint32_t *load_pam(const char *name, int *width, int *height, int grey_alpha, do
                 return nullptr;
             }
             int r, g, b, a;
-            if (type == PAM_SLIDE || (type == PAM_GRAYSCALE && !grey_anaglyph && !grey_alpha)) {
+            if (type == PAM_SLIDE || (type == PAM_GRAYSCALE && !grey_alpha)) {
                 r = g = b = a = 255 - s[0];
             } else if (type == PAM_GRAYSCALE) {
                 r = g = b = s[0];
