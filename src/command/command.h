@@ -17,6 +17,48 @@
 //
 // Other subsystems' command handlers take the CommandArgs of common/values.h;
 // code below this floor runs command lines through common/line_runner.h.
+//
+// Types
+//   CommandArgs     the split line (common/values.h); command_args below is
+//                   the one record every executed line overwrites
+//   CommandEntry    one name and handler of the command table
+//                   (command_table.h, internal)
+//
+// Invariants
+//   1. Every command line, whatever its source, runs through
+//      execute_command_line, and every command through dispatch_command.
+//   2. connect_subsystems has filled every table of the lower floors
+//      (common's line executor, message window, clock and value sources;
+//      model/, physics/, edit/, render/, export/ and extras/ upcalls; the
+//      native file's section readers) before any command runs.
+//   3. Scripts read scripts to a depth of SCRIPT_DEPTH_MAX at most.
+//
+// Module headers (all internal to this folder, not included here)
+//   command_table.h        the command table and its groups
+//   dispatcher_actions.h   the handlers of the dispatcher's own commands
+//   aliases.h              aliases, `macro`, `age`
+//   conditions.h           `if`, `until` and the named conditions
+//   constructor.h          `construct`, `whereis`
+//   keyboard.h             the Command Window's and the view's keys,
+//                          key bindings, `fullscreen`
+//   resources.h            the resource and preferences folders, the
+//                          start-up and preference scripts
+//   startup.h              start-up, command-line options and exit
+//   timers.h               timed events, the stopwatch, `tmax`, demos
+//
+// ---------------------------------------------------------------------------
+// Calls other folders make
+// ---------------------------------------------------------------------------
+//
+// Directly: only quorvane_main (src/main.cpp).  Every other call from a
+// lower floor arrives through a table that connect_subsystems fills:
+//   execute_command_line     as common's line executor (common/line_runner.h)
+//   keyboard_callback, special_key_callback, view_key_down_callback,
+//   view_key_up_callback, fullscreen_command   (keyboard.h; render/upcalls.h)
+//   exit_program             when a window is closed (render/upcalls.h)
+//   use_lattice_draw_style   the lattice knots' drawing (model/upcalls.h)
+//   fatal_complaint_hook     before a fatal exit (common's message window)
+//   timer_write_elapsed      the \E words (timers.h; common's value sources)
 #pragma once
 
 #include <cstdint>

@@ -1,23 +1,56 @@
-// Knot construction, notations and tangles: the built-in knot families,
-// the notation parsers, the tangle calculus, graph mode and the catalogue.
+// Knot construction, notations and tangles: the folder that makes links.
 //
-// Every construction asks check_room_for_construction (model/primitives.h)
-// for room, writes its beads after the last bead and appends components.
+// The folder owns the built-in knot families (circles, Hopf fibres, torus
+// knots and links), the notation parsers, the tangle calculus and its
+// view, the tangle holders' geometry, graph mode, the zoo and the knot
+// catalogue.  It does not own the link it writes into: the component
+// table, the bead arrays and the structural primitives are the link
+// model's (model/link.h, model/primitives.h), and so are the tangle
+// holders' records (tangle_holder_table, model/link.h).
 //
-// Modules so far
-//   torus.h   circles, Hopf fibres, torus knots and links
+// Types
+//   PeriodicFunction   a meridian function of the torus knots (torus.h)
 //
-// The modules below are not built yet.  Each has one source file named
-// after it, holding the placeholders that the rest of the program calls:
-// routines that do nothing or answer the plain value, so that the loaders,
-// the relaxation, the drawing pass and the interaction modes work as they
-// will once the module exists.  The tangle holders' records themselves are
-// kept with the link (model/link.h).
+// Invariants
+//   1. Every construction asks check_room_for_construction
+//      (model/primitives.h) for room first, writes its beads after the last
+//      bead and appends its components, so the link model's invariants
+//      hold when it returns: a construction adds to the link, or empties
+//      it first when `new` is on.
+//   2. A tangle holder names four beads of the link; deleting a bead
+//      renumbers the holders' beads (tangle_holders_bead_deleted).
+//
+// Module headers
+//   torus.h   circles, Hopf fibres, torus knots and links (included here)
+//
+// ---------------------------------------------------------------------------
+// Calls other folders make
+// ---------------------------------------------------------------------------
+//
+// Command handlers (the command table): unknot hopf torus (torus.h).
+// Every other call is to a placeholder below:
+//   update_tangle_holders        (command/; model/ through model/upcalls.h)
+//   tangle_holders_use_bead, tangle_holders_bead_deleted   (physics/)
+//   graph_relax_steps            (physics/)
+//   graph_allocate_tables, save_graph_file, write_graph_file
+//                                (command/; model/ through model/upcalls.h)
+//   tholder_select_mouse, tangle_calc_display_function, load_catalogue_knot,
+//   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse, draw_graph_mode
+//                                (render/: the interaction modes and the pass)
+//   zoo_display_flags            (command/)
 #pragma once
 
 #include <cstdio>
 
 #include "construct/torus.h"
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
 
 // ---------------------------------------------------------------------------
 // Tangle holders (tangle_holders.cpp)

@@ -1,27 +1,74 @@
-// Interactive editing and deformation: edit mode, selection, sketching,
-// bead and component editing, deformations, surgery and satellites.
+// Interactive editing and deformation: the folder that changes the link by
+// hand and by rigid motions.
 //
-// The structural primitives that constructions, loaders and editing are
-// built on (appending, making room, renumbering, reversing, swapping,
-// joining, duplicating, cutting and deleting components) belong to the
-// link model: model/primitives.h.
+// The folder owns the rigid motions (centring, translation, rotation,
+// scaling, stretching), and will own edit mode, picking, selection,
+// sketching, bead and component editing, deformations, surgery and
+// satellites, warps and fitting.  It does not own the structural
+// primitives that constructions, loaders and editing are built on
+// (appending, making room, renumbering, reversing, swapping, joining,
+// duplicating, cutting and deleting components): they belong to the link
+// model, model/primitives.h.  It draws nothing itself; the drawing pass
+// calls its overlay and its sketch callbacks.
 //
-// Modules so far
+// Types
+//   WarpPath       the warping link that `fly` follows (this file)
+//   CentreOption, TranslateMode   the forms of `centre` and `translate`
+//                  (motions.h)
+//   EditUpcalls    what editing calls in the floors above (upcalls.h)
+//
+// Invariants
+//   1. A rigid motion moves beads only: the component table and the rings
+//      are unchanged, and the motions of one component leave the others
+//      where they are.
+//   2. Centring the link moves the movable scenery by the same vector
+//      (through edit/upcalls.h).
+//
+// Module headers (included here)
 //   motions.h      centring, translation, rotation, scaling, stretching
 //   upcalls.h      what editing calls in the subsystems above it
 //
-// The modules below are not built yet.  Each has one source file named
-// after it, holding the placeholders that the rest of the program calls:
-// routines that do nothing or answer the plain value and the module's state
-// at its start value, so that the relaxation, the loaders, the view and the
-// interaction modes work as they will once the module exists.
+// ---------------------------------------------------------------------------
+// Calls other folders make
+// ---------------------------------------------------------------------------
 //
-// Types
-//   WarpPath   the warping link that `fly` follows
+// Rigid motions (motions.h)
+//   centre_command           `centre` with its options (physics/)
+//   centre_link              the link's centre to the origin (command/;
+//                            model/ through model/upcalls.h)
+//   translate_components     moves components (command/)
+//   translate_to_cubic_lattice   beads to lattice points (command/; model/
+//                            through model/upcalls.h)
+//   rotate_component_axis    turns one component (construct/)
+//   read_inunits_words, rotation_angle_unit   angle units (render/)
+//   handlers: centre translate about rotsense scale stretch (command table)
+//
+// The table the top floor fills (command/connect.cpp)
+//   edit_upcalls             the slots of EditUpcalls (upcalls.h)
+//
+// Placeholders below, by caller
+//   physics/   mouse_to_world_ray, nearest_bead_to_ray, set_edit_mode,
+//              drag_push, drag_push_sign, drag_ray, drag_target_window
+//   render/    set_edit_mode, edit_pick_indices, draw_edit_overlay,
+//              sketching, sketch_keyboard, sketch_special_key,
+//              sketch_mouse, sketch_motion, capture_satellite_vertex,
+//              warp_path
+//   command/   edit_mode_keyboard, edit_show_flags, edit_beads_and_cyls,
+//              init_sketch_settings, reflect_command, fit_to_radius
+//   model/     reflect_command, fit_to_radius (through model/upcalls.h)
 #pragma once
 
 #include "edit/motions.h"
+#include "edit/upcalls.h"
 #include "model/vector.h"
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
 
 // ---------------------------------------------------------------------------
 // Picking and the mouse ray (picking.cpp)

@@ -1,25 +1,63 @@
-// Exports and image files: PostScript, the surface and path formats, the
-// level maps and image files, and the drawing modes that write them.
+// Exports and image files: the folder that writes the drawn link out.
 //
-// The emitters below are installed by the drawing-function table
-// (render/drawing_functions.h) as the slots of its modes.  Each reads the
-// current quad from `quad_points` and `quad_normals` and the tube position
-// from `drawn_component`, `drawn_bead`, `par-Npoly`, `nsegments` and
-// `ncurve`.
+// The folder owns PostScript and its options, the surface and path file
+// formats (OBJ, STL, DXF, SDL, raw, vertex and path lists, NURBS points),
+// the level maps, twist fixing, the colouring and broken-surface drawing
+// modes that decorate the quads as they are drawn, the image file readers
+// and the frame-buffer capture.  It does not own
+// the drawing pass nor its table: the emitters below are installed by the
+// drawing-function table (render/drawing_functions.h) as the slots of its
+// modes, so an export is the ordinary pass with other slots; what the
+// exports need back of the drawing code they call through
+// export/upcalls.h.
 //
-// These modules are not built yet.  Each has one source file named after
-// it, holding the placeholders that the rest of the program calls: the
-// colouring modes draw the plain quad, the file writers write nothing, and
-// the commands that start-up and the loaders call change nothing.
+// Types
+//   ExportUpcalls   the plain emitters of the drawing code (upcalls.h)
+//   PamTupleType    the tuple types of PAM files
 //
-// Modules so far
-//   upcalls.h          what the exports call in the drawing code
+// Invariants
+//   1. Each emitter reads the current quad from `quad_points` and
+//      `quad_normals` (corners in the order of render/tube_frames.h) and
+//      the tube position from `drawn_component`, `drawn_bead`,
+//      `par-Npoly`, `nsegments` and `ncurve`, as the drawing pass sets
+//      them before the call.
+//   2. The exports reach the drawing code only through export/upcalls.h;
+//      render/ calls them directly.
+//
+// Module headers
+//   upcalls.h   what the exports call in the drawing code (included here)
+//
+// Built modules (declared below)
 //   image_readers.cpp  PGM, PPM, PAM, PIX and MATTE files into pixel buffers
 //   frame_capture.cpp  the pixels of the current window
+//
+// ---------------------------------------------------------------------------
+// Calls other folders make
+// ---------------------------------------------------------------------------
+//
+// The table the top floor fills (command/connect.cpp)
+//   export_upcalls   the slots of ExportUpcalls (upcalls.h)
+//
+// The built modules, by caller:
+//   render/    load_ppm_rgb, load_pam_alpha, load_pix_rgb and
+//              grab_frame_buffer (the texture command, render/textures.h)
+//
+// Every other call is to a placeholder below, by caller:
+//   render/    every emitter below (the drawing-function table's modes in
+//              render/drawing_functions.cpp), set_se_rendering_parameters,
+//              qmap_draw_brushes, qmap_slope_probe
+//   command/   psoption_defaults (start-up), twfix_command
+//   model/     twfix_command (through model/upcalls.h)
+//
+// Until they are built the colouring modes draw the plain quad, the file
+// writers write nothing, and the commands that start-up and the loaders
+// call change nothing.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+
+#include "export/upcalls.h"
 
 // ---------------------------------------------------------------------------
 // Image file readers (image_readers.cpp)
@@ -84,6 +122,15 @@ uint32_t *load_pix_transparent(const char *name, int *width, int *height, int re
 // kept, else the window's is taken; the sizes used are written back.  Null
 // without graphics or memory.  The caller frees it.
 unsigned char *grab_frame_buffer(int *width, int *height, unsigned buffer, unsigned format);
+
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
 
 // ---------------------------------------------------------------------------
 // Colouring and broken-surface drawing modes (colouring_modes.cpp)

@@ -3,22 +3,79 @@
 // sound and music, the shared-memory peer, plug-ins, shaders and video
 // capture.
 //
-// Most of these modules are not built yet.  Each has one source file named
-// after it, holding the placeholders that the rest of the program calls:
-// a routine that does nothing or answers the plain value, and the module's
-// state at its start value, so that the drawing pass, the relaxation, the
-// loaders and start-up work as they will once the module exists.  The
-// module's own code replaces its file's placeholders.
+// The folder owns these objects and services and the BLOK section of the
+// native knot file.  It does not own the drawing pass that draws them
+// (render/draw_knot.h calls its drawers every frame), the relaxation step
+// that calls its per-step services (through physics/upcalls.h), nor the
+// native file's reader table (model/native_file.h).  What the extras need
+// of the drawing code they call through extras/upcalls.h.
 //
 // Types
-//   UtilitySphere   (physics/upcalls.h) centre and radius of the sphere
+//   UtilitySphere   centre and radius of the sphere (physics/upcalls.h,
+//                   where the sphere container reads it)
+//   ExtrasUpcalls   the drawing code's normal emitter (upcalls.h)
+//
+// Invariants
+//   1. The drawers are called by the drawing pass with the view window
+//      current; draw_specials and the scene objects inside the view
+//      transform, every frame.
+//   2. Scenery marked movable moves with the link when it is centred.
+//
+// Module headers
+//   upcalls.h   what the extras call in the drawing code (included here)
+//
+// ---------------------------------------------------------------------------
+// Calls other folders make
+// ---------------------------------------------------------------------------
+//
+// The table the top floor fills (command/connect.cpp)
+//   extras_upcalls   the slots of ExtrasUpcalls (upcalls.h)
+//
+// Every other call is to a placeholder below, by caller:
+//   render/    the drawers (draw_specials, draw_monitor_readouts,
+//              draw_background_image, draw_scenery, draw_blocks,
+//              draw_field_lines, draw_dla, draw_wavefronts), their
+//              switches, point_in_utility_sphere, sphere_output_file,
+//              emit_view_normal, mult_matrix_frame, line_width_setting,
+//              random_emission_flash, random_view_preset, shm_poll,
+//              video_capturing, video_autograb, the shader state and
+//              set_bead_shader_uniforms, orb_animate_offset,
+//              procomp_display_on, procomp_update
+//   physics/   special_mode, gravity_direction, utility_sphere, the scenery
+//              dynamics and obstacles, exhibit_step_hook,
+//              check_user_interrupt, map_open, map_compute,
+//              update_plugin_step, oal_attached, oal_update (through
+//              physics/upcalls.h)
+//   edit/      scenery_translate_movable (through edit/upcalls.h)
+//   model/     write_blok_sections, reset_blocks, map_open, map_update,
+//              midi_on, play_success_note, play_bead_step (through
+//              model/upcalls.h)
+//   command/   start-up and exit: threedoptions_defaults,
+//              reset_backdrop_colours, reset_strings, field_reset,
+//              read_blok_section (registered with set_section_reader),
+//              shm_start, shm_notify_quit, midi_close, frames_since_input,
+//              video_capturing, and filling the tables above
+//
+// Until they are built each routine does nothing or answers the plain
+// value and each module's state stands at its start value, so that the
+// drawing pass, the relaxation, the loaders and start-up work as they will
+// once the module exists.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 #include "model/vector.h"
+#include "extras/upcalls.h"
 #include "physics/upcalls.h"
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
 
 // ---------------------------------------------------------------------------
 // Display specials: modes and master draw (specials.cpp)

@@ -1,11 +1,27 @@
-// The link model: the component table and the bead arrays.
+// The link model: the link, its storage and everything that reads, keeps
+// and carries it.
 //
 // A link is a set of components, each a chain of beads (points in space)
-// joined by straight edges, open or closed.  The storage is global and
-// lives for the whole run; only allocate_beads and allocate_components
-// replace the arrays (parking the current link in the snapshot store as
-// ".alloc" first).  Every other subsystem reads and writes the arrays
-// directly and calls the upkeep routines around structural changes.
+// joined by straight edges, open or closed.  The folder owns the component
+// table and the bead arrays (declared here), the upkeep routines around
+// structural changes and the structural primitives built on them, the bead
+// geometry (extents, angles, segment distances), vectors and matrices, the
+// snapshot store with the undo ring and the history, byte order, the
+// native, ascii, VECT and sequence files with loading and saving, file
+// search, metadata and name-value lists, colour names, and the plain
+// values of other subsystems that travel with the link (drawing state,
+// tangle holders, rational fraction, and the rest at the end of this
+// file).  It owns no drawing, relaxation, construction or panel: where it
+// needs a service of a floor above (a step around a load, a native-file
+// section of another subsystem, a redisplay, a refresh of the panel) it
+// calls through model/upcalls.h and the reader table of
+// model/native_file.h, which start-up fills.
+//
+// The storage is global and lives for the whole run; only allocate_beads
+// and allocate_components replace the arrays (parking the current link in
+// the snapshot store as ".alloc" first).  Every other subsystem reads and
+// writes the arrays directly and calls the upkeep routines around
+// structural changes.
 //
 // Invariants between commands:
 //   1. Components tile the bead range in table order: component 0 starts
@@ -27,6 +43,111 @@
 //   Component          one record of the component table
 //   EdgeCallback       receives (edge, component)
 //   EdgePairCallback   receives (edge, component, edge, component)
+//   SplitOptions       what `split` puts beads into
+//   RationalFraction, TangleHolder   state of other subsystems kept here
+//   Vector, FVector, IVector, Frame, Mat4   points, frames and GL-order
+//                      4 x 4 matrices (vector.h)
+//   NameValueList, NameValueEntry    the metadata and alias lists (metadata.h)
+//   SectionReader      a native-file section reader of another folder (native_file.h)
+//   SearchPathNode     one folder of a search list (files.h)
+//   HistoryEntry       one command line or knot of the history (history.h)
+//   KnotSequence       an open sequence file (sequence.h)
+//   SwapPick           which components `swap` exchanges (primitives.h)
+//   ModelUpcalls       the services of the floors above (upcalls.h)
+//
+// Module headers (included at the end of this file)
+//   vector.h         vectors, frames, 4 x 4 matrices, random directions
+//   primitives.h     appending, making room, renumbering, reversing,
+//                    swapping, joining, duplicating, cutting components
+//   extents.h        bounding boxes, centroids, distance ranges
+//   geometry.h       angles, lengths and distances of the beads
+//   segment.h        segment distances, crossings in xy, gcd
+//   snapshot.h       the snapshot store and the undo ring
+//   history.h        the history of lines and knots
+//   byte_order.h     big- and little-endian values on a stream
+//   native_file.h    the native knot file and its section reader table
+//   load.h, save.h   loading and saving in every format
+//   sequence.h       knot sequence files
+//   files.h          file search, scratch folder, temporary names
+//   info.h           `information`, `coords`, `name`
+//   metadata.h       the link's metadata and the name-value lists
+//   colour.h         colour specifications and the colour names
+//   drawing_state.h  the drawing values kept with the link
+//   upcalls.h        what the model calls in the floors above
+// Internal (used only in this folder, not included here)
+//   ascii_vect.h     ascii and VECT files and the text listings
+//   hash.h           string hashes
+//
+// ---------------------------------------------------------------------------
+// Calls other folders make
+// ---------------------------------------------------------------------------
+//
+// The arrays and the table (this file): component_table, component_count,
+// bead_count, bead_positions, bead_velocities, bead_forces, bead_scratch,
+// bead_mass_factors, bead_prev, bead_next, bead_clusters, cluster_count, and
+// the state kept with the link (anchors_set, stuck_count, bead_masses_on,
+// drag_bead, tangle_holder_table, ...) are read and written everywhere.
+//
+// Storage and upkeep (this file)
+//   link_storage_init        the storage of start-up (command/)
+//   new_command              resets what is kept with the link when a new
+//                            link starts (edit/)
+//   delete_all_components    empties the component table (construct/)
+//   relink_all_components    rebuilds every ring (physics/)
+//   component_of_bead        the component holding a bead (physics/)
+//   parse_component_word     a component number or name (edit/)
+//   all_components_closed    1 when no component is open (physics/)
+//   split_edges              puts beads into edges (physics/)
+//
+// Edges and pairs of edges (this file, physics/)
+//   component_end_bead, for_each_edge_ends, for_each_edge_pair,
+//   for_each_edge_pair_between_components, for_each_edge_pair_boxed
+//
+// Structure (primitives.h, construct/)
+//   check_room_for_construction   room for new beads and components
+//   append_component              a new component after the last
+//
+// Geometry
+//   get_bounding_box, get_component_bounding_box, get_extent_and_centroid,
+//   get_component_centroid, get_max_bead_radius, get_knot_diameter
+//                                 extents of the beads (extents.h)
+//   get_bead_angle                the angle at a bead (geometry.h)
+//   seg_seg_distance, seg_seg_distance_boxed   edge distances (segment.h)
+//   gcd                           greatest common divisor (segment.h)
+//   vector and matrix routines    (vector.h, every floor)
+//
+// Snapshots and history
+//   save_undo_point, undo_armed   the undo ring (snapshot.h)
+//   history_back, history_forward the history buttons (history.h, command/)
+//
+// Files
+//   open_file_searched, close_file_checked   every named data file (files.h)
+//   search lists, scratch folder and temporary files (files.h, command/)
+//   skip_section_by_length   skips a section a reader does not keep
+//                            (native_file.h, tools/, extras/, lattice/)
+//   set_section_reader       registers another folder's section reader
+//                            (native_file.h, command/connect.cpp)
+//   link_name                the link's name (native_file.h)
+//   last_loaded_file, last_load_time, last_save_time   (load.h, save.h)
+//   spread_component_hues    evenly stepped hues (load.h, render/)
+//   sequence_is_ended        the sequence reader met the end or an error
+//                            (sequence.h)
+//   set_link_name, information, coords   (info.h)
+//   nv_append, nv_remove, NameValueList   the alias lists (metadata.h)
+//   running_on_intel         1 on a little-endian host (byte_order.h)
+//   parse_colour_spec, lookup_named_colour   colours (colour.h, render/)
+//
+// Drawing state (drawing_state.h, render/, command/, edit/, extras/)
+//   knot_drawing_mode and the DRAW_ bits, view_rotation,
+//   per_component_radius, per_component_resolution, max_ncur, max_nseg
+//
+// The table the top floor fills (command/connect.cpp)
+//   model_upcalls            the slots of ModelUpcalls (upcalls.h)
+//
+// Command handlers (the command table, command/command_table.cpp) are
+// declared here and in files.h, history.h, info.h, load.h, metadata.h,
+// primitives.h, save.h, sequence.h and snapshot.h.
+//
 #pragma once
 
 #include <cstdint>
@@ -322,3 +443,28 @@ extern int drag_bead;
 // loop type, saved with every snapshot.
 extern int spin_plane_positioned;
 extern int dna_loop_type;
+
+// ---------------------------------------------------------------------------
+// The module headers of the folder's public calls
+// ---------------------------------------------------------------------------
+//
+// Included last, so that a module header that includes this one finds the
+// declarations above complete.
+
+#include "model/byte_order.h"
+#include "model/colour.h"
+#include "model/drawing_state.h"
+#include "model/extents.h"
+#include "model/files.h"
+#include "model/geometry.h"
+#include "model/history.h"
+#include "model/info.h"
+#include "model/load.h"
+#include "model/metadata.h"
+#include "model/native_file.h"
+#include "model/primitives.h"
+#include "model/save.h"
+#include "model/segment.h"
+#include "model/sequence.h"
+#include "model/snapshot.h"
+#include "model/upcalls.h"

@@ -1,17 +1,54 @@
-// Control panels, menus and on-screen text: the control-panel window and
-// its pages, the widgets, the pop-up menus and the text objects drawn over
-// the view.
+// Control panels, menus and on-screen text: the folder of the controls
+// drawn beside and over the view.
 //
-// These modules are not built yet.  Each has one source file named after
-// it, holding the placeholders that the rest of the program calls: there
-// is no panel window, so nothing is refreshed, switched, drawn or made, and
-// the options and memo flags keep their start values.
+// The folder owns the control-panel window and its pages, the widgets, the
+// panel command with its colours and memo, the shared panel callbacks,
+// the pop-up menus and the text objects drawn over the view.  It does not
+// own the windows' slots nor GLUT (render/windows.h), nor the values its
+// widgets show: a widget points at a variable of its owner.
 //
 // Types
 //   PanelWidget   one widget of a page (opaque)
+//
+// Invariants
+//   1. One page is shown at a time: current_panel holds its bit (bit n
+//      for page n), current_subpanel masks the page's subpanels.
+//   2. panel_window_exists is set exactly while the control-panel window
+//      exists; without it nothing is refreshed or drawn.
+//
+// ---------------------------------------------------------------------------
+// Calls other folders make
+// ---------------------------------------------------------------------------
+//
+// All are placeholders below, by caller:
+//   render/    install_panel_hooks, open_control_panel_window, panel_enter,
+//              panel_refresh, panel_mark_buttons_dirty, txt_render, and the
+//              widgets panel_label, panel_slider, panel_radio,
+//              panel_radio_sub, panel_widget_set_active
+//   command/   current_panel, current_subpanel, panel_window_exists,
+//              panel_to_back, panel_set_page, draw_control_panel,
+//              panel_refresh, panel_memo_on, write_panel_memo,
+//              refresh_component_panel, panel_set_history_buttons,
+//              init_menus, txt_subwindows, txt_delete_knot_texts
+//   model/     current_panel, current_subpanel, panel_set_page,
+//              refresh_component_panel, panel_set_history_buttons,
+//              txt_delete_knot_texts (through model/upcalls.h)
+//   physics/   draw_control_panel (through physics/upcalls.h)
+//
+// Until they are built there is no panel window, so nothing is refreshed,
+// switched, drawn or made, and the options and memo flags keep their start
+// values.
 #pragma once
 
 #include <cstdint>
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
 
 // ---------------------------------------------------------------------------
 // The control-panel window and pages (panel_window.cpp)

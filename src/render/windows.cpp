@@ -134,7 +134,10 @@ void view_window_make_current()
     set_slot_window_current(VIEW_SLOT);
 }
 
-void make_window_current(int) {}
+void make_window_current(int slot)
+{
+    set_slot_window_current(slot);
+}
 
 void post_redisplay()
 {

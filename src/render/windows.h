@@ -124,7 +124,8 @@ void view_window_make_current();
 // or GLUT does not run.
 bool set_slot_window_current(int slot);
 // What the relaxation calls to make the window of a slot current around its
-// drawing; not built yet (a placeholder that does nothing).
+// drawing: set_slot_window_current without the answer (nothing happens for
+// a closed slot or before GLUT is up).
 void make_window_current(int slot);
 
 // GLUT's main loop, and the `-cel` loop of single GLUT steps (polling the

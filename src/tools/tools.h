@@ -2,15 +2,56 @@
 // Celtic designer, the tangle solver and its windows, height grids and the
 // four-dimensional knots.
 //
-// These modules are not built yet.  Each has one source file named after
-// it, holding the placeholders that the rest of the program calls: the
-// section readers skip their sections of the native knot file, the writers
-// write nothing, the drawers draw nothing, the window callbacks take and
-// drop their events, and the module's state stands at its start value.
-// The module's own code replaces its file's placeholders.
+// The folder owns these tools, their windows and their sections of the
+// native knot file (WORM, TRIA, ATGC, DNAL, CELT).  It does not own the
+// native file's layout nor its reader table (model/native_file.h): its
+// section readers are registered there by start-up and its writers are
+// called by the link model through model/upcalls.h.  Its windows get
+// their callbacks from the interaction modes (render/modes.h).
+//
+// Invariants
+//   1. A section reader is called after its tag and reads exactly its
+//      section; 0 fails the native read.
+//   2. A tool's sections are written only while its flag says it holds
+//      something (worms_present, dna_triad_count, base_string_count,
+//      dnal_present, celtic_grid_present).
+//
+// ---------------------------------------------------------------------------
+// Calls other folders make
+// ---------------------------------------------------------------------------
+//
+// All are placeholders below, by caller:
+//   command/   the section readers read_worm_section, read_tria_section,
+//              read_atgc_section, read_dnal_section, read_celt_section
+//              (registered with set_section_reader), ldna_write_guipref,
+//              tsolver_write_guipref, tsolver_read_guipref,
+//              fourd_to_3d_command, fourd_options_command, and filling
+//              model/upcalls.h with the calls below
+//   model/     worms_present, dna_triad_count, base_string_count,
+//              write_worm_sections, write_tria_section, write_atgc_section,
+//              free_worms, dnal_present, write_dnal_section,
+//              celtic_grid_present, write_celt_section, read_afm_file
+//              (through model/upcalls.h)
+//   render/    dna_draw_triads, ldna_draw_mode, ldna_draw_empty,
+//              ldna_draw_geometry, draw_4d_object, fourd_projection_mode,
+//              fourd_drawing_mode, eqbox_view, and the window callbacks
+//              celtic_*, rpath_*, eqbox_*
+//
+// Until they are built the section readers skip their sections, the
+// writers write nothing, the drawers draw nothing, the window callbacks
+// take and drop their events, and each module's state stands at its start
+// value.
 #pragma once
 
 #include <cstdio>
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
 
 // ---------------------------------------------------------------------------
 // Worm chains and DNA bases (worms.cpp)

@@ -11,6 +11,7 @@
 
 #include "common/random.h"
 #include "physics/electrostatic_kernel.h"
+#include "physics/symmforce.h"
 #include "physics/relax_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "physics/relax_fixture.h"
+#include "physics/symmforce.h"
 
 namespace {
 

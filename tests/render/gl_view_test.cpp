@@ -22,6 +22,7 @@
 
 #include "command/command.h"
 #include "fixtures/capture.h"
+#include "render/windows.h"
 #include "render/draw_links.h"
 #include "model/link.h"
 #include "render/draw_knot.h"
@@ -718,3 +719,32 @@ TEST_F(GlView, GloptionSetsPolygonModeAndRefusesUnknownWords)
 }
 
 }  // namespace
+
+// The relaxation draws the panel and the view through make_window_current:
+// it must switch GLUT's current window to the slot's window, and leave it
+// alone for a closed slot.
+TEST_F(GlView, MakeWindowCurrentSwitchesToTheSlotsWindow)
+{
+    int second = glutCreateWindow("panel");
+    WindowSlot saved_view = window_slots[VIEW_SLOT], saved_panel = window_slots[PANEL_SLOT];
+    int saved_started = glut_started;
+    glut_started = 1;
+    window_slots[VIEW_SLOT].id = window;
+    window_slots[VIEW_SLOT].open = 1;
+    window_slots[PANEL_SLOT].id = second;
+    window_slots[PANEL_SLOT].open = 1;
+
+    make_window_current(PANEL_SLOT);
+    EXPECT_EQ(glutGetWindow(), second);
+    make_window_current(VIEW_SLOT);
+    EXPECT_EQ(glutGetWindow(), window);
+    window_slots[PANEL_SLOT].open = 0;
+    make_window_current(PANEL_SLOT);
+    EXPECT_EQ(glutGetWindow(), window);
+
+    window_slots[VIEW_SLOT] = saved_view;
+    window_slots[PANEL_SLOT] = saved_panel;
+    glut_started = saved_started;
+    glutDestroyWindow(second);
+    glutSetWindow(window);
+}
