@@ -196,10 +196,15 @@ bool make_checkerboard(int width, int height)
     return true;
 }
 
+// A double-buffered window's front buffer reads back black under Mesa's
+// software drivers; its back buffer still holds the frame last shown, so
+// that is what is read there.
 bool grab_view_texture()
 {
     int w = 0, h = 0;
-    unsigned char *pixels = grab_frame_buffer(&w, &h, GL_FRONT, GL_RGB);
+    GLboolean double_buffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &double_buffered);
+    unsigned char *pixels = grab_frame_buffer(&w, &h, double_buffered ? GL_BACK : GL_FRONT, GL_RGB);
     if (!pixels)
         return false;
     free_texture_pixels();

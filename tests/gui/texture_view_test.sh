@@ -28,11 +28,12 @@ gui_type "background = #203040"
 plain_tube() {
   gui_shot view view.png || return 1
   white=$(pixels_of view.png "rgb(255,255,255)") black=$(pixels_of view.png "rgb(0,0,0)")
-  echo "$white $black" >counts.txt
-  [ "$(pixels_of view.png "rgb(32,48,64)")" -gt 1000 ]
+  background=$(pixels_of view.png "rgb(32,48,64)")
+  echo "$white $black $background" >counts.txt
+  [ "$background" -gt 1000 ]
 }
 wait_seconds 20 plain_tube || fail "the plain tube was not drawn"
-read -r white0 black0 <counts.txt
+read -r white0 black0 background0 <counts.txt
 
 gui_type "texture checker"
 gui_type "texture appmode replace"
@@ -47,7 +48,7 @@ wait_seconds 20 checkered || fail "no black and white texels on the tube (white,
 
 gui_type "texture off"
 wait_seconds 20 plain_tube || fail "texture off did not return to the plain tube"
-read -r white1 black1 <counts.txt
+read -r white1 black1 _ <counts.txt
 [ "$white1" -lt $((white0 + 500)) ] && [ "$black1" -lt $((black0 + 500)) ] ||
   fail "texels left after texture off ($white0 $black0 before, $white1 $black1 after)"
 
@@ -76,6 +77,21 @@ unboxed() {
   [ "$(pixels_of left.png "rgb(192,32,16)")" -gt 1000 ]
 }
 wait_seconds 20 unboxed || fail "scissor off did not release the box"
+
+# A snapshot of the view as the texture: mostly background, which the tube
+# then shows too: the background's colour covers much of the tube.
+gui_type "background = #203040"
+gui_type "texture view"
+gui_type "texture on"
+viewed() {
+  gui_shot view view.png || return 1
+  white=$(pixels_of view.png "rgb(255,255,255)") black=$(pixels_of view.png "rgb(0,0,0)")
+  background=$(pixels_of view.png "rgb(32,48,64)")
+  echo "$background" >counts.txt
+  [ "$background" -gt $((background0 + (w * h - black0 - background0) / 3)) ]
+}
+wait_seconds 20 viewed || fail "the tube does not show the view's snapshot ($(cat counts.txt) background pixels)"
+gui_type "texture off"
 
 gui_type "enable lighting 3"
 gui_type "enable lighting 12"
