@@ -170,6 +170,13 @@ static void emit_current_normal(const double *n)
     drawing_functions.emit_normal(n);
 }
 
+// Colour textures are read as grey while red/blue anaglyph stereo is on
+// (the option to keep their colours does not exist yet).
+static int anaglyph_grey_textures()
+{
+    return anaglyph_on;
+}
+
 static void connect_render()
 {
     RenderUpcalls &r = render_upcalls;
@@ -181,7 +188,7 @@ static void connect_render()
     r.exit_program = exit_program;
 
     export_upcalls = {emit_plain_quad, begin_plain_polygon, begin_deformed_polygon,
-                      default_drawing_functions.end_quads};
+                      default_drawing_functions.end_quads, anaglyph_grey_textures};
     extras_upcalls.emit_normal = emit_current_normal;
     extras_upcalls.draw_rotors = draw_rotors;
 }

@@ -13,6 +13,8 @@ struct ExportUpcalls {
     void (*begin_deformed_polygon)();
     // The plain GL column's end of a quad.
     void (*end_quads)();
+    // 1 while red/blue anaglyph stereo wants colour images read as grey.
+    int (*anaglyph_grey_textures)();
 };
 
 extern ExportUpcalls export_upcalls;

@@ -62,6 +62,9 @@
 //   accbuffer.h          the accumulation buffer, `accbuffer`
 //   stereo.h             anaglyph, quad-buffered and side-by-side stereo,
 //                        `anaglyph`, `aa`
+//   textures.h           `enable`, `disable`, `scissor`, `texture`, and
+//                        the texture makers of other folders
+//   noise.h              the gradient-noise 3-D texture of the shaders
 //   upcalls.h            what these call on the top floor
 // Internal (used only in this folder, not included here)
 //   breakup.h            quad deformations of the broken modes
@@ -121,9 +124,13 @@
 // The table the top floor fills (command/connect.cpp)
 //   render_upcalls             the slots of RenderUpcalls (upcalls.h)
 //
+// Textures for other folders
+//   make_texture, make_rgb_texture   a mipmapped GL texture (textures.h)
+//   make_noise_texture_3d            the shaders' noise volume (noise.h)
+//
 // Command handlers (the command table, command/command_table.cpp) are
 // declared in draw_commands.h, camera.h, colour_command.h, lights.h,
-// modes.h, view_display.h, windows.h and command_window.h.
+// modes.h, view_display.h, windows.h, command_window.h and textures.h.
 //
 // The switches of the modules not built yet that other folders read
 // (anaglyph_on, accbuffer_on, rotors_on, step_rotors) are at the end of
@@ -146,9 +153,11 @@
 #include "render/lights.h"
 #include "render/materials.h"
 #include "render/modes.h"
+#include "render/noise.h"
 #include "render/primitives.h"
 #include "render/rotors.h"
 #include "render/stereo.h"
+#include "render/textures.h"
 #include "render/trackball.h"
 #include "render/tube_frames.h"
 #include "render/upcalls.h"
@@ -163,18 +172,3 @@ int glut_elapsed_milliseconds();
 void gl_finish_view_window();
 // The cosine and sine of the tube cross-section table at index i.
 void tube_trig_value(int i, double *c, double *s);
-
-// ---------------------------------------------------------------------------
-// Modules not built yet
-// ---------------------------------------------------------------------------
-//
-// Each has one source file named after it, holding the placeholders that
-// the rest of the program calls: switches off, routines that do nothing or
-// draw the plain way.  The module's own code replaces its file's
-// placeholders.
-
-
-// Enable, scissor and textures (textures.cpp): set while the knot is drawn
-// with a 2-D texture.
-extern int texture_enabled;
-
