@@ -131,10 +131,6 @@
 // Command handlers (the command table, command/command_table.cpp) are
 // declared in draw_commands.h, camera.h, colour_command.h, lights.h,
 // modes.h, view_display.h, windows.h, command_window.h and textures.h.
-//
-// The switches of the modules not built yet that other folders read
-// (anaglyph_on, accbuffer_on, rotors_on, step_rotors) are at the end of
-// this file.
 #pragma once
 
 #include <cstdint>

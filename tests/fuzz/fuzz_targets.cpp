@@ -24,6 +24,7 @@
 #include "command/resources.h"
 #include "common/process.h"
 #include "construct/construct.h"
+#include "export/export.h"
 #include "extras/extras.h"
 #include "fuzz/file_guard.h"
 #include "model/ascii_vect.h"
@@ -499,6 +500,21 @@ void sequence_file(const uint8_t *data, size_t size)
         sequence_close();
 }
 
+// Every reader of the image formats reads the same bytes; what each
+// hands back is freed.
+void image_file(const uint8_t *data, size_t size)
+{
+    write_input("input.img", data, size);
+    int w = 0, h = 0;
+    free(load_pam_image("input.img", &w, &h));
+    free(load_pam_alpha("input.img", &w, &h, 0.5));
+    free(load_pam("input.img", &w, &h, 1, 1.0));
+    free(load_ppm_rgb("input.img", &w, &h));
+    free(load_ppm_transparent("input.img", &w, &h, 0, 0, 0, 1));
+    free(load_pix_rgb("input.img", &w, &h));
+    free(load_pix_transparent("input.img", &w, &h, 255, 255, 255, 1));
+}
+
 void command_lines(const uint8_t *data, size_t size)
 {
     if (size == 0 || runs_slow_commands(data, size))
@@ -537,6 +553,11 @@ int fuzz_sequence_file(const uint8_t *data, size_t size)
     return run_input(sequence_file, data, size);
 }
 
+int fuzz_image_file(const uint8_t *data, size_t size)
+{
+    return run_input(image_file, data, size);
+}
+
 int fuzz_command_lines(const uint8_t *data, size_t size)
 {
     return run_input(command_lines, data, size);
@@ -546,6 +567,7 @@ const FuzzTarget fuzz_targets[] = {
     {"native_file", fuzz_native_file},
     {"ascii_file", fuzz_ascii_file},
     {"sequence_file", fuzz_sequence_file},
+    {"image_file", fuzz_image_file},
     {"command_lines", fuzz_command_lines},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];

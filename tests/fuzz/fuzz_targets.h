@@ -9,6 +9,8 @@
 //   ascii_file      the input as an ascii or VECT coordinate file, loaded
 //   sequence_file   the input as a knot sequence file: opened, stepped to
 //                   its end (at most SEQUENCE_STEPS knots), closed
+//   image_file      the input as an image file (PNM, PAM, PIX, MATTE),
+//                   read by every image reader
 //   command_lines   the input as standard input: one command line a line,
 //                   in pieces of at most 547 characters, as the input loop
 //                   reads them, until a line asks to stop
@@ -49,6 +51,7 @@ constexpr int FUZZ_BEAD_CAPACITY = 1000;
 int fuzz_native_file(const uint8_t *data, size_t size);
 int fuzz_ascii_file(const uint8_t *data, size_t size);
 int fuzz_sequence_file(const uint8_t *data, size_t size);
+int fuzz_image_file(const uint8_t *data, size_t size);
 int fuzz_command_lines(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
