@@ -49,6 +49,17 @@ gui_wait_for() {
   return 1
 }
 
+# Like gui_wait_for, but counting seconds of the clock rather than tries:
+# for checks that take a while themselves (a screenshot and its analysis).
+wait_seconds() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.2
+  done
+}
+
 window_id() {
   case $1 in
     command) xdotool search --pid "$pid" --name "^Quorvane Command Window$" | head -1 ;;

@@ -27,16 +27,6 @@ tube_is() {
   esac
 }
 
-# Like gui_wait_for, but counting seconds: each look takes a while.
-wait_seconds() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -ge "$end" ] && return 1
-    sleep 0.2
-  done
-}
-
 gui_start
 gui_type "torus 2 3 91"
 wait_seconds 20 tube_is lit || fail "the tube facing the light is not lit ($(cat lit.txt) per mille bright)"

@@ -12,16 +12,6 @@ pixels_of() {
   count_colour "$1" "$2"
 }
 
-# Wait in seconds, not tenths: each look takes a while.
-wait_seconds() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -ge "$end" ] && return 1
-    sleep 0.2
-  done
-}
-
 gui_start
 gui_type "torus 2 3 91"
 gui_type "background = #203040"
