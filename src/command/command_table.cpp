@@ -172,7 +172,7 @@ const CommandEntry command_table[] = {
     {"flex", command_not_available},
     // g
     {"go", go_action},
-    {"glue", command_not_available},
+    {"glue", glue_action},
     {"glmatrix", glmatrix_action},
     {"gflush", gflush_action},
     {"gentrace", command_not_available},

@@ -367,12 +367,42 @@ void split_edges(const SplitOptions &options);
 void insert_beads_in_edge(int from, int to, int count, int first_new);
 void mark_stuck_pair(int i, int c, int j, int d);
 // Renumbers the beads along the rings so every component is contiguous.
-void montonize();
+// A walk that does not meet every bead (a broken ring) prints
+// "montonize(): index (%d) != number_of_beads (%d)", changes nothing and
+// returns 0; else 1.
+int montonize();
 // Arcs per bead of `refine` without a number.
 constexpr int REFINE_DEFAULT = 2;
 // Replaces every bead by n beads on a smooth arc (n >= 2).
 void refine_link(int n);
 void refine_component(int c, int n);
+
+// ---------------------------------------------------------------------------
+// Identity clusters and glue
+// ---------------------------------------------------------------------------
+
+// Glues bead b onto bead a: both join one cluster (a new one when neither
+// is a member; two clusters are never merged) and b moves onto a.  A
+// negative bead is a random one; nargs is the number of words the command
+// gave.  Returns 1 when it glued (or the cluster array could not be had,
+// with a complaint), 0 when it refused; refusals complain only while
+// `verbose` is on.  At most 127 clusters.
+int glue_beads(int a, int b, int nargs);
+// Glues every pair of open-chain ends closer than the threshold, prints a
+// line for each and the count, one undo point for all; returns the count.
+int glue_auto(float threshold);
+// Writes value into the cluster entries of the bead's chain neighbours
+// (never across the gap of an open component).
+void mark_cluster_neighbours(int bead, int value);
+// Lists the beads with a non-zero cluster entry.
+void identity_clusters_show();
+// Turns identity clusters off ("freeing clusters...").
+void identity_clusters_initialize();
+// Puts every cluster onto its lowest-numbered member.
+void fix_clusters();
+// Replaces bead_clusters by a zeroed array of bead_capacity entries; 0
+// (with a complaint, the old array kept) when there is no memory.
+int identity_clusters_alloc();
 
 // ---------------------------------------------------------------------------
 // Command handlers (thin: they read the line and call the routines above)
@@ -399,6 +429,7 @@ int nseg_action(CommandArgs &args);
 int twist_action(CommandArgs &args);
 int split_action(CommandArgs &args);
 int refine_action(CommandArgs &args);
+int glue_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // State of other subsystems kept with the link

@@ -347,15 +347,11 @@ int read_iden_section(FILE *stream)
         skip_bytes(stream, length - 4);
         return 1;
     }
-    auto *clusters = static_cast<int8_t *>(calloc((size_t)bead_capacity, 1));
-    if (!clusters) {
-        complain("!Can't get memory for cluster array.");
+    if (!identity_clusters_alloc()) {
         complain("!Skipping IDEN section.");
         skip_bytes(stream, length - 4);
         return 1;
     }
-    free(bead_clusters);
-    bead_clusters = clusters;
     cluster_count = (int)count;
     if (length < 7)
         return 1;

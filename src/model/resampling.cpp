@@ -228,6 +228,7 @@ void split_edges(const SplitOptions &options)
     if (total <= 0 || total > 2147483647LL || !check_room_for_construction((int)total, 0, 0))
         return;
     save_undo_point();
+    int old_count = bead_count;
     int f = bead_count;
     double h = sv::minsplitfactor * sv::close;
     for (int c = 0; c < component_count; ++c) {
@@ -241,7 +242,16 @@ void split_edges(const SplitOptions &options)
         }
     }
     bead_count = f;
-    montonize();
+    if (!montonize()) {
+        // The new beads sit after the old ones and only the rings of the
+        // old beads point at them: dropping them and rebuilding the rings
+        // from the untouched component records gives back the link as the
+        // undo point holds it.
+        bead_count = old_count;
+        relink_all_components();
+        complain("!split failed: the beads could not be renumbered, the link is left as it was");
+        return;
+    }
     sv::dirty = 1;
 }
 
@@ -284,7 +294,7 @@ static void permute_into_scratch(Vector *&array, const std::vector<int> &order)
     std::swap(array, bead_scratch);
 }
 
-void montonize()
+int montonize()
 {
     std::vector<int> order;
     order.reserve((size_t)bead_count);
@@ -311,9 +321,7 @@ void montonize()
         snprintf(message_buffer, sizeof message_buffer, "montonize(): index (%d) != number_of_beads (%d)\n",
                  (int)order.size(), bead_count);
         print_message(message_buffer);
-        char line[] = "delete all";
-        run_command_line(line);
-        return;
+        return 0;
     }
     for (int c = 0; c < component_count; ++c) {
         component_table[c].first = ranges[(size_t)c].first;
@@ -328,6 +336,7 @@ void montonize()
         masses[w] = bead_mass_factors[order[w]];
     std::copy(masses.begin(), masses.end(), bead_mass_factors);
     relink_all_components();
+    return 1;
 }
 
 // ---------------------------------------------------------------------------

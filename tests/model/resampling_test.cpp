@@ -240,22 +240,78 @@ TEST(Refine, BeadCountsAndFixedEnds)
     EXPECT_EQ(run_command("refine"), " *** not enough space to make refinement\n");
 }
 
-TEST(Montonize, ABrokenRingEmptiesTheLink)
+// The link as the arrays hold it, rings included.
+struct LinkState {
+    int beads, components;
+    std::vector<double> x, y;
+    std::vector<int> prev, next, first, last;
+    bool operator==(const LinkState &) const = default;
+};
+
+static LinkState link_state()
+{
+    LinkState s{bead_count, component_count, {}, {}, {}, {}, {}, {}};
+    for (int i = 0; i < bead_count; ++i) {
+        s.x.push_back(bead_positions[i].x);
+        s.y.push_back(bead_positions[i].y);
+        s.prev.push_back(bead_prev[i]);
+        s.next.push_back(bead_next[i]);
+    }
+    for (int c = 0; c < component_count; ++c) {
+        s.first.push_back(component_table[c].first);
+        s.last.push_back(component_table[c].last);
+    }
+    return s;
+}
+
+TEST(Montonize, ABrokenRingIsReportedAndLeftAlone)
 {
     fixture_empty_link();
     fixture_ring(5);
+    fixture_ring(4, 1.0, {5, 0, 0});
     bead_next[2] = 0;   // the walk comes back too early
+    LinkState before = link_state();
     OutputCapture out;
-    montonize();
-    EXPECT_EQ(out.take(), "montonize(): index (3) != number_of_beads (5)\n");
-    EXPECT_EQ(component_count, 0);
-    EXPECT_EQ(bead_count, 0);
+    EXPECT_EQ(montonize(), 0);
+    EXPECT_EQ(out.take(), "montonize(): index (7) != number_of_beads (9)\n");
+    EXPECT_TRUE(link_state() == before);
 
+    fixture_empty_link();
     fixture_ring(5);
     bead_next[3] = 1;   // the walk never comes back: it must still end
-    montonize();
+    before = link_state();
+    EXPECT_EQ(montonize(), 0);
     EXPECT_EQ(out.take().rfind("montonize(): index (", 0), 0u);
-    EXPECT_EQ(bead_count, 0);
+    EXPECT_TRUE(link_state() == before);
+}
+
+TEST(Montonize, ASplitThatCannotRenumberGivesBackTheLink)
+{
+    fixture_empty_link();
+    fixture_ring(5);
+    fixture_ring(4, 1.0, {5, 0, 0});
+    bead_velocities[4] = {1, 2, 3};
+    bead_next[2] = 0;   // broken: beads 3 and 4 are off the ring
+    LinkState before = link_state();
+    std::string said = run_command("split");
+    EXPECT_NE(said.find("montonize(): index ("), std::string::npos);
+    EXPECT_NE(said.find(" *** split failed: the beads could not be renumbered, the link is left as it was\n"),
+              std::string::npos);
+    EXPECT_EQ(bead_count, 9);
+    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(fixture_check_invariants(), "");
+    LinkState after = link_state();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.first, before.first);
+    EXPECT_EQ(after.last, before.last);
+    EXPECT_EQ(bead_velocities[4].y, 2);
+
+    // The same link with its rings whole splits every edge.
+    relink_all_components();
+    run_command("split");
+    EXPECT_EQ(bead_count, 18);
+    EXPECT_EQ(fixture_check_invariants(), "");
 }
 
 TEST(Montonize, InsertedBeadsFollowTheirEdge)
