@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -92,8 +93,11 @@ void www_command(const char *word1, const char *word2, int nargs)
                  "\n\nStarting your default web browser and going to `%s'  ...\nThis might take a few moments ...\n\t",
                  word1);
         print_message(message_buffer);
+        // A bare address gets "http://"; one that already names its scheme
+        // is left alone, so that it is not made "http://http://...".
         std::string target = word1;
-        if (strncmp(word1, "file:", 5) != 0)
+        if (strncmp(word1, "file:", 5) != 0 && strncasecmp(word1, "http://", 7) != 0 &&
+            strncasecmp(word1, "https://", 8) != 0)
             target = "http://" + target;
         start_desktop_opener(target);
     } else if (nargs == 2) {

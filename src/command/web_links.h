@@ -16,7 +16,8 @@ constexpr char DESKTOP_OPENER[] = "xdg-open";
 constexpr char TUTORIALS_ADDRESS[] = "quorvane.org/tutorials";
 
 // One argument: "nowarn" turns the web-page warning off, anything else is a
-// web address ("http://" is put in front unless it begins with "file:").
+// web address ("http://" is put in front unless it begins with "file:",
+// "http://" or "https://").
 // Two arguments: the file (taken from the home's demos folder when the
 // first word is exactly "demos:") goes to the opener.  Other counts do
 // nothing.
