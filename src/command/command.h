@@ -37,6 +37,7 @@
 //   command_table.h        the command table and its groups
 //   dispatcher_actions.h   the handlers of the dispatcher's own commands
 //   aliases.h              aliases, `macro`, `age`
+//   buttons.h              `button`: the button layout and records
 //   conditions.h           `if`, `until` and the named conditions
 //   constructor.h          `construct`, `whereis`
 //   keyboard.h             the Command Window's and the view's keys,
@@ -45,6 +46,7 @@
 //                          start-up and preference scripts
 //   startup.h              start-up, command-line options and exit
 //   timers.h               timed events, the stopwatch, `tmax`, demos
+//   web_links.h            `www` (the desktop opener) and `require`
 //
 // ---------------------------------------------------------------------------
 // Calls other folders make

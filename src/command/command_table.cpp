@@ -18,6 +18,8 @@
 #include "command/resources.h"
 #include "command/startup.h"
 #include "command/timers.h"
+#include "command/web_links.h"
+#include "command/buttons.h"
 #include "construct/construct.h"
 #include "edit/edit.h"
 #include "model/primitives.h"
@@ -84,7 +86,7 @@ const CommandEntry command_table[] = {
     {"anchor", anchor_action},
     {"age", age_action},
     // b
-    {"button", command_not_available},
+    {"button", button_action},
     {"bend", command_not_available},
     {"blendfunction", blendfunction_action},
     {"breakup", breakup_action},
@@ -313,7 +315,7 @@ const CommandEntry command_table[] = {
     {"reset", command_not_available},
     {"read", read_action},
     {"reap", command_not_available},
-    {"require", command_not_available},
+    {"require", require_action},
     {"rmsgo", rmsgo_action},
     {"rmsdistance", command_not_available},
     {"rotsense", rotsense_action},
@@ -420,7 +422,7 @@ const CommandEntry command_table[] = {
     {"wintest", wintest_action},
     {"wlayout", wlayout_action},
     {"wand", accepted_action},
-    {"www", command_not_available},
+    {"www", www_action},
     {"worm", command_not_available},
     {"whereis", whereis_action},
     {"wavefront", command_not_available},

@@ -27,6 +27,9 @@
 //              panel_radio_sub, panel_widget_set_active
 //   command/   current_panel, current_subpanel, panel_window_exists,
 //              panel_to_back, panel_set_page, draw_control_panel,
+//              panel_number_from_name, panel_enter, the button widgets
+//              panel_button_sub, panel_label_sub, panel_widget_set_enabled,
+//              panel_widget_hide and panel_default_button_colour,
 //              panel_refresh, panel_memo_on, write_panel_memo,
 //              refresh_component_panel, panel_set_history_buttons,
 //              init_menus, txt_subwindows, txt_delete_knot_texts
@@ -57,6 +60,10 @@ void panel_enter(unsigned panel_mask);
 void panel_set_page(uint32_t panel_mask, uint32_t subpanel_mask);
 // Draws the control panel window once (the relaxation's runs show it).
 void draw_control_panel();
+// The page number of a page name (abbreviation, ignoring case); a word of
+// digits keeps the number the caller put in *number.  0 after complaining
+// "!Unknown control panel `%s'" when no page has that name.
+int panel_number_from_name(const char *word, int *number);
 
 // ---------------------------------------------------------------------------
 // Panel widgets (widgets.cpp)
@@ -74,6 +81,21 @@ PanelWidget *panel_radio(int mode, int *ivar, const char *labels, unsigned panel
 PanelWidget *panel_radio_sub(int mode, int *ivar, const char *labels, void (*callback)(int *), unsigned panel_mask,
                              int x, int y, int w, int h);
 void panel_widget_set_active(PanelWidget *widget, int active);
+// The packed colour given to new buttons.
+extern uint32_t panel_default_button_colour;
+// A button on the page and subpanel; on release the panel calls the
+// callback with the argument.  State, alternate label may be null.
+PanelWidget *panel_button_sub(int *state, void (*callback)(int), int argument, const char *label,
+                              const char *alternate_label, uint32_t colour, uint32_t alternate_colour,
+                              unsigned panel_mask, unsigned subpanel_mask, double x, double y, double width,
+                              double height);
+// A text label (a button without a hit area) on the page and subpanel.
+PanelWidget *panel_label_sub(const char *text, unsigned panel_mask, unsigned subpanel_mask, double x, double y,
+                             double width, double height);
+void panel_widget_set_enabled(PanelWidget *widget, int enabled);
+// Moves the widget to a page that is never shown (mask 1 << 31); returns
+// the mask it had.
+unsigned panel_widget_hide(PanelWidget *widget);
 
 // ---------------------------------------------------------------------------
 // The panel command, colours and memo (panel_command.cpp)
