@@ -42,6 +42,7 @@
 //   constructor.h          `construct`, `whereis`
 //   keyboard.h             the Command Window's and the view's keys,
 //                          key bindings, `fullscreen`
+//   reset.h                `reset`
 //   resources.h            the resource and preferences folders, the
 //                          start-up and preference scripts
 //   startup.h              start-up, command-line options and exit

@@ -15,6 +15,7 @@
 #include "command/keyboard.h"
 #include "command/aliases.h"
 #include "model/metadata.h"
+#include "command/reset.h"
 #include "command/resources.h"
 #include "command/startup.h"
 #include "command/timers.h"
@@ -312,7 +313,7 @@ const CommandEntry command_table[] = {
     {"revbeads", revbeads_action},
     {"reflect", command_not_available},
     {"refine", refine_action},
-    {"reset", command_not_available},
+    {"reset", reset_action},
     {"read", read_action},
     {"reap", command_not_available},
     {"require", require_action},

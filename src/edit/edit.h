@@ -106,6 +106,8 @@ extern Vector drag_target_window;
 
 // The edit overlay, drawn inside the view transform every frame.
 void draw_edit_overlay();
+// `reset`: clears the hover state of edit mode.
+void reset_edit_hover();
 
 // ---------------------------------------------------------------------------
 // The Edit panel, region drag and movement constraints (edit_panel.cpp)

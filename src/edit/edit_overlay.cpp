@@ -3,3 +3,5 @@
 #include "edit/edit.h"
 
 void draw_edit_overlay() {}
+
+void reset_edit_hover() {}

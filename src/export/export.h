@@ -197,6 +197,8 @@ void emit_and_dxf_3dface();
 // ---------------------------------------------------------------------------
 
 void qmap_draw_brushes();
+// `reset`: the level-map export options back to their defaults.
+void qmap_reset_options();
 void qmap_slope_probe();
 
 // ---------------------------------------------------------------------------

@@ -5,3 +5,5 @@
 void qmap_draw_brushes() {}
 
 void qmap_slope_probe() {}
+
+void qmap_reset_options() {}

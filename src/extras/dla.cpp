@@ -5,3 +5,5 @@
 int dla_on = 0;
 
 void draw_dla() {}
+
+void dla_reset() {}

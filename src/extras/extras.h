@@ -118,6 +118,8 @@ extern Vector gravity_direction;
 extern UtilitySphere utility_sphere;
 // True when the point lies inside the utility sphere.
 bool point_in_utility_sphere(const Vector *p);
+// `reset`: the utility sphere back to its start place.
+void reset_utility_sphere();
 // The sphere output file, when open.
 extern FILE *sphere_output_file;
 
@@ -167,6 +169,8 @@ void scenery_translate_movable(const Vector *by);
 // Dynamic scenery objects move in the link's field; obstacles bounce beads.
 extern int scenery_dynamics;
 void scenery_dynamics_step();
+// `reset`: deletes every scenery object.
+void scenery_reset();
 extern int scenery_obstacles;
 int scenery_contains_point(const Vector *p);
 
@@ -205,6 +209,8 @@ int check_user_interrupt(int a, int b, int c, int d);
 
 extern int dla_on;
 void draw_dla();
+// `reset`: forgets the aggregate.
+void dla_reset();
 
 // ---------------------------------------------------------------------------
 // The proximity map (proximity_map.cpp)
@@ -216,6 +222,8 @@ extern int map_open;
 void map_update();
 // Recomputes the proximity map and redisplays its window (each step).
 void map_compute();
+// `reset`: forgets the map's picked pixel.
+void map_clear_pick();
 
 // ---------------------------------------------------------------------------
 // `identify`, the `Fun` command and the random scene presets (fun.cpp)
@@ -253,6 +261,8 @@ void update_plugin_step();
 // The listener and the sound sources move with the link.
 extern int oal_attached;
 void oal_update();
+// `reset`: shuts the sound sources down.
+void oal_close();
 
 // ---------------------------------------------------------------------------
 // MIDI music and speech (music.cpp)
@@ -272,6 +282,8 @@ void midi_close();
 // ---------------------------------------------------------------------------
 
 void draw_wavefronts();
+// `reset`: clears the running waves.
+void wavefront_reset();
 
 // ---------------------------------------------------------------------------
 // Video capture front end (video.cpp)
@@ -280,6 +292,8 @@ void draw_wavefronts();
 // Set while a video capture runs; exit then closes the capture.
 extern uint8_t video_capturing;
 void video_autograb();
+// `reset`: the capture settings back to their defaults.
+void video_reset();
 
 // ---------------------------------------------------------------------------
 // GLSL shader effects (shaders.cpp)
@@ -294,6 +308,8 @@ extern unsigned glsl_texture_3d;
 extern int bead_shader_on;
 // While a shader is in use, sets its per-bead uniform.
 void set_bead_shader_uniforms(int bead);
+// `reset`: stops and deletes the shaders.
+void glsl_reset();
 
 // ---------------------------------------------------------------------------
 // Colour orbs and the orbit animation (orbs.cpp)
@@ -308,3 +324,5 @@ void orb_animate_offset();
 
 extern int procomp_display_on;
 void procomp_update();
+// `reset`: clears the device display flag.
+void procomp_reset();

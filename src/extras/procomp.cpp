@@ -4,3 +4,5 @@
 int procomp_display_on = 0;
 
 void procomp_update() {}
+
+void procomp_reset() {}

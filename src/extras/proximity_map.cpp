@@ -7,3 +7,5 @@ int map_open = 0;
 void map_update() {}
 
 void map_compute() {}
+
+void map_clear_pick() {}

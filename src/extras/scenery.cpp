@@ -17,3 +17,5 @@ int scenery_contains_point(const Vector *)
 {
     return 0;
 }
+
+void scenery_reset() {}

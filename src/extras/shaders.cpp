@@ -7,3 +7,5 @@ unsigned glsl_texture_3d = 0;
 int bead_shader_on = 0;
 
 void set_bead_shader_uniforms(int) {}
+
+void glsl_reset() {}

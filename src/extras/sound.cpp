@@ -4,3 +4,5 @@
 int oal_attached = 0;
 
 void oal_update() {}
+
+void oal_close() {}

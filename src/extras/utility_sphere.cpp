@@ -10,3 +10,5 @@ bool point_in_utility_sphere(const Vector *)
 {
     return false;
 }
+
+void reset_utility_sphere() {}

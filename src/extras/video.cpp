@@ -5,3 +5,5 @@
 uint8_t video_capturing = 0;
 
 void video_autograb() {}
+
+void video_reset() {}

@@ -3,3 +3,5 @@
 #include "extras/extras.h"
 
 void draw_wavefronts() {}
+
+void wavefront_reset() {}

@@ -598,6 +598,39 @@ static void load_from_words(CommandArgs &args)
     load_knot_file(name, mode);
 }
 
+// `load sum FILE [C1 [C2]]`: with both numbers C1 of the link and C2 of the
+// file's; with one, C1 of the link and 0 of the file's when the link has
+// several components, else 0 of the link and C1 of the file's; with none, 0
+// of each.  A negative number of the link picks one of its components at
+// random.  With no link the file is simply loaded.
+static void load_sum_from_words(CommandArgs &args)
+{
+    int n = args.nargs - 1;
+    if (n < 1) {
+        complain("!Needs something to sum.");
+        return;
+    }
+    if (component_count <= 0) {
+        load_knot_file(args.words[2], LOAD_REPLACE);
+        return;
+    }
+    int left = 0, right = 0;
+    if (n >= 3) {
+        left = args.ints[2];
+        right = args.ints[3];
+    } else if (n == 2 && component_count > 1)
+        left = args.ints[2];
+    else if (n == 2)
+        right = args.ints[2];
+    if (left < 0)
+        left = rand_integer(0, component_count);
+    if (left >= component_count) {
+        complain_d("!Bad value of %d for component number.", left);
+        return;
+    }
+    load_direct_sum(args.words[2], left, right);
+}
+
 // `load chrom FILE.fa [STEP [MAX [NA NC NG NT]]]`
 static void load_weights_from_words(CommandArgs &args)
 {
@@ -618,8 +651,11 @@ static void load_weights_from_words(CommandArgs &args)
 // chrom FILE.fa ...`.
 int load_action(CommandArgs &args)
 {
-    if (args.nargs >= 2 && match_prefix(args.words[1], "sum")) {
-        load_direct_sum(args.words[2], args.ints[2], args.ints[3], args.nargs - 1);
+    // `load sum` alone is a sum without its file; a shorter word alone is a
+    // file name.
+    if ((args.nargs >= 2 && match_prefix(args.words[1], "sum")) ||
+        (args.nargs == 1 && strcmp(args.words[1], "sum") == 0)) {
+        load_sum_from_words(args);
         return 1;
     }
     if (args.nargs >= 2 && match_prefix(args.words[1], "chrom") && ends_with_ci(".fa", args.words[2])) {

@@ -81,9 +81,18 @@ void load_weights(const char *name, const SequenceWalkOptions &options);
 // Each letter's weight becomes total / its count (a, c, g, t).
 void set_letter_weights(double total, const int counts[4]);
 
-// The connected sum of a component of the link and one of a file's link
-// (`load sum`; direct_sum.cpp, not built yet: it is refused).
-void load_direct_sum(const char *name, int c1, int c2, int n);
+// The connected (direct) sum of closed component `left` of the link and
+// closed component `right` of the named file's link (`load sum`,
+// direct_sum.cpp); a negative right number picks a component of the file's
+// link at random.  On any failure the link is restored as it was.
+void load_direct_sum(const char *name, int left, int right);
+// Prepares component c as the left (side 0) or right (side 1) summand: cut
+// open at an outside edge and placed with its open end at the origin.  1 on
+// success; 0 after restoring the snapshot ".L".
+int direct_sum_components(int c, int side);
+// Whether the edge a-b, pushed out along the unit vector d, clears every
+// bead of the link; the pushed ends go to a_out and b_out.
+int sum_edge_clearance(Vector d, Vector a, Vector b, Vector *a_out, Vector *b_out);
 
 // ---------------------------------------------------------------------------
 // Colouring after a load or a construction

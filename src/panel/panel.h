@@ -134,6 +134,8 @@ void init_menus();
 extern uint8_t txt_subwindows;
 // Draws the text objects, in window coordinates.
 void txt_render();
+// `reset`: frees every text object and resets the text settings.
+void txt_reset();
 // Offers a view-window click to the text objects: true when they took it.
 bool txt_handle_click(int button, int state, int x, int y);
 // Pointer motion while a click that the text objects took is held.

@@ -11,3 +11,5 @@ bool txt_handle_click(int, int, int, int) { return false; }
 void txt_subwindow_motion(int, int) {}
 
 void txt_delete_knot_texts() {}
+
+void txt_reset() {}

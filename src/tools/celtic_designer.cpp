@@ -10,3 +10,5 @@ void celtic_passive_motion(int, int) {}
 void celtic_reshape(int, int) {}
 void celtic_keyboard_up(unsigned char, int, int) {}
 void celtic_keyboard(unsigned char, int, int) {}
+
+void celtic_reset() {}

@@ -3,3 +3,5 @@
 #include "tools/tools.h"
 
 void dna_draw_triads() {}
+
+void dna_reset() {}

@@ -77,6 +77,8 @@ void free_worms(int a, int b);
 
 // A base-pair triad at every bead that has one.
 void dna_draw_triads();
+// `reset`: the triad display off and its scale back to the default.
+void dna_reset();
 
 // ---------------------------------------------------------------------------
 // DNA looping results and the DNAL section (dna_looping_results.cpp)
@@ -123,6 +125,8 @@ void celtic_passive_motion(int x, int y);
 void celtic_reshape(int w, int h);
 void celtic_keyboard_up(unsigned char key, int x, int y);
 void celtic_keyboard(unsigned char key, int x, int y);
+// `reset`: the Celtic designer's settings back to their defaults.
+void celtic_reset();
 
 // ---------------------------------------------------------------------------
 // Nexalon state and the tsolver command (tsolver.cpp)
