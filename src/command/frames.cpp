@@ -3,7 +3,9 @@
 // shell line (post) and a command line with the frame number filled in,
 // with a begin and an end line around the sequence and an abort file that
 // stops it between frames.
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -211,17 +213,17 @@ static bool run_one_frame(int n)
     return true;
 }
 
-void run_frame_sequence(int start, int end, int step)
+void run_frame_sequence(int first, int last, int step_size)
 {
-    if (step == 0) {
+    if (step_size == 0) {
         complain("!step size can't be zero");
         return;
     }
     ensure_abort_name();
+    // Counted in 64 bits, so that negating and stepping cannot overflow.
+    long long start = first, end = last, step = step_size;
     int direction = 1;
-    bool none = false;
-    if (step < 0 && start < end)
-        none = true;
+    bool none = step < 0 && start < end;
     if (step < 0 || start > end) {
         start = -start;
         end = -end;
@@ -231,13 +233,13 @@ void run_frame_sequence(int start, int end, int step)
     frame_running = 1;
     if (sv::verbose >= 3) {
         char line[120];
-        snprintf(line, sizeof line, "start = %d, end = %d, step = %d.\n", start, end, step);
+        snprintf(line, sizeof line, "start = %lld, end = %lld, step = %lld.\n", start, end, step);
         print_message(line);
     }
     if (frame_scripts.text[BEGIN])
         execute_stored_line(frame_scripts.text[BEGIN], frame_scripts.secure[BEGIN]);
     if (!none) {
-        for (long k = start; k <= end; k += step) {
+        for (long long k = start; k <= end; k += step) {
             if (!run_one_frame((int)(k * direction))) {
                 frame_running = 0;
                 return;
@@ -253,6 +255,12 @@ void run_frame_sequence(int start, int end, int step)
 // The command
 // ---------------------------------------------------------------------------
 
+// A frame number computed from the words, kept inside the range of int.
+static int clamp_frame(long long n)
+{
+    return (int)std::clamp<long long>(n, INT_MIN, INT_MAX);
+}
+
 int frame_action(CommandArgs &args)
 {
     int n = args.nargs;
@@ -265,7 +273,7 @@ int frame_action(CommandArgs &args)
     if (n == 1) {
         if (w1[0] == '+' || w1[0] == '-') {
             int step = w1[1] == 0 ? (w1[0] == '+' ? 1 : -1) : args.ints[0];
-            int f = last_frame_number + step;
+            int f = clamp_frame((long long)last_frame_number + step);
             run_frame_sequence(f, f, 1);
         } else if (match_prefix(w1, "push"))
             frame_push();
@@ -306,7 +314,7 @@ int frame_action(CommandArgs &args)
         if (match_prefix(w2, "to"))
             run_frame_sequence(a, b, 1);
         else if (match_prefix(w2, "number"))
-            run_frame_sequence(a, a + b - 1, 1);
+            run_frame_sequence(a, clamp_frame((long long)a + b - 1), 1);
         else
             complain("!wrong use of this function");
     } else if (n == 5) {
@@ -315,7 +323,7 @@ int frame_action(CommandArgs &args)
         if (match_prefix(w2, "to") && match_prefix(args.words[4], "step"))
             run_frame_sequence(a, b, s);
         else if (match_prefix(w2, "number") && match_prefix(args.words[4], "step"))
-            run_frame_sequence(a, a + (b - 1) * s, s);
+            run_frame_sequence(a, clamp_frame(a + ((long long)b - 1) * s), s);
         else
             complain("!wrong use of this function");
     } else
