@@ -87,8 +87,8 @@ void show_frame_settings()
 
 // One conversion at text[i] == '%': flags, a width and a precision of at
 // most three digits each, then 'd' or 'i'.  Returns its length, 0 when it is
-// not such a conversion.  spec receives the conversion with 'd'.
-static size_t integer_conversion(const char *text, size_t i, std::string *spec)
+// not such a conversion; *conversion receives the conversion ending in 'd'.
+static size_t integer_conversion(const char *text, size_t i, std::string *conversion)
 {
     size_t j = i + 1;
     while (text[j] && strchr("-+ 0#", text[j]))
@@ -104,8 +104,8 @@ static size_t integer_conversion(const char *text, size_t i, std::string *spec)
     }
     if (text[j] != 'd' && text[j] != 'i')
         return 0;
-    if (spec)
-        *spec = std::string(text + i, j - i) + "d";
+    if (conversion)
+        *conversion = std::string(text + i, j - i) + "d";
     return j + 1 - i;
 }
 
@@ -131,8 +131,8 @@ bool format_frame_command(const char *text, int n, std::string *out)
     out->clear();
     int conversions = 0;
     for (size_t i = 0; text[i]; ++i) {
-        std::string spec;
-        size_t length = text[i] == '%' ? integer_conversion(text, i, &spec) : 0;
+        std::string conversion;
+        size_t length = text[i] == '%' ? integer_conversion(text, i, &conversion) : 0;
         if (!length) {
             out->push_back(text[i]);
             continue;
@@ -141,7 +141,7 @@ bool format_frame_command(const char *text, int n, std::string *out)
             return false;
         // The format is built from the checked conversion alone.
         char number[64];
-        snprintf(number, sizeof number, spec.c_str(), n);
+        snprintf(number, sizeof number, conversion.c_str(), n);
         *out += number;
         i += length - 1;
     }
