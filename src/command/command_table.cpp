@@ -8,6 +8,7 @@
 //
 // Commands whose handlers are not built yet point at
 // `command_not_available`, which says so instead of pretending to work.
+#include "command/animation.h"
 #include "command/command_table.h"
 #include "command/conditions.h"
 #include "command/constructor.h"
@@ -82,7 +83,7 @@ const CommandEntry command_table[] = {
     {"alias", alias_action},
     {"aa", aa_action},
     {"alternate", command_not_available},
-    {"animate", command_not_available},
+    {"animate", animate_action},
     {"arc", command_not_available},
     {"anchor", anchor_action},
     {"age", age_action},
@@ -132,7 +133,7 @@ const CommandEntry command_table[] = {
     // d
     {"delete", delete_action},
     {"dbuffer", dbuffer_action},
-    {"display", command_not_available},
+    {"display", display_action},
     {"draw", draw_action},
     {"do", command_not_available},
     {"double", command_not_available},
@@ -162,7 +163,7 @@ const CommandEntry command_table[] = {
     {"eqclass", command_not_available},
     {"eye", eye_action},
     // f
-    {"frame", command_not_available},
+    {"frame", frame_action},
     {"function", function_action},
     {"fitto", command_not_available},
     {"force", force_action},
