@@ -11,6 +11,7 @@
 #include <string>
 
 #include "command/aliases.h"
+#include "command/animation.h"
 #include "command/command.h"
 #include "command/conditions.h"
 #include "command/resources.h"
@@ -138,6 +139,7 @@ void reset_command(const char *option_word)
         map_clear_pick();
         reset_accbuffer();
         ldna_draw_mode = 1;
+        display_set_limit(-1);
         reset_edit_hover();
         cancel_timer_events(0, 1);
         procomp_reset();
@@ -180,6 +182,7 @@ void reset_command(const char *option_word)
     reset_strings();
     nonprop_set(1, 1, 1);
     init_sketch_settings();
+    frame_reset();
     execute_command_text("colour init");
     head_limit_on = 0;
     set_shade_model(SHADE_SMOOTH);
