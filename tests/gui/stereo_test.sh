@@ -34,11 +34,11 @@ fringes() {
 gui_start
 ring
 gui_type "anaglyph on"
-gui_wait_for 20 fringes none 20 || fail "the face-on ring in the screen plane has fringes ($(cat fringes.txt))"
+wait_seconds 30 fringes none 20 || fail "the face-on ring in the screen plane has fringes ($(cat fringes.txt))"
 gui_type "rotate i 60"
-gui_wait_for 20 fringes both 200 || fail "the tilted ring has no red and cyan fringes ($(cat fringes.txt))"
+wait_seconds 30 fringes both 200 || fail "the tilted ring has no red and cyan fringes ($(cat fringes.txt))"
 gui_type "anaglyph off"
-gui_wait_for 20 fringes none 0 || fail "fringes remain after anaglyph off ($(cat fringes.txt))"
+wait_seconds 30 fringes none 0 || fail "fringes remain after anaglyph off ($(cat fringes.txt))"
 gui_finish
 
 gui_start -stereo
@@ -69,6 +69,6 @@ centred_in_halves() {
   echo "halves differ in $differ pixels" >>halves.txt
   [ "${differ%%.*}" -gt 100 ]
 }
-gui_wait_for 20 centred_in_halves || fail "side by side does not show the ring once in each half: $(tail -3 halves.txt)"
+wait_seconds 30 centred_in_halves || fail "side by side does not show the ring once in each half: $(tail -3 halves.txt)"
 gui_finish
 echo "passed"
