@@ -16,23 +16,6 @@
 
 namespace {
 
-// The linking number of components c and d from the crossing matrix of
-// `lnknumber` (twice the linking number in the upper half).
-int linking_number(int c, int d)
-{
-    OutputCapture quiet;
-    int32_t *M = (int32_t *)calloc((size_t)component_count * component_count, sizeof(int32_t));
-    crossing_component_matrix = M;
-    crossing_matrix_size = component_count;
-    compute_crossings();
-    free_crossings();
-    crossing_component_matrix = nullptr;
-    int lo = c < d ? c : d, hi = c < d ? d : c;
-    int twice = M[lo * component_count + hi];
-    free(M);
-    EXPECT_EQ(twice % 2, 0);
-    return twice / 2;
-}
 
 std::vector<Vector> all_beads()
 {
@@ -145,7 +128,7 @@ TEST(DirectSum, SummingWithAnUnknotKeepsLinkingNumbers)
         std::vector<std::vector<int>> before(n, std::vector<int>(n, 0));
         for (int c = 0; c < n; ++c)
             for (int d = c + 1; d < n; ++d)
-                before[c][d] = before[d][c] = linking_number(c, d);
+                before[c][d] = before[d][c] = fixture_linking_number(c, d);
         {
             OutputCapture quiet;
             load_direct_sum("unknot.qv", k.summed, 0);
@@ -160,7 +143,7 @@ TEST(DirectSum, SummingWithAnUnknotKeepsLinkingNumbers)
                 old_of[j++] = c;
         for (int c = 0; c < n; ++c)
             for (int d = c + 1; d < n; ++d)
-                EXPECT_EQ(linking_number(c, d), before[old_of[c]][old_of[d]])
+                EXPECT_EQ(fixture_linking_number(c, d), before[old_of[c]][old_of[d]])
                     << k.name << " summing " << k.summed << ": " << c << ", " << d;
     }
 }

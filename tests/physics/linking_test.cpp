@@ -22,23 +22,6 @@
 
 namespace {
 
-// Twice the linking number of components c < d, from the "?" form's
-// matrix entries.
-int linking_number(int c, int d)
-{
-    OutputCapture quiet;
-    int32_t *M = (int32_t *)calloc((size_t)component_count * component_count, sizeof(int32_t));
-    crossing_component_matrix = M;
-    crossing_matrix_size = component_count;
-    compute_crossings();
-    free_crossings();
-    crossing_component_matrix = nullptr;
-    int lo = c < d ? c : d, hi = c < d ? d : c;
-    int twice = M[lo * component_count + hi];
-    free(M);
-    EXPECT_EQ(twice % 2, 0);
-    return twice / 2;
-}
 
 void turn_everything(char axis, double degrees)
 {
@@ -59,7 +42,7 @@ TEST(Linking, TorusLinksLinkAsTheTheorySays)
         ASSERT_EQ(component_count, g);
         for (int c = 0; c < g; ++c)
             for (int d = c + 1; d < g; ++d)
-                EXPECT_EQ(linking_number(c, d), -(p / g) * (q / g)) << "T(" << p << ", " << q << ")";
+                EXPECT_EQ(fixture_linking_number(c, d), -(p / g) * (q / g)) << "T(" << p << ", " << q << ")";
     }
 }
 
@@ -71,15 +54,15 @@ TEST(Linking, TheTorusCommandBuildsTheSameLinks)
         fixture_empty_link();
         make_torus_knot(torus_knot_options(2, 2 * k, 0));
         ASSERT_EQ(component_count, 2);
-        EXPECT_EQ(linking_number(0, 1), -k) << "T(2, " << 2 * k << ")";
+        EXPECT_EQ(fixture_linking_number(0, 1), -k) << "T(2, " << 2 * k << ")";
     }
     fixture_empty_link();
     make_torus_knot(torus_knot_options(4, 6, 120));
-    EXPECT_EQ(linking_number(0, 1), -6);
+    EXPECT_EQ(fixture_linking_number(0, 1), -6);
     EXPECT_EQ(linking_writhe(false), -18);
     fixture_empty_link();
     make_torus_knot(torus_knot_options(4, -6, 120));   // the mirror image
-    EXPECT_EQ(linking_number(0, 1), 6);
+    EXPECT_EQ(fixture_linking_number(0, 1), 6);
     EXPECT_EQ(linking_writhe(false), 18);
 }
 
@@ -87,23 +70,23 @@ TEST(Linking, MirrorNegatesRigidMotionsKeepReversalOfOneNegates)
 {
     fixture_empty_link();
     fixture_torus(4, 6, 200);
-    ASSERT_EQ(linking_number(0, 1), -6);
+    ASSERT_EQ(fixture_linking_number(0, 1), -6);
     const struct {
         char axis;
         double degrees;
     } turns[] = {{'x', 23}, {'y', 71}, {'z', -140}, {'x', 95}, {'y', 180}};
     for (const auto &t : turns) {
         turn_everything(t.axis, t.degrees);
-        EXPECT_EQ(linking_number(0, 1), -6) << "after turning about " << t.axis;
+        EXPECT_EQ(fixture_linking_number(0, 1), -6) << "after turning about " << t.axis;
     }
     translate_link(5, -3, 2);
-    EXPECT_EQ(linking_number(0, 1), -6);
+    EXPECT_EQ(fixture_linking_number(0, 1), -6);
     scale_by_factors(-1, 1, 1);
-    EXPECT_EQ(linking_number(0, 1), 6);
+    EXPECT_EQ(fixture_linking_number(0, 1), 6);
     reverse_bead_order(0, 0, false);
-    EXPECT_EQ(linking_number(0, 1), -6);
+    EXPECT_EQ(fixture_linking_number(0, 1), -6);
     reverse_bead_order(1, 1, false);
-    EXPECT_EQ(linking_number(0, 1), 6);
+    EXPECT_EQ(fixture_linking_number(0, 1), 6);
 }
 
 TEST(Linking, WritheKeepsUnderReversalAndNegatesUnderMirroring)
@@ -123,16 +106,16 @@ TEST(Linking, SquaresLinkedOnceAndHopfFibres)
 {
     fixture_empty_link();
     fixture_linked_squares();
-    EXPECT_EQ(abs(linking_number(0, 1)), 1);
+    EXPECT_EQ(abs(fixture_linking_number(0, 1)), 1);
     fixture_empty_link();
     fixture_squares_crossing_on_beads();
-    EXPECT_EQ(linking_number(0, 1), -1);
+    EXPECT_EQ(fixture_linking_number(0, 1), -1);
     // The same squares turned so that neither is edge-on to the view.
     fixture_empty_link();
     fixture_linked_squares();
     turn_everything('x', 30);
     turn_everything('y', 20);
-    EXPECT_EQ(abs(linking_number(0, 1)), 1);
+    EXPECT_EQ(abs(fixture_linking_number(0, 1)), 1);
 
     // Fibres over two points of the sphere link once.
     OutputCapture quiet;
@@ -144,9 +127,9 @@ TEST(Linking, SquaresLinkedOnceAndHopfFibres)
     make_hopf_fibre(150, 250);
     sv::new_ = saved_new;
     ASSERT_EQ(component_count, 3);
-    EXPECT_EQ(abs(linking_number(0, 1)), 1);
-    EXPECT_EQ(abs(linking_number(0, 2)), 1);
-    EXPECT_EQ(abs(linking_number(1, 2)), 1);
+    EXPECT_EQ(abs(fixture_linking_number(0, 1)), 1);
+    EXPECT_EQ(abs(fixture_linking_number(0, 2)), 1);
+    EXPECT_EQ(abs(fixture_linking_number(1, 2)), 1);
 }
 
 TEST(Linking, MatrixTotalsAndWritheLines)
