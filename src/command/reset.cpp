@@ -68,6 +68,9 @@ void reset_command(const char *option_word)
     // Command lines run below overwrite the one argument record.
     const std::string option = option_word ? option_word : "";
 
+    // 1.
+    gauss_code_file_on = 1;
+    linking_report_on = 0;
     // 2.
     if (option_is(option, "keepview")) {
         reset_keeps_view = 1;
@@ -75,6 +78,7 @@ void reset_command(const char *option_word)
         return;
     }
     // 3.
+    say_reset();
     celtic_reset();
     bad_input_lines = 0;
     view_transform_off = 0;
@@ -87,14 +91,23 @@ void reset_command(const char *option_word)
         return;
     }
     // 5.
+    free_tangle_holder_texts();
+    reset_line_settings();
     remove_temporary_aliases();
+    deformation_axis = {0, 1, 0};
+    specials_drawing = 0;
     rotation_angle_unit = 1.0;
+    fourd_scale = 1.0;
+    background_image_alpha = 0;
     alloc_crossing_arrays(0);
     midi_close();
     // 6.
     const int rerun_startup_scripts = sv::qvrc_on_reset;
     function_keys_quiet = 0;
+    celtic_designer_value = 0;
     execute_command_text("gloption reset");
+    crossing_drawing_mode = 4;
+    xing_projection = {1 << XING_Z, XING_Z};
     qmap_reset_options();
     // 7.
     if (option_is(option, "all") || option_is(option, "dclean")) {
@@ -104,15 +117,24 @@ void reset_command(const char *option_word)
     }
     // 8.
     sv::silent = 1;
+    reset_braid_style();
+    reset_mangle_spheres();
     // 9.
+    if (graphics_enabled)
+        panel_command("on");
     // 10.
     rotate_home();
     knot_drawing_mode = 1;
     execute_command_text("cmode 0");
     per_component_radius = 0;
     per_component_resolution = 0;
+    tangle_holder_current = 0;
+    ldna_draw_state = 0;
+    dna_loop_type = 0;
     until_reset();
     execute_command_text("rotsense reset");
+    mesh_export_defaults();
+    edit_pick_active = 0;
     record_averaging = 0;
     bead_masses_on = 0;
     symmetry_copies = 0;
@@ -125,6 +147,7 @@ void reset_command(const char *option_word)
     // 11.
     if (graphics_enabled) {
         video_reset();
+        shaders_on = 0;
         reset_blink();
         dna_reset();
         set_tessellation_mode(0);
@@ -134,21 +157,27 @@ void reset_command(const char *option_word)
         execute_command_text("cursor 0");
         dla_reset();
         reset_bead_colours(1);
+        txt_object_active = 0;
         field_reset();
+        plot_reset();
         reset_surface();
         map_clear_pick();
         reset_accbuffer();
         ldna_draw_mode = 1;
+        edit_mode_value = 0;
         display_set_limit(-1);
         reset_edit_hover();
+        edit_pick_indices[0] = -1;
         cancel_timer_events(0, 1);
         procomp_reset();
         wavefront_reset();
         execute_command_text("dfunc reset");
+        sketch_centre_after = 1;
         glutPassiveMotionFunc(nullptr);
         glEnable(GL_LIGHTING);
         glutIdleFunc(nullptr);
         glDisable(GL_SCISSOR_TEST);
+        utility_sphere_drag = 0;
         scenery_reset();
         reset_blocks();
         texture_alpha = 1.0;
@@ -172,10 +201,19 @@ void reset_command(const char *option_word)
     // 12.
     scripts_enabled = 1;
     select_breakup_function(1);
+    special_command(nullptr);
     reset_backdrop_colours();
     psoption_defaults();
     execute_command_text("idlefunc");
     reset_force_parameters();
+    // 13.
+    fourd_set_display_style("s");
+    fourd_set_plane(0, 0, 3, 3);
+    fourd_set_plane(1, 1, 2, 3);
+    fourd_set_plane(2, 2, 3, 3);
+    fourd_select_projection(FOURD_PERSPECTIVE);
+    fourd_set_axis_labels("x", "y", "z", "w");
+    fourd_spun_movie = 0;
     // 14.
     threedoptions_defaults(anaglyph_on);
     reset_arrows();
@@ -200,6 +238,8 @@ void reset_command(const char *option_word)
         sv::background = 0;
     } else
         sv::background = startup_background;
+    // The knot drawing reads `cfat` and `cthin` directly: it keeps no
+    // working copies to refresh.
     // 18.
     if (graphics_enabled) {
         txt_reset();

@@ -38,6 +38,8 @@
 //   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse, draw_graph_mode
 //                                (render/: the interaction modes and the pass)
 //   zoo_display_flags            (command/)
+//   free_tangle_holder_texts, tangle_holder_current, reset_braid_style
+//                                (command/: `reset`)
 #pragma once
 
 #include <cstdio>
@@ -64,6 +66,10 @@ int tangle_holders_use_bead(int bead);
 void tangle_holders_bead_deleted(int bead);
 // The mouse callback of tangle-holder picking (interaction mode 12).
 void tholder_select_mouse(int button, int state, int x, int y);
+// `reset`: frees the text stored with the holders.
+void free_tangle_holder_texts();
+// The holder being worked on (0 none).
+extern int tangle_holder_current;
 
 // ---------------------------------------------------------------------------
 // The tangle-calculator view (tangle_calculator_view.cpp)
@@ -86,6 +92,13 @@ int load_catalogue_knot(const char *name);
 
 void zoo_loading_mouse(int button, int state, int x, int y);
 void zoo_loading_idle();
+
+// ---------------------------------------------------------------------------
+// Braids (braids.cpp)
+// ---------------------------------------------------------------------------
+
+// `reset`: the braid crossing style and closing flag back to their defaults.
+void reset_braid_style();
 void zoo_pick_mouse(int button, int state, int x, int y);
 // The two display flags: [0] each zoo knot is labelled with its name,
 // [1] each zoo cell is clipped to its rectangle.

@@ -14,3 +14,7 @@ int tangle_holders_use_bead(int)
 void tangle_holders_bead_deleted(int) {}
 
 void tholder_select_mouse(int, int, int, int) {}
+
+void free_tangle_holder_texts() {}
+
+int tangle_holder_current = 0;

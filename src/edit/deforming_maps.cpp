@@ -3,3 +3,5 @@
 #include "edit/edit.h"
 
 void reflect_command(const char *, int, const char *, int) {}
+
+Vector deformation_axis = {0, 1, 0};

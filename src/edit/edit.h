@@ -55,6 +55,9 @@
 //              warp_path
 //   command/   edit_mode_keyboard, edit_show_flags, edit_beads_and_cyls,
 //              init_sketch_settings, reflect_command, fit_to_radius
+//              and, from `reset`, edit_mode_value, edit_pick_active,
+//              edit_pick_indices, sketch_centre_after, deformation_axis,
+//              reset_line_settings, reset_mangle_spheres
 //   model/     reflect_command, fit_to_radius (through model/upcalls.h)
 #pragma once
 
@@ -99,6 +102,9 @@ extern int drag_push;
 extern int drag_push_sign;
 extern Vector drag_ray;
 extern Vector drag_target_window;
+// The edit mode value and the pick flag (0 = none).
+extern int edit_mode_value;
+extern int edit_pick_active;
 
 // ---------------------------------------------------------------------------
 // Hover help and the edit overlay (edit_overlay.cpp)
@@ -131,6 +137,8 @@ void sketch_mouse(int button, int state, int x, int y);
 void sketch_motion(int x, int y);
 // Sets the sketch defaults (flatten factor, bead placement, spacing).
 void init_sketch_settings();
+// 1: the link is centred after sketching.
+extern int sketch_centre_after;
 
 // ---------------------------------------------------------------------------
 // Deforming maps (deforming_maps.cpp)
@@ -138,6 +146,8 @@ void init_sketch_settings();
 
 // Mirrors the link or a component in the coordinates named by the letters.
 void reflect_command(const char *letters, int component, const char *word, int nargs);
+// The axis of the deformations.
+extern Vector deformation_axis;
 
 // ---------------------------------------------------------------------------
 // Satellites and link surgery (satellites.cpp)
@@ -164,3 +174,17 @@ extern WarpPath warp_path;
 
 // Scales the link so that its largest half-extent equals the size.
 void fit_to_radius(int size_given, double size);
+
+// ---------------------------------------------------------------------------
+// The line construction (line.cpp)
+// ---------------------------------------------------------------------------
+
+// `reset`: the `line` command's defaults.
+void reset_line_settings();
+
+// ---------------------------------------------------------------------------
+// Mangling (mangle.cpp)
+// ---------------------------------------------------------------------------
+
+// `reset`: clears the inside and outside sphere constraints.
+void reset_mangle_spheres();

@@ -13,3 +13,6 @@ Vector drag_target_window = {0, 0, 0};
 void set_edit_mode(int) {}
 
 void edit_mode_keyboard(int, int, int, int) {}
+
+int edit_mode_value = 0;
+int edit_pick_active = 0;

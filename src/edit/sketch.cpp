@@ -11,3 +11,5 @@ void sketch_mouse(int, int, int, int) {}
 void sketch_motion(int, int) {}
 
 void init_sketch_settings() {}
+
+int sketch_centre_after = 1;

@@ -47,6 +47,7 @@
 //              render/drawing_functions.cpp), set_se_rendering_parameters,
 //              qmap_draw_brushes, qmap_slope_probe
 //   command/   psoption_defaults (start-up), twfix_command
+//              and mesh_export_defaults (`reset`)
 //   model/     twfix_command (through model/upcalls.h)
 //
 // Until they are built the colouring modes draw the plain quad, the file
@@ -191,6 +192,8 @@ void dxf_write_polyline();
 void emit_and_dxf_polyline();
 void dxf_write_3dface();
 void emit_and_dxf_3dface();
+// `reset`: the mesh exports' settings back to their defaults.
+void mesh_export_defaults();
 
 // ---------------------------------------------------------------------------
 // Level-map export (level_map.cpp)

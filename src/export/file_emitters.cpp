@@ -27,3 +27,5 @@ void dxf_write_polyline() {}
 void emit_and_dxf_polyline() {}
 void dxf_write_3dface() {}
 void emit_and_dxf_3dface() {}
+
+void mesh_export_defaults() {}

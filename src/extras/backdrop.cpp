@@ -7,3 +7,5 @@ uint8_t background_image_on = 0;
 void reset_backdrop_colours() {}
 
 void draw_background_image() {}
+
+uint8_t background_image_alpha = 0;

@@ -55,6 +55,9 @@
 //              read_blok_section (registered with set_section_reader),
 //              shm_start, shm_notify_quit, midi_close, frames_since_input,
 //              video_capturing, and filling the tables above
+//   command/   from `reset`: say_reset, plot_reset, special_command,
+//              specials_drawing, background_image_alpha, shaders_on,
+//              utility_sphere_drag
 //
 // Until they are built each routine does nothing or answers the plain
 // value and each module's state stands at its start value, so that the
@@ -86,6 +89,10 @@
 extern int special_mode;
 // Draws the special displays in the view transform, every frame.
 void draw_specials();
+// Set while the specials draw their extra pass (0 at start).
+extern int specials_drawing;
+// The `special` command; no keyword gives the defaults.
+void special_command(const char *keyword);
 
 // ---------------------------------------------------------------------------
 // On-screen readouts and captions (readouts.cpp)
@@ -120,6 +127,8 @@ extern UtilitySphere utility_sphere;
 bool point_in_utility_sphere(const Vector *p);
 // `reset`: the utility sphere back to its start place.
 void reset_utility_sphere();
+// Set while the utility sphere is being dragged.
+extern int utility_sphere_drag;
 // The sphere output file, when open.
 extern FILE *sphere_output_file;
 
@@ -149,6 +158,8 @@ void mult_matrix_frame(const Vector *x, const Vector *y, const Vector *z);
 void reset_backdrop_colours();
 extern uint8_t background_image_on;
 void draw_background_image();
+// 1 when the background image is drawn with its alpha.
+extern uint8_t background_image_alpha;
 
 // ---------------------------------------------------------------------------
 // On-screen strings (strings.cpp)
@@ -276,6 +287,8 @@ void play_success_note();
 void play_walker_restart(int bead);
 // Stops the MIDI music device if one runs.
 void midi_close();
+// `reset`: clears the speech flags.
+void say_reset();
 
 // ---------------------------------------------------------------------------
 // Sound wavefronts (wavefronts.cpp)
@@ -306,6 +319,8 @@ extern int glsl_use_bits;
 extern unsigned glsl_texture_3d;
 // Set while beads are drawn through the bead shader.
 extern int bead_shader_on;
+// 1 while the shaders are switched on.
+extern int shaders_on;
 // While a shader is in use, sets its per-bead uniform.
 void set_bead_shader_uniforms(int bead);
 // `reset`: stops and deletes the shaders.
@@ -326,3 +341,10 @@ extern int procomp_display_on;
 void procomp_update();
 // `reset`: clears the device display flag.
 void procomp_reset();
+
+// ---------------------------------------------------------------------------
+// The strip chart (strip_chart.cpp)
+// ---------------------------------------------------------------------------
+
+// `reset`: the strip chart off and empty.
+void plot_reset();

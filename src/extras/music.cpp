@@ -9,3 +9,5 @@ void play_success_note() {}
 void play_walker_restart(int) {}
 
 void midi_close() {}
+
+void say_reset() {}

@@ -9,3 +9,5 @@ int bead_shader_on = 0;
 void set_bead_shader_uniforms(int) {}
 
 void glsl_reset() {}
+
+int shaders_on = 0;

@@ -11,3 +11,7 @@ void draw_specials()
     if (extras_upcalls.draw_rotors)
         extras_upcalls.draw_rotors();
 }
+
+int specials_drawing = 0;
+
+void special_command(const char *) {}

@@ -12,3 +12,5 @@ bool point_in_utility_sphere(const Vector *)
 }
 
 void reset_utility_sphere() {}
+
+int utility_sphere_drag = 0;

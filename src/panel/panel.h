@@ -36,6 +36,7 @@
 //   model/     current_panel, current_subpanel, panel_set_page,
 //              refresh_component_panel, panel_set_history_buttons,
 //              txt_delete_knot_texts (through model/upcalls.h)
+//   command/   panel_command and txt_object_active (`reset`)
 //   physics/   draw_control_panel (through physics/upcalls.h)
 //
 // Until they are built there is no panel window, so nothing is refreshed,
@@ -105,6 +106,8 @@ unsigned panel_widget_hide(PanelWidget *widget);
 extern int panel_memo_on;
 // Writes "cpanelMemo.qvs" into the folder when the panel memo is on.
 void write_panel_memo(const char *folder);
+// The `panel` command: "on" opens the control panel.
+void panel_command(const char *word);
 
 // ---------------------------------------------------------------------------
 // The surface page and shared panel callbacks (shared_callbacks.cpp)
@@ -142,3 +145,5 @@ bool txt_handle_click(int button, int state, int x, int y);
 void txt_subwindow_motion(int x, int y);
 // Deletes every text object that belongs to the knot.
 void txt_delete_knot_texts();
+// Set while a text object is being placed or edited.
+extern int txt_object_active;

@@ -5,3 +5,5 @@
 int panel_memo_on = 0;
 
 void write_panel_memo(const char *) {}
+
+void panel_command(const char *) {}

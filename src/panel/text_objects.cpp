@@ -13,3 +13,5 @@ void txt_subwindow_motion(int, int) {}
 void txt_delete_knot_texts() {}
 
 void txt_reset() {}
+
+int txt_object_active = 0;

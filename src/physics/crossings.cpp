@@ -27,6 +27,7 @@
 
 CrossingList crossing_list = {nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0};
 XingProjection xing_projection = {1 << XING_Z, XING_Z};
+int crossing_drawing_mode = 4;
 const char *const xing_projection_names[XING_PROJECTION_COUNT] = {"x", "y", "z", "view", "test"};
 
 int32_t crossing_writhe = 0;

@@ -79,6 +79,8 @@ struct XingProjection {
 
 extern XingProjection xing_projection;
 extern const char *const xing_projection_names[XING_PROJECTION_COUNT];
+// How crossings are marked when they are drawn.
+extern int crossing_drawing_mode;
 
 // Sum of the signs of the crossings of the last computation.
 extern int32_t crossing_writhe;

@@ -3,3 +3,5 @@
 #include "physics/measures.h"
 
 void get_dt_code_for_display(char *, char *) {}
+
+int gauss_code_file_on = 1;

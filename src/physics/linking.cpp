@@ -18,6 +18,7 @@
 uint8_t lnknumber_method = 0;
 int32_t last_linking_total = 0;
 int32_t last_writhe = 0;
+int linking_report_on = 0;
 
 static const char *const method_names[2] = {"old", "new"};
 

@@ -16,6 +16,8 @@ extern uint8_t lnknumber_method;
 extern int32_t last_linking_total;
 // Writhe found by the last `writhe`.
 extern int32_t last_writhe;
+// 1 when the linking numbers are reported as they are computed.
+extern int linking_report_on;
 
 // Component counts from which the matrix no longer reaches the console.
 constexpr int LINKING_MATRIX_PRINT_LIMIT = 28;

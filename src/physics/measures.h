@@ -46,3 +46,5 @@ int is_knotted();
 
 // Writes the knot's code text for on-screen display into the two buffers.
 void get_dt_code_for_display(char *main_text, char *extra_text);
+// 1 when the extended Gauss code is also written to a file.
+extern int gauss_code_file_on;

@@ -12,3 +12,5 @@ void celtic_keyboard_up(unsigned char, int, int) {}
 void celtic_keyboard(unsigned char, int, int) {}
 
 void celtic_reset() {}
+
+int celtic_designer_value = 0;

@@ -9,3 +9,5 @@ void ldna_write_guipref(FILE *) {}
 void ldna_draw_empty() {}
 
 void ldna_draw_geometry() {}
+
+int ldna_draw_state = 0;

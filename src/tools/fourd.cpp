@@ -5,3 +5,7 @@
 int fourd_projection_mode = 0;
 
 void fourd_select_projection(int) {}
+
+double fourd_scale = 1.0;
+
+void fourd_set_plane(int, int, int, int) {}

@@ -8,3 +8,7 @@ int fourd_drawing_mode = 0;
 void draw_4d_object() {}
 
 void fourd_set_axis_labels(const char *, const char *, const char *, const char *) {}
+
+void fourd_set_display_style(const char *) {}
+
+int fourd_spun_movie = 0;

@@ -36,6 +36,9 @@
 //              ldna_draw_geometry, draw_4d_object, fourd_projection_mode,
 //              fourd_drawing_mode, eqbox_view, and the window callbacks
 //              celtic_*, rpath_*, eqbox_*
+//   command/   from `reset`: celtic_designer_value, ldna_draw_state,
+//              fourd_scale, fourd_set_plane, fourd_set_display_style,
+//              fourd_spun_movie
 //
 // Until they are built the section readers skip their sections, the
 // writers write nothing, the drawers draw nothing, the window callbacks
@@ -94,6 +97,8 @@ void write_dnal_section(FILE *stream);
 
 // Bit set of the DNA-looping search display (1 at start).
 extern int ldna_draw_mode;
+// The looping search's drawing state (0 nothing drawn).
+extern int ldna_draw_state;
 // Writes "dna draw N" when the DNA draw mode is not 1.
 void ldna_write_guipref(FILE *stream);
 void ldna_draw_empty();
@@ -127,6 +132,8 @@ void celtic_keyboard_up(unsigned char key, int x, int y);
 void celtic_keyboard(unsigned char key, int x, int y);
 // `reset`: the Celtic designer's settings back to their defaults.
 void celtic_reset();
+// The designer's current value (0 at start).
+extern int celtic_designer_value;
 
 // ---------------------------------------------------------------------------
 // Nexalon state and the tsolver command (tsolver.cpp)
@@ -175,6 +182,11 @@ constexpr int FOURD_TEST = 8;
 // Installs the projection of the mode (any mode other than those four is
 // a perspective one).
 void fourd_select_projection(int mode);
+// The scale of the four-dimensional model.
+extern double fourd_scale;
+// One rotation plane of the four-dimensional view: its slot and the two
+// axes it turns, with the axis it keeps.
+void fourd_set_plane(int slot, int a, int b, int c);
 
 // ---------------------------------------------------------------------------
 // Four-dimensional drawing and display options (fourd_drawing.cpp)
@@ -187,3 +199,7 @@ void draw_4d_object();
 extern int fourd_drawing_mode;
 // The four axis labels of the four-dimensional view.
 void fourd_set_axis_labels(const char *x, const char *y, const char *z, const char *w);
+// The display style of the four-dimensional object, by its letters.
+void fourd_set_display_style(const char *style);
+// 1 while the spun surface is shown as a movie.
+extern int fourd_spun_movie;
