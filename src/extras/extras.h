@@ -81,7 +81,7 @@
 // replaces them.
 
 // ---------------------------------------------------------------------------
-// Display specials: modes and master draw (specials.cpp)
+// Display specials: modes and master draw (display_specials.cpp)
 // ---------------------------------------------------------------------------
 
 // Bit set of the special displays (0x1 bead labels, 0x40 the energy
