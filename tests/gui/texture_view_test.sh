@@ -12,13 +12,19 @@ pixels_of() {
   count_colour "$1" "$2"
 }
 
+# Takes a shot of the view and counts its white, black and background
+# pixels (into white, black and background).
+count_view() {
+  gui_shot view view.png || return 1
+  white=$(pixels_of view.png "rgb(255,255,255)") black=$(pixels_of view.png "rgb(0,0,0)")
+  background=$(pixels_of view.png "rgb(32,48,64)")
+}
+
 gui_start
 gui_type "torus 2 3 91"
 gui_type "background = #203040"
 plain_tube() {
-  gui_shot view view.png || return 1
-  white=$(pixels_of view.png "rgb(255,255,255)") black=$(pixels_of view.png "rgb(0,0,0)")
-  background=$(pixels_of view.png "rgb(32,48,64)")
+  count_view || return 1
   echo "$white $black $background" >counts.txt
   [ "$background" -gt 1000 ]
 }
@@ -29,8 +35,7 @@ gui_type "texture checker"
 gui_type "texture appmode replace"
 gui_type "texture on"
 checkered() {
-  gui_shot view view.png || return 1
-  white=$(pixels_of view.png "rgb(255,255,255)") black=$(pixels_of view.png "rgb(0,0,0)")
+  count_view || return 1
   echo "$white $black" >counts.txt
   [ "$white" -gt $((white0 + 2000)) ] && [ "$black" -gt $((black0 + 2000)) ]
 }
@@ -74,9 +79,7 @@ gui_type "background = #203040"
 gui_type "texture view"
 gui_type "texture on"
 viewed() {
-  gui_shot view view.png || return 1
-  white=$(pixels_of view.png "rgb(255,255,255)") black=$(pixels_of view.png "rgb(0,0,0)")
-  background=$(pixels_of view.png "rgb(32,48,64)")
+  count_view || return 1
   echo "$background" >counts.txt
   [ "$background" -gt $((background0 + (w * h - black0 - background0) / 3)) ]
 }
