@@ -24,6 +24,7 @@
 #include "command/buttons.h"
 #include "construct/construct.h"
 #include "edit/edit.h"
+#include "export/export.h"
 #include "model/primitives.h"
 #include "model/files.h"
 #include "model/history.h"
@@ -179,7 +180,7 @@ const CommandEntry command_table[] = {
     {"glue", glue_action},
     {"glmatrix", glmatrix_action},
     {"gflush", gflush_action},
-    {"gentrace", command_not_available},
+    {"gentrace", gentrace_action},
     {"graph", command_not_available},
     {"gloption", gloption_action},
     {"guipref", guipref_action},
@@ -200,11 +201,11 @@ const CommandEntry command_table[] = {
     // i
     {"information", information_action},
     {"initialize", initialize_action},
-    {"imgout", command_not_available},
+    {"imgout", imgout_action},
     {"if", if_action},
     {"identify", command_not_available},
     {"idlefunc", idlefunc_action},
-    {"imtile", command_not_available},
+    {"imtile", imtile_action},
     // j
     {"jitter", command_not_available},
     {"join", command_not_available},

@@ -187,8 +187,20 @@ static void connect_render()
     r.enter_fullscreen = enter_fullscreen;
     r.exit_program = exit_program;
 
-    export_upcalls = {emit_plain_quad, begin_plain_polygon, begin_deformed_polygon,
-                      default_drawing_functions.end_quads, anaglyph_grey_textures};
+    export_upcalls.emit_plain_quad = emit_plain_quad;
+    export_upcalls.begin_plain_polygon = begin_plain_polygon;
+    export_upcalls.begin_deformed_polygon = begin_deformed_polygon;
+    export_upcalls.end_quads = default_drawing_functions.end_quads;
+    export_upcalls.anaglyph_grey_textures = anaglyph_grey_textures;
+    export_upcalls.make_window_current = make_window_current;
+    export_upcalls.window_size = current_window_size;
+    export_upcalls.project_point = project_point;
+    export_upcalls.unproject_point = unproject_point;
+    export_upcalls.mark_projection_stale = mark_projection_stale;
+    export_upcalls.redisplay_window = redisplay_window;
+    export_upcalls.tile_projection = view_tile_projection;
+    export_upcalls.draw_tile_scene = draw_tile_scene;
+    export_upcalls.read_script_file = read_script_file;
     extras_upcalls.emit_normal = emit_current_normal;
     extras_upcalls.draw_rotors = draw_rotors;
 }

@@ -30,6 +30,10 @@
 // Built modules (declared below)
 //   image_readers.cpp  PGM, PPM, PAM, PIX and MATTE files into pixel buffers
 //   frame_capture.cpp  the pixels of the current window
+//   image_export.cpp   `imgout`: window images and depth pictures, gentrace
+//   image_encoder.cpp  PNG, TIFF, JPEG, BMP, GIF and JPEG 2000 files
+//   tiled_export.cpp   `imtile`: pictures larger than the window
+//   tile_render.cpp    the tile kit: per-tile projections and read-back
 //
 // ---------------------------------------------------------------------------
 // Calls other folders make
@@ -40,7 +44,9 @@
 //
 // The built modules, by caller:
 //   render/    load_ppm_rgb, load_pam_alpha, load_pix_rgb and
-//              grab_frame_buffer (the texture command, render/textures.h)
+//              grab_frame_buffer (the texture command, render/textures.h);
+//              image_tile_scale (every line width)
+//   command/   imgout_action, imtile_action, gentrace_action
 //
 // Every other call is to a placeholder below, by caller:
 //   render/    every emitter below (the drawing-function table's modes in
@@ -58,6 +64,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/values.h"
 #include "export/upcalls.h"
 
 // ---------------------------------------------------------------------------
@@ -123,6 +130,114 @@ uint32_t *load_pix_transparent(const char *name, int *width, int *height, int re
 // kept, else the window's is taken; the sizes used are written back.  Null
 // without graphics or memory.  The caller frees it.
 unsigned char *grab_frame_buffer(int *width, int *height, unsigned buffer, unsigned format);
+
+// ---------------------------------------------------------------------------
+// Image export (image_export.cpp, image_encoder.cpp)
+// ---------------------------------------------------------------------------
+//
+// A format is one bit; its bit number indexes the table names PPM PGM RAW
+// BMP JPG PNG TIF GIF JP2, which with a leading '.' are the extensions.
+
+enum ImageFormatCode {
+    IMAGE_FORMAT_PPM = 1,
+    IMAGE_FORMAT_PGM = 2,
+    IMAGE_FORMAT_RAW = 4,
+    IMAGE_FORMAT_BMP = 8,
+    IMAGE_FORMAT_JPG = 16,
+    IMAGE_FORMAT_PNG = 32,
+    IMAGE_FORMAT_TIF = 64,
+    IMAGE_FORMAT_GIF = 128,
+    IMAGE_FORMAT_JP2 = 256
+};
+constexpr int IMAGE_FORMAT_COUNT = 9;
+
+// The window slot read (0 view, 1 control panel, 2 Command Window), the
+// shrink factor and format used when a write names none, the JPEG quality
+// (0 to 1), and the distances that map to white and black in depth
+// pictures.
+extern int image_window, image_squish, image_format;
+extern double jpeg_quality, depth_near, depth_far;
+
+// A picture for the PNG writer entry: pixel (x, y) at (y width + x) 3.
+struct RgbImage {
+    unsigned char *pixels;
+    int width;
+};
+
+// The table name of a format code ("PNG" for an unknown code).
+const char *image_format_name(int code);
+// Shrinks a grabbed RGBA buffer in place by an integer factor: each pixel
+// the truncated mean of its factor x factor block, alpha 255, remainder
+// columns and rows dropped.
+void squish_image(unsigned char *rgba, int *width, int *height, int factor);
+// `imgout format`: a word selects the format (prefix of PPM PGM RAW PNG
+// PNGT TIFF TIF JPEG JPG BMP JP2 GIF); then the format in force is shown.
+void set_image_format(const char *word, int count);
+// One image of the `image_window` window; the name buffer (room for the
+// extension) gets the format's extension unless it has it.
+void write_image_file(char *name, int format, int factor);
+// `imgout depth` with the words after it and their numbers.
+void imgout_depth(const char *first, const char *second, int count, double first_number, double second_number);
+// A `maxN` or `minN` word: N plus the largest or smallest bead z.
+void depth_bound_from_word(double *value, const char *word);
+// The view window's depth buffer as PGM, or as a float map for ".fdm".
+void write_depth_image(char *name);
+unsigned char *rgb_image_pixel(RgbImage *image, int x, int y);
+// The PNG writer entry of this build: complains, writes nothing, 0.
+int write_png_image(RgbImage *image, const char *name);
+// Encodes an RGB picture (top row first, rows packed) into the file; on
+// failure the file is removed and false returned.  quality 0 to 1 (JPEG).
+bool image_encode_file(int format, const char *path, const unsigned char *rgb, int width, int height,
+                       double quality);
+
+int imgout_action(CommandArgs &args);
+int gentrace_action(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// Tiled image export (tiled_export.cpp) and the tile kit (tile_render.cpp)
+// ---------------------------------------------------------------------------
+
+// Largest width or height of a tiled picture; the last format chosen by a
+// file name (IMAGE_FORMAT_PPM or IMAGE_FORMAT_RAW); the factor every
+// drawing routine multiplies its line widths by (the smaller tile count
+// while `imtile` runs, else 1).
+extern int imtile_max_dimension, imtile_format;
+extern double image_tile_scale;
+
+// The file (a leading '<' names a script drawn for every tile), the tile
+// counts and the tile size.
+void imtile_write(const char *file_word, int across, int down, int tile_width, int tile_height);
+int imtile_action(CommandArgs &args);
+
+// One tiling: tiles tile_width x tile_height of an image_width x
+// image_height picture, counted from 0 row of tiles by row, left to right.
+struct TileRender {
+    int tile_width = 0, tile_height = 0, image_width = 0, image_height = 0;
+    unsigned char *buffer = nullptr;  // RGB, bottom row first
+    bool top_to_bottom = true;
+    double projection[16];  // the whole picture's, column-major
+    int current_tile = 0;
+};
+TileRender *tr_new();
+void tr_delete(TileRender *tr);
+void tr_tile_size(TileRender *tr, int width, int height);
+void tr_tile_buffer(TileRender *tr, unsigned char *rgb);
+void tr_image_size(TileRender *tr, int width, int height);
+void tr_row_order(TileRender *tr, bool top_to_bottom);
+void tr_perspective(TileRender *tr, double fovy, double aspect, double near_plane, double far_plane);
+void tr_ortho(TileRender *tr, double left, double right, double bottom, double top, double near_plane,
+              double far_plane);
+void tr_frustum(TileRender *tr, double left, double right, double bottom, double top, double near_plane,
+                double far_plane);
+int tr_columns(const TileRender *tr);
+int tr_rows(const TileRender *tr);
+int tr_current_column(const TileRender *tr);
+// The current tile's projection matrix (column-major).
+void tr_tile_projection(const TileRender *tr, double *out);
+// Viewport and projection of the current tile (GL).
+void tr_begin_tile(TileRender *tr);
+// Reads the tile into the buffer and moves on; true while tiles remain.
+bool tr_end_tile(TileRender *tr);
 
 
 // ===========================================================================

@@ -21,6 +21,16 @@ static bool side_ok(int n) { return n >= 1 && n <= MAX_IMAGE_SIDE; }
 
 static void complain_early_end() { complain("!end of file before end of data"); }
 
+// Samples are read as single bytes, so a maximum value above 255 (two
+// bytes a sample) would give a garbled picture: such files are refused.
+static bool maxval_ok(int maxval)
+{
+    if (maxval >= 1 && maxval <= 255)
+        return true;
+    complain_d("!maximum sample value %d not supported (1 to 255)", maxval);
+    return false;
+}
+
 int read_header_line(FILE *in)
 {
     for (;;) {
@@ -87,8 +97,12 @@ int read_pnm_header(FILE **stream, const char *name, int *width, int *height, ch
         return 0;
     }
     *width = w, *height = h;
-    if (*type != '4')
+    if (*type != '4') {
         read_header_line(*stream);
+        int maxval = 0;
+        if (!maxval_ok(sscanf(header_line, "%d", &maxval) == 1 ? maxval : 0))
+            return 0;
+    }
     if (!side_ok(w) || !side_ok(h)) {
         snprintf(message_buffer, sizeof message_buffer, "unacceptable size of (%d, %d) for image, aborting load\n", w,
                  h);
@@ -254,6 +268,10 @@ uint32_t *load_pam(const char *name, int *width, int *height, int grey_alpha, do
     int w = *width, h = *height;
     if (w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE) {
         complain("!image too large");
+        fclose(in);
+        return nullptr;
+    }
+    if (!maxval_ok(maxval)) {
         fclose(in);
         return nullptr;
     }

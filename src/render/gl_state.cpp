@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "export/export.h"
 #include "render/draw_knot.h"
 #include "render/primitives.h"
 #include "render/render.h"
@@ -144,7 +145,7 @@ void draw_silhouette()
     if (!graphics_enabled)
         return;
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT);
-    glLineWidth((float)(4 * line_width_factor));
+    glLineWidth((float)(4 * image_tile_scale));
     glColor3d(0, 0, 0);
     glCullFace(GL_FRONT);
     glEnable(GL_CULL_FACE);

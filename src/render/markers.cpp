@@ -11,6 +11,7 @@
 
 #include "common/common.h"
 #include "edit/edit.h"
+#include "export/export.h"
 #include "extras/extras.h"
 #include "model/extents.h"
 #include "model/link.h"
@@ -26,7 +27,6 @@
 #include "render/tube_frames.h"
 
 int point_colour = (int)0xFFFFFFFF;
-double line_width_factor = 1.0;
 
 void set_packed_colour(int packed)
 {
@@ -210,7 +210,7 @@ void draw_component_lines()
     if (!graphics_enabled)
         return;
     glDisable(GL_LIGHTING);
-    glLineWidth((float)(line_width_setting * line_width_factor * sv::scale));
+    glLineWidth((float)(line_width_setting * image_tile_scale * sv::scale));
     for (int c = 0; c < component_count; ++c) {
         const Component &comp = component_table[c];
         glColor3d(comp.red, comp.green, comp.blue);

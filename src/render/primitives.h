@@ -43,8 +43,6 @@ void set_packed_colour(int packed);
 void draw_sphere(const Vector *centre, double radius);
 void set_sphere_detail(int slices, int stacks);
 extern int point_colour;
-// Scales the line width of the line drawing mode (image tiling).
-extern double line_width_factor;
 
 void draw_component_beads(int c);
 void draw_all_bead_spheres();

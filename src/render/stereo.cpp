@@ -62,18 +62,6 @@ void stereo_setup(int w, int h)
     set_vector(&g.half_separation, g.separation * 0.5, 0, 0);
 }
 
-// The current window's size, or the view window's slot without GLUT.
-static void current_window_size(int *w, int *h)
-{
-    if (glut_ready()) {
-        *w = glutGet(GLUT_WINDOW_WIDTH);
-        *h = glutGet(GLUT_WINDOW_HEIGHT);
-    } else {
-        *w = window_slots[VIEW_SLOT].width;
-        *h = window_slots[VIEW_SLOT].height;
-    }
-}
-
 void set_stereo_eye_separation(double separation)
 {
     stereo_eye_separation = separation;

@@ -115,7 +115,16 @@ void display_view_window()
     if (background_image_on)
         draw_background_image();
     frame_locdirty = sv::locdirty;
+    draw_view_scene();
+    if (accbuffer_on)
+        accbuffer_frame();
+    finish_frame();
+    if (video_capturing)
+        video_autograb();
+}
 
+void draw_view_scene()
+{
     glPushMatrix();
     if (!view_transform_off)
         apply_view_transform();
@@ -146,11 +155,41 @@ void display_view_window()
 
     draw_monitor_readouts();
     txt_render();
-    if (accbuffer_on)
-        accbuffer_frame();
-    finish_frame();
-    if (video_capturing)
-        video_autograb();
+}
+
+void draw_tile_scene()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_view_scene();
+}
+
+void view_tile_projection(TileProjection *p)
+{
+    *p = TileProjection{};
+    p->near_plane = projection_params.near_plane;
+    p->far_plane = projection_params.far_plane;
+    if (projection_params.kind == 1) {
+        p->kind = 1;
+        p->left = -projection_params.ortho_x * pixel_aspect.x;
+        p->right = projection_params.ortho_x * pixel_aspect.x;
+        p->bottom = -projection_params.ortho_y * pixel_aspect.y;
+        p->top = projection_params.ortho_y * pixel_aspect.y;
+        p->near_plane = -projection_params.ortho_z;
+        p->far_plane = projection_params.ortho_z;
+    } else if (projection_params.kind == 2) {
+        p->kind = 2;
+        p->left = projection_params.frustum_left;
+        p->right = projection_params.frustum_right;
+        p->bottom = projection_params.frustum_bottom;
+        p->top = projection_params.frustum_top;
+        p->near_plane = projection_params.frustum_near;
+        p->far_plane = projection_params.frustum_far;
+    } else {
+        // As the view window's own perspective (camera.cpp) makes it.
+        p->kind = 0;
+        p->fov = sv::fov * pixel_aspect.y;
+        p->aspect = window_aspect * sv::aspect * pixel_aspect.x / pixel_aspect.y;
+    }
 }
 
 void display_glowing()

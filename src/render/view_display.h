@@ -14,6 +14,7 @@
 #include "common/common.h"
 #include "model/drawing_state.h"
 #include "model/vector.h"
+#include "export/export.h"
 
 constexpr int VIEW_PRESET_COUNT = 24;
 
@@ -29,6 +30,13 @@ extern int triptych_value;
 void view_rotation_init();
 
 void display_view_window();
+// The scene of a frame in the view transform, then the overlays, without
+// clearing or swapping (the frame and `imtile`'s tiles).
+void draw_view_scene();
+// One tile of `imtile`: cleared, then the scene.
+void draw_tile_scene();
+// The view's projection as the tile kit takes it.
+void view_tile_projection(TileProjection *projection);
 void display_glowing();
 
 // The view changed: the projection cache stale and the view dirty.

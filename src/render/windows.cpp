@@ -139,6 +139,17 @@ void make_window_current(int slot)
     set_slot_window_current(slot);
 }
 
+void current_window_size(int *width, int *height)
+{
+    if (glut_ready()) {
+        *width = glutGet(GLUT_WINDOW_WIDTH);
+        *height = glutGet(GLUT_WINDOW_HEIGHT);
+    } else {
+        *width = window_slots[VIEW_SLOT].width;
+        *height = window_slots[VIEW_SLOT].height;
+    }
+}
+
 void post_redisplay()
 {
     if (glut_ready() && glutGetWindow() != 0)

@@ -127,6 +127,9 @@ bool set_slot_window_current(int slot);
 // drawing: set_slot_window_current without the answer (nothing happens for
 // a closed slot or before GLUT is up).
 void make_window_current(int slot);
+// The current GLUT window's size (the view window's slot before GLUT is
+// up).
+void current_window_size(int *width, int *height);
 
 // GLUT's main loop, and the `-cel` loop of single GLUT steps (polling the
 // shared-memory peer, or printing '$', between steps); neither returns.
