@@ -25,6 +25,7 @@
 #include "construct/construct.h"
 #include "edit/edit.h"
 #include "export/export.h"
+#include "panel/panel.h"
 #include "model/primitives.h"
 #include "model/files.h"
 #include "model/history.h"
@@ -394,7 +395,7 @@ const CommandEntry command_table[] = {
     {"tfunction", tfunction_action},
     {"triptych", triptych_action},
     {"tmax", tmax_action},
-    {"txt", command_not_available},
+    {"txt", txt_action},
     {"texture", texture_action},
     {"timer", timer_action},
     {"test", command_not_available},

@@ -36,6 +36,11 @@
 #include "render/upcalls.h"
 #include "render/view_display.h"
 #include "render/windows.h"
+#include "render/modes.h"
+#include "render/stereo.h"
+#include "render/command_window.h"
+#include "panel/text_upcalls.h"
+#include "command/timers.h"
 #include "tools/tools.h"
 
 static int link_bead_count()
@@ -205,10 +210,39 @@ static void connect_render()
     extras_upcalls.draw_rotors = draw_rotors;
 }
 
+// The text objects' calls into the drawing code and the timer clock.
+static void connect_text_objects()
+{
+    TxtUpcalls &t = txt_upcalls;
+    t.project_point = project_point;
+    t.unproject_point = unproject_point;
+    t.update_projection_cache = update_projection_cache;
+    t.view_window_size = [](int *width, int *height) {
+        *width = window_slots[VIEW_SLOT].width;
+        *height = window_slots[VIEW_SLOT].height;
+    };
+    t.text_width = text_width;
+    t.draw_text_in_font = draw_text_in_font;
+    t.set_cursor_mode = set_cursor_mode;
+    t.redisplay_window = redisplay_window;
+    t.redisplay_view = redisplay_view;
+    t.set_view_passive_motion = set_view_passive_motion;
+    t.set_live_code_text = set_live_code_text;
+    t.set_live_xing_text = set_live_code_extra;
+    t.anaglyph_on = [] { return anaglyph_on; };
+    t.timer_start = [] { return timer_base; };
+    t.panel_extent = [](double *width, double *height) {
+        *width = window_slots[PANEL_SLOT].max_x;
+        *height = window_slots[PANEL_SLOT].max_y;
+    };
+    t.sstereo_on = [] { return (int)sstereo_on; };
+}
+
 void connect_subsystems()
 {
     connect_ground();
     connect_model();
     connect_physics_and_editing();
     connect_render();
+    connect_text_objects();
 }

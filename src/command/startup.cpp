@@ -408,6 +408,10 @@ static void set_subsystem_defaults()
     sv::verbose = 0;
     reset_force_parameters();
     sv::verbose = 1;
+    txt_init_settings();
+    txt_version_number = QUORVANE_VERSION;
+    txt_build_number = QUORVANE_BUILD;
+    txt_build_suffix = build_tag;
 }
 
 static void print_debug_start_lines()

@@ -39,12 +39,21 @@
 //   command/   panel_command and txt_object_active (`reset`)
 //   physics/   draw_control_panel (through physics/upcalls.h)
 //
-// Until they are built there is no panel window, so nothing is refreshed,
-// switched, drawn or made, and the options and memo flags keep their start
-// values.
+// Built: the text objects and the `txt` command (text_objects.cpp,
+// txt_command.cpp), called by render/ (txt_render, txt_handle_click,
+// txt_subwindow_motion), command/ (txt_action, txt_reset, start-up's
+// txt_init_settings) and model/ (txt_delete_knot_texts); what they call
+// in the drawing code goes through txt_upcalls (text_upcalls.h).
+//
+// Until the rest is built there is no panel window, so nothing is
+// refreshed, switched, drawn or made, and the options and memo flags keep
+// their start values.
 #pragma once
 
 #include <cstdint>
+
+#include "common/values.h"
+#include "model/vector.h"
 
 // ====================================================================
 // The page now shown (bit n for page n) and its subpanel mask.
@@ -65,6 +74,15 @@ void draw_control_panel();
 // digits keeps the number the caller put in *number.  0 after complaining
 // "!Unknown control panel `%s'" when no page has that name.
 int panel_number_from_name(const char *word, int *number);
+// The control panel shown inside the view window (the text objects'
+// subwindow): the pixel size it is drawn at, drawing the current page's
+// widgets in the view window, and a press or release (state 0 or 1) and
+// motion at panel coordinates; panel_mouse_at gives 1 when a press hit a
+// widget.
+void panel_set_pixel_size(double width, double height);
+void panel_draw_in_view();
+int panel_mouse_at(int button, int state, double x, double y);
+void panel_motion_at(double x, double y);
 
 // ---------------------------------------------------------------------------
 // Panel widgets (widgets.cpp)
@@ -130,20 +148,145 @@ void panel_set_history_buttons(int back_active, int forward_active);
 void init_menus();
 
 // ---------------------------------------------------------------------------
-// Text objects (text_objects.cpp)
+// Text objects (text_objects.cpp) and the txt command (txt_command.cpp)
 // ---------------------------------------------------------------------------
+//
+// Strings drawn in a 2-D overlay over the view window after the scene
+// (captions, labels that follow a bead or a component end, clickable text
+// buttons, crossing numbers, one hover text, a copy of the control panel).
+// They live in txt_list in drawing order and take their looks from
+// txt_settings at creation.  What they call in the drawing code goes
+// through txt_upcalls (text_upcalls.h).
 
-// -sstereo: text objects draw in view sub-windows.
+// Flag bits of a text; the anchor kind is flags & 0x78.
+constexpr uint32_t TXT_WINDOW = 0x2;
+constexpr uint32_t TXT_BEAD = 0x8;
+constexpr uint32_t TXT_COMP_FIRST = 0x10;
+constexpr uint32_t TXT_COMP_LAST = 0x20;
+constexpr uint32_t TXT_WORLD = 0x40;
+constexpr uint32_t TXT_VOFFSET = 0x200;
+constexpr uint32_t TXT_FILL = 0x1000;
+constexpr uint32_t TXT_KNOT = 0x2000;
+constexpr uint32_t TXT_SELECTABLE = 0x4000;
+constexpr uint32_t TXT_SELECTED = 0x8000;
+constexpr uint32_t TXT_HIDDEN = 0x10000;
+constexpr uint32_t TXT_LIVE_CODE = 0x20000;
+constexpr uint32_t TXT_SILENT = 0x40000;
+// The group of the crossing labels.
+constexpr int TXT_XING_GROUP = 1849920988;
+// Fonts by number: Times Roman 10 and 24, Helvetica 10, 12 and 18, fixed
+// 8 x 13 and 9 x 15.
+constexpr int TXT_FONT_COUNT = 7;
+
+struct TxtObject {
+    int32_t id = 0;
+    int32_t group = 0;
+    TxtObject *next = nullptr, *prev = nullptr;
+    char *text = nullptr;
+    Vector world_offset = {0, 0, 0};
+    double screen_offset[3] = {0, 0, 0};
+    double phantom_offset = 0;
+    double position[3] = {0, 0, 0};
+    double colour[4] = {0, 0, 0, 0}, fill_colour[4] = {0, 0, 0, 0}, border_colour[4] = {0, 0, 0, 0};
+    double select_colour[4] = {0, 0, 0, 0}, select_fill_colour[4] = {0, 0, 0, 0};
+    double margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 0;
+    double align_x = 0, align_y = 0;
+    double hide_delay = 0;
+    void *font = nullptr;
+    uint32_t flags = 0;
+    int32_t width = 0;
+    int32_t anchor_index = 0;
+    double anchor_fraction = 0;
+    char *command = nullptr;
+    int command_secure = 0;  // the command was given in secure mode
+    int live_kind = 0;       // TXT_LIVE_CODE: 0 the knot's code, 1 crossings
+    double expiry_time = 0;
+    double awake_time = 0;
+};
+
+struct TxtList {
+    TxtObject *head = nullptr, *tail = nullptr;
+};
+
+struct TxtSettings {
+    void *font;
+    double colour[4], fill_colour[4], border_colour[4], select_colour[4], select_fill_colour[4];
+    double alpha;
+    double expire, awake;
+    int awake_base_timer;  // awake counts from the `timer` clock, not creation
+    double hide, cursor_hide_delay;
+    double depth, hspace, lineskip, phantom;
+    int alignment;  // 0 left, 1 right, 2 centre
+    int group;
+    uint32_t default_flags;
+    int fill, select, silent;
+    int border, autohide, clobber, crossing_labels;
+    char space_character;
+    Vector voffset;
+    int display;  // text display on
+};
+
+extern TxtList txt_list;
+extern TxtSettings txt_settings;
+// -sstereo and `txt subwindows`: the control panel drawn inside the view.
 extern uint8_t txt_subwindows;
-// Draws the text objects, in window coordinates.
-void txt_render();
-// `reset`: frees every text object and resets the text settings.
+// Set while a text object is being placed or edited.
+extern int txt_object_active;
+// Set between the two calls of txt_enter_xing_group: creation and
+// deletion post no redisplay.
+extern int txt_defer_redraw;
+// 1 while the Lk/Tw/Wr display of `dowker` is shown (crossing labels
+// then carry no numbers).
+extern int txt_lk_tw_wr_shown;
+// The version text of `txt set QVbuild`.
+extern double txt_version_number;
+extern int txt_build_number;
+extern const char *txt_build_suffix;
+// Draws the plot strip in the overlay when set (the strip chart's own).
+extern void (*txt_plot_hook)();
+
+// The settings at program start.
+void txt_init_settings();
+void *txt_font(int number);
+int txt_font_number(void *font);
+// Creates and appends a text (mode: anchor and flag bits); null after the
+// bead or component complaint.  hword and vword are placement words or
+// null; beadpos the real bead number of bead anchors.
+TxtObject *txt_create(int mode, int index, const char *text, const char *command, const char *hword,
+                      const char *vword, double beadpos, double x, double y, double depth);
+void txt_delete(TxtObject *text);
+void txt_delete_group(int group);
+// Deletes every text that belongs to the link (TXT_KNOT).
+void txt_delete_knot_texts();
+// Frees every text and resets the settings and the state.
 void txt_reset();
+void txt_push_pop_settings(int push);
+void txt_enter_xing_group(int enter);
+void txt_label_crossing(int sign, int number, double x, double y, double angle);
+void txt_label_crossing_nop(int sign, const char *label);
+void txt_show_lk_tw_wr(int lk2, int tw2, int wr2);
+// The hover text over the pointer (GLUT coordinates); null clears it.
+void txt_set_hover_text(const char *text, int x, int y);
+void txt_unproject_position(Vector *out, int id);
+void txt_set_version_text();
+// The next text placed with vword 'a' goes to y.
+void txt_set_pending_y(double y);
+// A text's anchor in window coordinates; false when its bead or
+// component is gone.
+bool txt_anchor_point(const TxtObject *text, double *point);
+// The overlay pass, after the scene of every view-window frame.
+void txt_render();
 // Offers a view-window click to the text objects: true when they took it.
 bool txt_handle_click(int button, int state, int x, int y);
 // Pointer motion while a click that the text objects took is held.
 void txt_subwindow_motion(int x, int y);
-// Deletes every text object that belongs to the knot.
-void txt_delete_knot_texts();
-// Set while a text object is being placed or edited.
-extern int txt_object_active;
+void txt_autohide_motion(int x, int y);
+void txt_run_command(TxtObject *text);
+void txt_stamp_activity();
+// With autohide on: the passive-motion callback installed, activity
+// stamped, the hide delay copied into the cursor's.
+void txt_arm_autohide();
+void txt_mark_blend_needed();
+// The `txt` command.
+void txt_command(CommandArgs &args);
+int txt_action(CommandArgs &args);

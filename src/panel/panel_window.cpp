@@ -32,3 +32,11 @@ int panel_number_from_name(const char *word, int *number)
     complain_s("!Unknown control panel `%s'", word);
     return 0;
 }
+
+void panel_set_pixel_size(double, double) {}
+
+void panel_draw_in_view() {}
+
+int panel_mouse_at(int, int, double, double) { return 0; }
+
+void panel_motion_at(double, double) {}

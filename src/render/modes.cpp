@@ -75,6 +75,13 @@ static void install_viewing_mode(const ModeCallbacks &cb)
     cb.special(render_upcalls.special_key_callback);
 }
 
+void set_view_passive_motion(void (*callback)(int x, int y))
+{
+    ModeCallbacks cb{set_slot_window_current(VIEW_SLOT)};
+    cb.passive(callback);
+    mode_passive_installed = callback != nullptr;
+}
+
 void set_interaction_mode(int mode)
 {
     ModeCallbacks cb{set_slot_window_current(VIEW_SLOT)};

@@ -34,6 +34,9 @@ constexpr int MODE_HIGHEST = 20;
 extern int interaction_mode;
 extern char *idle_command;
 void set_interaction_mode(int mode);
+// The view window's passive-motion callback (null removes it); the next
+// mode switch removes it too.
+void set_view_passive_motion(void (*callback)(int x, int y));
 // Redraw after each idle command that dirtied the view (`idlefunc
 // -noredraw` clears it).
 extern int idle_redraw;
