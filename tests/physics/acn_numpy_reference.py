@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""An independent computation of the exact average crossing number and
+space writhe with numpy, for the crossing-number unit test.
+
+Usage: acn_numpy_reference.py LINK OUT
+
+LINK holds one component after another: a line "component N CLOSED"
+(CLOSED 1 or 0) and then N lines "x y z".  OUT receives one line with the
+average crossing number and the space writhe (17 significant digits).
+
+Edges run from each bead to the next (and from the last to the first on a
+closed component).  Pairs: every two edges of different components, and
+inside a component of at least four beads every two edges that share no
+bead.  The pair term is the solid angle of the quadrilateral of normals;
+a pair whose angle is not a number adds nothing.
+"""
+import sys
+
+import numpy as np
+
+
+def read_link(name):
+    comps = []
+    with open(name) as f:
+        lines = [l.split() for l in f if l.strip()]
+    k = 0
+    while k < len(lines):
+        head = lines[k]
+        n, closed = int(head[1]), head[2] == "1"
+        pts = np.array([[float(v) for v in lines[k + 1 + i]] for i in range(n)])
+        comps.append((pts, closed))
+        k += 1 + n
+    return comps
+
+
+def edges_and_pairs(comps):
+    starts, ends, first, pair_i, pair_j = [], [], [], [], []
+    base = 0
+    spans = []
+    for pts, closed in comps:
+        n = len(pts)
+        m = n if closed else n - 1
+        for i in range(m):
+            starts.append(pts[i])
+            ends.append(pts[(i + 1) % n])
+        spans.append((base, m, n, closed))
+        base += m
+    for c, (b, m, n, closed) in enumerate(spans):
+        if n >= 4:
+            for i in range(m):
+                for j in range(i + 2, m):
+                    if closed and i == 0 and j == m - 1:
+                        continue
+                    pair_i.append(b + i)
+                    pair_j.append(b + j)
+        for (b2, m2, _, _) in spans[c + 1:]:
+            for i in range(m):
+                for j in range(m2):
+                    pair_i.append(b + i)
+                    pair_j.append(b2 + j)
+    return np.array(starts), np.array(ends), np.array(pair_i, dtype=int), np.array(pair_j, dtype=int)
+
+
+def unit(v):
+    # Scaled by the reciprocal of the length, as the program does: the
+    # arcsine is ill-conditioned where two normals are (nearly) parallel,
+    # so a different rounding of the normals alone would move such a
+    # pair's term by up to 1e-8.
+    n = np.sqrt(np.sum(v * v, axis=1))
+    f = np.where(n == 0, 1.0, 1.0 / np.where(n == 0, 1.0, n))
+    return v * f[:, None]
+
+
+def main():
+    comps = read_link(sys.argv[1])
+    S, E, I, J = edges_and_pairs(comps)
+    p1, p2, p3, p4 = S[I], E[I], S[J], E[J]
+    r13, r14, r24, r23 = p3 - p1, p4 - p1, p4 - p2, p3 - p2
+    n1 = unit(np.cross(r13, r14))
+    n2 = unit(np.cross(r14, r24))
+    n3 = unit(np.cross(r24, r23))
+    n4 = unit(np.cross(r23, r13))
+    with np.errstate(invalid="ignore"):
+        omega = (np.arcsin(np.sum(n1 * n2, axis=1)) + np.arcsin(np.sum(n2 * n3, axis=1)) +
+                 np.arcsin(np.sum(n3 * n4, axis=1)) + np.arcsin(np.sum(n4 * n1, axis=1)))
+    s = np.sum(np.cross(p4 - p3, p2 - p1) * r13, axis=1)
+    ok = ~np.isnan(omega)
+    acn = np.sum(omega[ok]) / (2 * np.pi)
+    writhe = np.sum((np.sign(s) * omega)[ok]) / (2 * np.pi)
+    with open(sys.argv[2], "w") as f:
+        f.write("%.17g %.17g\n" % (acn, writhe))
+
+
+main()
