@@ -286,10 +286,16 @@ static void sweep_portable(SWEEP_ARGUMENTS)
     sweep<v4d>(SWEEP_PASS);
 }
 
+// One vector of arcsines, with no vector at the call's boundary.
+template <typename V> LANE_INLINE void asin_lanes(const double *x, double *out)
+{
+    V r = lane_asin(load<V>(x));
+    memcpy(out, &r, sizeof r);
+}
+
 static void asin_portable(const double *x, double *out)
 {
-    v4d r = lane_asin(load<v4d>(x));
-    memcpy(out, &r, sizeof r);
+    asin_lanes<v4d>(x, out);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -300,8 +306,7 @@ __attribute__((target("avx2"))) static void sweep_avx2(SWEEP_ARGUMENTS)
 
 __attribute__((target("avx2"))) static void asin_avx2(const double *x, double *out)
 {
-    v4d r = lane_asin(load<v4d>(x));
-    memcpy(out, &r, sizeof r);
+    asin_lanes<v4d>(x, out);
 }
 
 __attribute__((target("avx512f"))) static void sweep_avx512(SWEEP_ARGUMENTS)
@@ -311,8 +316,7 @@ __attribute__((target("avx512f"))) static void sweep_avx512(SWEEP_ARGUMENTS)
 
 __attribute__((target("avx512f"))) static void asin_avx512(const double *x, double *out)
 {
-    v8d r = lane_asin(load<v8d>(x));
-    memcpy(out, &r, sizeof r);
+    asin_lanes<v8d>(x, out);
 }
 #endif
 
