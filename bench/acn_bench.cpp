@@ -1,7 +1,8 @@
 // The exact average crossing number and space writhe of a closed
 // 3,200-bead torus knot (5,107,200 pairs of non-adjacent edges): the plain
 // loop and each vector kernel the processor supports.  The counter
-// ns_per_pair is the time of one computation divided by its pair count.
+// seconds_per_pair is the time of one computation divided by its pair
+// count (the target is 0.1 us on one core).
 #include <benchmark/benchmark.h>
 
 #include "fixtures/links.h"
@@ -22,8 +23,8 @@ void build_knot()
 
 void report(benchmark::State &state)
 {
-    state.counters["ns_per_pair"] =
-        benchmark::Counter(PAIRS * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_pair"] =
+        benchmark::Counter(PAIRS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_acn_exact_plain(benchmark::State &state)

@@ -90,6 +90,8 @@
 //                                average crossing number and writhe (measures.h)
 //   is_knotted                   knottedness (measures.h, not built yet)
 //   get_dt_code_for_display      the code shown in the view (measures.h, not built yet)
+//   get_dt_code_unrecorded, bridge_count   the code without field 'd', for
+//                                `abn` (measures.h, not built yet)
 //
 // The data file (the link model's loads and saves record into it)
 //   data_recording           a data file is open (data_file.h)
