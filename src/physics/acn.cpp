@@ -5,8 +5,12 @@
 // the signed count.  Both are sums of a pair term over the pairs of
 // for_each_edge_pair (unordered, non-adjacent), divided by 2 pi:
 //   exact     the solid angle that one edge subtends as seen from the
-//             other (acn_kernel.cpp: the pair term and its vector form);
-//             the writhe takes it with the sign of (r34 x r12) . r13;
+//             other, the sum of asin(N_k . N_k+1) over the four normals of
+//             the quadrilateral of r13, r14, r24, r23 (acn_kernel.cpp: the
+//             pair term and its vector form; each arcsine is taken from the
+//             normals' dot and cross products, so that coplanar and
+//             parallel edge pairs give 0 to rounding); the writhe takes it
+//             with the sign of (r34 x r12) . r13;
 //   Gauss     the Gauss integrand at the edges' midpoints, optionally with
 //             each edge split into N pieces;
 //   brute     the crossings of the projections along random directions.

@@ -20,6 +20,9 @@ typedef long long v8l __attribute__((vector_size(64)));
 
 #define LANE_INLINE static inline __attribute__((always_inline))
 
+// pi / 2 rounded, as the plain term and the lanes both use it.
+constexpr double HALF_PI = 1.57079632679489661923;
+
 const char *const acn_kernel_names[ACN_KERNEL_COUNT] = {"portable", "avx2", "avx512"};
 
 bool acn_kernel_supported(AcnKernel kernel)
@@ -55,6 +58,19 @@ AcnKernel acn_kernel = fastest_kernel();
 // The plain pair term
 // ---------------------------------------------------------------------------
 
+double acn_normal_pair_asin(const Vector *a, const Vector *b)
+{
+    double d = dot_vector(a, b);
+    Vector x;
+    cross_vector(&x, a, b);
+    double s = sqrt(dot_vector(&x, &x));
+    double r = sqrt(d * d + s * s);
+    double inverse = r == 0.0 ? 0.0 : 1.0 / r;
+    if (fabs(d) <= s)
+        return asin(d * inverse);
+    return copysign(HALF_PI - asin(s * inverse), d);
+}
+
 double acn_exact_pair_term(const Vector *p1, const Vector *p2, const Vector *p3, const Vector *p4, int *sign)
 {
     Vector r13, r14, r24, r23, r12, r34;
@@ -73,8 +89,8 @@ double acn_exact_pair_term(const Vector *p1, const Vector *p2, const Vector *p3,
     normalize_vector(&n2, &n2);
     normalize_vector(&n3, &n3);
     normalize_vector(&n4, &n4);
-    double omega = asin(dot_vector(&n1, &n2)) + asin(dot_vector(&n2, &n3)) + asin(dot_vector(&n3, &n4)) +
-                   asin(dot_vector(&n4, &n1));
+    double omega = acn_normal_pair_asin(&n1, &n2) + acn_normal_pair_asin(&n2, &n3) + acn_normal_pair_asin(&n3, &n4) +
+                   acn_normal_pair_asin(&n4, &n1);
     cross_vector(&c, &r34, &r12);
     double s = dot_vector(&c, &r13);
     *sign = s > 0 ? 1 : s < 0 ? -1 : 0;
@@ -193,6 +209,22 @@ template <typename V> LANE_INLINE Triple<V> unit(const Triple<V> &c)
     return {c.x * f, c.y * f, c.z * f};
 }
 
+// acn_normal_pair_asin lane by lane, in the same operations.
+template <typename V> LANE_INLINE V normal_pair_asin(const Triple<V> &a, const Triple<V> &b)
+{
+    typedef typename Lanes<V>::Mask M;
+    const M sign_bit = splat_mask<V>((long long)0x8000000000000000ULL);
+    V d = dot(a, b);
+    Triple<V> x = cross(a, b);
+    V s = lane_sqrt(dot(x, x));
+    V r = lane_sqrt(d * d + s * s);
+    V inverse = select<V>(r == splat<V>(0.0), splat<V>(0.0), splat<V>(1.0) / r);
+    M near_equator = (V)((M)d & ~sign_bit) <= s;
+    V t = lane_asin(select<V>(near_equator, d, s) * inverse);
+    V far = (V)((M)(splat<V>(HALF_PI) - t) | ((M)d & sign_bit));
+    return select<V>(near_equator, t, far);
+}
+
 // ---------------------------------------------------------------------------
 // The edge arrays and the sweep
 // ---------------------------------------------------------------------------
@@ -236,7 +268,8 @@ LANE_INLINE void sweep_run(const EdgeArrays &w, int a, int b0, int b1, V &acn, V
         Triple<V> r34 = minus(p4, p3);
         Triple<V> n1 = unit(cross(r13, r14)), n2 = unit(cross(r14, r24));
         Triple<V> n3 = unit(cross(r24, r23)), n4 = unit(cross(r23, r13));
-        V omega = lane_asin(dot(n1, n2)) + lane_asin(dot(n2, n3)) + lane_asin(dot(n3, n4)) + lane_asin(dot(n4, n1));
+        V omega = normal_pair_asin(n1, n2) + normal_pair_asin(n2, n3) + normal_pair_asin(n3, n4) +
+                  normal_pair_asin(n4, n1);
         V s = dot(cross(r34, r12), r13);
         M number = omega == omega;
         omega = (V)((M)omega & number);

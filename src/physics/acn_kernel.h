@@ -18,12 +18,12 @@
 //
 // Every lane performs the plain term's operations in the plain term's
 // order with no fused multiply-add (the build compiles the kernel with
-// -ffp-contract=off), so the normals and their dot products are the plain
-// loop's to the bit; only the arcsine differs: a vector arcsine accurate to
-// two units in the last place.  A lane whose solid angle is not a number
-// adds nothing, as in the plain loop.  The lane sums are added at the end,
-// so the totals agree with the plain loop's to rounding (far below 1e-9
-// relative).
+// -ffp-contract=off), so the normals and the arcsines' arguments are the
+// plain loop's to the bit; only the arcsine differs: a vector arcsine
+// accurate to two units in the last place.  A lane whose solid angle is
+// not a number adds nothing, as in the plain loop.  The lane sums are
+// added at the end, so the totals agree with the plain loop's to rounding
+// (far below 1e-9 relative).
 #pragma once
 
 #include "model/vector.h"
@@ -47,6 +47,15 @@ bool acn_exact_vector_sums(double *acn, double *writhe);
 // The vector arcsine of the kernel, lane by lane over n values (for the
 // tests).
 void acn_vector_asin(AcnKernel kernel, const double *x, double *out, int n);
+
+// asin(a . b) for unit (or zero) normals a and b, taken from their dot
+// product d and the length s of their cross product: asin(d / r) while
+// |d| <= s, else sign(d) (pi/2 - asin(s / r)), r = sqrt(d^2 + s^2) (0 when
+// r is 0).  The arcsine's argument then stays within 1/sqrt(2), where it
+// is well conditioned: where the normals are parallel (coplanar or
+// parallel edges) asin(a . b) itself would turn the last bits of a . b
+// into errors of 1e-8, and a rounding past 1 would make it not a number.
+double acn_normal_pair_asin(const Vector *a, const Vector *b);
 
 // The plain pair term of the exact sum for edges p1 -> p2 and p3 -> p4:
 // the solid angle (not a number for some degenerate pairs) and the sign

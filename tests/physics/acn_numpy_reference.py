@@ -11,8 +11,10 @@ average crossing number and the space writhe (17 significant digits).
 Edges run from each bead to the next (and from the last to the first on a
 closed component).  Pairs: every two edges of different components, and
 inside a component of at least four beads every two edges that share no
-bead.  The pair term is the solid angle of the quadrilateral of normals;
-a pair whose angle is not a number adds nothing.
+bead.  The pair term is the solid angle that edge b subtends as seen from edge a,
+here the area of the spherical quadrilateral of the directions r13, r14,
+r24, r23 as two triangles (a different formula from the program's sum of
+arcsines); the writhe takes it with the sign of (r34 x r12) . r13.
 """
 import sys
 
@@ -61,14 +63,14 @@ def edges_and_pairs(comps):
     return np.array(starts), np.array(ends), np.array(pair_i, dtype=int), np.array(pair_j, dtype=int)
 
 
-def unit(v):
-    # Scaled by the reciprocal of the length, as the program does: the
-    # arcsine is ill-conditioned where two normals are (nearly) parallel,
-    # so a different rounding of the normals alone would move such a
-    # pair's term by up to 1e-8.
-    n = np.sqrt(np.sum(v * v, axis=1))
-    f = np.where(n == 0, 1.0, 1.0 / np.where(n == 0, 1.0, n))
-    return v * f[:, None]
+def triangle_solid_angle(a, b, c):
+    """Signed solid angle of the triangle of directions a, b, c (one row
+    per pair), by the formula of Van Oosterom and Strackee."""
+    la, lb, lc = (np.sqrt(np.sum(v * v, axis=1)) for v in (a, b, c))
+    det = np.sum(a * np.cross(b, c), axis=1)
+    den = (la * lb * lc + np.sum(a * b, axis=1) * lc + np.sum(a * c, axis=1) * lb +
+           np.sum(b * c, axis=1) * la)
+    return 2.0 * np.arctan2(det, den)
 
 
 def main():
@@ -76,13 +78,9 @@ def main():
     S, E, I, J = edges_and_pairs(comps)
     p1, p2, p3, p4 = S[I], E[I], S[J], E[J]
     r13, r14, r24, r23 = p3 - p1, p4 - p1, p4 - p2, p3 - p2
-    n1 = unit(np.cross(r13, r14))
-    n2 = unit(np.cross(r14, r24))
-    n3 = unit(np.cross(r24, r23))
-    n4 = unit(np.cross(r23, r13))
-    with np.errstate(invalid="ignore"):
-        omega = (np.arcsin(np.sum(n1 * n2, axis=1)) + np.arcsin(np.sum(n2 * n3, axis=1)) +
-                 np.arcsin(np.sum(n3 * n4, axis=1)) + np.arcsin(np.sum(n4 * n1, axis=1)))
+    # The directions from edge a to edge b fill the quadrilateral r13, r14,
+    # r24, r23 on the sphere; its area is the pair's solid angle.
+    omega = np.abs(triangle_solid_angle(r13, r14, r24) + triangle_solid_angle(r13, r24, r23))
     s = np.sum(np.cross(p4 - p3, p2 - p1) * r13, axis=1)
     ok = ~np.isnan(omega)
     acn = np.sum(omega[ok]) / (2 * np.pi)

@@ -197,13 +197,44 @@ TEST(Acn, PlanarLinksAverageNoCrossings)
     fixture_ring(40, 5.0, {0, 0, 2});
     fixture_square(2.0, {20, 0, 2});
     fixture_add_component({{0, 10, 2}, {3, 11, 2}, {1, 14, 2}, {4, 16, 2}, {-2, 15, 2}}, true);
-    // Every pair is coplanar: its normals are parallel, and the arcsine of
-    // their dot product, a few units in the last place from +-1, is off by
-    // up to about 1e-8.  The writhe's sign factor is exactly 0.
-    EXPECT_NEAR(acn_exact(), 0.0, 1e-7);
+    fixture_ring(1500, 100.0, {0, 300, 2});
+    // Every pair is coplanar: its four normals are parallel, so each
+    // arcsine is +-pi/2 to rounding (an arcsine of the dot product alone
+    // would be off by 1e-8 a pair here), and the writhe's sign factor is
+    // exactly 0.
+    EXPECT_NEAR(acn_exact(), 0.0, 1e-9);
     EXPECT_EQ(writhe_sum, 0.0);
-    EXPECT_NEAR(acn_exact_plain(), 0.0, 1e-7);
+    EXPECT_NEAR(acn_exact_plain(), 0.0, 1e-9);
     EXPECT_EQ(writhe_sum, 0.0);
+    EXPECT_EQ(run_command("acn"), "Average xing # = 0.000000 (exact), space writhe = 0.000000\n");
+}
+
+TEST(Acn, TouchingAndParallelEdgesAddFiniteTerms)
+{
+    // B touches A at a corner and runs along one of A's sides: pairs with
+    // zero normals and parallel normals.
+    KernelGuard guard;
+    fixture_empty_link();
+    fixture_square(2.0);
+    fixture_add_component({{1, 1, 0}, {3, 1, 0}, {3, 3, 1}, {1, 2, 1}}, true);
+    fixture_add_component({{-1, -1, 0.5}, {1, -1, 0.5}, {0, 0, 3}}, true);
+    double acn = acn_exact_plain(), writhe = writhe_sum;
+    EXPECT_TRUE(std::isfinite(acn) && std::isfinite(writhe));
+    for (int k = 0; k < ACN_KERNEL_COUNT; ++k) {
+        if (!acn_kernel_supported((AcnKernel)k))
+            continue;
+        acn_kernel = (AcnKernel)k;
+        EXPECT_NEAR(acn_exact(), acn, 1e-12) << acn_kernel_names[k];
+        EXPECT_NEAR(writhe_sum, writhe, 1e-12) << acn_kernel_names[k];
+    }
+    // Zero normals give 0, parallel ones +-pi/2 exactly.
+    Vector z = {0, 0, 0}, up = {0, 0, 1}, down = {0, 0, -1}, side = {1, 0, 0};
+    EXPECT_EQ(acn_normal_pair_asin(&z, &up), 0.0);
+    EXPECT_EQ(acn_normal_pair_asin(&up, &up), M_PI_2);
+    EXPECT_EQ(acn_normal_pair_asin(&up, &down), -M_PI_2);
+    EXPECT_EQ(acn_normal_pair_asin(&up, &side), 0.0);
+    Vector tilted = {sin(0.3), 0, cos(0.3)};
+    EXPECT_NEAR(acn_normal_pair_asin(&up, &tilted), asin(cos(0.3)), 1e-15);
 }
 
 TEST(Acn, ReversalKeepsAndMirrorNegates)
