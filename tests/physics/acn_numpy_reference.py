@@ -49,18 +49,17 @@ def edges_and_pairs(comps):
         base += m
     for c, (b, m, n, closed) in enumerate(spans):
         if n >= 4:
-            for i in range(m):
-                for j in range(i + 2, m):
-                    if closed and i == 0 and j == m - 1:
-                        continue
-                    pair_i.append(b + i)
-                    pair_j.append(b + j)
+            i, j = np.triu_indices(m, 2)
+            keep = ~(closed & (i == 0) & (j == m - 1))
+            pair_i.append(b + i[keep])
+            pair_j.append(b + j[keep])
         for (b2, m2, _, _) in spans[c + 1:]:
-            for i in range(m):
-                for j in range(m2):
-                    pair_i.append(b + i)
-                    pair_j.append(b2 + j)
-    return np.array(starts), np.array(ends), np.array(pair_i, dtype=int), np.array(pair_j, dtype=int)
+            i, j = np.meshgrid(np.arange(m), np.arange(m2), indexing="ij")
+            pair_i.append(b + i.ravel())
+            pair_j.append(b2 + j.ravel())
+    none = [np.zeros(0, dtype=int)]
+    return (np.array(starts), np.array(ends), np.concatenate(pair_i + none).astype(int),
+            np.concatenate(pair_j + none).astype(int))
 
 
 def triangle_solid_angle(a, b, c):
