@@ -12,7 +12,7 @@
 //             parallel edge pairs give 0 to rounding); the writhe takes it
 //             with the sign of (r34 x r12) . r13;
 //   Gauss     the Gauss integrand at the edges' midpoints, optionally with
-//             each edge split into N pieces;
+//             each edge cut into N equal sub-edges;
 //   brute     the crossings of the projections along random directions.
 // Every computation leaves its space writhe in writhe_sum.
 #include <cmath>
@@ -146,7 +146,7 @@ static void add_split_pair(int i, int, int j, int)
     }
 }
 
-// Sets the piece count; false (after the complaint) outside 1..16.
+// Sets the number of sub-edges; false (after the complaint) outside 1..16.
 static bool set_split_count(int n)
 {
     if (n < 1 || n > MAX_SPLIT_COUNT) {

@@ -100,7 +100,7 @@ int ted_action(CommandArgs &args);
 // writhe (already divided by 2 pi) of the last exact, Gauss or split one.
 extern double acn_sum;
 extern double writhe_sum;
-// Pieces per edge of the split Gauss sums (1..MAX_SPLIT_COUNT) and 1 / it.
+// Sub-edges per edge of the split Gauss sums (1..MAX_SPLIT_COUNT) and 1 / it.
 constexpr int MAX_SPLIT_COUNT = 16;
 extern int split_count;
 extern double split_step;
@@ -113,7 +113,7 @@ void get_acn_and_writhe(double *acn, double *writhe);
 double space_writhe_exact();
 // Average crossing number by the midpoint Gauss-integral approximation.
 double acn_gauss_approx();
-// With each edge split into n pieces (0 after a complaint outside 1..16),
+// With each edge cut into n sub-edges (0 after a complaint outside 1..16),
 // over every pair, or over pairs of different components only.
 double acn_split_gauss(int n);
 double acn_split_between_components(int n);

@@ -274,7 +274,7 @@ TEST(Acn, GaussApproximationsApproachTheExactSum)
     double midpoint = acn_gauss_approx(), midpoint_writhe = writhe_sum;
     EXPECT_NEAR(midpoint, exact, 0.01 * exact);
     EXPECT_NEAR(midpoint_writhe, writhe, 0.01 * fabs(writhe));
-    // One piece per edge is the midpoint rule.
+    // One sub-edge per edge is the midpoint rule.
     EXPECT_NEAR(acn_split_gauss(1), midpoint, 1e-12 * midpoint);
     EXPECT_NEAR(writhe_sum, midpoint_writhe, 1e-12 * midpoint);
     double split = acn_split_gauss(8);
