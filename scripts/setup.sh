@@ -13,6 +13,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev libopenjp2-7-dev
   espeak-ng imagemagick ghostscript libglew-dev sox xdotool
   pngcheck libtiff-tools netpbm
+  python3-numpy
 )
 
 install_missing_packages() {

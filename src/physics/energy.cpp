@@ -11,6 +11,7 @@
 #include "model/link.h"
 #include "model/segment.h"
 #include "physics/data_file.h"
+#include "physics/measures.h"
 #include "physics/symmforce.h"
 
 EnergyFunction energy_function = md_energy;
@@ -325,7 +326,7 @@ double length_md_energy()
 
 struct EnergyModel {
     const char *name;
-    EnergyFunction function;  // nullptr: its measure is not in this build
+    EnergyFunction function;
     const char *message;      // printed when chosen, or nullptr
 };
 
@@ -347,11 +348,11 @@ static const EnergyModel energy_models[] = {
     {"maxmin", maxmin_energy, nullptr},
     {"angle", angle_energy, nullptr},
     {"length", length_energy, nullptr},
-    {"thickness", nullptr, "energy is total length / knot thickness\n"},
-    {"athickness", nullptr, "energy is absolute knot thickness\n"},
-    {"ithickness", nullptr, "energy is 1.0 / absolute knot thickness\n"},
+    {"thickness", thickness_energy, "energy is total length / knot thickness\n"},
+    {"athickness", get_thickness, "energy is absolute knot thickness\n"},
+    {"ithickness", inverse_thickness, "energy is 1.0 / absolute knot thickness\n"},
     {"eek", eek_energy, nullptr},
-    {"avxingnum", nullptr, nullptr},
+    {"avxingnum", acn_exact, nullptr},
     {"cubic", cubic_energy, nullptr},
     {"angMD", angle_md_energy, nullptr},
     {"lengthMD", length_md_energy, nullptr},
@@ -478,10 +479,6 @@ static void read_energy_model(CommandArgs &args)
     if (!model) {
         complain("!Unknown energy model (choose from: MD MDnorm MDhu shortest thickness athickness ithickness size "
                  "symm maxmin nbeads ncomps angle length angMD lengthMD avxingnum eek cubic).");
-        return;
-    }
-    if (!model->function) {
-        complain_s("!energy model `%s' is not available in this build", model->name);
         return;
     }
     if (model->message)

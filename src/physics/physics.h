@@ -54,6 +54,7 @@
 //   upcalls.h        what these call in the view, the panel and the extras
 // Internal (used only in this folder, not included here)
 //   symmforce.h             the segment-pair force of the step
+//   acn_kernel.h            the vector form of the exact crossing-number sum
 //   electrostatic_kernel.h  the blocked electrostatic sum
 //
 // ---------------------------------------------------------------------------
@@ -82,10 +83,15 @@
 //   energy_readout_format        the format of the energy readout (energy.h)
 //   is_position_safe             1 when every bead passes the collision test
 //                                where it stands (collision.h)
-//   get_thickness, get_alt_thickness   thickness (measures.h, not built yet)
-//   acn_gauss_approx             average crossing number (measures.h, not built yet)
+//   get_thickness, get_alt_thickness, get_total_length, rog_of_component,
+//   count_level_crossings, average_bridge_number   link geometry (measures.h)
+//   acn_exact, get_acn_and_writhe, space_writhe_exact, acn_gauss_approx,
+//   acn_split_gauss, acn_split_between_components, writhe_sum
+//                                average crossing number and writhe (measures.h)
 //   is_knotted                   knottedness (measures.h, not built yet)
 //   get_dt_code_for_display      the code shown in the view (measures.h, not built yet)
+//   get_dt_code_unrecorded, bridge_count   the code without field 'd', for
+//                                `abn` (measures.h, not built yet)
 //
 // The data file (the link model's loads and saves record into it)
 //   data_recording           a data file is open (data_file.h)
@@ -102,7 +108,8 @@
 //   go ago rmsgo (relax.h); anchor (forces.h); force velocity fmax rocket
 //   (integrators.h); collision selfavoid safe (collision.h); mass
 //   (masses.h); data (data_file.h); crossing (crossings.h); lnknumber
-//   writhe (linking.h); energy distance (energy.h)
+//   writhe (linking.h); energy distance (energy.h); abn angle eqmeasure
+//   length othickness thickness rog sunny ted acn (measures.h)
 #pragma once
 
 #include "physics/collision.h"

@@ -8,6 +8,7 @@
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "physics/energy.h"
+#include "physics/measures.h"
 #include "model/geometry.h"
 
 namespace {
@@ -107,8 +108,14 @@ TEST(Energy, ModelChoicePrintsTheEnergy)
               " *** Unknown energy model (choose from: MD MDnorm MDhu shortest thickness athickness ithickness size "
               "symm maxmin nbeads ncomps angle length angMD lengthMD avxingnum eek cubic).\n");
     EXPECT_EQ(energy_function, angle_md_energy);
-    EXPECT_EQ(run_command("energy model thick"), " *** energy model `thickness' is not available in this build\n");
-    EXPECT_EQ(energy_function, angle_md_energy);
+    // Length 8 over thickness 2 (opposite sides).
+    EXPECT_EQ(run_command("energy model thick"), "energy is total length / knot thickness\nE = 4.000000\n");
+    EXPECT_EQ(energy_function, thickness_energy);
+    EXPECT_EQ(run_command("energy model athick"), "energy is absolute knot thickness\nE = 2.000000\n");
+    EXPECT_EQ(run_command("energy model ithick"), "energy is 1.0 / absolute knot thickness\nE = 0.500000\n");
+    // A planar square: no crossing seen from any direction.
+    EXPECT_EQ(run_command("energy model avx"), "E = 0.000000\n");
+    EXPECT_EQ(energy_function, acn_exact);
     EXPECT_EQ(run_command("energy model M"), "E = 2.000000\n");
     EXPECT_EQ(run_command("energy -TeX"), "E_{MD} = 2.0\n");
 }
