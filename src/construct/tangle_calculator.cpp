@@ -141,8 +141,12 @@ static bool check_tangle_count(char c)
         duplicate_missing = 0;
         if (sv::verbose)
             print_message("Duplicating missing tangles.\n");
-        while (tangle_stack.count < needed)
+        while (tangle_stack.count < needed) {
+            int before = tangle_stack.count;
             tangle_calc_apply('!');
+            if (tangle_stack.count == before)
+                return false;  // the copy was refused
+        }
         tangle_calc_apply(c);
         return false;
     }

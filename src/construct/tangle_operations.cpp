@@ -2,10 +2,12 @@
 // sums and products, the numerator closure, duplication, the order of the
 // stack and the cube of six tangles (conventions in tangles.h).  The
 // calculator checks the number of tangles before it calls any of these.
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 
 #include "construct/tangles.h"
+#include "model/link.h"
 
 double mirror_offset = 0.0;
 int tangle_padding = 0;
@@ -229,6 +231,15 @@ void duplicate_top_tangle()
     Tangle *t = tangle_stack.top;
     if (!t) {
         complain("!No tangle to duplicate.");
+        return;
+    }
+    // Copies and sums could double the nodes with every pair of operators;
+    // the stack never holds more than a conversion could take.
+    long long nodes = tangle_bead_count(t);
+    for (const Tangle *u = tangle_stack.top; u; u = u->older)
+        nodes += tangle_bead_count(u);
+    if (nodes > bead_capacity) {
+        complain_d("!too many beads (%d) in tangle", nodes > INT_MAX ? INT_MAX : (int)nodes);
         return;
     }
     Tangle *copy = push_empty_tangle();

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "command/command.h"
 #include "common/rational_tangles.h"
 #include "construct/construct.h"
 #include "construct/tangles.h"
+#include "construct/upcalls.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 
@@ -303,6 +305,27 @@ TEST_F(TangleTest, RefusedConversionsLeaveLinkAndStack)
     EXPECT_EQ(tangle_stack.count, 1);
 }
 
+TEST_F(TangleTest, CopiesStopAtWhatAConversionCouldTake)
+{
+    ASSERT_EQ(bead_capacity, 6000);
+    // Each "!#" doubles the 56 nodes of the 9 until a copy would pass the
+    // capacity; the same with the backquote's copies.
+    std::string doubling = "9";
+    for (int i = 0; i < 100; ++i)
+        doubling += "!#";
+    std::string out = apply(doubling.c_str());
+    EXPECT_NE(out.find(" *** too many beads (7168) in tangle\n"), std::string::npos);
+    ASSERT_EQ(tangle_stack.count, 1);
+    EXPECT_EQ(tangle_bead_count(tangle_stack.top), 3584);
+    run_command("tangle clear");
+    std::string backquoted = "9";
+    for (int i = 0; i < 100; ++i)
+        backquoted += "`#";
+    apply(backquoted.c_str());
+    ASSERT_EQ(tangle_stack.count, 1);
+    EXPECT_EQ(tangle_bead_count(tangle_stack.top), 3584);
+}
+
 TEST_F(TangleTest, ConversionSavesAnUndoPoint)
 {
     fixture_square();
@@ -392,4 +415,76 @@ TEST(TangleView, GridOfCells)
         EXPECT_EQ(column, want[k][0]) << k;
         EXPECT_EQ(row, want[k][1]) << k;
     }
+}
+
+namespace {
+
+// What the view asked of the floors above.
+struct ViewCalls {
+    int mode = 0, mode_sets = 0, parsaves = 0, buttons = 0, redisplays = 0;
+};
+ViewCalls view_calls;
+
+class TangleViewCalls : public TangleTest {
+protected:
+    void SetUp() override
+    {
+        TangleTest::SetUp();
+        saved_upcalls_ = construct_upcalls;
+        saved_graphics_ = graphics_enabled;
+        view_calls = ViewCalls();
+        construct_upcalls.interaction_mode = &view_calls.mode;
+        construct_upcalls.set_interaction_mode = [](int m) {
+            view_calls.mode = m;
+            ++view_calls.mode_sets;
+        };
+        construct_upcalls.parsave_command = [](int which) { view_calls.parsaves += which == 0; };
+        construct_upcalls.main_panel_callback = [](int id) { view_calls.buttons += id == 101; };
+        construct_upcalls.redisplay_view = [] { ++view_calls.redisplays; };
+    }
+    void TearDown() override
+    {
+        tangle_calc_active = 0;
+        construct_upcalls = saved_upcalls_;
+        graphics_enabled = saved_graphics_;
+        TangleTest::TearDown();
+    }
+
+private:
+    ConstructUpcalls saved_upcalls_{};
+    int saved_graphics_ = 0;
+};
+
+}  // namespace
+
+TEST_F(TangleViewCalls, EnteringAndLeaving)
+{
+    graphics_enabled = 0;
+    tangle_calc_enter();
+    EXPECT_EQ(view_calls.mode_sets, 0);
+    EXPECT_EQ(tangle_calc_active, 0);
+
+    graphics_enabled = 1;
+    tangle_calc_enter();
+    tangle_calc_enter();
+    EXPECT_EQ(view_calls.mode, TANGLE_CALC_MODE);
+    EXPECT_EQ(view_calls.parsaves, 1);
+    EXPECT_EQ(view_calls.buttons, 1);
+    EXPECT_EQ(tangle_calc_active, 1);
+
+    // While the view is shown `tangle` leaves its result on the stack, and
+    // every operator redraws.
+    run_command("tangle 3");
+    EXPECT_EQ(tangle_stack.count, 1);
+    EXPECT_EQ(view_calls.redisplays, 1);
+    EXPECT_EQ(component_count, 0);
+
+    tangle_calc_leave();
+    EXPECT_EQ(view_calls.mode, 0);
+    EXPECT_EQ(tangle_calc_active, 0);
+    tangle_calc_press_key('4');
+    EXPECT_EQ(view_calls.mode, TANGLE_CALC_MODE);
+    EXPECT_EQ(tangle_calc_active, 1);
+    EXPECT_EQ(tangle_stack.count, 2);
+    EXPECT_EQ(view_calls.parsaves, 1);
 }
