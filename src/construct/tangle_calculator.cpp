@@ -250,10 +250,9 @@ static void run_operator(char c)
         combine_whole_stack();
         break;
     case 'c':
-        place_tangles_on_cube();
         auto_close_pending = 0;
         template_mode = 0;
-        tangles_to_link(CUBE_TANGLES);
+        cube_tangles_to_link();
         break;
     case 'N':
         numerator_closure(tangle_stack.top);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "construct/tangles.h"
 #include "model/link.h"
@@ -360,4 +361,32 @@ void place_tangles_on_cube()
     };
     for (const auto &p : pairs)
         link_tangle_beads(ends[p[0]][p[1]], ends[p[2]][p[3]]);
+}
+
+void cube_tangles_to_link()
+{
+    // What the placing changes: the nodes' positions and the ends' slots.
+    struct Kept {
+        TangleBead *node;
+        Vector position;
+        TangleBead *neighbour[2];
+    };
+    std::vector<Kept> kept;
+    Tangle *t = tangle_stack.top;
+    for (int k = 0; k < 6 && t; ++k, t = t->older)
+        for (TangleBead *b = t->first; b; b = b->next)
+            kept.push_back({b, b->position, {b->neighbour[0], b->neighbour[1]}});
+    place_tangles_on_cube();
+    if (tangles_to_link(6))
+        return;
+    // Links between tangles must not outlive the conversion: a tangle
+    // popped later would leave the others pointing at its freed nodes.
+    t = tangle_stack.top;
+    for (const Kept &k : kept) {
+        k.node->position = k.position;
+        k.node->neighbour[0] = k.neighbour[0];
+        k.node->neighbour[1] = k.neighbour[1];
+    }
+    for (int k = 0; k < 6 && t; ++k, t = t->older)
+        t->extent_known = 0;
 }

@@ -129,6 +129,27 @@ TangleBead *find_first_marked_bead_in_tangles(Tangle *list, int n)
     return nullptr;
 }
 
+TangleBead *first_marked_tangle_bead(Tangle *t)
+{
+    for (TangleBead *b = t->first; b; b = b->next)
+        if (b->mark)
+            return b;
+    return nullptr;
+}
+
+TangleBead *first_unmarked_tangle_bead(Tangle *t)
+{
+    for (TangleBead *b = t->first; b; b = b->next)
+        if (!b->mark)
+            return b;
+    return nullptr;
+}
+
+int mark_tangle_beads(Tangle *t)
+{
+    return mark_beads_in_tangles(t, 1);
+}
+
 TangleBead *copy_tangle_bead(TangleBead *node, Tangle *t)
 {
     if (!node) {

@@ -81,6 +81,11 @@ TangleBead *find_chain_start(TangleBead *node);
 int mark_beads_in_tangles(Tangle *list, int n);
 TangleBead *find_first_marked_bead_in_tangles(Tangle *list, int n);
 TangleBead *copy_tangle_bead(TangleBead *node, Tangle *t);
+// The one-tangle forms: the first marked and the first unmarked node in
+// list order (null for none), and marking every node (returns the count).
+TangleBead *first_marked_tangle_bead(Tangle *t);
+TangleBead *first_unmarked_tangle_bead(Tangle *t);
+int mark_tangle_beads(Tangle *t);
 int tangle_bead_count(const Tangle *t);
 
 // Stack operations.
@@ -123,6 +128,10 @@ void duplicate_top_tangle();
 void rotate_tangle_stack(char c);
 void exchange_top_tangles();
 void place_tangles_on_cube();
+// The cube operator 'c': the top six tangles on the cube, converted into
+// the link; when the conversion is refused the six are put back as they
+// were (no links between them, their nodes where they lay).
+void cube_tangles_to_link();
 
 // ---------------------------------------------------------------------------
 // The tangle calculator (tangle_calculator.cpp)

@@ -122,6 +122,19 @@ TEST_F(TangleTest, IntegerTangleThree)
         low += b->position.z == sv::tgzlow;
     EXPECT_EQ(low, 6);
     expect_consistent(t);
+
+    EXPECT_EQ(first_marked_tangle_bead(t), nullptr);
+    EXPECT_EQ(first_unmarked_tangle_bead(t), t->first);
+    EXPECT_EQ(mark_tangle_beads(t), 20);
+    EXPECT_EQ(first_marked_tangle_bead(t), t->first);
+    EXPECT_EQ(first_unmarked_tangle_bead(t), nullptr);
+    EXPECT_EQ(find_first_marked_bead_in_tangles(tangle_stack.top, 1), t->first);
+    for (TangleBead *b = t->first; b; b = b->next)
+        b->mark = 0;
+    OutputCapture capture;
+    EXPECT_EQ(mark_beads_in_tangles(tangle_stack.top, 2), 0);
+    EXPECT_EQ(capture.take(), " *** mark_beads_in_tangles (): null TanglePtr\n");
+    EXPECT_EQ(mark_beads_in_tangles(tangle_stack.top, 0), 0);
 }
 
 TEST_F(TangleTest, NegativeIntegerInOneSenseIsThePositiveInTheOther)
@@ -303,6 +316,31 @@ TEST_F(TangleTest, RefusedConversionsLeaveLinkAndStack)
     EXPECT_EQ(apply("(99999999)"), " *** too many beads (599999996) in tangle\n");
     EXPECT_EQ(apply("(123456789012)"), " *** too many beads (2147483647) in tangle\n");
     EXPECT_EQ(tangle_stack.count, 1);
+}
+
+TEST_F(TangleTest, ARefusedCubeLeavesTheSixTanglesApart)
+{
+    apply("0i1(-2)3(2/5)");
+    std::vector<TangleShape> before;
+    for (const Tangle *t = tangle_stack.top; t; t = t->older)
+        before.push_back(shape_of(t));
+    int saved = bead_capacity;
+    bead_capacity = 60;
+    std::string out = apply("c");
+    bead_capacity = saved;
+    EXPECT_NE(out.find(" *** too many beads ("), std::string::npos) << out;
+    ASSERT_EQ(tangle_stack.count, 6);
+    size_t k = 0;
+    for (const Tangle *t = tangle_stack.top; t; t = t->older, ++k) {
+        expect_same_shape(shape_of(t), before[k]);
+        expect_consistent(t);
+    }
+    // Each tangle closes on its own, touching none of the others.
+    apply("N~~~~~");
+    EXPECT_EQ(tangle_stack.count, 0);
+    apply("0i1(-2)3(2/5)c");
+    EXPECT_EQ(tangle_stack.count, 0);
+    EXPECT_GT(component_count, 0);
 }
 
 TEST_F(TangleTest, CopiesStopAtWhatAConversionCouldTake)
