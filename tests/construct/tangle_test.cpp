@@ -14,6 +14,8 @@
 #include "construct/upcalls.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
+#include "physics/crossings.h"
+#include "physics/linking.h"
 
 namespace {
 
@@ -287,6 +289,57 @@ TEST_F(TangleTest, ConversionOfTheZeroTangle)
         EXPECT_EQ(component_table[c].last - component_table[c].first + 1, 4);
     }
     EXPECT_EQ(fixture_check_invariants(), "");
+}
+
+TEST_F(TangleTest, ClosuresOfIntegerTangles)
+{
+    OutputCapture quiet;
+    // N(n): n crossings of one sign; one component for odd n, two linked
+    // n/2 times for even n.
+    int odd_sign = 0;
+    for (const char *text : {"3", "34#", "(9)", "5", "2", "4", "(12)", "22#", "(-3)"}) {
+        run_command((std::string("tangle ") + text).c_str());
+        int writhe = linking_writhe(false);
+        int n = count_crossings();
+        EXPECT_EQ(std::abs(writhe), n) << text;
+        if (component_count == 1) {
+            if (odd_sign == 0)
+                odd_sign = writhe > 0 ? 1 : -1;
+            EXPECT_EQ(n % 2, 1) << text;
+            // Every positive one has the sign of N(3); N(-3) has the other.
+            EXPECT_EQ(writhe * odd_sign > 0, text[1] != '-') << text;
+        } else {
+            ASSERT_EQ(component_count, 2) << text;
+            EXPECT_EQ(n % 2, 0) << text;
+            EXPECT_EQ(std::abs(fixture_linking_number(0, 1)), n / 2) << text;
+        }
+    }
+    run_command("tangle 34#");
+    EXPECT_EQ(count_crossings(), 7);
+    run_command("tangle (12)");
+    EXPECT_EQ(fixture_linking_number(0, 1), 6);
+}
+
+TEST_F(TangleTest, NegativeIntegerClosesIntoTheMirror)
+{
+    // The same diagram with every crossing changed: the beads lie where
+    // they lay seen along z, and every crossing has the other sign.  (The
+    // closing arcs run above the tangle in both.)
+    OutputCapture quiet;
+    for (int tgas : {0, 1}) {
+        sv::tgas = tgas;
+        run_command("tangle 3");
+        std::vector<Vector> plain(bead_positions, bead_positions + bead_count);
+        int writhe = linking_writhe(false);
+        run_command("tangle (-3)");
+        ASSERT_EQ((size_t)bead_count, plain.size());
+        for (int b = 0; b < bead_count; ++b) {
+            EXPECT_NEAR(bead_positions[b].x, plain[b].x, 1e-12);
+            EXPECT_NEAR(bead_positions[b].y, plain[b].y, 1e-12);
+        }
+        EXPECT_EQ(linking_writhe(false), -writhe);
+        EXPECT_EQ(count_crossings(), 3);
+    }
 }
 
 TEST_F(TangleTest, RefusedConversionsLeaveLinkAndStack)
