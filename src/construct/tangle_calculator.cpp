@@ -150,7 +150,7 @@ static bool check_tangle_count(char c)
         tangle_calc_apply(c);
         return false;
     }
-    wrong_count(c, needed, at_least || needed == 1);
+    wrong_count(c, needed, at_least);
     return false;
 }
 

@@ -167,7 +167,7 @@ void tangle_sum(Tangle *a, Tangle *b)
         b->ends[TANGLE_SW] = q;
     }
     if (right && left) {
-        fputs("padded left and right", stdout);
+        fputs("padded left and right\n", stdout);
         fflush(stdout);
     }
 }
