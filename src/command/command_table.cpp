@@ -385,7 +385,7 @@ const CommandEntry command_table[] = {
     {"thickness", thickness_action},
     {"tree", command_not_available},
     {"ttt", accepted_action},
-    {"tangle", command_not_available},
+    {"tangle", tangle_action},
     {"tholder", command_not_available},
     {"torus", torus_action},
     {"translate", translate_action},

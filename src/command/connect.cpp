@@ -10,6 +10,7 @@
 #include "command/keyboard.h"
 #include "command/timers.h"
 #include "construct/construct.h"
+#include "construct/upcalls.h"
 #include "edit/edit.h"
 #include "edit/motions.h"
 #include "edit/upcalls.h"
@@ -31,7 +32,9 @@
 #include "render/command_window.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
+#include "render/materials.h"
 #include "render/modes.h"
+#include "render/primitives.h"
 #include "render/render.h"
 #include "render/upcalls.h"
 #include "render/view_display.h"
@@ -238,6 +241,20 @@ static void connect_text_objects()
     t.sstereo_on = [] { return (int)sstereo_on; };
 }
 
+static void connect_constructions()
+{
+    ConstructUpcalls &c = construct_upcalls;
+    c.set_interaction_mode = set_interaction_mode;
+    c.interaction_mode = &interaction_mode;
+    c.redisplay_view = redisplay_view;
+    c.parsave_command = parsave_command;
+    c.use_material = use_material;
+    c.draw_cylinder = draw_cylinder;
+    c.draw_sphere = draw_sphere;
+    c.draw_formatted_text = draw_formatted_text;
+    c.main_panel_callback = main_panel_callback;
+}
+
 void connect_subsystems()
 {
     connect_ground();
@@ -245,4 +262,5 @@ void connect_subsystems()
     connect_physics_and_editing();
     connect_render();
     connect_text_objects();
+    connect_constructions();
 }

@@ -41,6 +41,8 @@
 //   random.h        the one random generator and `seed`
 //   switches.h      start-up switches, host, folders, the prompt
 //   line_runner.h   running command lines through the executor
+//   rational_tangles.h   continued fractions and the calculator strings
+//                   of rational tangles, shared with the constructors
 // Internal (used only in this folder, not included here)
 //   settings_table.h   the table of the settings variables
 //
@@ -96,12 +98,17 @@
 // Running command lines (line_runner.h)
 //   execute_command_text, run_command_line, execute_stored_line
 //                            one line through the executor, from any floor
+//
+// Rational tangles (rational_tangles.h)
+//   FractionExpand, rational_to_tcalc_string   the continued fraction of
+//                            p/q and its calculator string (construct/)
 #pragma once
 
 #include "common/clocks.h"
 #include "common/line_runner.h"
 #include "common/messages.h"
 #include "common/random.h"
+#include "common/rational_tangles.h"
 #include "common/settings.h"
 #include "common/switches.h"
 #include "common/values.h"

@@ -10,6 +10,8 @@
 //
 // Types
 //   PeriodicFunction   a meridian function of the torus knots (torus.h)
+//   Tangle, TangleBead, TangleStack   tangles and the tangle stack (tangles.h)
+//   ConstructUpcalls   the services of the floors above (upcalls.h)
 //
 // Invariants
 //   1. Every construction asks check_room_for_construction
@@ -19,31 +21,51 @@
 //      it first when `new` is on.
 //   2. A tangle holder names four beads of the link; deleting a bead
 //      renumbers the holders' beads (tangle_holders_bead_deleted).
+//   3. The tangle stack owns its tangles and each tangle its nodes; a
+//      conversion into the link replaces the link (after an undo point)
+//      and pops the tangles it used (tangles.h).
 //
 // Module headers
-//   torus.h   circles, Hopf fibres, torus knots and links (included here)
+//   torus.h     circles, Hopf fibres, torus knots and links (included here)
+//   tangles.h   the tangle model and stack, the tangle operations, the
+//               tangle calculator (`tangle`) and its view (included here)
+//   upcalls.h   what these call on the floors above
 //
 // ---------------------------------------------------------------------------
 // Calls other folders make
 // ---------------------------------------------------------------------------
 //
-// Command handlers (the command table): unknot hopf torus (torus.h).
+// Command handlers (the command table): unknot hopf torus (torus.h),
+// tangle (tangles.h).
+//
+// The tangle calculator (tangles.h): tangle_calc_apply,
+// tangle_calc_push_fraction, tangle_calc_push_integer,
+// tangle_calc_load_settings, tangle_calc_run_string, and the view's
+// tangle_calc_enter, tangle_calc_leave, tangle_calc_press_key (the
+// control panel, the tangle tool); tangle_calc_display_function (render/:
+// the display of interaction mode 4).
+//
+// The table the top floor fills (command/connect.cpp)
+//   construct_upcalls   the slots of ConstructUpcalls (upcalls.h)
+//
 // Every other call is to a placeholder below:
 //   update_tangle_holders        (command/; model/ through model/upcalls.h)
 //   tangle_holders_use_bead, tangle_holders_bead_deleted   (physics/)
 //   graph_relax_steps            (physics/)
 //   graph_allocate_tables, save_graph_file, write_graph_file
 //                                (command/; model/ through model/upcalls.h)
-//   tholder_select_mouse, tangle_calc_display_function, load_catalogue_knot,
+//   tholder_select_mouse, load_catalogue_knot,
 //   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse, draw_graph_mode
 //                                (render/: the interaction modes and the pass)
 //   zoo_display_flags            (command/)
 //   free_tangle_holder_texts, tangle_holder_current, reset_braid_style
 //                                (command/: `reset`)
+//   list_tangle_templates        (this folder: `tangle template`)
 #pragma once
 
 #include <cstdio>
 
+#include "construct/tangles.h"
 #include "construct/torus.h"
 
 // ===========================================================================
@@ -72,11 +94,13 @@ void free_tangle_holder_texts();
 extern int tangle_holder_current;
 
 // ---------------------------------------------------------------------------
-// The tangle-calculator view (tangle_calculator_view.cpp)
+// Tangle templates (tangle_templates.cpp)
 // ---------------------------------------------------------------------------
 
-// Draws every tangle of the stack.
-void tangle_calc_display_function();
+// `tangle template`: one line per installed template, then their number.
+// Until templates exist, every letter that would name one is an unknown
+// operator of the calculator.
+void list_tangle_templates();
 
 // ---------------------------------------------------------------------------
 // The knot catalogue (catalogue.cpp)

@@ -188,3 +188,6 @@ void reset_line_settings();
 
 // `reset`: clears the inside and outside sphere constraints.
 void reset_mangle_spheres();
+// Moves every bead by a random distance up to the amount (the links made
+// from tangles, with tgfuzz > 0).
+void jitter_all_beads(double amount);

@@ -38,6 +38,7 @@
 //              txt_delete_knot_texts (through model/upcalls.h)
 //   command/   panel_command and txt_object_active (`reset`)
 //   physics/   draw_control_panel (through physics/upcalls.h)
+//   construct/ main_panel_callback (through construct/upcalls.h)
 //
 // Built: the text objects and the `txt` command (text_objects.cpp,
 // txt_command.cpp), called by render/ (txt_render, txt_handle_click,
@@ -140,6 +141,9 @@ void refresh_component_panel();
 
 // Makes the history back and forward buttons active or inactive.
 void panel_set_history_buttons(int back_active, int forward_active);
+// The shared button callback of the pages (101 "beads & cyls", 102
+// "smooth tubes", ...).
+void main_panel_callback(int id);
 
 // ---------------------------------------------------------------------------
 // Pop-up menus (menus.cpp)

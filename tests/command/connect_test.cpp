@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "command/command.h"
+#include "construct/upcalls.h"
 #include "edit/upcalls.h"
 #include "export/upcalls.h"
 #include "extras/upcalls.h"
@@ -38,6 +39,7 @@ TEST(ConnectSubsystems, FillsEverySlotOfEveryTable)
     EXPECT_TRUE(empty_slots(model_upcalls).empty()) << "model_upcalls slot " << empty_slots(model_upcalls)[0];
     EXPECT_TRUE(empty_slots(physics_upcalls).empty()) << "physics_upcalls slot " << empty_slots(physics_upcalls)[0];
     EXPECT_TRUE(empty_slots(edit_upcalls).empty());
+    EXPECT_TRUE(empty_slots(construct_upcalls).empty()) << "construct_upcalls slot " << empty_slots(construct_upcalls)[0];
     EXPECT_TRUE(empty_slots(render_upcalls).empty()) << "render_upcalls slot " << empty_slots(render_upcalls)[0];
     EXPECT_TRUE(empty_slots(export_upcalls).empty());
     EXPECT_TRUE(empty_slots(extras_upcalls).empty());

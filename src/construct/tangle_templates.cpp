@@ -1,0 +1,9 @@
+// Tangle templates: links with tangle holders, installed under a letter
+// of the tangle calculator.  Not built yet: no template can be installed,
+// so the listing has none.
+#include "construct/construct.h"
+
+void list_tangle_templates()
+{
+    print_message("number of installed tangle templates is 0\n");
+}

@@ -1,0 +1,3 @@
+#include "construct/upcalls.h"
+
+ConstructUpcalls construct_upcalls;

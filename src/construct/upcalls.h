@@ -1,0 +1,27 @@
+// What the constructions call in the subsystems above them, through a
+// table that start-up fills completely (command/connect.cpp): the tangle
+// calculator's view switches the view window's interaction mode, saves
+// the view parameters, presses the Main panel's cylinder-style button,
+// asks for redraws and draws the tangle stack with the view's cylinders,
+// spheres, materials and texts.
+#pragma once
+
+#include "model/vector.h"
+
+struct ConstructUpcalls {
+    // Drawing, windows and views (render/)
+    void (*set_interaction_mode)(int mode);
+    int *interaction_mode;
+    void (*redisplay_view)();
+    // 0 saves the view parameters into slot 0, 1 restores them.
+    void (*parsave_command)(int which);
+    void (*use_material)(int slot);
+    void (*draw_cylinder)(const Vector *a, const Vector *b, double radius);
+    void (*draw_sphere)(const Vector *centre, double radius);
+    void (*draw_formatted_text)(const char *text, int set_pos, const double *pos);
+
+    // Control panels (panel/)
+    void (*main_panel_callback)(int id);
+};
+
+extern ConstructUpcalls construct_upcalls;
