@@ -137,7 +137,7 @@ const CommandEntry command_table[] = {
     {"draw", draw_action},
     {"do", command_not_available},
     {"double", command_not_available},
-    {"dowker", command_not_available},
+    {"dowker", dowker_action},
     {"drop", command_not_available},
     {"duplicate", duplicate_action},
     {"deform", command_not_available},
@@ -184,7 +184,7 @@ const CommandEntry command_table[] = {
     {"gloption", gloption_action},
     {"guipref", guipref_action},
     {"glsl", command_not_available},
-    {"gauss", command_not_available},
+    {"gauss", gauss_action},
     {"group", command_not_available},
     // h
     {"help", command_not_available},

@@ -37,7 +37,9 @@
 //              refresh_component_panel, panel_set_history_buttons,
 //              txt_delete_knot_texts (through model/upcalls.h)
 //   command/   panel_command and txt_object_active (`reset`)
-//   physics/   draw_control_panel (through physics/upcalls.h)
+//   physics/   draw_control_panel, crossing_labels_on,
+//              txt_enter_xing_group, txt_label_crossing, txt_show_lk_tw_wr
+//              (through physics/upcalls.h)
 //
 // Until they are built there is no panel window, so nothing is refreshed,
 // switched, drawn or made, and the options and memo flags keep their start
@@ -147,3 +149,13 @@ void txt_subwindow_motion(int x, int y);
 void txt_delete_knot_texts();
 // Set while a text object is being placed or edited.
 extern int txt_object_active;
+// While set, the crossing-code computation labels the crossings.
+extern int crossing_labels_on;
+// Non-zero: saves the text settings, empties the crossing-label group and
+// makes it current; zero: restores the settings.
+void txt_enter_xing_group(int enter);
+// Two labels 18 pixels from the window point: the value along the angle
+// and the sign's "+" or "-" a quarter turn further.
+void txt_label_crossing(int sign, int value, double x, double y, double angle);
+// "Lk = %d, Tw = %d, Wr = %d" from the doubled values ("?" for an odd one).
+void txt_show_lk_tw_wr(int lk2, int tw2, int wr2);

@@ -15,3 +15,11 @@ void txt_delete_knot_texts() {}
 void txt_reset() {}
 
 int txt_object_active = 0;
+
+int crossing_labels_on = 0;
+
+void txt_enter_xing_group(int) {}
+
+void txt_label_crossing(int, int, double, double, double) {}
+
+void txt_show_lk_tw_wr(int, int, int) {}

@@ -12,6 +12,7 @@
 #include "model/extents.h"
 #include "physics/collision.h"
 #include "physics/crossings.h"
+#include "physics/dt_codes.h"
 #include "physics/energy.h"
 #include "physics/relax.h"
 
@@ -40,11 +41,3 @@ double acn_gauss_approx();
 // 1 unless |Alexander polynomial at -1| is 1.
 int is_knotted();
 
-// ---------------------------------------------------------------------------
-// Dowker-Thistlethwaite and extended Gauss codes (dt_codes.cpp)
-// ---------------------------------------------------------------------------
-
-// Writes the knot's code text for on-screen display into the two buffers.
-void get_dt_code_for_display(char *main_text, char *extra_text);
-// 1 when the extended Gauss code is also written to a file.
-extern int gauss_code_file_on;

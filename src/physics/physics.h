@@ -48,6 +48,7 @@
 //   masses.h         bead masses, identity-cluster moves, bead deletion
 //   data_file.h      the data recording file
 //   crossings.h      crossings of a projection, over and under, signs
+//   dt_codes.h       DT and extended Gauss codes, the code files
 //   linking.h        linking numbers and writhe
 //   energy.h         energy models and the minimum distance
 //   measures.h       the measures conditions and readouts ask for
@@ -85,7 +86,9 @@
 //   get_thickness, get_alt_thickness   thickness (measures.h, not built yet)
 //   acn_gauss_approx             average crossing number (measures.h, not built yet)
 //   is_knotted                   knottedness (measures.h, not built yet)
-//   get_dt_code_for_display      the code shown in the view (measures.h, not built yet)
+//   get_dt_code_for_display      the code shown in the view (dt_codes.h)
+//   get_dt_code, get_dt_code_unrecorded   the code into a buffer, or
+//                                without the data file (dt_codes.h)
 //
 // The data file (the link model's loads and saves record into it)
 //   data_recording           a data file is open (data_file.h)
@@ -102,12 +105,14 @@
 //   go ago rmsgo (relax.h); anchor (forces.h); force velocity fmax rocket
 //   (integrators.h); collision selfavoid safe (collision.h); mass
 //   (masses.h); data (data_file.h); crossing (crossings.h); lnknumber
-//   writhe (linking.h); energy distance (energy.h)
+//   writhe (linking.h); energy distance (energy.h); dowker gauss
+//   (dt_codes.h)
 #pragma once
 
 #include "physics/collision.h"
 #include "physics/crossings.h"
 #include "physics/data_file.h"
+#include "physics/dt_codes.h"
 #include "physics/energy.h"
 #include "physics/forces.h"
 #include "physics/integrators.h"
