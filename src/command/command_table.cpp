@@ -24,6 +24,7 @@
 #include "command/buttons.h"
 #include "construct/construct.h"
 #include "edit/edit.h"
+#include "edit/editing_commands.h"
 #include "model/primitives.h"
 #include "model/files.h"
 #include "model/history.h"
@@ -116,7 +117,7 @@ const CommandEntry command_table[] = {
     {"conway", command_not_available},
     {"construct", construct_action},
     {"cursor", cursor_action},
-    {"cut", command_not_available},
+    {"cut", cut_action},
     {"coords", coords_action},
     {"chkmouse", chkmouse_action},
     {"collision", collision_action},
@@ -140,7 +141,7 @@ const CommandEntry command_table[] = {
     {"dowker", dowker_action},
     {"drop", command_not_available},
     {"duplicate", duplicate_action},
-    {"deform", command_not_available},
+    {"deform", deform_action},
     {"distance", distance_action},
     {"dxf", command_not_available},
     {"disable", disable_action},
@@ -207,7 +208,7 @@ const CommandEntry command_table[] = {
     {"imtile", command_not_available},
     // j
     {"jitter", command_not_available},
-    {"join", command_not_available},
+    {"join", join_action},
     {"jvxout", command_not_available},
     {"joy", accepted_action},
     // k
@@ -248,7 +249,7 @@ const CommandEntry command_table[] = {
     {"movie", command_not_available},
     // n
     {"name", name_action},
-    {"nbeads", command_not_available},
+    {"nbeads", nbeads_action},
     {"nonprop", nonprop_action},
     {"nop", nop_action},
     {"nload", nload_action},
@@ -316,7 +317,7 @@ const CommandEntry command_table[] = {
     {"refine", refine_action},
     {"reset", reset_action},
     {"read", read_action},
-    {"reap", command_not_available},
+    {"reap", reap_action},
     {"require", require_action},
     {"rmsgo", rmsgo_action},
     {"rmsdistance", command_not_available},
@@ -346,14 +347,14 @@ const CommandEntry command_table[] = {
     {"splane", command_not_available},
     {"split", split_action},
     {"sphere", command_not_available},
-    {"swap", command_not_available},
+    {"swap", swap_action},
     {"swirl", command_not_available},
     {"stop", quit_action},
     {"stretch", stretch_action},
     {"string", command_not_available},
     {"special", command_not_available},
     {"seed", seed_action},
-    {"shift", command_not_available},
+    {"shift", shift_action},
     {"safe", safe_action},
     {"snap", command_not_available},
     {"snaff", command_not_available},
@@ -379,7 +380,7 @@ const CommandEntry command_table[] = {
     {"spline", command_not_available},
     // t
     {"twfix", command_not_available},
-    {"tsp", command_not_available},
+    {"tsp", tsp_action},
     {"thickness", command_not_available},
     {"tree", command_not_available},
     {"ttt", accepted_action},

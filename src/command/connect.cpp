@@ -166,6 +166,7 @@ static void connect_physics_and_editing()
     p.special_mode = &special_mode;
 
     edit_upcalls.scenery_translate_movable = scenery_translate_movable;
+    edit_upcalls.display_view_window = display_view_window;
 }
 
 // The normal emitter of the drawing functions in use at the moment of the
