@@ -514,7 +514,13 @@ static bool deform_prepare(bool reversed)
             complain("!command only works for proper knots");
             return false;
         }
-        if (!resample_beads(nullptr, deform_stored_beads))
+        // The resampling starts a new link; zeroing the forces then would
+        // lose the store.
+        int32_t zvareset = sv::zvareset;
+        sv::zvareset = 0;
+        int resampled = resample_beads(nullptr, deform_stored_beads);
+        sv::zvareset = zvareset;
+        if (!resampled)
             return false;
     }
     exchange_positions(&bead_velocities);
@@ -551,6 +557,12 @@ void deform_interpolate(double p)
 
 void deform_animate(int steps, bool reversed)
 {
+    // No frame at all would leave the velocity array's contents as the
+    // link: a negative count is refused before anything moves.
+    if (steps < 0) {
+        complain_d("!bad value (%d) for number of steps", steps);
+        return;
+    }
     if (!deform_prepare(reversed))
         return;
     if (steps == 0)

@@ -48,6 +48,7 @@ void deform_interpolate(double p);
 // Animates from the current configuration to the stored one in `steps`
 // steps (reversed: from the stored one to the current one), drawing each
 // frame; afterwards the two trade places, so the next call goes back.
+// Zero steps count as one; a negative count is refused.
 void deform_animate(int steps, bool reversed);
 
 // Greedy nearest-neighbour tour of all beads from bead 0.

@@ -30,6 +30,13 @@ double largest_gap(const std::vector<Vector> &a, const std::vector<Vector> &b)
     return worst;
 }
 
+// deform_store turns zvareset off, as the command does; the tests put it
+// back.
+struct ZvaresetGuard {
+    int32_t saved = sv::zvareset;
+    ~ZvaresetGuard() { sv::zvareset = saved; }
+};
+
 bool before(const Vector &a, const Vector &b)
 {
     return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
@@ -39,6 +46,7 @@ bool before(const Vector &a, const Vector &b)
 
 TEST(EditingCommands, DeformGoesThereAndBackAndInterpolatesOnTheWay)
 {
+    ZvaresetGuard zvareset;
     OutputCapture quiet;
     // Two shapes of the same bead count: the trefoil and its mirror image,
     // shifted.
@@ -80,6 +88,7 @@ TEST(EditingCommands, DeformGoesThereAndBackAndInterpolatesOnTheWay)
 
 TEST(EditingCommands, DeformWithoutAStoreOrWithAMismatchedLinkChangesNothing)
 {
+    ZvaresetGuard zvareset;
     OutputCapture out;
     fixture_empty_link();
     fixture_square();
@@ -217,5 +226,28 @@ TEST(EditingCommands, ReapingLeavesNoSmallComponentAndKeepsTheOthers)
     }
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<int>{5, 9, 12}));
+    EXPECT_EQ(fixture_check_invariants(), "");
+}
+
+TEST(EditingCommands, DeformResamplesAKnotOfAnotherBeadCountWithoutLosingTheStore)
+{
+    ZvaresetGuard zvareset;
+    OutputCapture quiet;
+    fixture_empty_link();
+    fixture_ring(6, 2.0);
+    std::vector<Vector> stored = current_beads();
+    deform_store();
+    // The second configuration, of 12 beads, arrives as a load does; the
+    // resampling starts a new link, which must not zero the store even
+    // while zvareset is on.
+    std::vector<Vector> ring = fixture_ring_points(12, 5.0);
+    std::copy(ring.begin(), ring.end(), bead_positions);
+    bead_count = 12;
+    component_count = 1;
+    relink_all_components();
+    sv::zvareset = 1;
+    deform_interpolate(0.0);
+    ASSERT_EQ(bead_count, 6);
+    EXPECT_LT(largest_gap(current_beads(), stored), 1e-12);
     EXPECT_EQ(fixture_check_invariants(), "");
 }
