@@ -24,6 +24,7 @@
 #include "fixtures/scratch_folder.h"
 #include "physics/crossings.h"
 #include "physics/dt_codes.h"
+#include "physics/upcalls.h"
 #include "tools/tools.h"
 
 namespace {
@@ -364,4 +365,88 @@ TEST(DtCodes, RefusedComputationLeavesNoFile)
     std::string out = run_command("dowker -pinfo refused.txt");
     EXPECT_NE(out.find("number of crossings (3) exceeds maximum allowed (2)"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists("refused.txt"));
+}
+
+namespace {
+
+struct LabelRecord {
+    int sign, value;
+    double x, y, angle;
+};
+std::vector<LabelRecord> labels_seen;
+int groups_entered = 0, groups_left = 0;
+int lk_tw_wr_seen[3] = {0, 0, 0};
+int labels_on = 1;
+
+// Swaps the text objects' label calls for recorders while alive.
+struct LabelRecorder {
+    PhysicsUpcalls saved = physics_upcalls;
+    LabelRecorder()
+    {
+        labels_seen.clear();
+        groups_entered = groups_left = 0;
+        physics_upcalls.crossing_labels_on = &labels_on;
+        physics_upcalls.txt_enter_xing_group = [](int enter) { ++(enter ? groups_entered : groups_left); };
+        physics_upcalls.txt_label_crossing = [](int sign, int value, double x, double y, double angle) {
+            labels_seen.push_back({sign, value, x, y, angle});
+        };
+        physics_upcalls.txt_show_lk_tw_wr = [](int lk2, int tw2, int wr2) {
+            lk_tw_wr_seen[0] = lk2, lk_tw_wr_seen[1] = tw2, lk_tw_wr_seen[2] = wr2;
+        };
+    }
+    ~LabelRecorder() { physics_upcalls = saved; }
+};
+
+}  // namespace
+
+TEST(DtCodes, CrossingLabelsCarryTheLabelsNumbersOrNearAndFar)
+{
+    CodeModeGuard guard;
+    LabelRecorder recorder;
+    fixture_empty_link();
+    fixture_trefoil(FIXTURE_RIGHT_HANDED);
+    code_of_link();
+    // Two labels a crossing, half a turn apart: the under label (negative)
+    // and the over label (positive), which together are one odd and one
+    // even number of 1..6.
+    ASSERT_EQ(labels_seen.size(), 6u);
+    EXPECT_EQ(groups_entered, 1);
+    EXPECT_EQ(groups_left, 1);
+    for (size_t k = 0; k < 6; k += 2) {
+        const LabelRecord &a = labels_seen[k], &b = labels_seen[k + 1];
+        EXPECT_LT(a.value, 0);
+        EXPECT_GT(b.value, 0);
+        EXPECT_EQ((b.value - a.value) % 2, 1);
+        EXPECT_NEAR(b.angle - a.angle, M_PI, 1e-12);
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.sign, 1);
+    }
+    // Gauss mode labels both sides with the crossing's number.
+    labels_seen.clear();
+    dt_code_mode = 0;
+    code_of_link();
+    ASSERT_EQ(labels_seen.size(), 6u);
+    for (size_t k = 0; k < 6; k += 2)
+        EXPECT_EQ(labels_seen[k].value, labels_seen[k + 1].value);
+
+    // Lk = Tw + Wr: only crossings between components; the squares have 4
+    // beads, so every crossing lies within the near window: 2 Tw = 2 Lk.
+    labels_seen.clear();
+    lktwwr_mode = 1;
+    fixture_empty_link();
+    fixture_linked_squares();
+    code_of_link();
+    ASSERT_EQ(labels_seen.size(), 4u);
+    for (const LabelRecord &l : labels_seen)
+        EXPECT_EQ(l.value, 1);
+    EXPECT_EQ(std::abs(lk_tw_wr_seen[0]), 2);
+    EXPECT_EQ(lk_tw_wr_seen[1], lk_tw_wr_seen[0]);
+    EXPECT_EQ(lk_tw_wr_seen[2], 0);
+    // Far apart along long components the crossings count as writhe.
+    labels_seen.clear();
+    fixture_empty_link();
+    fixture_torus(2, 4, 200);
+    code_of_link();
+    EXPECT_EQ(lk_tw_wr_seen[0], lk_tw_wr_seen[1] + lk_tw_wr_seen[2]);
+    EXPECT_EQ(std::abs(lk_tw_wr_seen[0]), 4);
 }
