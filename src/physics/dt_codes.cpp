@@ -284,7 +284,8 @@ static void write_code(CodeSinks &s, char *summary_buffer)
             if (orient_file)
                 fprintf(orient_file, "%d ", x->sign);
             if (s.listing_passages) {
-                char line[256];
+                // Room for six reals printed in full, however large.
+                char line[6 * 320 + 64];
                 passage_line(line, sizeof line, x);
                 if (s.have_file)
                     s.file_text += line;

@@ -233,6 +233,7 @@ void close_program_files()
     echo_file = nullptr;
     data_recording = 0;
     close_data_file();
+    close_code_files(false);
 }
 
 // Puts back what an input may have changed.
@@ -245,7 +246,6 @@ void reset_program()
         remove_entries(preferences_folder, preferences_at_start);
 
     close_program_files();
-    close_code_files(false);
     deform_stored_beads = 0;
 
     // The link and what belongs to it.  The storage only grows (a
