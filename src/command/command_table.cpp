@@ -26,6 +26,7 @@
 #include "edit/edit.h"
 #include "export/export.h"
 #include "panel/panel.h"
+#include "edit/editing_commands.h"
 #include "model/primitives.h"
 #include "model/files.h"
 #include "model/history.h"
@@ -118,7 +119,7 @@ const CommandEntry command_table[] = {
     {"conway", command_not_available},
     {"construct", construct_action},
     {"cursor", cursor_action},
-    {"cut", command_not_available},
+    {"cut", cut_action},
     {"coords", coords_action},
     {"chkmouse", chkmouse_action},
     {"collision", collision_action},
@@ -139,10 +140,10 @@ const CommandEntry command_table[] = {
     {"draw", draw_action},
     {"do", command_not_available},
     {"double", command_not_available},
-    {"dowker", command_not_available},
+    {"dowker", dowker_action},
     {"drop", command_not_available},
     {"duplicate", duplicate_action},
-    {"deform", command_not_available},
+    {"deform", deform_action},
     {"distance", distance_action},
     {"dxf", command_not_available},
     {"disable", disable_action},
@@ -186,7 +187,7 @@ const CommandEntry command_table[] = {
     {"gloption", gloption_action},
     {"guipref", guipref_action},
     {"glsl", command_not_available},
-    {"gauss", command_not_available},
+    {"gauss", gauss_action},
     {"group", command_not_available},
     // h
     {"help", command_not_available},
@@ -209,7 +210,7 @@ const CommandEntry command_table[] = {
     {"imtile", imtile_action},
     // j
     {"jitter", command_not_available},
-    {"join", command_not_available},
+    {"join", join_action},
     {"jvxout", command_not_available},
     {"joy", accepted_action},
     // k
@@ -250,7 +251,7 @@ const CommandEntry command_table[] = {
     {"movie", command_not_available},
     // n
     {"name", name_action},
-    {"nbeads", command_not_available},
+    {"nbeads", nbeads_action},
     {"nonprop", nonprop_action},
     {"nop", nop_action},
     {"nload", nload_action},
@@ -318,7 +319,7 @@ const CommandEntry command_table[] = {
     {"refine", refine_action},
     {"reset", reset_action},
     {"read", read_action},
-    {"reap", command_not_available},
+    {"reap", reap_action},
     {"require", require_action},
     {"rmsgo", rmsgo_action},
     {"rmsdistance", command_not_available},
@@ -348,14 +349,14 @@ const CommandEntry command_table[] = {
     {"splane", command_not_available},
     {"split", split_action},
     {"sphere", command_not_available},
-    {"swap", command_not_available},
+    {"swap", swap_action},
     {"swirl", command_not_available},
     {"stop", quit_action},
     {"stretch", stretch_action},
     {"string", command_not_available},
     {"special", command_not_available},
     {"seed", seed_action},
-    {"shift", command_not_available},
+    {"shift", shift_action},
     {"safe", safe_action},
     {"snap", command_not_available},
     {"snaff", command_not_available},
@@ -381,7 +382,7 @@ const CommandEntry command_table[] = {
     {"spline", command_not_available},
     // t
     {"twfix", command_not_available},
-    {"tsp", command_not_available},
+    {"tsp", tsp_action},
     {"thickness", thickness_action},
     {"tree", command_not_available},
     {"ttt", accepted_action},

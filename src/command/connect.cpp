@@ -152,6 +152,11 @@ static void connect_physics_and_editing()
     p.update_projection_cache = update_projection_cache;
 
     p.draw_control_panel = draw_control_panel;
+    p.crossing_labels_on = &txt_settings.crossing_labels;
+    p.txt_enter_xing_group = txt_enter_xing_group;
+    p.txt_label_crossing = txt_label_crossing;
+    p.txt_show_lk_tw_wr = txt_show_lk_tw_wr;
+    p.entangling_password = &entangling_password;
 
     p.update_plugin_step = update_plugin_step;
     p.scenery_dynamics = &scenery_dynamics;
@@ -169,6 +174,7 @@ static void connect_physics_and_editing()
     p.special_mode = &special_mode;
 
     edit_upcalls.scenery_translate_movable = scenery_translate_movable;
+    edit_upcalls.display_view_window = display_view_window;
 }
 
 // The normal emitter of the drawing functions in use at the moment of the

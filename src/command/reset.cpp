@@ -69,7 +69,8 @@ void reset_command(const char *option_word)
     const std::string option = option_word ? option_word : "";
 
     // 1.
-    gauss_code_file_on = 1;
+    dt_code_mode = 1;
+    lktwwr_mode = 0;
     linking_report_on = 0;
     // 2.
     if (option_is(option, "keepview")) {

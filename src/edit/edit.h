@@ -26,6 +26,7 @@
 //
 // Module headers (included here)
 //   motions.h      centring, translation, rotation, scaling, stretching
+//   editing_commands.h   reap cut join swap shift nbeads deform tsp
 //   upcalls.h      what editing calls in the subsystems above it
 //
 // ---------------------------------------------------------------------------
@@ -42,6 +43,10 @@
 //   rotate_component_axis    turns one component (construct/)
 //   read_inunits_words, rotation_angle_unit   angle units (render/)
 //   handlers: centre translate about rotsense scale stretch (command table)
+//
+// Editing commands (editing_commands.h)
+//   resample_beads           a one-component knot to another bead count
+//   handlers: reap cut join swap shift nbeads deform tsp (command table)
 //
 // The table the top floor fills (command/connect.cpp)
 //   edit_upcalls             the slots of EditUpcalls (upcalls.h)
@@ -61,6 +66,7 @@
 //   model/     reflect_command, fit_to_radius (through model/upcalls.h)
 #pragma once
 
+#include "edit/editing_commands.h"
 #include "edit/motions.h"
 #include "edit/upcalls.h"
 #include "model/vector.h"

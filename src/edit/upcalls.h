@@ -1,6 +1,7 @@
 // What editing and the rigid motions call in the subsystems above them,
 // through a table that start-up fills completely (command/connect.cpp):
-// the extras' movable scenery is moved along when the link is centred.
+// the extras' movable scenery is moved along when the link is centred,
+// and `deform` draws its frames.
 #pragma once
 
 #include "model/vector.h"
@@ -8,6 +9,8 @@
 struct EditUpcalls {
     // Moves every scenery object marked movable by minus the vector.
     void (*scenery_translate_movable)(const Vector *by);
+    // Draws the view window now (render/): each frame of `deform go`.
+    void (*display_view_window)();
 };
 
 extern EditUpcalls edit_upcalls;

@@ -18,6 +18,7 @@
 #include "model/load.h"
 #include "model/segment.h"
 #include "physics/crossings.h"
+#include "physics/dt_codes.h"
 #include "physics/data_file.h"
 #include "physics/energy.h"
 #include "physics/measures.h"

@@ -12,6 +12,7 @@
 #include "model/extents.h"
 #include "physics/collision.h"
 #include "physics/crossings.h"
+#include "physics/dt_codes.h"
 #include "physics/energy.h"
 #include "physics/relax.h"
 
@@ -135,15 +136,3 @@ int acn_action(CommandArgs &args);
 // 1 unless |Alexander polynomial at -1| is 1.
 int is_knotted();
 
-// ---------------------------------------------------------------------------
-// Dowker-Thistlethwaite and extended Gauss codes (dt_codes.cpp)
-// ---------------------------------------------------------------------------
-
-// Writes the knot's code text for on-screen display into the two buffers.
-void get_dt_code_for_display(char *main_text, char *extra_text);
-// Runs the code computation without recording field 'd'; bridge_count is
-// the bridge number of that computation.
-void get_dt_code_unrecorded();
-extern int bridge_count;
-// 1 when the extended Gauss code is also written to a file.
-extern int gauss_code_file_on;

@@ -48,6 +48,7 @@
 //   masses.h         bead masses, identity-cluster moves, bead deletion
 //   data_file.h      the data recording file
 //   crossings.h      crossings of a projection, over and under, signs
+//   dt_codes.h       DT and extended Gauss codes, the code files
 //   linking.h        linking numbers and writhe
 //   energy.h         energy models and the minimum distance
 //   measures.h       the measures conditions and readouts ask for
@@ -89,9 +90,9 @@
 //   acn_split_gauss, acn_split_between_components, writhe_sum
 //                                average crossing number and writhe (measures.h)
 //   is_knotted                   knottedness (measures.h, not built yet)
-//   get_dt_code_for_display      the code shown in the view (measures.h, not built yet)
-//   get_dt_code_unrecorded, bridge_count   the code without field 'd', for
-//                                `abn` (measures.h, not built yet)
+//   get_dt_code_for_display      the code shown in the view (dt_codes.h)
+//   get_dt_code, get_dt_code_unrecorded   the code into a buffer, or
+//                                without the data file (dt_codes.h)
 //
 // The data file (the link model's loads and saves record into it)
 //   data_recording           a data file is open (data_file.h)
@@ -109,12 +110,14 @@
 //   (integrators.h); collision selfavoid safe (collision.h); mass
 //   (masses.h); data (data_file.h); crossing (crossings.h); lnknumber
 //   writhe (linking.h); energy distance (energy.h); abn angle eqmeasure
-//   length othickness thickness rog sunny ted acn (measures.h)
+//   length othickness thickness rog sunny ted acn (measures.h); dowker
+//   gauss (dt_codes.h)
 #pragma once
 
 #include "physics/collision.h"
 #include "physics/crossings.h"
 #include "physics/data_file.h"
+#include "physics/dt_codes.h"
 #include "physics/energy.h"
 #include "physics/forces.h"
 #include "physics/integrators.h"

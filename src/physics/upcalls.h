@@ -55,6 +55,16 @@ struct PhysicsUpcalls {
 
     // Control panels (panel/)
     void (*draw_control_panel)();
+    // The crossing labels over the view window (panel/ text objects): the
+    // code computation labels the crossings while crossing_labels_on is set.
+    int *crossing_labels_on;
+    void (*txt_enter_xing_group)(int enter);
+    void (*txt_label_crossing)(int sign, int value, double x, double y, double angle);
+    void (*txt_show_lk_tw_wr)(int lk2, int tw2, int wr2);
+
+    // Specialist tools (tools/): the entangling command's password, the
+    // second line of the crossing file (null when none is set).
+    char **entangling_password;
 
     // Extras (extras/): the plug-in, scenery, sound, exhibit and the
     // proximity map around each step; the utility sphere, gravity's

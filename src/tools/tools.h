@@ -32,6 +32,7 @@
 //              free_worms, dnal_present, write_dnal_section,
 //              celtic_grid_present, write_celt_section, read_afm_file
 //              (through model/upcalls.h)
+//   physics/   entangling_password (through physics/upcalls.h)
 //   render/    dna_draw_triads, ldna_draw_mode, ldna_draw_empty,
 //              ldna_draw_geometry, draw_4d_object, fourd_projection_mode,
 //              fourd_drawing_mode, eqbox_view, and the window callbacks
@@ -203,3 +204,11 @@ void fourd_set_axis_labels(const char *x, const char *y, const char *z, const ch
 void fourd_set_display_style(const char *style);
 // 1 while the spun surface is shown as a movie.
 extern int fourd_spun_movie;
+
+// ---------------------------------------------------------------------------
+// The entangling command (entangling.cpp)
+// ---------------------------------------------------------------------------
+
+// The password the entangling command holds (null when none is set); the
+// crossing file of `dowker -pinfo` carries it as its second line.
+extern char *entangling_password;

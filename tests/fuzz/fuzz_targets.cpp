@@ -24,6 +24,7 @@
 #include "command/resources.h"
 #include "common/process.h"
 #include "construct/construct.h"
+#include "edit/editing_commands.h"
 #include "export/export.h"
 #include "extras/extras.h"
 #include "fuzz/file_guard.h"
@@ -31,6 +32,7 @@
 #include "model/files.h"
 #include "model/history.h"
 #include "model/link.h"
+#include "physics/dt_codes.h"
 #include "model/load.h"
 #include "model/native_file.h"
 #include "model/metadata.h"
@@ -231,6 +233,7 @@ void close_program_files()
     echo_file = nullptr;
     data_recording = 0;
     close_data_file();
+    close_code_files(false);
 }
 
 // Puts back what an input may have changed.
@@ -243,6 +246,7 @@ void reset_program()
         remove_entries(preferences_folder, preferences_at_start);
 
     close_program_files();
+    deform_stored_beads = 0;
 
     // The link and what belongs to it.  The storage only grows (a
     // construction grows it as it needs): its capacity goes back to that of
@@ -351,12 +355,13 @@ bool starts_with_direction_letters(const uint8_t *data, size_t size)
 // Commands that do nothing but take time or memory: a relaxation (`go`,
 // `ago`, `rmsgo`; `go forever` never ends without graphics), a busy wait
 // (`nap`, and `pause`, which shares its handler), a loop until a condition
-// holds (`until`) and a larger link storage (`allocate`).  An input that
+// holds (`until`), a larger link storage (`allocate`) and an animation
+// (`deform`, one frame for each of any number of steps).  An input that
 // would run one is skipped: the fuzzer learns nothing from it and would
 // stall.  So is one whose repetitions (`#N ...`) multiply to more than
 // REPEAT_BUDGET runs.  A relaxation of a few steps is quick and stays:
 // `go` or `ago` alone (one step) or with a plain count up to RELAX_BUDGET.
-const char *const slow_commands[] = {"go", "ago", "rmsgo", "nap", "until", "allocate"};
+const char *const slow_commands[] = {"go", "ago", "rmsgo", "nap", "until", "allocate", "deform"};
 const char *const relaxations[] = {"go", "ago"};
 constexpr double REPEAT_BUDGET = 1000;
 constexpr int RELAX_BUDGET = 100;
