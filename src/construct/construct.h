@@ -91,6 +91,12 @@ int load_catalogue_knot(const char *name);
 // ---------------------------------------------------------------------------
 
 void zoo_loading_mouse(int button, int state, int x, int y);
+// Starts a zoo of catalogue knots or of torus knots from entry start, per
+// row knots a row (the Main page's zoo buttons).
+void zoo_start_catalogue(int start, int per_row, int unused, int mode);
+void zoo_start_torus(int start, int per_row, int unused, int mode);
+// The progressive switch of the zoo (the Main page's radio item).
+extern int zoo_progressive;
 void zoo_loading_idle();
 
 // ---------------------------------------------------------------------------
