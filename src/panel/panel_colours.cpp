@@ -90,19 +90,23 @@ static bool store_colour(const char *name, uint32_t colour)
     return false;
 }
 
+// The colour parser's own messages are kept quiet (`silent` on while it
+// runs); an unknown colour name is still said, once `silent` is back.
 void panel_set_colour(const char *name, const char *spec)
 {
     int32_t silent = sv::silent;
     sv::silent = 1;
     int R, G, B;
+    bool unknown = false;
     if (strcmp(name, "set") != 0 &&
         parse_colour_spec(spec, &R, &G, &B, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
         uint32_t colour = (uint32_t)R | (uint32_t)G << 8 | (uint32_t)B << 16 | 0xFF000000u;
-        if (!store_colour(name, colour))
-            complain_s("!Unrecognized option `%s'.", name);
+        unknown = !store_colour(name, colour);
         panel_apply_colours();
     }
     sv::silent = silent;
+    if (unknown)
+        complain_s("!Unrecognized option `%s'.", name);
 }
 
 void panel_invert_colours()
