@@ -93,20 +93,20 @@ static void build_relaxation_block()
     const uint32_t M = page_mask(PAGE_MAIN);
     uint32_t c = panel_default_button_colour;
     const double H = 8;
-    panel_label("Dynamics", M, 4, 75, 30, H);
-    panel_button(&relax_running, run_control, 2000000000u, "go 0", "go", c, c, M, 36, 75, 22, H);
-    panel_button(nullptr, main_panel_callback, 115, "A", nullptr, c, c, M, 60, 75, 14, H);
-    panel_button(nullptr, main_panel_callback, 116, "B", nullptr, c, c, M, 76, 75, 14, H);
-    panel_button(nullptr, main_panel_callback, 100, "Init", nullptr, c, c, M, 92, 75, 20, H);
-    panel_button(nullptr, main_panel_callback, 120, "zero", nullptr, c, c, M, 114, 75, 20, H);
-    panel_radio_sub(RADIO_ONE_OF, (uint32_t *)&force_type, " Undamped| Damped | ??", damping_chosen, M, 1, 4, 52, 72,
-                    21);
-    panel_radio(RADIO_ONE_OF, (uint32_t *)&collision_mode, " Collide| ?? | No Collide", M, 80, 52, 76, 21);
-    panel_slider(0x84, nullptr, &sv::dstep, " dstep", redisplay_if_changed, M, 4, 42, H, 130, 1, 102);
-    panel_button(nullptr, delete_beads, 0, "dbeads", nullptr, c, c, M, 136, 42, 20, H);
-    panel_slider(0x82, nullptr, &sv::stusplit, " stusplit", redisplay_if_changed, M, 4, 33, H, 152, 0, 60);
-    panel_slider(0x82, nullptr, &sv::dbmin, " dbmin", redisplay_if_changed, M, 4, 24, H, 152, 3, 8);
-    panel_slider(0x82, nullptr, &sv::dbfail, " dbfail", redisplay_if_changed, M, 4, 15, H, 152, 10, 102);
+    panel_label("Dynamics", M, 4, 82, 30, H);
+    panel_button(&relax_running, run_control, 2000000000u, "go 0", "go", c, c, M, 36, 82, 22, H);
+    panel_button(nullptr, main_panel_callback, 115, "A", nullptr, c, c, M, 60, 82, 14, H);
+    panel_button(nullptr, main_panel_callback, 116, "B", nullptr, c, c, M, 76, 82, 14, H);
+    panel_button(nullptr, main_panel_callback, 100, "Init", nullptr, c, c, M, 92, 82, 20, H);
+    panel_button(nullptr, main_panel_callback, 120, "zero", nullptr, c, c, M, 114, 82, 20, H);
+    panel_radio_sub(RADIO_ONE_OF, (uint32_t *)&force_type, " Undamped| Damped | ??", damping_chosen, M, 1, 4, 63, 72,
+                    18);
+    panel_radio(RADIO_ONE_OF, (uint32_t *)&collision_mode, " Collide| ?? | No Collide", M, 80, 63, 76, 18);
+    panel_slider(0x84, nullptr, &sv::dstep, " dstep", redisplay_if_changed, M, 4, 53, H, 130, 1, 102);
+    panel_button(nullptr, delete_beads, 0, "dbeads", nullptr, c, c, M, 136, 53, 20, H);
+    panel_slider(0x82, nullptr, &sv::stusplit, " stusplit", redisplay_if_changed, M, 4, 44, H, 152, 0, 60);
+    panel_slider(0x82, nullptr, &sv::dbmin, " dbmin", redisplay_if_changed, M, 4, 35, H, 152, 3, 8);
+    panel_slider(0x82, nullptr, &sv::dbfail, " dbfail", redisplay_if_changed, M, 4, 26, H, 152, 10, 102);
 }
 
 void build_dynamics_panel()

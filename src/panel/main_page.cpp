@@ -5,7 +5,8 @@
 // The Main page is laid out top down below the tabs: the catalogue
 // block, the display block with its two bit-word groups, the drawing
 // sliders, and at the bottom the relaxation block (dynamics_page.cpp);
-// the shared row lies below everything, at y 3.
+// the shared row lies below everything, at y 15: clear of the Surface
+// page's second subpanel, whose buttons stand at y 4.
 #include <cstdio>
 #include <cstring>
 
@@ -30,7 +31,7 @@ static const uint32_t ALL_PAGES = 0x7FFFFFFFu;
 static const uint32_t ALL_SUBPANELS = 0xFFFFFFFFu;
 static const uint32_t NEXALON_SUBPANELS = 0xEu;
 // The shared row.
-static const double ROW_Y = 3, ROW_H = 10;
+static const double ROW_Y = 15, ROW_H = 9;
 
 static void view_redisplay()
 {
@@ -58,7 +59,7 @@ static void build_shared_row()
                      35, ROW_H);
     panel_button_sub(nullptr, main_panel_callback, 34, "help", nullptr, c, c, ALL_PAGES, ALL_SUBPANELS, 82, ROW_Y,
                      35, ROW_H);
-    panel_slider_sub(0x981, &specials_scale, nullptr, " scale", view_redisplay, page_mask(PAGE_DEMOB), 2, 4, 15, 10,
+    panel_slider_sub(0x981, &specials_scale, nullptr, " scale", view_redisplay, page_mask(PAGE_DEMOB), 2, 4, 26, 10,
                      152, 0.1, 10);
     panel_button_sub(&exit_state, exit_button, 0, "exit", "exit", c, c, ALL_PAGES, ALL_SUBPANELS, 121, ROW_Y, 35,
                      ROW_H);
@@ -116,27 +117,27 @@ static void build_main_page()
     panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&special_mode,
                     " labels| axes| grid| orientation| attitude| tholders| energy| euler| acn| rog| sphere| "
                     "backdrop| scenery",
-                    extras_switched, M, 1, 84, 150, 72, 78);
+                    extras_switched, M, 1, 84, 156.5, 72, 71.5);
     panel_radio_sub(RADIO_ANY_OF, &knot_drawing_mode,
                     " smooth| cylinders| Vcylinders| lines| beads| Beads| points| forces", draw_style_callback, M,
-                    1, 4, 180, 76, 48);
-    panel_button(nullptr, main_panel_callback, 101, "beads & cyls", nullptr, c, c, M, 4, 170, 37, 8);
-    panel_button(nullptr, main_panel_callback, 102, "smooth tubes", nullptr, c, c, M, 43, 170, 37, 8);
-    panel_button(nullptr, main_panel_callback, 114, "twfix", nullptr, c, c, M, 4, 161, 24, 8);
-    panel_button(nullptr, main_panel_callback, 121, "untran", nullptr, c, c, M, 30, 161, 24, 8);
-    panel_button(nullptr, main_panel_callback, 124, "centre", nullptr, c, c, M, 56, 161, 24, 8);
+                    1, 4, 184, 76, 44);
+    panel_button(nullptr, main_panel_callback, 101, "beads & cyls", nullptr, c, c, M, 4, 174, 37, 8);
+    panel_button(nullptr, main_panel_callback, 102, "smooth tubes", nullptr, c, c, M, 43, 174, 37, 8);
+    panel_button(nullptr, main_panel_callback, 114, "twfix", nullptr, c, c, M, 4, 165, 24, 8);
+    panel_button(nullptr, main_panel_callback, 121, "untran", nullptr, c, c, M, 30, 165, 24, 8);
+    panel_button(nullptr, main_panel_callback, 124, "centre", nullptr, c, c, M, 56, 165, 24, 8);
     const char *modes[] = {"norm", "flat", "spect", "hflat"};
     const uint32_t mode_index[] = {0, 2, 1, 7};
     for (int i = 0; i < 4; ++i)
-        panel_button(nullptr, draw_mode_button, mode_index[i], modes[i], nullptr, c, c, M, 4 + 19 * i, 152, 18, 8);
+        panel_button(nullptr, draw_mode_button, mode_index[i], modes[i], nullptr, c, c, M, 4 + 19 * i, 156, 18, 8);
     const uint32_t M6 = M | page_mask(PAGE_BROKEN);
-    panel_slider(0x181, &sv::scale, nullptr, " scale", redisplay_if_changed, M, 4, 139, 8, 152, 0.1, 2);
-    panel_slider(0x181, &sv::cyl_rad, nullptr, " cyl-rad", redisplay_if_changed, M6, 4, 130, 8, 152, 0.1, 0.9);
-    panel_slider(0x181, &sv::bead_radius, nullptr, " bead-rad", redisplay_if_changed, M, 4, 121, 8, 152, 0.1, 0.9);
-    panel_slider(0x182, nullptr, &sv::ncurve, " ncur", check_tube_resolution, M6, 4, 112, 8, 152, 1, 10);
-    panel_slider(0x182, nullptr, &sv::nsegments, " nseg", check_tube_resolution, M6, 4, 103, 8, 152, 3, 12);
-    panel_slider(0x181, &sv::fscale, nullptr, " fscale", view_redisplay, M, 4, 94, 8, 152, 1, 5000);
-    panel_slider(0x181, &sv::ascale, nullptr, " ascale", view_redisplay, M, 4, 85, 8, 152, 0.001, 0.05);
+    panel_slider(0x181, &sv::scale, nullptr, " scale", redisplay_if_changed, M, 4, 146, 8, 152, 0.1, 2);
+    panel_slider(0x181, &sv::cyl_rad, nullptr, " cyl-rad", redisplay_if_changed, M6, 4, 137, 8, 152, 0.1, 0.9);
+    panel_slider(0x181, &sv::bead_radius, nullptr, " bead-rad", redisplay_if_changed, M, 4, 128, 8, 152, 0.1, 0.9);
+    panel_slider(0x182, nullptr, &sv::ncurve, " ncur", check_tube_resolution, M6, 4, 119, 8, 152, 1, 10);
+    panel_slider(0x182, nullptr, &sv::nsegments, " nseg", check_tube_resolution, M6, 4, 110, 8, 152, 3, 12);
+    panel_slider(0x181, &sv::fscale, nullptr, " fscale", view_redisplay, M, 4, 101, 8, 152, 1, 5000);
+    panel_slider(0x181, &sv::ascale, nullptr, " ascale", view_redisplay, M, 4, 92, 8, 152, 0.001, 0.05);
 }
 
 static void texture_transform_changed()
@@ -145,7 +146,8 @@ static void texture_transform_changed()
         panel_upcalls.texture_transform_changed();
 }
 
-// Panel 6: the texture transform's nine values.
+// Panel 6: the texture transform's nine values, below its label and above
+// the Surface page's cyl-rad slider, which this page shows too.
 static void build_texture_page()
 {
     double *t = panel_upcalls.texture_transform;
@@ -160,7 +162,7 @@ static void build_texture_page()
     } rows[] = {{" z rot", 5, 0x82, -180, 180},  {" y rot", 4, 0x82, -180, 180},  {" x rot", 3, 0x82, -180, 180},
                 {" z trans", 2, 0x82, -2, 2},    {" y trans", 1, 0x82, -2, 2},    {" x trans", 0, 0x82, -2, 2},
                 {" z scale", 8, 0x81, 0.2, 5},   {" y scale", 7, 0x81, 0.2, 5},   {" x scale", 6, 0x81, 0.2, 5}};
-    double y = 76;
+    double y = 268;
     for (const Row &r : rows) {
         panel_slider(r.flags, &t[r.index], nullptr, r.label, texture_transform_changed, P, 4, y, 8, 152, r.min, r.max);
         y -= 9;

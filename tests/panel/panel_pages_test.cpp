@@ -10,6 +10,8 @@
 #include "model/drawing_state.h"
 #include "panel/panel.h"
 #include "physics/physics.h"
+#include "render/camera.h"
+#include "command/output_capture.h"
 
 namespace {
 
@@ -256,3 +258,147 @@ TEST(PanelMemo, TextNamesSubpanelsAndPage)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The pages as built
+// ---------------------------------------------------------------------------
+
+namespace pages {
+
+struct Box {
+    PanelWidget *w;
+    std::string name;
+};
+
+std::string widget_name(PanelWidget *w)
+{
+    if (w->kind == WIDGET_SLIDER)
+        return std::string("slider") + widget_slider(w)->label;
+    if (w->kind == WIDGET_BUTTON)
+        return std::string("button ") + widget_button(w)->label;
+    return std::string("radio") + widget_radio(w)->labels[0];
+}
+
+// The widgets of a page that take the mouse.
+std::vector<Box> page_boxes(uint32_t panel, uint32_t sub)
+{
+    panel_set_page(panel, sub);
+    std::vector<Box> boxes;
+    for (PanelWidget *w = panel_visible_widgets; w; w = w->next_visible)
+        if (w->x1 > w->x0 && w->y1 > w->y0)
+            boxes.push_back({w, widget_name(w)});
+    return boxes;
+}
+
+bool overlap(PanelWidget *a, PanelWidget *b)
+{
+    return a->x0 < b->x1 && b->x0 < a->x1 && a->y0 < b->y1 && b->y0 < a->y1;
+}
+
+}  // namespace pages
+
+TEST(PanelPagesBuilt, NoTwoWidgetsOfAPageOverlap)
+{
+    PanelGeometry saved = panel_geometry;
+    panel_geometry.extent_x = 160, panel_geometry.extent_y = 825 * 160.0 / 428;
+    build_main_panel();
+    build_dynamics_panel();
+    build_surface_panel();
+    make_camera_panel();
+    struct Page {
+        uint32_t panel, sub;
+        size_t at_least;
+    } shown[] = {{page_mask(PAGE_MAIN), 1, 60},  {page_mask(PAGE_DYNA), 1, 40},   {page_mask(PAGE_SURF), 1, 37},
+                 {page_mask(PAGE_SURF), 2, 20},  {page_mask(PAGE_NEXALON), 8, 18}, {page_mask(PAGE_DEMOB), 2, 19},
+                 {page_mask(PAGE_CAT), 1, 30},   {page_mask(PAGE_BROKEN), 1, 20}};
+    for (const Page &p : shown) {
+        std::vector<pages::Box> boxes = pages::page_boxes(p.panel, p.sub);
+        EXPECT_GE(boxes.size(), p.at_least) << p.panel;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const PanelWidget *w = boxes[i].w;
+            EXPECT_GE(w->x0, 0) << boxes[i].name;
+            EXPECT_LE(w->x1, 160.01) << boxes[i].name;
+            EXPECT_GE(w->y0, 0) << boxes[i].name;
+            EXPECT_LE(w->y1, panel_geometry.extent_y + 0.01) << boxes[i].name;
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(pages::overlap(boxes[i].w, boxes[j].w))
+                    << "page " << p.panel << "/" << p.sub << ": " << boxes[i].name << " and " << boxes[j].name;
+        }
+    }
+    panel_set_page(0, 0);
+    current_panel = 0, current_subpanel = 0;
+    panel_geometry = saved;
+}
+
+TEST(PanelPagesBuilt, SurfacePageFollowsItsTable)
+{
+    build_surface_panel();
+    std::vector<pages::Box> boxes = pages::page_boxes(page_mask(PAGE_SURF), 1);
+    struct Row {
+        const char *label;
+        double y;
+        int flags;
+        double min, max;
+        uint32_t mask;
+    } rows[] = {{" hstart", 228.5, 0x82, 0, 360, 8},      {" cyl-rad", 180.5, 0x81, 0.02, 2, 72},
+                {" vcn  ", 156.5, 0x82, 0, 14, 8},        {" twist", 108.5, 0x82, -300, 300, 8},
+                {" cluster", 84.5, 0x81, 0.02, 1.5, 8}};
+    for (const Row &r : rows) {
+        bool found = false;
+        for (const pages::Box &b : boxes) {
+            if (b.w->kind != WIDGET_SLIDER || std::string(widget_slider(b.w)->label) != r.label)
+                continue;
+            PanelSlider *s = widget_slider(b.w);
+            found = true;
+            EXPECT_EQ(s->y, r.y) << r.label;
+            EXPECT_EQ(s->x, 4) << r.label;
+            EXPECT_EQ(s->width, 152) << r.label;
+            EXPECT_EQ(s->flags, r.flags) << r.label;
+            EXPECT_EQ(s->min, r.min) << r.label;
+            EXPECT_EQ(s->max, r.max) << r.label;
+            EXPECT_EQ(b.w->panel_mask, r.mask) << r.label;
+        }
+        EXPECT_TRUE(found) << r.label;
+    }
+    panel_set_page(0, 0);
+}
+
+TEST(PanelMainCallback, TorusButtonStepsThroughTheZoo)
+{
+    OutputCapture out;
+    main_panel_callback(31);
+    main_panel_callback(31);
+    main_panel_callback(31);
+    std::string text = out.take();
+    EXPECT_NE(text.find("First 64 torus knots in order of crossing number.\n"), std::string::npos);
+    EXPECT_NE(text.find("Torus knots #65 to #128 in order of crossing number.\n"), std::string::npos);
+    EXPECT_NE(text.find("Torus knots #129 to #192 in order of crossing number.\n"), std::string::npos);
+    main_panel_callback(14);
+    main_panel_callback(31);
+    text = out.take();
+    EXPECT_NE(text.find("First 64 torus knots"), std::string::npos);
+    EXPECT_EQ(text.find("#193"), std::string::npos);
+}
+
+TEST(PanelMainCallback, AnchorMarkersAndAftwist)
+{
+    uint32_t mode = knot_drawing_mode;
+    int32_t anchor = sv::anchor, aftwist = sv::aftwist;
+    OutputCapture out;
+    sv::anchor = 0;
+    main_panel_callback(23);
+    EXPECT_EQ(knot_drawing_mode & DRAW_ANCHORS, 0u);
+    sv::anchor = 1;
+    main_panel_callback(23);
+    EXPECT_EQ(knot_drawing_mode & DRAW_ANCHORS, DRAW_ANCHORS);
+    main_panel_callback(23);
+    EXPECT_EQ(knot_drawing_mode & DRAW_ANCHORS, 0u);
+    // The catalogue buttons load with aftwist on and restore it.
+    sv::aftwist = 0;
+    main_panel_callback(3);
+    EXPECT_EQ(sv::aftwist, 0);
+    main_panel_callback(102);
+    EXPECT_EQ(knot_drawing_mode & (1u | 2u | 16u | 32u | 64u), 1u);
+    knot_drawing_mode = mode;
+    sv::anchor = anchor, sv::aftwist = aftwist;
+}

@@ -462,28 +462,34 @@ TEST(PanelHits, TurnedPanelHitsTheWidgetDrawnUnderThePointer)
     panel_geometry.extent_x = 160, panel_geometry.extent_y = 825 * 160.0 / 428;
     panel_geometry.units_x = panel_geometry.extent_x / 428;
     panel_geometry.units_y = panel_geometry.extent_y / 825;
-    PanelWidget *low = panel_button(nullptr, ButtonLog::callback, 1, "low", nullptr, 0, 0, TEST_PAGE, 4, 3, 35, 10);
+    // Clear of the shared row (on every page, this one too) and of the
+    // widgets of the tests above.
+    PanelWidget *low = panel_button(nullptr, ButtonLog::callback, 1, "low", nullptr, 0, 0, TEST_PAGE, 4, 140, 35, 10);
     PanelWidget *high =
-        panel_button(nullptr, ButtonLog::callback, 2, "high", nullptr, 0, 0, TEST_PAGE, 121, 290, 35, 10);
+        panel_button(nullptr, ButtonLog::callback, 2, "high", nullptr, 0, 0, TEST_PAGE, 121, 250, 35, 10);
     show_test_page();
-    // The pixel where the "low" button (bottom left) is drawn on the
-    // panel turned by 180 degrees is near the top right of the window.
     double ux = panel_geometry.units_x, uy = panel_geometry.units_y;
-    int x = (int)((160 - 20) / ux), y = (int)(8 / uy);
-    double px, py;
+    // The pixel where a point of the panel is drawn on the panel turned by
+    // 180 degrees: the point mirrored through the centre of the extent.
+    auto turned_pixel = [&](double u, double v, int *x, int *y) {
+        *x = (int)((160 - u) / ux);
+        *y = (int)(825 - (panel_geometry.extent_y - v) / uy);
+    };
+    for (PanelWidget *w : {low, high}) {
+        double cx = (w->x0 + w->x1) / 2, cy = (w->y0 + w->y1) / 2;
+        int x, y;
+        turned_pixel(cx, cy, &x, &y);
+        double px, py;
+        panel_angle = 0;
+        panel_pixel_to_units(x, y, &px, &py);
+        EXPECT_NE(panel_widget_at(px, py), w);
+        panel_angle = M_PI;
+        panel_pixel_to_units(x, y, &px, &py);
+        EXPECT_EQ(panel_widget_at(px, py), w);
+        EXPECT_NEAR(px, cx, 2 * ux);
+        EXPECT_NEAR(py, cy, 2 * uy);
+    }
     panel_angle = 0;
-    panel_pixel_to_units(x, y, &px, &py);
-    EXPECT_EQ(panel_widget_at(px, py), nullptr);
-    panel_angle = M_PI;
-    panel_pixel_to_units(x, y, &px, &py);
-    EXPECT_EQ(panel_widget_at(px, py), low);
-    // And the "high" button (top right) is drawn at the bottom left.
-    int hx = (int)((160 - 138.5) / ux), hy = 825 - (int)((panel_geometry.extent_y - 295) / uy);
-    panel_pixel_to_units(hx, hy, &px, &py);
-    EXPECT_EQ(panel_widget_at(px, py), high);
-    panel_angle = 0;
-    panel_pixel_to_units(hx, hy, &px, &py);
-    EXPECT_NE(panel_widget_at(px, py), high);
     panel_geometry = saved;
 }
 
