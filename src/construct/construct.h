@@ -37,7 +37,9 @@
 //   tholder_select_mouse, tangle_calc_display_function, load_catalogue_knot,
 //   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse, draw_graph_mode
 //                                (render/: the interaction modes and the pass)
-//   zoo_display_flags            (command/)
+//   zoo_display_flags            (command/; panel/: the Main page)
+//   zoo_start_catalogue, zoo_start_torus, zoo_progressive
+//                                (panel/: the Main page's zoo buttons)
 //   free_tangle_holder_texts, tangle_holder_current, reset_braid_style
 //                                (command/: `reset`)
 #pragma once

@@ -47,6 +47,9 @@
 //              update_plugin_step, oal_attached, oal_update (through
 //              physics/upcalls.h)
 //   edit/      scenery_translate_movable (through edit/upcalls.h)
+//   panel/     special_mode, specials_scale, sphere_panel_toggle,
+//              frames_since_input, clip_plane_on, update_clip_plane,
+//              shm_enabled (the control panel's pages and window)
 //   model/     write_blok_sections, reset_blocks, map_open, map_update,
 //              midi_on, play_success_note, play_walker_restart (through
 //              model/upcalls.h)

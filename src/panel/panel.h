@@ -291,9 +291,12 @@ void txt_delete_knot_texts();
 extern int txt_object_active;
 
 // ---------------------------------------------------------------------------
-// Pages of later tools
+// Pages of later tools (page_hooks.cpp)
 // ---------------------------------------------------------------------------
 //
-// The enter hook leaves these pages as they are until their builders
-// exist: 4D, Sketch, Edit, DemoA, Nexalon, Paint, DemoB, Bench, TCalc,
-// Lorenz, Cat, PComp, Cons, Export, Comp and Celtic.
+// The enter and leave hooks run the set-up scripts and command lines of
+// the pages (BROKEN, DEMOA, PAINT, DEMOB, BENCH, PCOMP, COMP) but leave out
+// the builders and the enter and leave routines of pages whose tools are
+// not built yet: 4D, Sketch, Edit, Nexalon, TCalc, Lorenz, Cat, Cons,
+// Export, Comp and Celtic show only the tabs, the shared row and what
+// others put on them.

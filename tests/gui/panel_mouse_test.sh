@@ -6,7 +6,8 @@
 # with `parameters' and found in the window's pixels where the value puts
 # the knob), a radio item and a tab clicked, the window stretched and a
 # click on empty space giving back the 827/429 aspect, and a click on the
-# panel turned by 180 degrees hitting the widget drawn under the pointer.
+# panel turned by 180 degrees hitting the widget drawn under the pointer,
+# and no click taken while the panel is off.
 source "$(dirname "$0")/gui_lib.sh"
 
 gui_start
@@ -125,6 +126,16 @@ filled=$(convert turned.png -crop "3x3+$(($(px "$mx") - 1))+$(($(py "$my") - 1))
 [ "$(value_of elecforce)" = true ] || fail "elecforce before the click: $(cat value.txt)"
 click_units "$mx" "$my"
 [ "$(value_of elecforce)" = false ] || fail "elecforce after a click on the turned panel: $(cat value.txt)"
+
+# `panel off': the panel takes no clicks until `panel on'.
+gui_type "panel off"
+sleep 0.3
+click_units "$mx" "$my"
+[ "$(value_of elecforce)" = false ] || fail "a click on the panel while off: $(cat value.txt)"
+gui_type "panel on"
+sleep 0.3
+click_units "$mx" "$my"
+[ "$(value_of elecforce)" = true ] || fail "a click on the panel after panel on: $(cat value.txt)"
 
 gui_finish
 echo "passed"
