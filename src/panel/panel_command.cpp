@@ -109,10 +109,28 @@ static void panel_memo_option(int n)
     print_message("\n *** Panel settings upon Quorvane exit will be restored at next session.\n\n");
 }
 
+// A page number of a panel mask (a number typed as digits may be any);
+// complains and answers false outside 0..31.
+static bool page_in_range(const char *name, int number)
+{
+    if (number >= 0 && number <= 31)
+        return true;
+    complain_s("!Unknown control panel `%s'", name);
+    return false;
+}
+
+static bool subpanel_in_range(int sub)
+{
+    if (sub >= 0 && sub <= 31)
+        return true;
+    complain_d("!Subpanel %d out of range (0 to 31)", sub);
+    return false;
+}
+
 // Every button whose label begins with the word goes to the page.
 static void panel_move(const char *label, const char *name, int number)
 {
-    if (!panel_number_from_name(name, &number))
+    if (!panel_number_from_name(name, &number) || !page_in_range(name, number))
         return;
     for (PanelWidget *w = panel_widgets; w; w = w->next)
         if (w->kind == WIDGET_BUTTON && match_prefix(label, widget_button(w)->label))
@@ -125,7 +143,9 @@ static void panel_set_option(const char *name, int number, int sub, int n)
         complain("Ignoring subpanel of 31.");
         return;
     }
-    if (!panel_number_from_name(name, &number))
+    if (!panel_number_from_name(name, &number) || !page_in_range(name, number))
+        return;
+    if (n == 3 && !subpanel_in_range(sub))
         return;
     panel_set_page(1u << number, n == 3 ? 1u << sub : 1u);
 }
@@ -136,9 +156,7 @@ static void panel_lastsubpanel(const char *name, int number, int sub)
         complain("Ignoring lastsubpanel of 31.");
         return;
     }
-    if (!panel_number_from_name(name, &number))
-        return;
-    if (number < 0 || number > 31 || sub < 0 || sub > 31)
+    if (!panel_number_from_name(name, &number) || !page_in_range(name, number) || !subpanel_in_range(sub))
         return;
     last_subpanel[number] = 1u << sub;
     if (panel_extra_hook)

@@ -537,7 +537,8 @@ static void radio_press(PanelWidget *w, double px, double py)
 static void radio_release(double px, double py)
 {
     PanelRadio *r = the_radio;
-    if (radio_missed)
+    // A group of more than 32 items has no bit for the lower ones.
+    if (radio_missed || radio_item < 0 || radio_item > 31)
         return;
     uint32_t previous = *r->selection;
     double dx = px - radio_centre_x, dy = py - radio_centre_y;

@@ -42,6 +42,8 @@ panel colour changed >> log.txt
 <saved.qvs
 panel colour restored >> log.txt
 panel psout >> log.txt
+panel set 40 >> log.txt
+panel set main 40 >> log.txt
 panel angle 180 >> log.txt
 panel angle invert >> log.txt
 panel reset >> log.txt
@@ -81,6 +83,8 @@ Panel colour commands written to file `again.qvs'"'"'.
 Panel colour commands written to file `changed.qvs'"'"'.
 Panel colour commands written to file `restored.qvs'"'"'.
  *** panel psout: the panel picture is not available in this version
+ *** Unknown control panel `40'"'"'
+ *** Subpanel 40 out of range (0 to 31)
  *** Unknown control panel `nowhere'"'"''
 [ "$(cat log.txt)" = "$expected_log" ] || fail "panel messages: $(diff <(echo "$expected_log") log.txt)"
 
