@@ -100,16 +100,17 @@ struct PanelGeometry {
 };
 extern PanelGeometry panel_geometry;
 
-// The window's size and extent for a width of w pixels (w0, the width
-// computed for the window): fills width, height and the extent as the
-// opener does (the size limited to 428 x 825).
+// The window's x position, size and extent on a screen whose largest x
+// pixel is screen_x, as the opener computes them for an ordinary screen
+// (the size limited to 428 x 825; the extent 160 units per width
+// computed before the limit).
 void panel_window_size(int screen_x, int x_limit, int *x, int *width, int *height, double *extent_x,
                        double *extent_y);
 void open_control_panel_window(int debug, int x_limit);
 // The display callback; `panel draw` calls it directly.
 void draw_control_panel();
-// Restores the window's aspect of 827 / 429; returns the size asked for
-// (0 x 0 when the aspect was right or the call was ignored).
+// Restores the window's aspect of 827 / 429 (a click on empty panel
+// space calls it).
 void fix_control_panel_aspect();
 // The size the aspect fix chooses for a w x h window; 0 when it is right.
 int panel_aspect_size(int w, int h, int *new_w, int *new_h);
