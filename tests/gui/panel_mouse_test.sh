@@ -69,9 +69,14 @@ knob_centre_pixel() {
     awk -F'[,:]' 'tolower($0) ~ /#0077bb/ { if (min == "" || $1 < min) min = $1; if ($1 > max) max = $1 }
                   END { if (min == "") exit 1; printf "%.1f", (min + max) / 2 }'
 }
-centre=$(knob_centre_pixel) || fail "no knob drawn on the hstart row"
+# Waits (a few seconds at most) for the knob to be drawn at the pixel.
+knob_at() {
+  centre=$(knob_centre_pixel) || return 1
+  echo "$centre" > knob.txt
+  near "$centre" "$1" 2
+}
 want=$(awk -v u="$(knob_units_x "$dragged")" -v w="$W" 'BEGIN { printf "%.1f", u / (160 / w) }')
-near "$centre" "$want" 2 || fail "knob at pixel $centre, the value puts it at $want"
+wait_seconds 10 knob_at "$want" || fail "knob at pixel $(cat knob.txt 2>/dev/null), the value puts it at $want"
 
 # A double click on the value box, then a typed value.
 xdotool mousemove --window "$panel" "$(px 121)" "$(py $KY)" click --repeat 2 --delay 40 1
@@ -83,9 +88,8 @@ xdotool key Return
 sleep 0.3
 typed=$(value_of hstart)
 near "$typed" 90 1e-9 || fail "hstart $typed after typing 90"
-centre=$(knob_centre_pixel) || fail "no knob drawn after typing"
 want=$(awk -v u="$(knob_units_x 90)" -v w="$W" 'BEGIN { printf "%.1f", u / (160 / w) }')
-near "$centre" "$want" 2 || fail "knob at pixel $centre after typing 90, expected $want"
+wait_seconds 10 knob_at "$want" || fail "knob at pixel $(cat knob.txt 2>/dev/null) after typing 90, expected $want"
 
 # A radio item: "fancy" of the smooth tubes' colouring mode (x 6,
 # y 240.5, cells of 20.571 / 3).
@@ -120,9 +124,12 @@ gui_type "panel draw"
 sleep 0.5
 mx=$(awk -v e="$EX" 'BEGIN { printf "%.6f", e - 8 }')
 my=$(awk -v e="$EY" 'BEGIN { printf "%.6f", e - 272 }')
-import -window "$panel" turned.png
-filled=$(convert turned.png -crop "3x3+$(($(px "$mx") - 1))+$(($(py "$my") - 1))" txt:- | grep -ci '#ff9900')
-[ "$filled" -ge 5 ] || fail "the elec switch is not drawn under ($mx, $my): $filled pixels"
+switch_drawn() {
+  import -window "$panel" turned.png
+  filled=$(convert turned.png -crop "3x3+$(($(px "$mx") - 1))+$(($(py "$my") - 1))" txt:- | grep -ci '#ff9900')
+  [ "$filled" -ge 5 ]
+}
+wait_seconds 10 switch_drawn || fail "the elec switch is not drawn under ($mx, $my): $filled pixels"
 [ "$(value_of elecforce)" = true ] || fail "elecforce before the click: $(cat value.txt)"
 click_units "$mx" "$my"
 [ "$(value_of elecforce)" = false ] || fail "elecforce after a click on the turned panel: $(cat value.txt)"
