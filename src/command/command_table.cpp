@@ -37,6 +37,7 @@
 #include "model/save.h"
 #include "model/sequence.h"
 #include "model/snapshot.h"
+#include "panel/panel.h"
 #include "physics/physics.h"
 #include "render/colour_command.h"
 #include "render/draw_commands.h"
@@ -278,7 +279,7 @@ const CommandEntry command_table[] = {
     {"orbit", command_not_available},
     // p
     {"psout", command_not_available},
-    {"panel", command_not_available},
+    {"panel", panel_action},
     {"perspective", perspective_action},
     {"psoption", command_not_available},
     {"pspattern", command_not_available},

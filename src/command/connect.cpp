@@ -7,6 +7,7 @@
 // declares and this routine fills, once, before anything else runs.  This
 // file is the one place that names both sides.
 #include "command/command.h"
+#include "command/startup.h"
 #include "command/keyboard.h"
 #include "command/timers.h"
 #include "construct/construct.h"
@@ -23,6 +24,7 @@
 #include "model/native_file.h"
 #include "model/upcalls.h"
 #include "panel/panel.h"
+#include "panel/upcalls.h"
 #include "physics/data_file.h"
 #include "physics/energy.h"
 #include "physics/masses.h"
@@ -261,8 +263,50 @@ static void connect_constructions()
     c.main_panel_callback = main_panel_callback;
 }
 
+static void store_panel_slot(int id, int x, int y, int width, int height, double max_x, double max_y)
+{
+    WindowSlot &s = window_slots[PANEL_SLOT];
+    s.id = id;
+    s.x = x, s.y = y, s.width = width, s.height = height;
+    s.open = 1;
+    s.min_x = 0, s.min_y = 0, s.max_x = max_x, s.max_y = max_y;
+    snprintf(s.name, sizeof s.name, "cpanel");
+}
+
+static void connect_panel()
+{
+    PanelUpcalls &p = panel_upcalls;
+    p.redisplay_window = redisplay_window;
+    p.redisplay_view = redisplay_view;
+    p.view_window_make_current = view_window_make_current;
+    p.store_panel_slot = store_panel_slot;
+    p.screen_extent = [](int *x, int *y) {
+        *x = logical_screen_size.width_less_1;
+        *y = logical_screen_size.height_less_1;
+    };
+    p.root_subwindow_rect = root_subwindow_rect;
+    p.root_window_id = [] { return window_slots[ROOT_SLOT].id; };
+    p.view_window_x = [] { return window_slots[VIEW_SLOT].x; };
+    p.check_for_dirt = check_for_dirt;
+    p.stroke_font_selected = &stroke_font_selected;
+    p.select_drawing_mode = set_user_drawing_function;
+    p.remembered_radii = last_drawn_radii;
+    p.set_knot_colour = [](double r, double g, double b) {
+        if (!anaglyph_on)
+            material_set_colour(MATERIAL_SMOOTH, MATERIAL_PART_DIFFUSE_AND_AMBIENT, r, g, b);
+    };
+    p.make_camera_panel = make_camera_panel;
+    p.texture_transform = texture_transform;
+    p.texture_transform_changed = texture_transform_changed;
+    p.keyboard_callback = keyboard_callback;
+    p.special_key_callback = special_key_callback;
+    p.exit_program = exit_program;
+    p.main_loop_started = &main_loop_started;
+}
+
 void connect_subsystems()
 {
+    connect_panel();
     connect_ground();
     connect_model();
     connect_physics_and_editing();

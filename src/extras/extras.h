@@ -47,6 +47,9 @@
 //              update_plugin_step, oal_attached, oal_update (through
 //              physics/upcalls.h)
 //   edit/      scenery_translate_movable (through edit/upcalls.h)
+//   panel/     special_mode, specials_scale, sphere_panel_toggle,
+//              frames_since_input, clip_plane_on, update_clip_plane,
+//              shm_enabled (the control panel's pages and window)
 //   model/     write_blok_sections, reset_blocks, map_open, map_update,
 //              midi_on, play_success_note, play_walker_restart (through
 //              model/upcalls.h)
@@ -91,6 +94,9 @@ extern int special_mode;
 void draw_specials();
 // Set while the specials draw their extra pass (0 at start).
 extern int specials_drawing;
+// The drawing scale of the special displays (1 at start; the DemoB
+// page's " scale" slider).
+extern double specials_scale;
 // The `special` command; no keyword gives the defaults.
 void special_command(const char *keyword);
 
@@ -131,6 +137,9 @@ void reset_utility_sphere();
 extern int utility_sphere_drag;
 // The sphere output file, when open.
 extern FILE *sphere_output_file;
+// Callback of the Main page's display-extras group (the sphere item
+// shows or hides the sphere's own controls).
+void sphere_panel_toggle(uint32_t previous, uint32_t *bits);
 
 // ---------------------------------------------------------------------------
 // The clip plane (clip_plane.cpp)
