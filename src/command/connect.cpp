@@ -260,7 +260,7 @@ static void connect_constructions()
     c.draw_cylinder = draw_cylinder;
     c.draw_sphere = draw_sphere;
     c.draw_formatted_text = draw_formatted_text;
-    c.main_panel_callback = main_panel_callback;
+    c.main_panel_callback = [](int id) { main_panel_callback((uint32_t)id); };
 }
 
 static void store_panel_slot(int id, int x, int y, int width, int height, double max_x, double max_y)

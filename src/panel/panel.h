@@ -239,9 +239,6 @@ void main_panel_callback(uint32_t id);
 void draw_mode_button(uint32_t index);
 // Makes the history back and forward buttons active or inactive.
 void panel_set_history_buttons(int back_active, int forward_active);
-// The shared button callback of the pages (101 "beads & cyls", 102
-// "smooth tubes", ...).
-void main_panel_callback(int id);
 
 // ===========================================================================
 // The Dynamics page (dynamics_page.cpp)
