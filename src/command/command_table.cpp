@@ -34,6 +34,7 @@
 #include "model/save.h"
 #include "model/sequence.h"
 #include "model/snapshot.h"
+#include "panel/panel.h"
 #include "physics/physics.h"
 #include "render/colour_command.h"
 #include "render/draw_commands.h"
@@ -187,7 +188,7 @@ const CommandEntry command_table[] = {
     {"gauss", command_not_available},
     {"group", command_not_available},
     // h
-    {"help", command_not_available},
+    {"help", help_action},
     {"homfly", command_not_available},
     {"hopf", hopf_action},
     {"hausdorff", command_not_available},

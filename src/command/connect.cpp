@@ -22,6 +22,7 @@
 #include "model/native_file.h"
 #include "model/upcalls.h"
 #include "panel/panel.h"
+#include "panel/upcalls.h"
 #include "physics/data_file.h"
 #include "physics/energy.h"
 #include "physics/masses.h"
@@ -193,10 +194,38 @@ static void connect_render()
     extras_upcalls.draw_rotors = draw_rotors;
 }
 
+// The GLUT id of a slot's window, 0 when it is not open.
+static int open_window_id(int slot)
+{
+    const WindowSlot &w = window_slots[slot];
+    return w.open && w.id != NO_WINDOW_ID ? w.id : 0;
+}
+
+static bool panel_glut_ready()
+{
+    return glut_ready();
+}
+
+static void connect_panel()
+{
+    PanelUpcalls &p = panel_upcalls;
+    p.glut_ready = panel_glut_ready;
+    p.window_id = open_window_id;
+    p.view_window_make_current = view_window_make_current;
+    p.redisplay_view = redisplay_view;
+    p.screen_width = screen_width;
+    p.screen_height = screen_height;
+    p.save_window_layout = save_window_layout;
+    p.special_key_callback = special_key_callback;
+    p.read_script_file = read_script_file;
+    p.exit_program = exit_program;
+}
+
 void connect_subsystems()
 {
     connect_ground();
     connect_model();
     connect_physics_and_editing();
     connect_render();
+    connect_panel();
 }
