@@ -32,7 +32,7 @@
 //              panel_widget_hide and panel_default_button_colour,
 //              panel_refresh, panel_memo_on, write_panel_memo,
 //              refresh_component_panel, panel_set_history_buttons,
-//              init_menus, txt_subwindows, txt_delete_knot_texts
+//              txt_subwindows, txt_delete_knot_texts
 //   model/     current_panel, current_subpanel, panel_set_page,
 //              refresh_component_panel, panel_set_history_buttons,
 //              txt_delete_knot_texts (through model/upcalls.h)
@@ -42,6 +42,13 @@
 // Until they are built there is no panel window, so nothing is refreshed,
 // switched, drawn or made, and the options and memo flags keep their start
 // values.
+//
+// Built (menus.cpp, help_window.cpp):
+//   command/   init_menus (start-up), help_action (`help`); the `colmenu`
+//              option of `panel` calls menu_add_colour_scheme and the
+//              panel's help button help_show_panel_help
+// The menus and the help window reach the window code and start-up
+// through panel/upcalls.h.
 #pragma once
 
 #include <cstdint>
