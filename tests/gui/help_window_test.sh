@@ -47,6 +47,27 @@ want=$(expected_geometry 62 150)
 gui_wait_for 20 has_help_geometry "$want" || fail "long help window is $(help_geometry), expected $want"
 [ "$(xdotool search --pid "$pid" --name "^Quorvane Help$" | wc -l)" = 1 ] || fail "the old help window stayed"
 
+# The text is longer than the window: dragging it up scrolls it, and
+# dragging it down again stops at the top, where it started.
+help_shot() { import -window "$(help_window)" "$1"; }
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+read -r w h _ < <(help_geometry)
+wait_seconds 10 help_shot top.png || fail "no picture of the help window"
+xdotool mousemove --window "$(help_window)" $((w / 2)) $((h / 2)) mousedown 1 \
+  mousemove --window "$(help_window)" $((w / 2)) $((h / 2 - 150)) mouseup 1
+scrolled() { help_shot now.png && ! same_picture top.png now.png; }
+wait_seconds 10 scrolled || fail "dragging the text up did not scroll it"
+xdotool mousemove --window "$(help_window)" $((w / 2)) 100 mousedown 1 \
+  mousemove --window "$(help_window)" $((w / 2)) $((h - 100)) mouseup 1
+at_top() { help_shot now.png && same_picture top.png now.png; }
+wait_seconds 10 at_top || fail "dragging the text down went past its top"
+# The button lights up under the pointer.
+lit() { help_shot now.png && [ "$(count_colour now.png "rgb(255,204,153)")" -gt 500 ]; }
+lit && fail "the button is lit before the pointer is over it"
+xdotool mousemove --window "$(help_window)" $((w / 2)) $((h - 26))
+wait_seconds 10 lit || fail "the button did not light up under the pointer"
+xdotool mousemove --window "$(help_window)" $((w / 2)) $((h / 2))
+
 # The desktop's close gadget closes the help window, not the program.
 python3 "$(dirname "$0")/close_gadget.py" "$(help_window)" || fail "could not send the close message"
 gui_wait_for 20 help_closed || fail "the close gadget left the help window open"
