@@ -174,19 +174,24 @@ void help_close_window()
 static void open_help_window(int count, int widest)
 {
     help_close_window();
-    int sw = panel_upcalls.screen_width ? panel_upcalls.screen_width(0) : 0;
-    int sh = panel_upcalls.screen_height ? panel_upcalls.screen_height(0) : 0;
-    help_window_size(count, widest, close_label_width(), sw, sh, &help_window_width, &help_window_height);
     help_scroll = 0;
     over_button = 0;
     if (!glut_up())
         return;
+    int sw = panel_upcalls.screen_width(0), sh = panel_upcalls.screen_height(0);
+    help_window_size(count, widest, close_label_width(), sw, sh, &help_window_width, &help_window_height);
+    // The initial mode, place and size are GLUT's for every window made
+    // after; the other windows' come back afterwards.
     unsigned int saved_mode = glutGet(GLUT_INIT_DISPLAY_MODE);
+    int saved_x = glutGet(GLUT_INIT_WINDOW_X), saved_y = glutGet(GLUT_INIT_WINDOW_Y);
+    int saved_w = glutGet(GLUT_INIT_WINDOW_WIDTH), saved_h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowPosition((sw - help_window_width) / 2, (sh - help_window_height) / 2);
     glutInitWindowSize(help_window_width, help_window_height);
     help_window_id = glutCreateWindow("Quorvane Help");
     glutInitDisplayMode(saved_mode);
+    glutInitWindowPosition(saved_x, saved_y);
+    glutInitWindowSize(saved_w, saved_h);
     glutDisplayFunc(help_display);
     glutMouseFunc(help_mouse);
     glutMotionFunc(help_motion);
