@@ -21,8 +21,8 @@
 #include "model/link.h"
 #include "model/native_file.h"
 #include "model/upcalls.h"
+#include "panel/menu_help_upcalls.h"
 #include "panel/panel.h"
-#include "panel/upcalls.h"
 #include "physics/data_file.h"
 #include "physics/energy.h"
 #include "physics/masses.h"
@@ -201,15 +201,15 @@ static int open_window_id(int slot)
     return w.open && w.id != NO_WINDOW_ID ? w.id : 0;
 }
 
-static bool panel_glut_ready()
+static bool menus_glut_ready()
 {
     return glut_ready();
 }
 
-static void connect_panel()
+static void connect_menus_and_help()
 {
-    PanelUpcalls &p = panel_upcalls;
-    p.glut_ready = panel_glut_ready;
+    MenuHelpUpcalls &p = menu_help_upcalls;
+    p.glut_ready = menus_glut_ready;
     p.window_id = open_window_id;
     p.view_window_make_current = view_window_make_current;
     p.redisplay_view = redisplay_view;
@@ -227,5 +227,5 @@ void connect_subsystems()
     connect_model();
     connect_physics_and_editing();
     connect_render();
-    connect_panel();
+    connect_menus_and_help();
 }

@@ -31,8 +31,8 @@
 
 #include "common/common.h"
 #include "model/files.h"
+#include "panel/menu_help_upcalls.h"
 #include "panel/panel.h"
-#include "panel/upcalls.h"
 
 std::vector<std::string> help_lines;
 int help_widest_line = 0;
@@ -64,13 +64,13 @@ static int over_button = 0;
 
 static bool glut_up()
 {
-    return panel_upcalls.glut_ready && panel_upcalls.glut_ready();
+    return menu_help_upcalls.glut_ready && menu_help_upcalls.glut_ready();
 }
 
 static void view_current()
 {
-    if (panel_upcalls.view_window_make_current)
-        panel_upcalls.view_window_make_current();
+    if (menu_help_upcalls.view_window_make_current)
+        menu_help_upcalls.view_window_make_current();
 }
 
 static void redisplay_help()
@@ -178,7 +178,7 @@ static void open_help_window(int count, int widest)
     over_button = 0;
     if (!glut_up())
         return;
-    int sw = panel_upcalls.screen_width(0), sh = panel_upcalls.screen_height(0);
+    int sw = menu_help_upcalls.screen_width(0), sh = menu_help_upcalls.screen_height(0);
     help_window_size(count, widest, close_label_width(), sw, sh, &help_window_width, &help_window_height);
     // The initial mode, place and size are GLUT's for every window made
     // after; the other windows' come back afterwards.
@@ -318,7 +318,7 @@ void help_passive_motion(int x, int y)
 void help_special_key(int key, int x, int y)
 {
     if (help_handoff) {
-        panel_upcalls.special_key_callback(key, x, y);
+        menu_help_upcalls.special_key_callback(key, x, y);
         return;
     }
     if (key != GLUT_KEY_F1)
@@ -415,7 +415,7 @@ void help_show_panel_help()
         return;
     help_whats_new = 0;
     help_panel_topic[0] = '\0';
-    panel_upcalls.read_script_file("cpanel_help.qvs");
+    menu_help_upcalls.read_script_file("cpanel_help.qvs");
     if (strlen(help_panel_topic) < 2 || !help_show_file(help_panel_topic))
         complain("!no help file available");
 }

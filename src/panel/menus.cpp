@@ -23,8 +23,8 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "panel/menu_help_upcalls.h"
 #include "panel/panel.h"
-#include "panel/upcalls.h"
 
 std::vector<PopupMenu> popup_menus;
 std::vector<PopupAttachment> popup_attachments;
@@ -34,7 +34,7 @@ static int selected_menu = -1;
 
 static bool glut_up()
 {
-    return panel_upcalls.glut_ready && panel_upcalls.glut_ready();
+    return menu_help_upcalls.glut_ready && menu_help_upcalls.glut_ready();
 }
 
 // ---------------------------------------------------------------------------
@@ -244,8 +244,8 @@ constexpr int MENU_EXIT = 1022;
 
 void init_menus()
 {
-    int panel_id = panel_upcalls.window_id(1);
-    int command_id = panel_upcalls.window_id(2);
+    int panel_id = menu_help_upcalls.window_id(1);
+    int command_id = menu_help_upcalls.window_id(2);
     if ((!panel_id && !command_id) || exhibit_mode || !popup_menus.empty())
         return;
     if (sv::Debug) {
@@ -287,7 +287,7 @@ void init_menus()
         popup_attach_right_button(panel_id, main_menu);
     if (command_id)
         popup_attach_right_button(command_id, main_menu);
-    panel_upcalls.view_window_make_current();
+    menu_help_upcalls.view_window_make_current();
 }
 
 void menu_add_colour_scheme(const char *label, const char *command_line)
@@ -316,16 +316,16 @@ void menu_main(int value)
 {
     if (value == MENU_RESET_ALL) {
         execute_command_text("reset all");
-        panel_upcalls.redisplay_view();
+        menu_help_upcalls.redisplay_view();
     } else if (value == MENU_EXIT) {
-        panel_upcalls.exit_program();
+        menu_help_upcalls.exit_program();
     }
 }
 
 void menu_window_layout(int value)
 {
     switch (value) {
-    case 1: panel_upcalls.save_window_layout(0, "QVwinfo.qvs"); break;
+    case 1: menu_help_upcalls.save_window_layout(0, "QVwinfo.qvs"); break;
     case 2: execute_command_text("<QVwinfo.qvs"); break;
     case 3: execute_command_text("wlay stan"); break;
     case 4: execute_command_text("wlay left"); break;
@@ -333,7 +333,7 @@ void menu_window_layout(int value)
     case 6: execute_command_text("wlay full"); break;
     case 7: execute_command_text("wlay compact"); break;
     case 8: execute_command_text("wlay multiscreen"); break;
-    case 9: panel_upcalls.save_window_layout(1, nullptr); break;
+    case 9: menu_help_upcalls.save_window_layout(1, nullptr); break;
     case 10: execute_command_text("<2jan06a.qvs"); break;
     case 11: execute_command_text("<sstereo-init.qvs"); break;
     default: break;

@@ -48,7 +48,7 @@
 //              option of `panel` calls menu_add_colour_scheme and the
 //              panel's help button help_show_panel_help
 // The menus and the help window reach the window code and start-up
-// through panel/upcalls.h.
+// through panel/menu_help_upcalls.h.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "extras/upcalls.h"
 #include "model/native_file.h"
 #include "model/upcalls.h"
-#include "panel/upcalls.h"
+#include "panel/menu_help_upcalls.h"
 #include "physics/upcalls.h"
 #include "render/upcalls.h"
 
@@ -40,7 +40,8 @@ TEST(ConnectSubsystems, FillsEverySlotOfEveryTable)
     EXPECT_TRUE(empty_slots(edit_upcalls).empty());
     EXPECT_TRUE(empty_slots(render_upcalls).empty()) << "render_upcalls slot " << empty_slots(render_upcalls)[0];
     EXPECT_TRUE(empty_slots(export_upcalls).empty());
-    EXPECT_TRUE(empty_slots(panel_upcalls).empty()) << "panel_upcalls slot " << empty_slots(panel_upcalls)[0];
+    EXPECT_TRUE(empty_slots(menu_help_upcalls).empty())
+        << "menu_help_upcalls slot " << empty_slots(menu_help_upcalls)[0];
     EXPECT_TRUE(empty_slots(extras_upcalls).empty());
     EXPECT_TRUE(empty_slots(message_window).empty());
     EXPECT_TRUE(empty_slots(gui_clock).empty());

@@ -13,8 +13,8 @@
 #include "command/resources.h"
 #include "fixtures/scratch_folder.h"
 #include "fixtures/search_lists.h"
+#include "panel/menu_help_upcalls.h"
 #include "panel/panel.h"
-#include "panel/upcalls.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string read_file(const std::string &path)
 class HelpTest : public ::testing::Test {
 protected:
     ScratchFolder folder{"help", true};
-    PanelUpcalls saved_upcalls = panel_upcalls;
+    MenuHelpUpcalls saved_upcalls = menu_help_upcalls;
     uint32_t saved_panel = current_panel, saved_subpanel = current_subpanel;
     int saved_graphics = graphics_enabled;
 
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        panel_upcalls = saved_upcalls;
+        menu_help_upcalls = saved_upcalls;
         current_panel = saved_panel;
         current_subpanel = saved_subpanel;
         graphics_enabled = saved_graphics;
@@ -194,7 +194,7 @@ int fake_read_script(const char *)
 
 TEST_F(HelpTest, ThePanelHelpShowsTheFileTheScriptNamesForThePage)
 {
-    panel_upcalls.read_script_file = fake_read_script;
+    menu_help_upcalls.read_script_file = fake_read_script;
     write_file("help/page0.txt", "page zero\n");
     current_panel = 1;
     current_subpanel = 1;
@@ -240,7 +240,7 @@ void fake_special_key(int key, int, int)
 
 TEST_F(HelpTest, SpecialKeysGoToTheCommandWindowOrMarkWhatsNewAsSeen)
 {
-    panel_upcalls.special_key_callback = fake_special_key;
+    menu_help_upcalls.special_key_callback = fake_special_key;
     help_handoff = 1;
     help_special_key(101, 0, 0);
     EXPECT_EQ(handed_key, 101);

@@ -17,8 +17,8 @@
 #include "command/command.h"
 #include "fixtures/scratch_folder.h"
 #include "command/output_capture.h"
+#include "panel/menu_help_upcalls.h"
 #include "panel/panel.h"
-#include "panel/upcalls.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void fake_redisplay()
 
 class MenuTest : public ::testing::Test {
 protected:
-    PanelUpcalls saved_upcalls = panel_upcalls;
+    MenuHelpUpcalls saved_upcalls = menu_help_upcalls;
     int (*saved_executor)(char *) = line_executor;
     int saved_memo = panel_memo_on, saved_exists = panel_window_exists;
 
@@ -66,15 +66,15 @@ protected:
         fake_window_ids[0] = 5;
         fake_window_ids[1] = 11;
         fake_window_ids[2] = 22;
-        panel_upcalls.window_id = fake_window_id;
-        panel_upcalls.exit_program = fake_exit;
-        panel_upcalls.save_window_layout = fake_save_layout;
-        panel_upcalls.redisplay_view = fake_redisplay;
+        menu_help_upcalls.window_id = fake_window_id;
+        menu_help_upcalls.exit_program = fake_exit;
+        menu_help_upcalls.save_window_layout = fake_save_layout;
+        menu_help_upcalls.redisplay_view = fake_redisplay;
     }
     void TearDown() override
     {
         popup_forget_all();
-        panel_upcalls = saved_upcalls;
+        menu_help_upcalls = saved_upcalls;
         line_executor = saved_executor;
         panel_memo_on = saved_memo;
         panel_window_exists = saved_exists;

@@ -5,10 +5,10 @@
 // slot holds the routine of the same name.
 //
 // Types
-//   PanelUpcalls   the slots, grouped by the subsystem that fills them
+//   MenuHelpUpcalls   the slots, grouped by the subsystem that fills them
 #pragma once
 
-struct PanelUpcalls {
+struct MenuHelpUpcalls {
     // Drawing, windows and views (render/)
     // True once GLUT runs: every GLUT call of this folder asks first, so
     // that the bookkeeping also runs without graphics and in unit tests.
@@ -34,4 +34,4 @@ struct PanelUpcalls {
     void (*exit_program)();
 };
 
-extern PanelUpcalls panel_upcalls;
+extern MenuHelpUpcalls menu_help_upcalls;

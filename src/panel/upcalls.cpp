@@ -1,3 +1,0 @@
-#include "panel/upcalls.h"
-
-PanelUpcalls panel_upcalls;
