@@ -191,7 +191,7 @@ const CommandEntry command_table[] = {
     {"gauss", gauss_action},
     {"group", command_not_available},
     // h
-    {"help", command_not_available},
+    {"help", help_action},
     {"homfly", command_not_available},
     {"hopf", hopf_action},
     {"hausdorff", command_not_available},

@@ -23,6 +23,7 @@
 #include "model/link.h"
 #include "model/native_file.h"
 #include "model/upcalls.h"
+#include "panel/menu_help_upcalls.h"
 #include "panel/panel.h"
 #include "panel/upcalls.h"
 #include "physics/data_file.h"
@@ -304,6 +305,33 @@ static void connect_panel()
     p.main_loop_started = &main_loop_started;
 }
 
+// The GLUT id of a slot's window, 0 when it is not open.
+static int open_window_id(int slot)
+{
+    const WindowSlot &w = window_slots[slot];
+    return w.open && w.id != NO_WINDOW_ID ? w.id : 0;
+}
+
+static bool menus_glut_ready()
+{
+    return glut_ready();
+}
+
+static void connect_menus_and_help()
+{
+    MenuHelpUpcalls &p = menu_help_upcalls;
+    p.glut_ready = menus_glut_ready;
+    p.window_id = open_window_id;
+    p.view_window_make_current = view_window_make_current;
+    p.redisplay_view = redisplay_view;
+    p.screen_width = screen_width;
+    p.screen_height = screen_height;
+    p.save_window_layout = save_window_layout;
+    p.special_key_callback = special_key_callback;
+    p.read_script_file = read_script_file;
+    p.exit_program = exit_program;
+}
+
 void connect_subsystems()
 {
     connect_panel();
@@ -313,4 +341,5 @@ void connect_subsystems()
     connect_render();
     connect_text_objects();
     connect_constructions();
+    connect_menus_and_help();
 }

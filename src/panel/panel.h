@@ -56,9 +56,20 @@
 // txt_subwindow_motion), command/ (txt_action, txt_reset, start-up's
 // txt_init_settings) and model/ (txt_delete_knot_texts); what they call
 // in the drawing code goes through txt_upcalls (text_upcalls.h).
+//
+// The menus and the help window (menus.cpp, help_window.cpp):
+//   command/   init_menus (start-up), help_action (`help`); the `colmenu`
+//              option of `panel` calls menu_add_colour_scheme and the
+//              panel's help button help_show_panel_help
+// The menus and the help window reach the window code and start-up
+// through panel/menu_help_upcalls.h.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/values.h"
 
 #include "common/common.h"
 #include "model/vector.h"
@@ -265,19 +276,120 @@ extern int32_t anchor_display_state;
 void panel_psout(const char *file, int y0, int y1, int c);
 
 // ---------------------------------------------------------------------------
-// The help window (help_window.cpp)
-// ---------------------------------------------------------------------------
-
-// The control panel's help button.
-void help_show_panel_help();
-
-// ---------------------------------------------------------------------------
 // Pop-up menus (menus.cpp)
 // ---------------------------------------------------------------------------
+//
+// The tree hangs on the right mouse button of the control panel and of the
+// Command Window; every entry ends in a command line or a direct call.
+// Menus are made through a thin layer over GLUT's menu calls that keeps
+// the tree it built (popup_menus), so that it can be read without GL; the
+// GLUT calls are made only while GLUT runs.
 
+struct PopupMenuEntry {
+    std::string label;
+    int value;    // handed to the menu's callback; -1 for labels and gaps
+    int submenu;  // index in popup_menus of a submenu entry, else -1
+};
+struct PopupMenu {
+    std::string title;  // the label of the entry that leads to it
+    void (*callback)(int value);
+    std::vector<PopupMenuEntry> entries;
+    int glut_id;  // 0 when no GLUT menu was made
+};
+// A window whose right button carries a menu.
+struct PopupAttachment {
+    int window_id;
+    int menu;
+};
+extern std::vector<PopupMenu> popup_menus;
+extern std::vector<PopupAttachment> popup_attachments;
+
+// Makes a menu (it becomes the one entries go to); its index.
+int popup_create(const char *title, void (*callback)(int value));
+// Adds to the menu made or selected last.
+void popup_add_entry(const char *label, int value);
+void popup_add_submenu(const char *label, int menu);
+// Selects a menu for the additions that follow.
+void popup_select(int menu);
+// Removes the entry at position (from 0) of the menu.
+void popup_remove_entry(int menu, int position);
+void popup_attach_right_button(int window_id, int menu);
+// The index of the menu of that title, or -1.
+int popup_find(const char *title);
+// Forgets the whole tree (destroying the GLUT menus) and the colour-scheme
+// entries, so that init_menus builds it anew.
+void popup_forget_all();
+
+// Builds the tree once; nothing when neither the control panel nor the
+// Command Window is open, or in exhibit mode.
 void init_menus();
-// `panel colmenu`: an entry of the "Colour scheme" menu.
-void menu_add_colour_scheme(const char *label, const char *command);
+// Most entries of the colour-scheme menu (the `colmenu` option of `panel`).
+constexpr int MENU_COLOUR_SCHEME_LIMIT = 20;
+// The command lines of the colour-scheme entries, by entry value.
+extern std::vector<std::string> menu_colour_scheme_lines;
+// Adds an entry that executes the line; "!Too many entries in menu" when
+// the menu is full.
+void menu_add_colour_scheme(const char *label, const char *command_line);
+// The page and subpanel masks a control-panel entry's value shows (page
+// value mod 100, subpanel value div 100); false for other values.
+bool menu_page_of_value(int value, uint32_t *page, uint32_t *subpanel);
+// The menus' callbacks, called with the chosen entry's value.
+void menu_main(int value);
+void menu_window_layout(int value);
+void menu_control_panel(int value);
+void menu_colour_scheme(int value);
+void menu_www(int value);
+void menu_videos(int value);
+
+// ---------------------------------------------------------------------------
+// Help window and the help command (help_window.cpp)
+// ---------------------------------------------------------------------------
+//
+// A window of its own that shows a text file as a list of lines, scrolled
+// by dragging, with a "close window" button; its close gadget closes only
+// this window.
+
+// The `help` command: the argument words and their integers, n of them.
+void help_command(const char *word1, const char *word2, const char *word3, const char *word4, int int2,
+                  int int3, int int4, int n);
+int help_action(CommandArgs &args);
+// Shows "help/WORD.txt", or complains that there is no help for the word.
+void help_for_command(const char *word);
+// Reads the file into the help lines and opens the window: 1 when the file
+// was opened (a file of skipped lines only leaves the window as it was).
+int help_show_file(const char *name);
+// The control panel's help button: the help file that "cpanel_help.qvs"
+// names for the page showing.
+void help_show_panel_help();
+void help_close_window();
+
+// Help lines longer than this are shown in pieces of this many bytes.
+constexpr int HELP_LINE_BYTES = 222;
+// The lines shown and the width of the widest in the 8 by 13 font.
+extern std::vector<std::string> help_lines;
+extern int help_widest_line;
+// The size of a window for count lines of which the widest is widest
+// pixels, with the button label label_width pixels, on the screen given.
+void help_window_size(int count, int widest, int label_width, int screen_w, int screen_h, int *width,
+                      int *height);
+// The window: GLUT id (0 while closed) and its size as opened.
+extern int help_window_id;
+extern int help_window_width, help_window_height;
+// Pixels the text is scrolled up by (never below 0).
+extern int help_scroll;
+// While set, special keys in the help window go to the Command Window.
+extern int help_handoff;
+// 1 at start; cleared once the control-panel help is shown.
+extern int help_whats_new;
+// The help file named for the page showing ("help panel" lines).
+constexpr int HELP_TOPIC_LENGTH = 31;
+extern char help_panel_topic[HELP_TOPIC_LENGTH + 1];
+// The window's GLUT callbacks (pixel coordinates from the top left).
+void help_reshape(int w, int h);
+void help_mouse(int button, int state, int x, int y);
+void help_motion(int x, int y);
+void help_passive_motion(int x, int y);
+void help_special_key(int key, int x, int y);
 
 // ---------------------------------------------------------------------------
 // Text objects (text_objects.cpp) and the txt command (txt_command.cpp)

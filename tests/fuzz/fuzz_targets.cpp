@@ -38,6 +38,7 @@
 #include "model/metadata.h"
 #include "model/sequence.h"
 #include "model/snapshot.h"
+#include "panel/panel.h"
 #include "physics/data_file.h"
 #include "physics/relax.h"
 #include "render/draw_knot.h"
@@ -541,11 +542,23 @@ void command_lines(const uint8_t *data, size_t size)
     fclose(in);
 }
 
+// The help window's reader; without graphics no window opens.
+void help_file(const uint8_t *data, size_t size)
+{
+    write_input("input.txt", data, size);
+    help_show_file("input.txt");
+}
+
 } // namespace
 
 int fuzz_native_file(const uint8_t *data, size_t size)
 {
     return run_input(native_file, data, size);
+}
+
+int fuzz_help_file(const uint8_t *data, size_t size)
+{
+    return run_input(help_file, data, size);
 }
 
 int fuzz_ascii_file(const uint8_t *data, size_t size)
@@ -574,6 +587,7 @@ const FuzzTarget fuzz_targets[] = {
     {"sequence_file", fuzz_sequence_file},
     {"image_file", fuzz_image_file},
     {"command_lines", fuzz_command_lines},
+    {"help_file", fuzz_help_file},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 
