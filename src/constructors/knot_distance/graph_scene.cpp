@@ -54,6 +54,7 @@ struct Scene {
     const char *glue;
     int beads_per_edge;
     int centre;  // the centring knot's slot
+    int knots_examined;  // the reaction-path graph's first slots
     std::vector<Edge> edges;
     // The shortest-path scene's two knots and graph.
     int A, B, Z, V;
@@ -131,6 +132,7 @@ bool reaction_path_edges(Scene &sc, int A, int B)
                 sc.edges.push_back({k, l, colour_class(k)});
     sc.beads_per_edge = B;
     sc.centre = 0;
+    sc.knots_examined = A;
     return true;
 }
 
@@ -300,7 +302,7 @@ void scene_script(Scene &sc)
         cons_file_line(images, "%% %d %d %d %d", sc.A, sc.B, sc.Z, sc.V);
         cons_file_line(images, "%% %d %d %d", sc.graph.distance, sc.graph.knots, e);
     } else
-        cons_file_line(images, "%% %s%03d", "rpath", a.A);
+        cons_file_line(images, "%% %s%03d", "rpath", sc.knots_examined);
     cons_file_line(images, "save &__3drpTemp%02d.k LOCC", run);
     for (const char *line : {"parsave", "colour off", "scenery init", "scenery offset 0 0 .5"})
         cons_file_line(images, "%s", line);

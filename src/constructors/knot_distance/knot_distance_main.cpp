@@ -63,7 +63,10 @@ void scene_error_script(const std::string &text)
 
 void error_script(const char *message)
 {
-    std::string text = cons_safe_text(message);
+    std::string whole = message;
+    while (!whole.empty() && whole.back() == '\n')
+        whole.pop_back();
+    std::string text = cons_safe_text(whole.c_str());
     if (text.size() > MESSAGE_SHOWN_MAX)
         text.resize(MESSAGE_SHOWN_MAX);
     if (cons_header_written())
