@@ -71,6 +71,27 @@ TEST_F(NexalonProgram, ASolutionIsShownWithItsTitleAndEquations)
     }
 }
 
+TEST_F(NexalonProgram, DuplicatesAndTheCrossingChangeMode)
+{
+    auto count = [&](const std::vector<std::string> &words) {
+        std::vector<std::string> first = lines_from(run(words), "tsolver new", 1);
+        return first.empty() ? std::string() : first[0];
+    };
+    // Skipping duplicates shows fewer solutions.
+    std::string all = count({HANDSHAKE, "1", "1", "3", "1", "1", "1", "1", "-1", "0", "0", "0", "0"});
+    std::string unique = count({HANDSHAKE, "1", "1", "3", "1", "1", "1", "1", "-1", "0", "0", "0", "8"});
+    EXPECT_EQ(all, "tsolver new 9 2 i k");
+    EXPECT_EQ(unique, "tsolver new 4 2 i k");
+    // A duplicate's number is out of range then.
+    ProgramRun r = run({HANDSHAKE, "1", "1", "3", "1", "1", "1", "1", "-1", "6", "0", "0", "8"});
+    EXPECT_EQ(lines_from(r, "echo \"", 1), (std::vector<std::string>{"echo \" *** Solution requested (7) out of range 1 to 4\""}));
+    // With flag 4 the move's words do not matter.
+    ProgramRun a = run({HANDSHAKE, "1", "1", "5", "3", "1", "1", "1", "-1", "0", "0", "0", "4"});
+    ProgramRun b = run({HANDSHAKE, "1", "1", "5", "3", "7", "3", "-2", "9", "0", "0", "0", "4"});
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(a.out, b.out);
+}
+
 TEST_F(NexalonProgram, NoSolutionReplies)
 {
     struct Case {

@@ -88,6 +88,18 @@ TEST(TangleSolver, EveryRecordedInstanceIsTrue)
     EXPECT_GT(checked, 500);
 }
 
+TEST(TangleSolver, EdgeCasesOfTheFactorisations)
+{
+    // A = Z: the case E = 0 is skipped.
+    solver_switches = {false, false, false, false};
+    solve(3, 1, 3, 1, 1, 1, 1, -1, 0, 0);
+    check_instances();
+    // The substrate N(0/1) takes the enumeration for A = 0.
+    solve(0, 1, 3, 1, 1, 1, 1, -1, 0, 0);
+    EXPECT_GT((int)solutions.size(), 0);
+    EXPECT_GT(check_instances(), 0);
+}
+
 TEST(TangleSolver, DuplicatesAreMarked)
 {
     // The crossing change between the unknot and the trefoil has

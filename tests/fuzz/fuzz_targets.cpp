@@ -569,6 +569,7 @@ const FuzzTarget fuzz_targets[] = {
     {"sequence_file", fuzz_sequence_file},
     {"image_file", fuzz_image_file},
     {"command_lines", fuzz_command_lines},
+    {"constructor_words", fuzz_constructor_words},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -176,8 +176,8 @@ bool rational_duplicate(const Solution &s)
         if (&o == &s || o.kind != ONE_PARAMETER_RATIONAL || o.n != s.n || o.T != s.T)
             continue;
         if (s.n == 0) {
-            // The same tangle when nothing else differs.
-            if (o.d == s.d && o.s == s.s)
+            // d may not differ at all; the signs by a multiple of T.
+            if (o.d == s.d && (s.s - o.s) % s.T == 0)
                 return true;
             continue;
         }
