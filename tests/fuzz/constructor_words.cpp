@@ -7,7 +7,6 @@
 // in the programs' range.  A broken invariant of the solver ends the run
 // (exit), which the engine reports as a finding.
 #include <cstdint>
-#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,11 +24,6 @@ namespace {
 // grow with the numbers; the program's own bound is far larger).
 constexpr size_t WORDS_MAX = 24;
 constexpr long long SOLVER_NUMBER_MAX = 200;
-
-bool coprime(long long a, long long b)
-{
-    return std::gcd(a, b) == 1;
-}
 
 } // namespace
 
@@ -82,9 +76,16 @@ int fuzz_constructor_words(const uint8_t *data, size_t size)
         Int A = numbers[0], B = numbers[1], Z = numbers[2], V = numbers[3];
         // The inputs the solver refuses with an error of its own.
         bool accepted = nexalon::modular_inverse(B, A) >= -1 && nexalon::modular_inverse(V, Z) >= -1;
-        if (small && accepted && coprime(numbers[4], numbers[5])) {
-            nexalon::solver_switches = {false, false, (numbers[8] & 1) != 0, false};
-            nexalon::solve(A, B, Z, V, numbers[4], numbers[5], numbers[6], numbers[7], numbers[8], numbers[9]);
+        if (small && accepted) {
+            // Switches from the last number: filter (not for A or Z = 0,
+            // which the filter refuses), crossing-change mode, verbose.
+            long long w = numbers.size() > 10 ? numbers[10] : 0;
+            bool filter = (w & 1) && A != 0 && Z != 0, single = (w & 4) && A != 0 && Z != 0;
+            nexalon::solver_switches = {filter || single, single, (w & 2) != 0, single};
+            if (single)
+                nexalon::solve(A, B, Z, V, 1, 1, 1, -1, numbers[8], numbers[9]);
+            else
+                nexalon::solve(A, B, Z, V, numbers[4], numbers[5], numbers[6], numbers[7], numbers[8], numbers[9]);
         }
     }
     return 0;

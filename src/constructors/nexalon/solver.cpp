@@ -83,7 +83,10 @@ bool filter_try(Int sign, Int q1, Int q2, Int m1, Int m2, Int c2, Int A, Int Z, 
         k = kn / (m.g1 * t);
     } else
         k = 0;
-    return true;
+    // With f1 t = g1 t = 0 no k can mend a denominator that is not g2:
+    // then this try fails too (the move's g2 may be any number).
+    Int num_k = q2 + m2 * i - k * m.f1 * t, den_k = q1 + m1 * i - k * m.g1 * t;
+    return num_k == f2 && den_k == g2;
 }
 
 void substrate_family(Int A, Int B, Int Z, Int V, Int Y, Int v1, Int b1, Int x)
@@ -275,14 +278,17 @@ std::string product_text(Int a, Int b, Int c, Int d, const std::string &value)
 }
 
 // The calculator's left side of N(U + r/s) = N(t/u) for U of the
-// non-rational family at h = i.
+// non-rational family at h = i.  When the move is the single twist x_1 =
+// i = +-1, U is written with the calculator's '&' from -b/a and
+// d/-(c + i d) (c + i d, not i c + d: the two agree for i = 1 only, and
+// for i = -1 only the first passes the closure check).
 std::string product_box(Int a, Int b, Int c, Int d, Int i, Int r, Int s, Int t, Int u)
 {
     std::string text;
     if (mv.x.size() == 1 && mv.x[0] == i && llabs(i) == 1) {
-        if (expansion_sum_check(a, b, i * c + d, d, 0, {0}, s, -r, t, u) != 1)
+        if (expansion_sum_check(a, b, c + i * d, d, 0, {0}, s, -r, t, u) != 1)
             NEXALON_MISTAKE("CheckNonRationalSum");
-        text = rational_to_tcalc_string(-b, a) + rational_to_tcalc_string(d, -c * i - d) + "&";
+        text = rational_to_tcalc_string(-b, a) + rational_to_tcalc_string(d, -c - i * d) + "&";
     } else {
         text = rational_to_tcalc_string(a, b) + rational_to_tcalc_string(c, d) + "#" +
                rational_to_tcalc_string(i, 1);
