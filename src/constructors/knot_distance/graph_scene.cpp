@@ -318,10 +318,13 @@ void scene_script(Scene &sc)
         int s = sc.edges[k].first, t = sc.edges[k].second;
         if (!slot_empty(s) && !slot_non_rational(s) && !slot_non_rational(t)) {
             const Slot &ps = rational_table[s], &pt = rational_table[t];
-            std::string line = "select action %d \"set A/B to %d/%d and Z/V to %d/%d and solve\" \"txt init;scenery "
-                               "off;select off;mode s;colour off;nexalon %d %d %d %d\"";
-            cons_line(line.c_str(), k, ps.p, ps.q, pt.p, pt.q, ps.p, ps.q, pt.p, pt.q);
-            cons_file_line(annote, line.c_str(), k, ps.p, ps.q, pt.p, pt.q, ps.p, ps.q, pt.p, pt.q);
+            char line[CONSTRUCTOR_LINE_MAX + 1];
+            snprintf(line, sizeof line,
+                     "select action %d \"set A/B to %d/%d and Z/V to %d/%d and solve\" \"txt init;scenery off;select "
+                     "off;mode s;colour off;nexalon %d %d %d %d\"",
+                     k, ps.p, ps.q, pt.p, pt.q, ps.p, ps.q, pt.p, pt.q);
+            cons_line("%s", line);
+            cons_file_line(annote, "%s", line);
         } else {
             cons_line("select action %d \"not solvable\"", k);
             cons_file_line(annote, "select action %d \"not solvable\"", k);
@@ -381,33 +384,30 @@ void scene_script(Scene &sc)
 
     if (sc.kind == SHORTEST_PATHS) {
         const char *edges_word = e < 2 ? "edge" : "edges";
-        for (FILE *f : {(FILE *)nullptr, annote}) {
-            auto line = [&](const char *text) {
-                if (f)
-                    cons_file_line(f, "%s", text);
+        // The caption, in the reply and (with the fractions in its title)
+        // in the annotation script.
+        for (bool reply : {true, false}) {
+            auto line = [&](const std::string &text) {
+                if (reply)
+                    cons_line("%s", text.c_str());
                 else
-                    cons_line("%s", text);
+                    cons_file_line(annote, "%s", text.c_str());
             };
-            char buffer[CONSTRUCTOR_LINE_MAX + 1];
-            line("txt fill off");
-            line("colour all SwedishBlue");
-            line("txt font 4");
-            line("txt centre");
-            if (f)
-                snprintf(buffer, sizeof buffer, "txt c -20 \"Shortest paths between knots %d/%d and %d/%d\"", sc.A,
-                         sc.B, sc.Z, sc.V);
-            else
-                snprintf(buffer, sizeof buffer, "txt c -20 \"Paths between knots %s and %s\"", sc.name_a.c_str(),
+            char text[CONSTRUCTOR_LINE_MAX + 1];
+            for (const char *fixed : {"txt fill off", "colour all SwedishBlue", "txt font 4", "txt centre"})
+                line(fixed);
+            if (reply)
+                snprintf(text, sizeof text, "txt c -20 \"Paths between knots %s and %s\"", sc.name_a.c_str(),
                          sc.name_b.c_str());
-            line(buffer);
+            else
+                snprintf(text, sizeof text, "txt c -20 \"Shortest paths between knots %d/%d and %d/%d\"", sc.A, sc.B,
+                         sc.Z, sc.V);
+            line(text);
             line("txt font 3");
-            snprintf(buffer, sizeof buffer, "txt c -50 \"Distance is %d\"", sc.graph.distance);
-            line(buffer);
-            snprintf(buffer, sizeof buffer, "txt c -68 \"Graph has %d nodes and %d %s\"", sc.graph.knots, e,
-                     edges_word);
-            line(buffer);
-            if (!f && !annote)
-                break;
+            snprintf(text, sizeof text, "txt c -50 \"Distance is %d\"", sc.graph.distance);
+            line(text);
+            snprintf(text, sizeof text, "txt c -68 \"Graph has %d nodes and %d %s\"", sc.graph.knots, e, edges_word);
+            line(text);
         }
         cons_line("func 1 \"go 0;%s fix;align ax;select on;untran;about z 45;save &__3drpTemp%02d.k LOCC\"", sc.glue,
                   run);
