@@ -2,7 +2,8 @@
 // tests' own two-bridge classification of every instance it records.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "constructors/nexalon/solutions.h"
@@ -32,17 +33,16 @@ int solutions_shown()
 // Every instance line "N(x/y + r/s) = N(t/u)" of the records, checked.
 int check_instances()
 {
-    static const std::regex instance(R"(^N\((-?\d+)/(-?\d+) \+ (-?\d+)/(-?\d+)\) = N\((-?\d+)/(-?\d+)\)$)");
     int checked = 0;
     for (const Solution &s : solutions)
         for (const auto *list : {&s.top_annotes, &s.bottom_annotes})
             for (const std::string &line : *list) {
-                std::smatch m;
-                if (!std::regex_match(line, m, instance))
+                long long v[6];
+                int used = 0;
+                if (sscanf(line.c_str(), "N(%lld/%lld + %lld/%lld) = N(%lld/%lld)%n", &v[0], &v[1], &v[2], &v[3],
+                           &v[4], &v[5], &used) != 6 ||
+                    used != (int)line.size())
                     continue;
-                Int v[6];
-                for (int k = 0; k < 6; ++k)
-                    v[k] = std::stoll(m[k + 1]);
                 Int D, W;
                 EXPECT_TRUE(test_closure(v[0], v[1], v[2], v[3], D, W) && same_two_bridge(D, W, v[4], v[5]))
                     << line;
