@@ -588,6 +588,7 @@ const FuzzTarget fuzz_targets[] = {
     {"image_file", fuzz_image_file},
     {"command_lines", fuzz_command_lines},
     {"help_file", fuzz_help_file},
+    {"constructor_words", fuzz_constructor_words},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 
