@@ -24,6 +24,8 @@
 #include "command/buttons.h"
 #include "construct/construct.h"
 #include "edit/edit.h"
+#include "extras/extras.h"
+#include "lattice/lattice.h"
 #include "model/primitives.h"
 #include "model/files.h"
 #include "model/history.h"
@@ -97,7 +99,7 @@ const CommandEntry command_table[] = {
     {"bswap", command_not_available},
     {"bindkey", bindkey_action},
     {"backface", deprecated_action},
-    {"bfacf", command_not_available},
+    {"bfacf", bfacf_command},
     {"blink", blink_action},
     {"bptriad", deprecated_action},
     {"block", command_not_available},
@@ -158,7 +160,7 @@ const CommandEntry command_table[] = {
     {"enable", enable_action},
     {"exhibit", command_not_available},
     {"entangling", command_not_available},
-    {"embed", command_not_available},
+    {"embed", embed_action},
     {"edit", command_not_available},
     {"eqclass", command_not_available},
     {"eye", eye_action},
@@ -301,7 +303,7 @@ const CommandEntry command_table[] = {
     {"plugin", command_not_available},
     {"power", obsolete_action},
     {"project", project_action},
-    {"plot", command_not_available},
+    {"plot", plot_action},
     {"play", command_not_available},
     // q
     {"quit", quit_action},
@@ -355,7 +357,7 @@ const CommandEntry command_table[] = {
     {"seed", seed_action},
     {"shift", command_not_available},
     {"safe", safe_action},
-    {"snap", command_not_available},
+    {"snap", snap_action},
     {"snaff", command_not_available},
     {"sdxf", command_not_available},
     {"spdxf", command_not_available},

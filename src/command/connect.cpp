@@ -161,6 +161,8 @@ static void connect_physics_and_editing()
     p.special_mode = &special_mode;
 
     edit_upcalls.scenery_translate_movable = scenery_translate_movable;
+    edit_upcalls.convert_knot_to_clk = convert_knot_to_clk;
+    lattice_upcalls.parse_on_off_int = parse_on_off_int;
 }
 
 // The normal emitter of the drawing functions in use at the moment of the
@@ -191,6 +193,8 @@ static void connect_render()
                       default_drawing_functions.end_quads, anaglyph_grey_textures};
     extras_upcalls.emit_normal = emit_current_normal;
     extras_upcalls.draw_rotors = draw_rotors;
+    extras_upcalls.view_window_width = [] { return window_slots[0].width; };
+    extras_upcalls.redisplay_view = redisplay_view;
 }
 
 void connect_subsystems()

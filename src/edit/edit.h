@@ -26,6 +26,7 @@
 //
 // Module headers (included here)
 //   motions.h      centring, translation, rotation, scaling, stretching
+//   local_modifications.h   jitter, snap, the lattice embedding
 //   upcalls.h      what editing calls in the subsystems above it
 //
 // ---------------------------------------------------------------------------
@@ -40,6 +41,10 @@
 //   translate_to_cubic_lattice   beads to lattice points (command/; model/
 //                            through model/upcalls.h)
 //   rotate_component_axis    turns one component (construct/)
+//
+// Random and local modifications (local_modifications.h)
+//   jitter_all_beads         random displacements (lattice/)
+//   handlers: snap embed (command table; embed has only its clk form)
 //   read_inunits_words, rotation_angle_unit   angle units (render/)
 //   handlers: centre translate about rotsense scale stretch (command table)
 //
@@ -61,6 +66,7 @@
 //   model/     reflect_command, fit_to_radius (through model/upcalls.h)
 #pragma once
 
+#include "edit/local_modifications.h"
 #include "edit/motions.h"
 #include "edit/upcalls.h"
 #include "model/vector.h"

@@ -1,6 +1,7 @@
 // What editing and the rigid motions call in the subsystems above them,
 // through a table that start-up fills completely (command/connect.cpp):
-// the extras' movable scenery is moved along when the link is centred.
+// the extras' movable scenery is moved along when the link is centred, and
+// `embed clk` hands the link to the lattice engine.
 #pragma once
 
 #include "model/vector.h"
@@ -8,6 +9,9 @@
 struct EditUpcalls {
     // Moves every scenery object marked movable by minus the vector.
     void (*scenery_translate_movable)(const Vector *by);
+    // Turns the current knot into a lattice knot in the lattice engine
+    // (`embed clk`); 1 on success.
+    int (*convert_knot_to_clk)();
 };
 
 extern EditUpcalls edit_upcalls;

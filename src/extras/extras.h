@@ -68,6 +68,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/values.h"
 #include "model/vector.h"
 #include "extras/upcalls.h"
 #include "physics/upcalls.h"
@@ -348,3 +349,17 @@ void procomp_reset();
 
 // `reset`: the strip chart off and empty.
 void plot_reset();
+// The chart's state (read by the tests and the drawing).
+extern bool plot_on;
+extern int plot_numvalues, plot_written, plot_overwritten;
+// Stores |value| in the ring buffer (nothing before `plot numvalues`).
+void plot_add_value(double value);
+// Value i of the chart from the left (the oldest first); 0 without one.
+double plot_value_at(int i);
+// The chart in the current model-view (window pixels).
+void draw_plot();
+// While the plot is on, draws it over a view window of the given size in
+// window pixels, with a projection of its own.
+void draw_plot_overlay(int width, int height);
+// `plot`
+int plot_action(CommandArgs &args);

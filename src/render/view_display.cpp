@@ -145,6 +145,7 @@ void display_view_window()
     glPopMatrix();
 
     draw_monitor_readouts();
+    draw_plot_overlay(window_slots[0].width, window_slots[0].height);
     txt_render();
     if (accbuffer_on)
         accbuffer_frame();

@@ -1,0 +1,3 @@
+// The engine's page of the control panel.  Not built yet: the first
+// `bfacf` command builds no page.
+void make_bfacf_panel() {}
