@@ -444,7 +444,13 @@ struct RandomPick {
 
 struct ScriptedPick {
     double w;
-    int operator()(int count) { return (int)(w * count); }
+    bool *picked;
+    int operator()(int count)
+    {
+        if (picked)
+            *picked = true;
+        return (int)(w * count);
+    }
 };
 
 inline LatticeEdge *random_movable_edge(LatticeKnot *k)
@@ -469,9 +475,11 @@ int bfacf_move(LatticeKnot *knot)
     return select_move<NoBonds>(knot, e, u, *e->component, pick);
 }
 
-int bfacf_move_scripted(LatticeKnot *knot, LatticeEdge *e, double u, double w)
+int bfacf_move_scripted(LatticeKnot *knot, LatticeEdge *e, double u, double w, bool *picked)
 {
-    ScriptedPick pick{w};
+    if (picked)
+        *picked = false;
+    ScriptedPick pick{w, picked};
     return select_move<NoBonds>(knot, e, u, *e->component, pick);
 }
 

@@ -226,8 +226,9 @@ int move0_move(LatticeKnot *knot);
 int bfacf_pivot_move(LatticeKnot *knot);
 // The BFACF selector on a chosen edge with the uniform u and, when a bump
 // is chosen, the uniform w that picks its direction among the allowed
-// ones (the tests' exact enumeration of the law).
-int bfacf_move_scripted(LatticeKnot *knot, LatticeEdge *e, double u, double w);
+// ones (the tests' exact enumeration of the law); picked tells whether w
+// was used.
+int bfacf_move_scripted(LatticeKnot *knot, LatticeEdge *e, double u, double w, bool *picked = nullptr);
 
 int count_plus_two_directions(const LatticeKnot *knot, const LatticeEdge *e);
 void count_available_moves(const LatticeKnot *knot, int *minus, int *zero, int *plus);
