@@ -23,6 +23,10 @@
 #include <cmath>
 #include <cstdlib>
 
+// The moves and the selector are one piece of straight-line code per
+// attempt: no calls on the common path.
+#define BFACF_INLINE inline __attribute__((always_inline))
+
 namespace {
 
 inline int32_t site_of(const int32_t *p)
@@ -103,7 +107,7 @@ namespace {
 // Everything but the bytes of BFACFx; the hook runs after the geometric
 // tests and before the energy filter, and may refuse.
 template <class BondTest>
-inline int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, const int *v, int code, BondTest bonds)
+BFACF_INLINE int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, const int *v, int code, BondTest bonds)
 {
     if (knot->edge_count > knot->pool_size - 3 || c->edge_count > c->max_edges)
         return 0;
@@ -115,13 +119,12 @@ inline int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, cons
         add3(s1, e->start, v);
     }
     uint8_t *occ = knot->occupancy;
-    if (occ[site_of(s1)] == 1)
+    int32_t site1 = site_of(s1), site2 = site1 + direction_site_step[e->direction];
+    if (occ[site1] == 1 || occ[site2] == 1)
         return 0;
     int32_t s3[3], s2[3];
     add3(s3, e->start, e->increment);
     add3(s2, s3, v);
-    if (occ[site_of(s2)] == 1)
-        return 0;
     if (!bonds.test(knot, e, s1, s2, code))
         return 0;
     if (knot->energy_filter && !restoring_u) {
@@ -165,8 +168,8 @@ inline int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, cons
     g->start[0] = s2[0];
     g->start[1] = s2[1];
     g->start[2] = s2[2];
-    occ[site_of(s1)] = 1;
-    occ[site_of(s2)] = 1;
+    occ[site1] = 1;
+    occ[site2] = 1;
     c->edge_count += 2;
     knot->edge_count += 2;
     knot->plus_two_moves++;
@@ -175,17 +178,18 @@ inline int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, cons
 }
 
 template <class BondTest>
-inline int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
+BFACF_INLINE int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
 {
     LatticeEdge *n = e->next;
     if (e->pinned || n->pinned)
         return 0;
-    int32_t s[3];
-    add3(s, e->start, n->increment);
+    int32_t corner = site_of(e->start);
+    int32_t site = corner + direction_site_step[n->direction];
     uint8_t *occ = knot->occupancy;
-    int32_t site = site_of(s);
     if (occ[site] == 1)
         return 0;
+    int32_t s[3];
+    add3(s, e->start, n->increment);
     if (!bonds.test_flip(knot, e, s))
         return 0;
     if (knot->energy_filter) {
@@ -209,7 +213,7 @@ inline int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
     n->increment[0] = inc[0];
     n->increment[1] = inc[1];
     n->increment[2] = inc[2];
-    occ[site_of(n->start)] = 0;
+    occ[corner + direction_site_step[d]] = 0;
     n->start[0] = s[0];
     n->start[1] = s[1];
     n->start[2] = s[2];
@@ -220,7 +224,7 @@ inline int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
 }
 
 template <class BondTest>
-inline int minus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, BondTest bonds)
+BFACF_INLINE int minus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, BondTest bonds)
 {
     if (c->edge_count < 5 || c->edge_count < c->min_edges || e->next->pinned || e->prev->pinned)
         return 0;
@@ -382,7 +386,7 @@ namespace {
 // A restricted bump: the allowed directions are the perpendiculars of d
 // other than n and -p, in table order; pick chooses one of them uniformly.
 template <class Bonds, class Pick>
-inline int restricted_bump(LatticeKnot *k, LatticeComponent *c, LatticeEdge *e, int d, int p, int n, Pick &pick)
+BFACF_INLINE int restricted_bump(LatticeKnot *k, LatticeComponent *c, LatticeEdge *e, int d, int p, int n, Pick &pick)
 {
     const int *perp = direction_perpendicular[d];
     int back = direction_opposite[p];
@@ -395,7 +399,7 @@ inline int restricted_bump(LatticeKnot *k, LatticeComponent *c, LatticeEdge *e, 
 }
 
 template <class Bonds, class Thresholds, class Pick>
-inline int select_move(LatticeKnot *k, LatticeEdge *e, double u, const Thresholds &t, Pick &pick)
+BFACF_INLINE int select_move(LatticeKnot *k, LatticeEdge *e, double u, const Thresholds &t, Pick &pick)
 {
     LatticeComponent *c = e->component;
     int d = e->direction, p = e->prev->direction, n = e->next->direction;

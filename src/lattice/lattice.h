@@ -78,6 +78,8 @@ struct LatticeSize {
     int32_t xy, xyz;
 };
 extern LatticeSize lattice_size;
+// The change of the site index of one step in each direction.
+extern int32_t direction_site_step[6];
 // The default 256^3 and its setter (products kept beside the sizes).
 constexpr int LATTICE_DEFAULT_SIZE = 256;
 void set_lattice_size(int x, int y, int z);

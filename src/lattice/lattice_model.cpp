@@ -13,9 +13,15 @@ LatticeSize lattice_size = {LATTICE_DEFAULT_SIZE, LATTICE_DEFAULT_SIZE, LATTICE_
                             LATTICE_DEFAULT_SIZE * LATTICE_DEFAULT_SIZE,
                             LATTICE_DEFAULT_SIZE * LATTICE_DEFAULT_SIZE * LATTICE_DEFAULT_SIZE};
 LatticeKnot *bfacf_knot = nullptr;
+int32_t direction_site_step[6] = {LATTICE_DEFAULT_SIZE, 1, -1, -LATTICE_DEFAULT_SIZE,
+                                  LATTICE_DEFAULT_SIZE * LATTICE_DEFAULT_SIZE,
+                                  -LATTICE_DEFAULT_SIZE * LATTICE_DEFAULT_SIZE};
 
 void set_lattice_size(int x, int y, int z)
 {
+    const int32_t steps[6] = {x, 1, -1, -x, x * y, -x * y};
+    for (int d = 0; d < 6; d++)
+        direction_site_step[d] = steps[d];
     lattice_size.x = x;
     lattice_size.y = y;
     lattice_size.z = z;
