@@ -94,7 +94,7 @@ void draw_plot_overlay(int width, int height)
     glPopAttrib();
 }
 
-static void plot_set_numvalues(int n)
+void plot_set_numvalues(int n)
 {
     if (n < PLOT_MIN_VALUES || n > PLOT_MAX_VALUES) {
         int width = extras_upcalls.view_window_width ? extras_upcalls.view_window_width() : 0;

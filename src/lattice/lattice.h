@@ -55,9 +55,19 @@
 //              convert_knot_to_clk (through edit/upcalls.h for `embed clk`),
 //              use_lattice_draw_style and get_news_letter (through
 //              model/upcalls.h), lattice_upcalls (filled at start-up)
-//   render/    bfacf_draw_lattice_sites (display specials, when built)
 //   model/     get_news_letter, read_cube_section, write_cube_section,
 //              read_cube_record (through model/upcalls.h)
+//   extras/    bfacf_draw_lattice_sites, for the master drawing of the
+//              display specials once they are built (the lattice calls the
+//              extras' plot, so that call will need an upcall)
+//
+// What the engine calls elsewhere: the plot strip (extras/), the panel
+// refresh (panel/), jitter_all_beads and centre_link (edit/), the bead
+// arrays, snapshots and loads (model/), and command lines through the
+// executor ("centre", "trans to lattice", "idle", "plot ...", "snap",
+// "safe", "length").  The plot values of the radius of gyration, the ACN
+// and the space writhe wait for those exact measures (physics/), not built
+// yet: those plot kinds send nothing.
 #pragma once
 
 #include <cstdint>
