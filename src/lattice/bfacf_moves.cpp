@@ -147,8 +147,15 @@ BFACF_INLINE int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e
     g->prev = e;
     g->next = after;
     after->prev = g;
-    if (c->first_edge == e && (c->flags & COMPONENT_OPEN))
-        c->first_edge = f;
+    // The ring keeps last.next = first: f before the first edge is the new
+    // last edge of a closed component, and the new first edge (from the
+    // fixed end) of an open one; g after the last edge is the new last.
+    if (c->first_edge == e) {
+        if (c->flags & COMPONENT_OPEN)
+            c->first_edge = f;
+        else
+            c->last_edge = f;
+    }
     if (c->last_edge == e)
         c->last_edge = g;
     f->increment[0] = v[0];

@@ -355,6 +355,9 @@ bool recentre_lattice_knot(LatticeKnot *knot)
             lattice_open_end(c, end);
             mark_site(knot, end, 1);
         }
+    // The projection bytes of BFACFx are absolute too.
+    if (knot->projection_bonds)
+        build_projection_bonds(knot);
     return false;
 }
 

@@ -214,6 +214,28 @@ TEST(BfacfMoves, SquareHasOnlyBumps)
     free_lattice_knot(k);
 }
 
+TEST(BfacfMoves, RingsKeepTheirEndsAfterEveryMove)
+{
+    LatticeKnot *k = lattice_knot_of_news("NNEESSWW", 0.22);
+    LatticeComponent *c = k->first_component;
+    int up[3] = {0, 0, 1};
+    ASSERT_EQ(bfacf_plus_two(k, c, c->first_edge, up, DIR_U), 1);
+    EXPECT_EQ(c->last_edge->next, c->first_edge);
+    // The new last edge runs up from the origin: push it west.
+    ASSERT_EQ(c->last_edge->direction, DIR_U);
+    int west[3] = {-1, 0, 0};
+    ASSERT_EQ(bfacf_plus_two(k, c, c->last_edge, west, DIR_W), 1);
+    EXPECT_EQ(c->last_edge->next, c->first_edge);
+    sRand(9);
+    for (int i = 0; i < 100000; i++) {
+        bfacf_move(k);
+        ASSERT_EQ(c->last_edge->next, c->first_edge);
+        ASSERT_EQ(c->first_edge->prev, c->last_edge);
+    }
+    EXPECT_EQ(check_lattice_knot(k), 0);
+    free_lattice_knot(k);
+}
+
 TEST(BfacfMoves, LengthLimitsOfAComponent)
 {
     LatticeKnot *k = lattice_knot_of_news("NEESWW", 0.2);
