@@ -125,3 +125,32 @@ TEST(EngineCommands, ShownKnotWithTheEquilateralDisplayOffHasOneBeadPerCorner)
     run_command("bfacf equilateral on");
     run_command("bfacf init");
 }
+
+TEST(EngineCommands, CheckReportsObstaclesAndRefills)
+{
+    fixture_empty_link();
+    run_command("bfacf news NNEESSWW");
+    ASSERT_NE(bfacf_knot, nullptr);
+    int far[3] = {10, 10, 10};
+    fill_lattice_box(bfacf_knot, far, far);
+    std::string out = run_command("bfacf check");
+    EXPECT_NE(out.find("is not EMPTY as it should be!"), std::string::npos) << out;
+    EXPECT_NE(out.find("sites outside the knot are occupied"), std::string::npos) << out;
+    // The knot's sites are marked again and the obstacle stays.
+    EXPECT_EQ(check_lattice_knot(bfacf_knot), 0);
+    EXPECT_EQ(count_occupied_sites(bfacf_knot), 9);
+    out = run_command("bfacf step 1000");
+    EXPECT_EQ(check_lattice_knot(bfacf_knot), 0);
+    run_command("bfacf init");
+}
+
+TEST(EngineCommands, NewsStringLongerThanTheArenaIsRefused)
+{
+    fixture_empty_link();
+    int n = bead_capacity / 2 + 2;
+    std::string news = std::string((size_t)n, 'E') + "N" + std::string((size_t)n, 'W') + "S";
+    OutputCapture out;
+    EXPECT_FALSE(load_news_string(news.c_str()));
+    EXPECT_NE(out.take().find("NEWS string too long"), std::string::npos);
+    EXPECT_EQ(bead_count, 0);
+}
