@@ -154,3 +154,19 @@ TEST(EngineCommands, NewsStringLongerThanTheArenaIsRefused)
     EXPECT_NE(out.take().find("NEWS string too long"), std::string::npos);
     EXPECT_EQ(bead_count, 0);
 }
+
+TEST(EngineCommands, LoadShiftsByTheFirstBeadsOffsetBeforeRounding)
+{
+    LatticePoints p = news_points("NNEUSSWD");
+    std::vector<FixtureChain> chains(1);
+    chains[0].closed = true;
+    for (const auto &q : p)
+        chains[0].points.push_back({q[0] + 0.5, q[1] + 0.5, q[2] + 0.5});
+    fixture_set_link(chains);
+    run_command("bfacf load");
+    ASSERT_NE(bfacf_knot, nullptr);
+    std::string s(64, '\0');
+    get_news_string(&s[0], bfacf_knot);
+    EXPECT_STREQ(s.c_str(), "NNEUSSWD");
+    run_command("bfacf init");
+}
