@@ -10,6 +10,7 @@
 #include "fixtures/lattice_knots.h"
 #include "fixtures/links.h"
 #include "model/link.h"
+#include "model/snapshot.h"
 #include "physics/crossings.h"
 
 namespace {
@@ -168,5 +169,22 @@ TEST(EngineCommands, LoadShiftsByTheFirstBeadsOffsetBeforeRounding)
     std::string s(64, '\0');
     get_news_string(&s[0], bfacf_knot);
     EXPECT_STREQ(s.c_str(), "NNEUSSWD");
+    run_command("bfacf init");
+}
+
+TEST(EngineCommands, EmbedClkConvertsALinkComponentByComponent)
+{
+    fixture_empty_link();
+    fixture_linked_squares();
+    run_command("scale 2.3");
+    std::string out = run_command("embed clk");
+    ASSERT_NE(bfacf_knot, nullptr) << out;
+    EXPECT_EQ(bfacf_knot->component_count, 2);
+    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(check_lattice_knot(bfacf_knot), 0);
+    auto p = lattice_polygons(bfacf_knot);
+    EXPECT_EQ(abs(polygons_linking_number(p[0], p[1])), 1);
+    for (const char *name : {".tmp", ".0", ".1"})
+        EXPECT_TRUE(snapshot_exists(name)) << name;
     run_command("bfacf init");
 }
