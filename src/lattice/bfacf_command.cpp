@@ -45,13 +45,6 @@ static bool first_use_done = false;
 
 constexpr int STEP_SIZE_MAX = 1000000;
 
-// The engine's page of the control panel (engine_panel.cpp).
-void make_bfacf_panel();
-// The subcommands of knot_io.cpp.
-void bfacf_load_command(const char *file);
-void bfacf_combine_command(const char *file);
-void bfacf_copy_command();
-void bfacf_distance_command(CommandArgs &args);
 
 void bfacf_init_settings()
 {

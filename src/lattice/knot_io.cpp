@@ -391,8 +391,6 @@ static bool load_engine_file(const char *file)
 
 void bfacf_load_command(const char *file)
 {
-    extern int bfacf_target;
-    extern uint8_t bfacf_loaded;
     bfacf_target = 0;
     drop_bfacf_knot();
     use_lattice_draw_style();

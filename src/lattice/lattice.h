@@ -335,6 +335,10 @@ extern int bfacf_energy_filtering;
 extern uint8_t bfacf_needs_refill;
 extern int bfacf_default_min_edges, bfacf_default_max_edges;
 extern char bfacf_last_knot_name[64];
+// The edge count at which a search batch stops; an engine knot was loaded
+// with `load`.
+extern int bfacf_target;
+extern uint8_t bfacf_loaded;
 // Attempts of runtolength before it gives up.
 constexpr long long RUNTOLENGTH_LIMIT = 10000000;
 void bfacf_init_settings();
@@ -359,6 +363,11 @@ void use_lattice_draw_style();
 void use_knotmode_draw_style();
 // Frees the engine knot (bfacf_knot becomes null).
 void drop_bfacf_knot();
+// The subcommands `load`, `combine`, `copy` and `distance`.
+void bfacf_load_command(const char *file);
+void bfacf_combine_command(const char *file);
+void bfacf_copy_command();
+void bfacf_distance_command(CommandArgs &args);
 
 // ===========================================================================
 // Fugacity, probabilities and methods (fugacity.cpp)
