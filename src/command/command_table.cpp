@@ -27,6 +27,8 @@
 #include "export/export.h"
 #include "panel/panel.h"
 #include "edit/editing_commands.h"
+#include "extras/extras.h"
+#include "lattice/lattice.h"
 #include "model/primitives.h"
 #include "model/files.h"
 #include "model/history.h"
@@ -101,7 +103,7 @@ const CommandEntry command_table[] = {
     {"bswap", command_not_available},
     {"bindkey", bindkey_action},
     {"backface", deprecated_action},
-    {"bfacf", command_not_available},
+    {"bfacf", bfacf_command},
     {"blink", blink_action},
     {"bptriad", deprecated_action},
     {"block", command_not_available},
@@ -162,7 +164,7 @@ const CommandEntry command_table[] = {
     {"enable", enable_action},
     {"exhibit", command_not_available},
     {"entangling", command_not_available},
-    {"embed", command_not_available},
+    {"embed", embed_action},
     {"edit", command_not_available},
     {"eqclass", command_not_available},
     {"eye", eye_action},
@@ -305,7 +307,7 @@ const CommandEntry command_table[] = {
     {"plugin", command_not_available},
     {"power", obsolete_action},
     {"project", project_action},
-    {"plot", command_not_available},
+    {"plot", plot_action},
     {"play", command_not_available},
     // q
     {"quit", quit_action},
@@ -359,7 +361,7 @@ const CommandEntry command_table[] = {
     {"seed", seed_action},
     {"shift", shift_action},
     {"safe", safe_action},
-    {"snap", command_not_available},
+    {"snap", snap_action},
     {"snaff", command_not_available},
     {"sdxf", command_not_available},
     {"spdxf", command_not_available},

@@ -178,6 +178,8 @@ static void connect_physics_and_editing()
 
     edit_upcalls.scenery_translate_movable = scenery_translate_movable;
     edit_upcalls.display_view_window = display_view_window;
+    edit_upcalls.convert_knot_to_clk = convert_knot_to_clk;
+    lattice_upcalls.parse_on_off_int = parse_on_off_int;
 }
 
 // The normal emitter of the drawing functions in use at the moment of the
@@ -220,6 +222,8 @@ static void connect_render()
     export_upcalls.read_script_file = read_script_file;
     extras_upcalls.emit_normal = emit_current_normal;
     extras_upcalls.draw_rotors = draw_rotors;
+    extras_upcalls.view_window_width = [] { return window_slots[0].width; };
+    extras_upcalls.redisplay_view = redisplay_view;
 }
 
 // The text objects' calls into the drawing code and the timer clock.

@@ -486,8 +486,6 @@ extern int txt_lk_tw_wr_shown;
 extern double txt_version_number;
 extern int txt_build_number;
 extern const char *txt_build_suffix;
-// Draws the plot strip in the overlay when set (the strip chart's own).
-extern void (*txt_plot_hook)();
 
 // The settings at program start.
 void txt_init_settings();
