@@ -24,6 +24,7 @@
 #include "command/buttons.h"
 #include "construct/construct.h"
 #include "edit/edit.h"
+#include "export/export.h"
 #include "model/primitives.h"
 #include "model/files.h"
 #include "model/history.h"
@@ -93,7 +94,7 @@ const CommandEntry command_table[] = {
     {"blendfunction", blendfunction_action},
     {"breakup", breakup_action},
     {"braid", command_not_available},
-    {"bssdl", command_not_available},
+    {"bssdl", bssdl_action},
     {"bswap", command_not_available},
     {"bindkey", bindkey_action},
     {"backface", deprecated_action},
@@ -142,7 +143,7 @@ const CommandEntry command_table[] = {
     {"duplicate", duplicate_action},
     {"deform", command_not_available},
     {"distance", distance_action},
-    {"dxf", command_not_available},
+    {"dxf", dxf_action},
     {"disable", disable_action},
     {"dfunc", dfunc_action},
     {"demo", demo_action},
@@ -208,12 +209,12 @@ const CommandEntry command_table[] = {
     // j
     {"jitter", command_not_available},
     {"join", command_not_available},
-    {"jvxout", command_not_available},
+    {"jvxout", jvxout_action},
     {"joy", accepted_action},
     // k
     {"knot", command_not_available},
     {"keep", keep_action},
-    {"kpath", command_not_available},
+    {"kpath", kpath_action},
     // l
     {"load", load_action},
     {"luxo", luxo_action},
@@ -268,7 +269,7 @@ const CommandEntry command_table[] = {
     {"oload", oload_action},
     {"osave", osave_action},
     {"ovoxel", command_not_available},
-    {"objout", command_not_available},
+    {"objout", objout_action},
     {"oal", command_not_available},
     {"osc", command_not_available},
     {"orb", command_not_available},
@@ -290,12 +291,12 @@ const CommandEntry command_table[] = {
     {"pop", pop_action},
     {"push", push_action},
     {"pairs", command_not_available},
-    {"pdxf", command_not_available},
-    {"pfdxf", command_not_available},
-    {"pgdxf", command_not_available},
-    {"psdl", command_not_available},
-    {"povray", command_not_available},
-    {"profile", command_not_available},
+    {"pdxf", pdxf_action},
+    {"pfdxf", pfdxf_action},
+    {"pgdxf", pgdxf_action},
+    {"psdl", psdl_action},
+    {"povray", povray_action},
+    {"profile", profile_action},
     {"prompt", prompt_action},
     {"pixaspect", pixaspect_action},
     {"plugin", command_not_available},
@@ -330,7 +331,7 @@ const CommandEntry command_table[] = {
     {"save", save_action},
     {"sbuffer", sbuffer_action},
     {"smat", smat_action},
-    {"sdl", command_not_available},
+    {"sdl", sdl_action},
     {"spactivate", command_not_available},
     {"spslice", command_not_available},
     {"select", command_not_available},
@@ -361,7 +362,7 @@ const CommandEntry command_table[] = {
     {"spdxf", command_not_available},
     {"spsdl", command_not_available},
     {"spface", command_not_available},
-    {"stlout", command_not_available},
+    {"stlout", stlout_action},
     {"scissor", scissor_action},
     {"sound", command_not_available},
     {"surface", surface_action},
@@ -378,7 +379,7 @@ const CommandEntry command_table[] = {
     {"showpnm", obsolete_action},
     {"spline", command_not_available},
     // t
-    {"twfix", command_not_available},
+    {"twfix", twfix_action},
     {"tsp", command_not_available},
     {"thickness", command_not_available},
     {"tree", command_not_available},
@@ -410,7 +411,7 @@ const CommandEntry command_table[] = {
     // v
     {"voxel", command_not_available},
     {"version", version_action},
-    {"vertex", command_not_available},
+    {"vertex", vertex_action},
     {"viewmatrix", viewmatrix_action},
     {"vport", vport_action},
     {"velocity", velocity_action},
@@ -420,7 +421,7 @@ const CommandEntry command_table[] = {
     {"writhe", writhe_action},
     {"winfo", winfo_action},
     {"warp", command_not_available},
-    {"wqed", accepted_action},
+    {"wqed", wqed_action},
     {"wintest", wintest_action},
     {"wlayout", wlayout_action},
     {"wand", accepted_action},

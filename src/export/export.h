@@ -58,7 +58,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/common.h"
 #include "export/upcalls.h"
+#include "model/vector.h"
 
 // ---------------------------------------------------------------------------
 // Image file readers (image_readers.cpp)
@@ -125,6 +127,107 @@ uint32_t *load_pix_transparent(const char *name, int *width, int *height, int re
 unsigned char *grab_frame_buffer(int *width, int *height, unsigned buffer, unsigned format);
 
 
+// ---------------------------------------------------------------------------
+// Drawing-mode file emitters (drawing_emitters.cpp and the export modules)
+// ---------------------------------------------------------------------------
+//
+// The end_quads writers of the file modes.  Each reads the quad in hand and
+// appends to export_stream (drawing_emitters.h); the exports below open the
+// stream before they select the mode.
+void nurbs_capture_point();
+void obj_write_vertex();
+void obj_write_broken_vertices();
+void obj_write_face();
+void obj_write_broken_face();
+void sdl_write_face();
+void stl_write_quad();
+void pdxf_write_vertex();
+void kpath_write_point();
+void vertex_write_point();
+void dxf_write_polyline();
+void emit_and_dxf_polyline();
+void dxf_write_3dface();
+void emit_and_dxf_3dface();
+// `reset`: the mesh exports' settings back to their defaults.
+void mesh_export_defaults();
+
+// Twist fixing (twist_fixing.cpp).  twfix_command stores for every closed
+// component the twist that closes its tube; fix_twist_if_smart runs it
+// when `smart` is on (with `atw` on for the run when set_atw is 1).
+void twfix_command(int has_start_twist, double start_twist);
+void fix_twist_if_smart(int set_atw);
+void wqed_command(int on, double twist);
+
+// StL (stl_export.cpp).  stl_ordering 2 writes every triangle
+// counter-clockwise seen from outside with the outward normal; 1 reverses
+// the vertices and keeps the normal.  stl_format 1 ascii, 2 binary, 4
+// binary with a colour per facet.
+extern double stl_scale, stl_margin;
+extern int stl_ordering, stl_format, stl_facet_count;
+void stl_reset();
+
+// OBJ (obj_export.cpp), also the writers of the JVX tubes.
+extern int obj_normals, obj_max_components, obj_group_counter, obj_closing_start;
+void obj_set_prefixes(const char *point, const char *point_end, const char *face, const char *face_end);
+// One pass in the vertex mode (the vertex count kept for the face pass),
+// one in the face mode.
+void obj_vertex_pass(const char *mode);
+void obj_face_pass(const char *mode);
+int obj_write_component_file(const char *first, const char *second, int count);
+
+// DXF (dxf_export.cpp).  export_open_with_header makes the file from a
+// header of the resource folder, read whole first (mode 0644).
+bool export_open_with_header(const char *name, const char *header);
+void pgdxf_command(const char *word, const char *second, int count);
+void pfdxf_command(const char *word, const char *second, int count);
+
+// The control-vertex grid of the spline exports (spline_export.cpp):
+// u points per ring, v rings, point a of ring r at r * u + a.
+struct ControlVertexBuffer {
+    Vector *points = nullptr;
+    Vector *normals = nullptr;
+    int u = 0, v = 0;
+    int write_index = 0;
+    // 0 for the knot's closed tube grid, 1 for a grid another tool filled.
+    int external = 0;
+};
+extern ControlVertexBuffer control_vertex_buffer;
+void nurbs_alloc_cvs();
+int nurbs_alloc_cv_grid(int u, int v, Vector **out, FILE *stream);
+void dxf_write_cv_mesh();
+void sdl_write_patch_header(const char *patch, const char *shader);
+void sdl_write_patch_cvs(const char *patch);
+// The sixteen Bezier points of grid cell (a, r), row by row.
+void bezier_cell_points(int a, int r, Vector P[16]);
+
+// Paths (path_export.cpp); kind "dxf" (`pdxf`) or "raw" (`kpath`).
+void pdxf_command(const char *kind, const char *file, const char *word2, int number2, const char *word3,
+                  int number3, int count);
+
+// Vertex lists (vertex_list.cpp).
+extern double vertex_fraction;
+
+// The twelve unit directions of the bead icosahedron (jvx_export.cpp).
+const double (*bead_icosahedron_directions())[3];
+
+// The commands.
+int twfix_action(CommandArgs &args);
+int wqed_action(CommandArgs &args);
+int stlout_action(CommandArgs &args);
+int objout_action(CommandArgs &args);
+int jvxout_action(CommandArgs &args);
+int pgdxf_action(CommandArgs &args);
+int pfdxf_action(CommandArgs &args);
+int sdl_action(CommandArgs &args);
+int dxf_action(CommandArgs &args);
+int povray_action(CommandArgs &args);
+int pdxf_action(CommandArgs &args);
+int kpath_action(CommandArgs &args);
+int psdl_action(CommandArgs &args);
+int bssdl_action(CommandArgs &args);
+int vertex_action(CommandArgs &args);
+int profile_action(CommandArgs &args);
+
 // ===========================================================================
 // Not built yet
 // ===========================================================================
@@ -165,7 +268,7 @@ struct SeRenderingParameters {
 void set_se_rendering_parameters(const SeRenderingParameters &parameters);
 
 // ---------------------------------------------------------------------------
-// Drawing-mode file emitters (file_emitters.cpp)
+// PostScript, optik and raw quad writers (file_emitters.cpp)
 // ---------------------------------------------------------------------------
 
 void track_ring_angle();
@@ -177,23 +280,7 @@ void optik_normal(const double *n);
 void optik_vertex(const double *p);
 void optik_begin_quad();
 void optik_end_quad();
-void nurbs_capture_point();
-void obj_write_vertices();
-void obj_write_broken_vertices();
-void obj_write_face();
-void obj_write_broken_face();
-void sdl_write_face();
-void stl_write_quad();
 void raw_write_quad();
-void pdxf_write_vertex();
-void kpath_write_point();
-void vertex_write_quad();
-void dxf_write_polyline();
-void emit_and_dxf_polyline();
-void dxf_write_3dface();
-void emit_and_dxf_3dface();
-// `reset`: the mesh exports' settings back to their defaults.
-void mesh_export_defaults();
 
 // ---------------------------------------------------------------------------
 // Level-map export (level_map.cpp)
@@ -211,9 +298,3 @@ void qmap_slope_probe();
 // Reads the PostScript page sizes once and sets the PostScript defaults.
 void psoption_defaults();
 
-// ---------------------------------------------------------------------------
-// Twist fixing (twist_fixing.cpp)
-// ---------------------------------------------------------------------------
-
-// Stores for every closed component the twist that closes its tube mesh.
-void twfix_command(int flag, double start_twist);
