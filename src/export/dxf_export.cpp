@@ -4,6 +4,7 @@
 #include "export/export.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <sys/stat.h>
 

@@ -228,17 +228,13 @@ int bssdl_action(CommandArgs &args);
 int vertex_action(CommandArgs &args);
 int profile_action(CommandArgs &args);
 
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
 // ---------------------------------------------------------------------------
 // Colouring and broken-surface drawing modes (colouring_modes.cpp)
 // ---------------------------------------------------------------------------
+//
+// The begin_quads and end_quads routines of the screen modes; each reads
+// the quad in hand and par-Npoly, sets a colour or material and hands the
+// quad to the plain GL column.
 
 void anormal_end_quad();
 void spectrum_begin_quad();
@@ -268,6 +264,83 @@ struct SeRenderingParameters {
 void set_se_rendering_parameters(const SeRenderingParameters &parameters);
 
 // ---------------------------------------------------------------------------
+// Voxel fields (voxels.cpp) and MRC volume files (mrc_files.cpp)
+// ---------------------------------------------------------------------------
+
+// Stamps every edge into the cube of edge N (x fastest, then y, then z):
+// S samples per edge, each the cell round(scaled position) + N div 2 kept
+// two cells from every face, its cube of half-size r set to value.
+void voxel_fill_tubes(unsigned char *cube, int N, int samples, int r, int value, double scale);
+// Slice 0 becomes the projection along z: round(sum of the column's signed
+// bytes * factor / N), clamped to 0..255.
+void voxel_project(unsigned char *cube, int N, double factor);
+double ovoxel_command(int N, double scale, const char *option, int count);
+
+// The MRC header record shared by the reader and the writer.
+struct MrcHeader {
+    int32_t nx = 0, ny = 0, nz = 0, mode = 0;
+    int32_t nxstart = 0, nystart = 0, nzstart = 0;
+    int32_t mx = 0, my = 0, mz = 0;
+    float xlen = 0, ylen = 0, zlen = 0;
+    float alpha = 90, beta = 90, gamma = 90;
+    int32_t mapc = 1, mapr = 2, maps = 3;
+    float amin = 0, amax = 0, amean = 0;
+    int16_t ispg = 0, nsymbt = 0;
+    int32_t next = 0;
+    int16_t creatid = 108;
+    unsigned char extra1[30] = {};
+    int16_t nint = 0, nreal = 0;
+    unsigned char extra2[28] = {};
+    int16_t idtype = 0, lens = 0, nd1 = 0, nd2 = 0, vd1 = 0, vd2 = 0;
+    float tiltangles[6] = {};
+    float xorg = 0, yorg = 0, zorg = 0;
+    char cmap[4] = {'M', 'A', 'P', ' '};
+    char stamp[4] = {};
+    float rms = 0;
+    int32_t nlabl = 10;
+    char labels[10][80] = {};
+};
+extern MrcHeader mrc_header;
+extern int mrc_size, mrc_max;
+extern double mrc_smult;
+// Reads an MRC file, prints its header and statistics and writes its
+// middle z-section as "section.pgm"; 1 when the voxels were read.
+int read_mrc_file(const char *name, int *nx, int *ny, int *nz);
+
+// ---------------------------------------------------------------------------
+// Level maps (level_map.cpp), .anim files (anim_export.cpp), `ascii`
+// ---------------------------------------------------------------------------
+
+extern double map_scale, slab_aspect;
+void qmoption_command(const char *option, const char *value, int count, double real_value);
+void qmapout_command(const char *mode, const char *file, int count);
+// The knot drawing's hooks: the slab preview (mode letter q) and the
+// slope probe (letter u), both in the level-map material.
+void qmap_draw_brushes();
+void qmap_slope_probe();
+// `reset`: the level-map export options back to their defaults.
+void qmap_reset_options();
+void anout_command(const char *word, int count);
+void write_anim_stick(int bead, int component);
+void ascii_command(int first, int second, int count);
+
+int voxel_action(CommandArgs &args);
+int ovoxel_action(CommandArgs &args);
+int mrcout_action(CommandArgs &args);
+int qmoption_action(CommandArgs &args);
+int qmapout_action(CommandArgs &args);
+int anout_action(CommandArgs &args);
+int ascii_action(CommandArgs &args);
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
+
+// ---------------------------------------------------------------------------
 // PostScript, optik and raw quad writers (file_emitters.cpp)
 // ---------------------------------------------------------------------------
 
@@ -281,15 +354,6 @@ void optik_vertex(const double *p);
 void optik_begin_quad();
 void optik_end_quad();
 void raw_write_quad();
-
-// ---------------------------------------------------------------------------
-// Level-map export (level_map.cpp)
-// ---------------------------------------------------------------------------
-
-void qmap_draw_brushes();
-// `reset`: the level-map export options back to their defaults.
-void qmap_reset_options();
-void qmap_slope_probe();
 
 // ---------------------------------------------------------------------------
 // PostScript options (postscript_options.cpp)
