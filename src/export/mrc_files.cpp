@@ -191,6 +191,15 @@ static void print_mrc_header(const MrcHeader &h)
     }
 }
 
+// The byte of a scaled float value, truncated; values no byte holds (and
+// those that are not numbers) are clamped to 0 and 255.
+static unsigned char section_byte(double v)
+{
+    if (!(v > 0))
+        return 0;
+    return v >= 255 ? 255 : (unsigned char)(int)v;
+}
+
 int read_mrc_file(const char *name, int *nx, int *ny, int *nz)
 {
     FILE *f = nullptr;
@@ -241,7 +250,7 @@ int read_mrc_file(const char *name, int *nx, int *ny, int *nz)
                 v = x;
                 // A file whose amax equals amin has no range to spread the
                 // values over: its section is written as zeros.
-                byte = range != 0 ? (unsigned char)(int)((x - h.amin) * 252 / range) : 0;
+                byte = range != 0 ? section_byte((x - h.amin) * 252 / range) : 0;
             }
             smallest = fmin(smallest, v);
             largest = fmax(largest, v);

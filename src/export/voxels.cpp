@@ -155,7 +155,9 @@ double ovoxel_command(int N, double scale, const char *option, int count)
                 for (int b = 0; b < bead_count; ++b)
                     potential += coulomb_potential(&point, &bead_positions[b]);
                 largest = fmax(largest, potential);
-                row[x] = (unsigned char)((long long)(potential * scale) & 0xFF);
+                double v = potential * scale;
+                long long whole = std::isfinite(v) && fabs(v) < 9e18 ? (long long)v : 0;
+                row[x] = (unsigned char)(whole & 0xFF);
             }
             if (f)
                 fwrite(row, 1, (size_t)N, f);

@@ -11,6 +11,7 @@
 //                   its end (at most SEQUENCE_STEPS knots), closed
 //   image_file      the input as an image file (PNM, PAM, PIX, MATTE),
 //                   read by every image reader
+//   mrc_file        the input as an MRC volume, read by read_mrc_file
 //   command_lines   the input as standard input: one command line a line,
 //                   in pieces of at most 547 characters, as the input loop
 //                   reads them, until a line asks to stop
@@ -52,6 +53,7 @@ int fuzz_native_file(const uint8_t *data, size_t size);
 int fuzz_ascii_file(const uint8_t *data, size_t size);
 int fuzz_sequence_file(const uint8_t *data, size_t size);
 int fuzz_image_file(const uint8_t *data, size_t size);
+int fuzz_mrc_file(const uint8_t *data, size_t size);
 int fuzz_command_lines(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
