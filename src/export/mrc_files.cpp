@@ -220,17 +220,20 @@ int read_mrc_file(const char *name, int *nx, int *ny, int *nz)
         fprintf(pgm, "P5\n%d %d\n255\n", h.nx, h.ny);
     int result = 0;
     double smallest = 1e12, largest = -1e12, sum = 0;
-    long long count = (long long)h.nx * h.ny * h.nz;
+    // Sizes as the header gives them may overflow any integer product:
+    // they are counted wide, and the file's end stops the reading.
+    bool negative = h.nx < 0 || h.ny < 0 || h.nz < 0;
+    unsigned __int128 count = negative ? 0 : (unsigned __int128)h.nx * (unsigned)h.ny * (unsigned)h.nz;
     if (h.mode != 0 && h.mode != 2) {
         complain_d("!can't handle mode %d", h.mode);
-    } else if (h.nx < 0 || h.ny < 0 || h.nz < 0) {
+    } else if (negative) {
         complain("!unexpected end of file before end of data");
     } else {
-        long long section_start = (long long)h.nx * h.ny * (h.nz / 2);
-        long long section_end = section_start + (long long)h.nx * h.ny;
+        unsigned __int128 plane = (unsigned __int128)h.nx * (unsigned)h.ny;
+        unsigned __int128 section_start = plane * (unsigned)(h.nz / 2), section_end = section_start + plane;
         double range = (double)h.amax - h.amin;
         result = 1;
-        for (long long i = 0; i < count; ++i) {
+        for (unsigned __int128 i = 0; i < count; ++i) {
             double v;
             unsigned char byte;
             if (h.mode == 0) {
@@ -264,7 +267,7 @@ int read_mrc_file(const char *name, int *nx, int *ny, int *nz)
     if (pgm)
         fclose(pgm);
     snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "min = %f, max = %f, mean = %f\n", smallest, largest,
-             count > 0 ? sum / count : 0.0);
+             count > 0 ? sum / (double)count : 0.0);
     print_message(message_buffer);
     print_message_s("MRC data read from file `%s'\n", name);
     fclose(f);

@@ -357,6 +357,18 @@ TEST_F(MeshExports, EveryExportSelectsTheModeBeforeItAgain)
     }
 }
 
+TEST_F(MeshExports, ProfileTimesTheDisplayRoutine)
+{
+    fixture_empty_link();
+    fixture_ring(6, 3.0);
+    std::string out = run_command("profile draw 0");
+    EXPECT_EQ(out.substr(out.find(" seconds for")), " seconds for 0 trials: 0 seconds per trial.\n");
+    out = run_command("profile draw 3");
+    EXPECT_NE(out.find(" seconds for 3 trials: "), std::string::npos) << out;
+    out = run_command("profile");
+    EXPECT_NE(out.find(" seconds for 10 trials: "), std::string::npos) << out;
+}
+
 TEST_F(MeshExports, DrawRefusesTheFileModesWhichTheExportsSelect)
 {
     set_drawing_function("cnormal");
