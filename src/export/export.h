@@ -1,10 +1,11 @@
 // Exports and image files: the folder that writes the drawn link out.
 //
-// The folder owns PostScript and its options, the surface and path file
-// formats (OBJ, STL, DXF, SDL, raw, vertex and path lists, NURBS points),
-// the level maps, twist fixing, the colouring and broken-surface drawing
-// modes that decorate the quads as they are drawn, the image file readers
-// and the frame-buffer capture.  It does not own
+// The folder owns PostScript and its options, the surface, patch and path
+// file formats (StL, OBJ, JVX, DXF, SDL, POV-Ray, knot paths, vertex
+// lists, the NURBS grid), voxel and MRC volumes, level maps, .anim stick
+// chains and the character plot, twist fixing, the colouring and
+// broken-surface drawing modes that decorate the quads as they are drawn,
+// the image file readers and the frame-buffer capture.  It does not own
 // the drawing pass nor its table: the emitters below are installed by the
 // drawing-function table (render/drawing_functions.h) as the slots of its
 // modes, so an export is the ordinary pass with other slots; what the
@@ -12,24 +13,52 @@
 // export/upcalls.h.
 //
 // Types
-//   ExportUpcalls   the plain emitters of the drawing code (upcalls.h)
-//   PamTupleType    the tuple types of PAM files
+//   ExportUpcalls         the drawing code's services (upcalls.h)
+//   PamTupleType          the tuple types of PAM files
+//   SeRenderingParameters the SE mode's parameters
+//   ControlVertexBuffer   the captured tube grid of the spline exports
+//   MrcHeader             the MRC header shared by reader and writer
+//   CNumericLocale        the C locale for the numbers of one export
+//                         (drawing_emitters.h)
 //
 // Invariants
 //   1. Each emitter reads the current quad from `quad_points` and
 //      `quad_normals` (corners in the order of render/tube_frames.h) and
 //      the tube position from `drawn_component`, `drawn_bead`,
 //      `par-Npoly`, `nsegments` and `ncurve`, as the drawing pass sets
-//      them before the call.
+//      them before the call; none walks the beads again.
 //   2. The exports reach the drawing code only through export/upcalls.h;
 //      render/ calls them directly.
+//   3. Every export of the pass opens its stream before it selects its
+//      file mode, and selects the mode it found again at its end, also
+//      when the pass wrote nothing; the component range of the drawing is
+//      back at 0 .. 1000000000 afterwards.
+//   4. Numbers are written with a decimal point whatever the locale.
 //
 // Module headers
-//   upcalls.h   what the exports call in the drawing code (included here)
+//   upcalls.h            what the exports call in the drawing code
+//   drawing_emitters.h   the export run and the writers' shared state
+//                        (for the modules of this folder)
 //
 // Built modules (declared below)
-//   image_readers.cpp  PGM, PPM, PAM, PIX and MATTE files into pixel buffers
-//   frame_capture.cpp  the pixels of the current window
+//   image_readers.cpp    PGM, PPM, PAM, PIX and MATTE files into pixel buffers
+//   frame_capture.cpp    the pixels of the current window
+//   drawing_emitters.cpp the export run, export_stream, face_total
+//   colouring_modes.cpp  the colouring, broken and SE screen modes
+//   twist_fixing.cpp     `twfix`, fix_twist_if_smart, `wqed`
+//   stl_export.cpp       `stlout`
+//   obj_export.cpp       `objout` and the OBJ writers
+//   jvx_export.cpp       `jvxout`
+//   dxf_export.cpp       `pgdxf`, `pfdxf`, the DXF header copy
+//   spline_export.cpp    NURBS capture, `sdl`, `dxf`, `povray`
+//   path_export.cpp      `pdxf`, `kpath`
+//   sdl_faces.cpp        `psdl`, `bssdl`
+//   vertex_list.cpp      `vertex`, `profile`
+//   voxels.cpp           `voxel`, `ovoxel`, the voxel stamping
+//   mrc_files.cpp        `mrcout`, read_mrc_file
+//   level_map.cpp        `qmapout`, `qmoption`, the q and u drawing hooks
+//   anim_export.cpp      `anout`
+//   ascii_plot.cpp       `ascii`
 //
 // ---------------------------------------------------------------------------
 // Calls other folders make
@@ -38,21 +67,19 @@
 // The table the top floor fills (command/connect.cpp)
 //   export_upcalls   the slots of ExportUpcalls (upcalls.h)
 //
-// The built modules, by caller:
+// By caller:
 //   render/    load_ppm_rgb, load_pam_alpha, load_pix_rgb and
-//              grab_frame_buffer (the texture command, render/textures.h)
-//
-// Every other call is to a placeholder below, by caller:
-//   render/    every emitter below (the drawing-function table's modes in
+//              grab_frame_buffer (the texture command, render/textures.h);
+//              every emitter below (the drawing-function table's modes in
 //              render/drawing_functions.cpp), set_se_rendering_parameters,
 //              qmap_draw_brushes, qmap_slope_probe
-//   command/   psoption_defaults (start-up), twfix_command
-//              and mesh_export_defaults (`reset`)
+//   command/   the command handlers (*_action), psoption_defaults
+//              (start-up), qmap_reset_options and mesh_export_defaults
+//              (`reset`)
 //   model/     twfix_command (through model/upcalls.h)
+//   lattice/   voxel_fill_tubes (the bfacf voxels)
 //
-// Until they are built the colouring modes draw the plain quad, the file
-// writers write nothing, and the commands that start-up and the loaders
-// call change nothing.
+// The placeholders still standing are listed under "Not built yet".
 #pragma once
 
 #include <cstdint>
@@ -262,6 +289,8 @@ struct SeRenderingParameters {
     double maxdist = 0;
 };
 void set_se_rendering_parameters(const SeRenderingParameters &parameters);
+// The SE colour of a surface point p with unit normal n (red, green, blue).
+void se_corner_colour(const Vector &p, const Vector &n, double rgb[3]);
 
 // ---------------------------------------------------------------------------
 // Voxel fields (voxels.cpp) and MRC volume files (mrc_files.cpp)
@@ -338,7 +367,8 @@ int ascii_action(CommandArgs &args);
 //
 // Each module below has one source file named after it, holding the
 // placeholders that the rest of the program calls; the module's own code
-// replaces them.
+// replaces them.  Until they are built the PostScript, optik and raw
+// writers write nothing and the PostScript defaults are not read.
 
 // ---------------------------------------------------------------------------
 // PostScript, optik and raw quad writers (file_emitters.cpp)

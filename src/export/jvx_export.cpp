@@ -38,7 +38,20 @@ static void jvx_write_header(const char *title)
     fprintf(f, "  <meta generator=\"%s\"/>\n", generator);
     fprintf(f, "  <meta date=\"%s\"/>\n", date);
     fputs("  <version type=\"dump\">0.10</version>\n", f);
-    fprintf(f, "  <title>%s</title>\n", title);
+    // The title is the file name: characters that XML reserves are
+    // written as their entities, so that any name gives a well-formed file.
+    fputs("  <title>", f);
+    for (const char *c = title; *c; ++c) {
+        if (*c == '&')
+            fputs("&amp;", f);
+        else if (*c == '<')
+            fputs("&lt;", f);
+        else if (*c == '>')
+            fputs("&gt;", f);
+        else
+            fputc(*c, f);
+    }
+    fputs("</title>\n", f);
     fputs("  <geometries>\n", f);
 }
 

@@ -38,6 +38,7 @@ dxf trefmesh
 pdxf trefpath
 povray tref
 jvxout tref
+jvxout a&b<c
 mrcout -size 60
 mrcout tref
 QVS
@@ -88,6 +89,7 @@ POV
 povray +Iscene.pov +W24 +H18 -D +Oscene.png > pov.txt 2>&1 || fail "povray: $(tail -5 pov.txt)"
 
 xmllint --noout tref.jvx || fail "xmllint rejects tref.jvx"
+xmllint --noout 'a&b<c.jvx' || fail "xmllint rejects the JVX file of a name with XML's reserved characters"
 
 $py - <<'PY' || fail "mrcfile"
 import warnings, mrcfile

@@ -175,12 +175,15 @@ TEST_F(VolumeExports, ReadingMrcFiles)
         EXPECT_NE(out.find("label [9] = `label"), std::string::npos);
         std::string pgm = read_file("section.pgm");
         EXPECT_EQ(pgm, "P5\n2 2\n255\n" + c.section);
-        if (c.complaint)
+        if (c.complaint) {
             EXPECT_NE(out.find(c.complaint), std::string::npos) << out;
-        if (std::string(c.name) == "half")
+        }
+        if (std::string(c.name) == "half") {
             EXPECT_NE(out.find("min = 0.000000, max = 2.000000, mean = 0.656250\n"), std::string::npos) << out;
-        if (std::string(c.name) == "mode1")
+        }
+        if (std::string(c.name) == "mode1") {
             EXPECT_NE(out.find("min = 1000000000000.000000, max = -1000000000000.000000"), std::string::npos);
+        }
     }
 }
 
