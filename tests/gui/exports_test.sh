@@ -1,0 +1,32 @@
+#!/bin/bash
+# Exports with graphics: the mesh exports run through the view window's
+# display routine on a real window and write the same files as without
+# graphics.
+source "$(dirname "$0")/gui_lib.sh"
+
+cat > make.qvs <<'QVS'
+verbose = 0
+unknot 7 3
+nsegments = 6
+ncurve = 2
+smart = 0
+draw cnormal
+stlout mesh
+objout mesh
+pfdxf mesh
+kpath mesh.path
+QVS
+printf '%s\n' '<make.qvs' 'echo done > done.txt' > first.qvs
+mkdir -p plain
+(cd plain && HOME=$work "$program" -nographics < ../make.qvs > out.txt 2>&1) || fail "the run without graphics failed"
+
+start_program -start "<first.qvs"
+gui_wait_for 20 window_exists view || fail "the view window did not open"
+gui_wait_for 20 test -e done.txt || fail "the exports did not finish"
+for f in mesh.stl mesh.obj mesh.dxf mesh.path; do
+  [ -s "$f" ] || fail "no $f with graphics"
+  cmp -s "$f" "plain/$f" || fail "$f with graphics differs from the one without"
+done
+gui_wait_for 10 command_window_drawn || fail "the Command Window is not drawn"
+gui_finish
+echo "passed"
