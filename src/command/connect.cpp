@@ -258,6 +258,7 @@ static void connect_exports()
     e.broken_surface_mode = export_broken_surface_mode;
     e.display_view_window = display_view_window;
     e.draw_knot = draw_knot;
+    e.update_tube_tables = update_tube_tables;
     e.set_drawn_components = export_set_drawn_components;
     e.drawn_component = export_drawn_component;
     e.drawn_bead = export_drawn_bead;

@@ -13,6 +13,7 @@ const char *export_fixed_date = nullptr;
 
 bool export_open(const char *name, const char *mode)
 {
+    export_upcalls.update_tube_tables();
     FILE *f = nullptr;
     if (!open_file_searched(name, mode, &f) || !f) {
         export_stream = nullptr;

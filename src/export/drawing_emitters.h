@@ -26,7 +26,9 @@ inline Vector *export_quad_points() { return export_upcalls.quad_points(); }
 inline Vector *export_quad_normals() { return export_upcalls.quad_normals(); }
 
 // Opens name for the mode through the search path into export_stream;
-// false (after the opener's complaint) when it cannot.
+// false (after the opener's complaint) when it cannot.  First clamps
+// `nsegments` and `ncurve` as the pass will, so that the counts and grids
+// an export sets up match what the pass draws.
 bool export_open(const char *name, const char *mode);
 // Closes export_stream (with the close check) and forgets it.
 void export_close();

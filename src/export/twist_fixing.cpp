@@ -25,6 +25,9 @@ void twfix_command(int has_start_twist, double start_twist)
             continue;
         export_upcalls.set_drawn_components(c, c);
         sv::twist = start;
+        // A component the pass leaves out (a hidden one) measures nothing:
+        // it keeps the start twist rather than another tube's angle.
+        sv::test_twist = 0;
         export_upcalls.draw_knot();
         sv::twist = sv::test_twist + start;
         component_table[c].twist = sv::twist;

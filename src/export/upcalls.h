@@ -38,6 +38,9 @@ struct ExportUpcalls {
     // The passes: the view window's display routine and the knot drawing.
     void (*display_view_window)();
     void (*draw_knot)();
+    // Clamps `nsegments` and `ncurve` to the tube tables' limits, as the
+    // pass will, so that an export counts what the pass draws.
+    void (*update_tube_tables)();
     // The range of components the smooth tubes are drawn for.
     void (*set_drawn_components)(int from, int to);
     // What the pass is drawing.

@@ -330,6 +330,14 @@ TEST_F(VolumeExports, TwistFixingClosesEveryClosedTube)
     EXPECT_EQ(component_table[2].twist, 7.5);
     EXPECT_STREQ(drawing_mode_name, "normal");
 
+    // A hidden component is not drawn, so it measures nothing: it gets
+    // the start twist, not the angle of the tube drawn before it.
+    component_table[1].flags |= COMPONENT_HIDDEN;
+    run_command("twfix 0.5");
+    EXPECT_NE(component_table[0].twist, 0.5);
+    EXPECT_EQ(component_table[1].twist, 0.5);
+    component_table[1].flags &= ~COMPONENT_HIDDEN;
+
     sv::smart = 0;
     double before = component_table[0].twist;
     EXPECT_EQ(run_command("pfdxf nofix").find("Fixing"), std::string::npos);
