@@ -75,7 +75,10 @@ void qmoption_command(const char *option, const char *value, int count, double r
     if (match_prefix(option, "reset")) {
         qmap_reset_options();
     } else if (match_prefix(option, "scale")) {
-        map_scale = real_value;
+        // Without a value the scale stays: a scale of 0 would put every
+        // point of the map at the origin.
+        if (count >= 2)
+            map_scale = real_value;
     } else if (match_prefix(option, "slaspect")) {
         if (count == 2) {
             slab_aspect = real_value;
