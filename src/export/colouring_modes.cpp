@@ -163,10 +163,12 @@ void forces_begin_quad()
         int k = ring_index() - sv::ncurve / 2 + 1;
         if (k < 0)
             k += rings;
+        // With one step per bead the last ring runs one past the end: it
+        // belongs to the first interval again.
+        if (k >= rings)
+            k -= rings;
         int s = k % sv::ncurve;
         int b = component_table[c].first + k / sv::ncurve;
-        if (b > component_table[c].last)
-            b = component_table[c].last;
         if (s == 0) {
             force_at_start = length_vector(&bead_forces[b]);
             force_at_end = length_vector(&bead_forces[bead_next[b]]);

@@ -472,3 +472,45 @@ TEST_F(MeshExports, StlRefusalsCreateNoFile)
 }
 
 } // namespace
+
+namespace {
+
+class LocaleExports : public ExportTest {};
+
+// Under a locale whose decimal mark is a comma the files still carry
+// points.  Without such a locale installed, one is compiled into the
+// scratch folder when the locale sources are there; else skipped.
+TEST_F(LocaleExports, NumbersKeepTheirDecimalPoint)
+{
+    const char *chosen = nullptr;
+    for (int attempt = 0; attempt < 2 && !chosen; ++attempt) {
+        for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"})
+            if (setlocale(LC_NUMERIC, name)) {
+                chosen = name;
+                break;
+            }
+        if (!chosen && attempt == 0) {
+            std::string here = folder.path;
+            std::string line = "localedef -i de_DE -f UTF-8 " + here + "/de_DE.UTF-8 >/dev/null 2>&1";
+            if (system(line.c_str()) == 0)
+                setenv("LOCPATH", here.c_str(), 1);
+        }
+    }
+    if (!chosen)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    char probe[16];
+    snprintf(probe, sizeof probe, "%.1f", 0.5);
+    fixture_empty_link();
+    fixture_ring(6, 3.0);
+    run_command("pfdxf f");
+    run_command("objout o");
+    setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    EXPECT_STREQ(probe, "0,5");
+    std::string dxf = read_file("f.dxf"), obj = read_file("o.obj");
+    EXPECT_EQ(dxf.find(','), std::string::npos);
+    EXPECT_EQ(obj.find(','), std::string::npos);
+    EXPECT_NE(dxf.find('.'), std::string::npos);
+}
+
+} // namespace
