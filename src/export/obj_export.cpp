@@ -186,6 +186,10 @@ static void objout_command(CommandArgs &a)
     sv::silent = saved_silent;
     if (!stored)
         return;
+    // Fixing the twist of one component turns per-component twist off;
+    // the whole link comes back with the twist settings it had.
+    int saved_itw = sv::itw;
+    double saved_twist = sv::twist;
     int components = component_count, written = 0;
     for (int c = 0; c < components; ++c) {
         char name[EXPORT_NAME_SIZE + 16];
@@ -196,6 +200,8 @@ static void objout_command(CommandArgs &a)
         sv::silent = 1;
         snapshot_load(".objout", 0);
         sv::silent = saved_silent;
+        sv::itw = saved_itw;
+        sv::twist = saved_twist;
         if (!ok)
             break;
         ++written;

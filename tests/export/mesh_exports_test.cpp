@@ -275,7 +275,14 @@ TEST_F(MeshExports, ObjOfSeveralComponentsGivesTheLinkBack)
     fixture_ring(6, 2.0, {9, 0, 0});
     fixture_ring(5, 1.5, {0, 9, 0});
     std::vector<Vector> before(bead_positions, bead_positions + bead_count);
+    run_command("twfix");
+    ASSERT_EQ(sv::itw, 1);
+    double twists[3] = {component_table[0].twist, component_table[1].twist, component_table[2].twist};
     std::string out = run_command("objout a");
+    // Each file fixed its own component's twist; the link keeps its own.
+    EXPECT_EQ(sv::itw, 1);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(component_table[c].twist, twists[c]);
     EXPECT_NE(out.find("Each link component's data written to separate files:  `a0.obj' `a1.obj' `a2.obj'.\n"),
               std::string::npos)
         << out;
