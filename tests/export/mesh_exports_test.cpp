@@ -521,3 +521,38 @@ TEST_F(LocaleExports, NumbersKeepTheirDecimalPoint)
 }
 
 } // namespace
+
+namespace {
+
+class StlCounts : public ExportTest {
+protected:
+    void TearDown() override
+    {
+        per_component_resolution = 0;
+        ExportTest::TearDown();
+    }
+};
+
+// When the pass writes another number of facets than announced (here the
+// component's own resolution differs from the settings), the binary
+// count field is the number written, so that readers find every facet.
+TEST_F(StlCounts, BinaryCountIsTheNumberWritten)
+{
+    fixture_empty_link();
+    fixture_ring(7, 3.0);
+    sv::nsegments = 8;
+    sv::ncurve = 2;
+    component_table[0].nseg = 6;
+    component_table[0].ncur = 2;
+    per_component_resolution = 1;
+    sv::smart = 0;
+    stl_format = 2;
+    std::string out = run_command("stlout odd");
+    EXPECT_NE(out.find("Warning: error in number of facets (expected 224, output 168)."), std::string::npos) << out;
+    std::string bytes = read_file("odd.stl");
+    ASSERT_EQ(bytes.size(), 84u + 50 * 168);
+    uint32_t count = (uint8_t)bytes[80] | (uint8_t)bytes[81] << 8 | (uint8_t)bytes[82] << 16 | (uint32_t)(uint8_t)bytes[83] << 24;
+    EXPECT_EQ(count, 168u);
+}
+
+} // namespace
