@@ -272,6 +272,26 @@ TEST_F(PatchExports, ObjFacesCloseTheRingAndCountTheGroup)
     EXPECT_EQ(faces[348], "f 349 350 2 1");
     EXPECT_EQ(faces[349], "f 350 351 3 2");
     EXPECT_EQ(faces[359], "f 360 349 1 12");
+    // An open tube's last ring has no quads of its own to give vertices:
+    // its faces are left out, and every index names a written vertex.
+    fixture_empty_link();
+    fixture_open_chain(8, 1.0);
+    run_command("objout open");
+    l = file_lines("open.obj");
+    int vertices = count_prefix(l, "v ");
+    EXPECT_GT(vertices, 0);
+    int faces_written = 0;
+    for (const std::string &s : l)
+        if (s.rfind("f ", 0) == 0) {
+            ++faces_written;
+            int a, b, c, d;
+            ASSERT_EQ(sscanf(s.c_str(), "f %d %d %d %d", &a, &b, &c, &d), 4);
+            for (int i : {a, b, c, d})
+                ASSERT_TRUE(i >= 1 && i <= vertices) << s;
+        }
+    EXPECT_EQ(faces_written, vertices - 12);
+    fixture_empty_link();
+    fixture_ring(10, 3.0);
     run_command("objout normals kn");
     l = file_lines("kn.obj");
     EXPECT_EQ(count_prefix(l, "vn "), 360);
