@@ -25,6 +25,7 @@
 #include "fixtures/search_lists.h"
 #include "render/draw_links.h"
 #include "render/drawing_functions.h"
+#include "render/materials.h"
 
 inline const char FIXED_DATE[] = "Thu Jan 01 00:00:00 2026 UTC";
 
@@ -44,6 +45,7 @@ protected:
         sv::Drawing = 1;
         stl_reset();
         export_fixed_date = FIXED_DATE;
+        memcpy(saved_materials, materials, sizeof materials);
         set_drawing_function("normal");
     }
     void TearDown() override
@@ -53,6 +55,8 @@ protected:
         clear_search_lists();
         graphics_enabled = saved_graphics;
         set_drawing_function("nothing");
+        // The colouring modes set the materials as they draw.
+        memcpy(materials, saved_materials, sizeof materials);
         fixture_empty_link();
         reset_parameters();
     }
@@ -60,6 +64,7 @@ protected:
     ScratchFolder folder{"export"};
     int saved_graphics = 1;
     std::string saved_resources;
+    Material saved_materials[MATERIAL_COUNT];
 };
 
 inline std::string read_file(const std::string &path)

@@ -24,6 +24,8 @@ TEST_F(GoldenFiles, EveryFormatOfTheSquare)
     sv::ncurve = 2;
     sv::scmode = 1;
     sv::ccmode = 1;
+    for (int i = 0; i < 16; ++i)
+        view_rotation[i] = i % 5 == 0 ? 1 : 0;
     struct Step {
         const char *line;
         std::vector<const char *> files;
@@ -51,6 +53,11 @@ TEST_F(GoldenFiles, EveryFormatOfTheSquare)
         {"mrcout -size 24", {}},
         {"mrcout square", {"square.mrc"}},
     };
+    // The build tag as start-up sets it on little-endian machines, whether
+    // or not another test of this process ran the start-up.
+    char saved_tag[sizeof build_tag];
+    memcpy(saved_tag, build_tag, sizeof build_tag);
+    snprintf(build_tag, sizeof build_tag, "Xiv");
     bool writing = getenv("QV_WRITE_GOLDEN") != nullptr;
     for (const Step &s : steps) {
         run_command(s.line);
@@ -65,6 +72,7 @@ TEST_F(GoldenFiles, EveryFormatOfTheSquare)
         }
     }
     mrc_size = 200;
+    memcpy(build_tag, saved_tag, sizeof build_tag);
 }
 
 } // namespace
