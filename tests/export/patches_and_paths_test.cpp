@@ -299,3 +299,40 @@ TEST_F(PatchExports, ObjFacesCloseTheRingAndCountTheGroup)
 }
 
 } // namespace
+
+#include <sys/stat.h>
+
+namespace {
+
+class HeaderCopies : public ExportTest {};
+
+// The DXF exports that start from a header of the resource folder make
+// the file readable by all (0644, whatever the umask); without the header
+// they complain and make no file.
+TEST_F(HeaderCopies, HeaderFilesAreCopiedOrTheExportStops)
+{
+    fixture_empty_link();
+    fixture_ring(8, 3.0);
+    mode_t saved = umask(077);
+    run_command("dxf mesh");
+    run_command("pdxf path");
+    umask(saved);
+    for (const char *f : {"mesh.dxf", "path.dxf"}) {
+        struct stat st;
+        ASSERT_EQ(stat(f, &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << f;
+    }
+    EXPECT_EQ(read_file("mesh.dxf").substr(0, read_file(QV_FUZZ_HOME "/resource/Header.dxf").size()),
+              read_file(QV_FUZZ_HOME "/resource/Header.dxf"));
+
+    replace_string(&resource_subdir, folder.path.c_str());
+    std::string out = run_command("dxf nohead");
+    EXPECT_NE(out.find("Can't copy the header file `Header.dxf'."), std::string::npos) << out;
+    EXPECT_FALSE(file_exists("nohead.dxf"));
+    out = run_command("pdxf nohead");
+    EXPECT_NE(out.find("Can't copy the header file `Bspline-curve-header.dxf'."), std::string::npos) << out;
+    EXPECT_FALSE(file_exists("nohead.dxf"));
+    EXPECT_STREQ(drawing_mode_name, "normal");
+}
+
+} // namespace
