@@ -60,10 +60,10 @@ bool export_open_with_header(const char *name, const char *header)
         return false;
     }
     std::string text;
-    char piece[4096];
+    char chunk[4096];
     size_t got;
-    while ((got = fread(piece, 1, sizeof piece, in)) > 0)
-        text.append(piece, got);
+    while ((got = fread(chunk, 1, sizeof chunk, in)) > 0)
+        text.append(chunk, got);
     bool failed = ferror(in);
     fclose(in);
     if (failed) {
