@@ -406,6 +406,8 @@ void set_drawing_function(const char *name)
     apply_mode(*chosen);
     if (chosen->effect())
         memcpy(drawing_mode_name, word, sizeof word);
+    // The view shows the new mode at its next redraw.
+    sv::dirty = 1;
 }
 
 void save_restore_drawing_function(int which)

@@ -384,8 +384,10 @@ TEST_F(MeshExports, DrawRefusesTheFileModesWhichTheExportsSelect)
         EXPECT_NE(out.find("Unknown drawing function."), std::string::npos) << mode;
         EXPECT_STREQ(drawing_mode_name, "cnormal") << mode;
     }
+    sv::dirty = 0;
     set_drawing_function("polygon-dxf");
     EXPECT_STREQ(drawing_mode_name, "polygon-dxf");
+    EXPECT_EQ(sv::dirty, 1) << "a selection marks the view for redrawing";
     EXPECT_EQ(drawing_functions.end_quads, dxf_write_polyline);
 }
 

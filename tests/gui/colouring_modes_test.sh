@@ -39,23 +39,19 @@ unknot 16 4
 open 0
 draw bnormal
 QVS
-# (A selection of a drawing mode does not mark the view for redrawing by
-# itself: `dirty = 1' asks for the redraw.)
+# Every selection of a drawing mode marks the view for redrawing: the
+# window shows each mode without anything else asking for a redraw.
 gui_start
 gui_type "<closed.qvs"
-gui_type "dirty = 1"
 wait_seconds 1
 gui_shot view closed.png
 gui_type "<open.qvs"
-gui_type "dirty = 1"
 wait_seconds 1
 gui_shot view open.png
 gui_type "draw normal"
-gui_type "dirty = 1"
 wait_seconds 1
 gui_shot view plain.png
 gui_type "draw broken"
-gui_type "dirty = 1"
 wait_seconds 1
 gui_shot view broken.png
 gui_finish
