@@ -246,9 +246,12 @@ static int export_colour_function(double *r, double *g, double *b, double h, dou
     return colour_function(r, g, b, h, s, v);
 }
 
+static int export_anaglyph_on() { return anaglyph_on; }
+
 static void connect_exports()
 {
     ExportUpcalls &e = export_upcalls;
+    e.anaglyph_on = export_anaglyph_on;
     e.quad_points = export_quad_points;
     e.quad_normals = export_quad_normals;
     e.run_texture_function = export_run_texture_function;

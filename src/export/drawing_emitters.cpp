@@ -43,6 +43,14 @@ void export_restore_mode()
 
 void export_display_pass()
 {
+    // The stereo displays draw the scene once for each eye, which would
+    // write every face twice.  The quads reach the writers in model
+    // coordinates whatever the view, so the scene is then drawn once.
+    if (sstereo_on || hardware_stereo_on || export_upcalls.anaglyph_on()) {
+        if (sv::Drawing)
+            export_upcalls.draw_knot();
+        return;
+    }
     export_upcalls.display_view_window();
 }
 

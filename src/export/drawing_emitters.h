@@ -36,7 +36,8 @@ void export_close();
 void export_select_mode(const char *mode);
 // Selects the kept mode again.
 void export_restore_mode();
-// One pass through the view window's display routine.
+// One pass through the view window's display routine (the knot drawing
+// alone, once, while a stereo display would draw it for each eye).
 void export_display_pass();
 // Adds 1 to `npoly`; when the value before was a multiple of every, a
 // progress line with the new value and face_total.

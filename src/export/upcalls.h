@@ -20,6 +20,8 @@ struct ExportUpcalls {
     void (*end_quads)();
     // 1 while red/blue anaglyph stereo wants colour images read as grey.
     int (*anaglyph_grey_textures)();
+    // 1 while the view is drawn as a red/blue anaglyph (once per eye).
+    int (*anaglyph_on)();
 
     // The quad the tube pass is emitting: four corners and their normals.
     Vector *(*quad_points)();

@@ -407,6 +407,26 @@ TEST_F(MeshExports, WithDrawingOffThePassExportsWriteOnlyHeaderAndFooter)
     EXPECT_EQ(read_file("v.vert"), "");
 }
 
+TEST_F(MeshExports, StereoDisplaysWriteEveryFaceOnce)
+{
+    fixture_empty_link();
+    fixture_ring(6, 3.0);
+    sv::nsegments = 4;
+    sv::ncurve = 2;
+    sv::smart = 0;
+    int saved = sstereo_on;
+    for (int stereo : {0, 1}) {
+        sstereo_on = stereo;
+        run_command("pfdxf f");
+        EXPECT_EQ((int)dxf_3dface_corners("f.dxf").size(), 4 * 4 * 2 * 6) << stereo;
+        sv::Drawing = 0;
+        run_command("pfdxf off");
+        EXPECT_EQ(dxf_3dface_corners("off.dxf").size(), 0u) << stereo;
+        sv::Drawing = 1;
+    }
+    sstereo_on = saved;
+}
+
 TEST_F(MeshExports, BinaryStlFieldByField)
 {
     fixture_empty_link();
