@@ -216,7 +216,7 @@ struct ControlVertexBuffer {
     int u = 0, v = 0;
     int write_index = 0;
     // 0 for the knot's closed tube grid, 1 for a grid another tool filled.
-    int external = 0;
+    int cv_grid_external = 0;
 };
 extern ControlVertexBuffer control_vertex_buffer;
 void nurbs_alloc_cvs();
@@ -332,6 +332,9 @@ struct MrcHeader {
 extern MrcHeader mrc_header;
 extern int mrc_size, mrc_max;
 extern double mrc_smult;
+// `mrcout`: the options -size, -max and -smult (with the second word's
+// value), or the file to write (.pgm: the projection; else MRC).
+void mrcout_command(const char *word, int count, int value, double real_value);
 // Reads an MRC file, prints its header and statistics and writes its
 // middle z-section as "section.pgm"; 1 when the voxels were read.
 int read_mrc_file(const char *name, int *nx, int *ny, int *nz);

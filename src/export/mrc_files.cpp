@@ -349,25 +349,29 @@ static void mrcout_write(const char *word, int count)
     print_message(message_buffer);
 }
 
-int mrcout_action(CommandArgs &a)
+void mrcout_command(const char *w, int count, int value, double real_value)
 {
-    const char *w = a.words[1];
-    if (a.nargs >= 1 && match_prefix(w, "-size") && w[1]) {
-        if (a.nargs >= 2)
-            mrc_size = a.ints[1];
+    if (count >= 1 && match_prefix(w, "-size") && w[1]) {
+        if (count >= 2)
+            mrc_size = value;
         snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "current size set to %dx%dx%d voxels\n", mrc_size, mrc_size,
                  mrc_size);
         print_message(message_buffer);
-    } else if (a.nargs >= 1 && match_prefix(w, "-max") && w[1]) {
-        if (a.nargs >= 2)
-            mrc_max = (signed char)(a.ints[1] & 0xFF);
+    } else if (count >= 1 && match_prefix(w, "-max") && w[1]) {
+        if (count >= 2)
+            mrc_max = (signed char)(value & 0xFF);
         print_message_d("maximum value set to %d\n", (signed char)mrc_max);
-    } else if (a.nargs >= 1 && match_prefix(w, "-smult") && w[1]) {
-        if (a.nargs >= 2)
-            mrc_smult = a.reals[1];
+    } else if (count >= 1 && match_prefix(w, "-smult") && w[1]) {
+        if (count >= 2)
+            mrc_smult = real_value;
         print_message_f("squish multiplier set to %f\n", mrc_smult);
     } else {
-        mrcout_write(w, a.nargs);
+        mrcout_write(w, count);
     }
+}
+
+int mrcout_action(CommandArgs &a)
+{
+    mrcout_command(a.words[1], a.nargs, a.ints[1], a.reals[1]);
     return 1;
 }

@@ -26,7 +26,7 @@ void nurbs_alloc_cvs()
 {
     ControlVertexBuffer &cv = control_vertex_buffer;
     release_cv_buffer();
-    cv.external = 0;
+    cv.cv_grid_external = 0;
     cv.write_index = 0;
     cv.u = sv::nsegments;
     cv.v = sv::ncurve * bead_count;
@@ -53,7 +53,7 @@ int nurbs_alloc_cv_grid(int u, int v, Vector **out, FILE *stream)
 {
     ControlVertexBuffer &cv = control_vertex_buffer;
     release_cv_buffer();
-    cv.external = 1;
+    cv.cv_grid_external = 1;
     cv.write_index = 0;
     cv.u = u;
     cv.v = v;
@@ -137,13 +137,13 @@ void sdl_write_patch_header(const char *patch, const char *shader)
     fputs("     subdivide = adaptive,\n", f);
     fputs("     divisions = (2, 4),\n", f);
     fputs("     curvature = 0.960000,\n", f);
-    if (!cv.external)
+    if (!cv.cv_grid_external)
         fputs("     uclosed = TRUE, vclosed = TRUE,\n", f);
     fprintf(f, "     shader = ( %s ),\n", shader);
     fputs("     casts_shadow = TRUE,\n", f);
     fputs("     active = TRUE,\n", f);
     fputs("     uknots = (", f);
-    if (cv.external)
+    if (cv.cv_grid_external)
         write_knot_list(f, cv.u + 2, clamped_knot, cv.u);
     else
         write_knot_list(f, cv.u + 5, plain_knot, cv.u);
@@ -162,7 +162,7 @@ void sdl_write_patch_cvs(const char *patch)
         return;
     }
     FILE *f = export_stream;
-    int rows = cv.external ? cv.u : cv.u + 3;
+    int rows = cv.cv_grid_external ? cv.u : cv.u + 3;
     for (int i = 0; i < rows; ++i) {
         if (i % 3 == 0)
             print_progress(i, rows);
