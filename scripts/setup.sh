@@ -15,6 +15,7 @@ PACKAGES=(
   pngcheck libtiff-tools netpbm
   python3-numpy
   valgrind
+  admesh assimp-utils python3-ezdxf povray libxml2-utils python3-mrcfile
 )
 
 install_missing_packages() {

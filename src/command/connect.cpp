@@ -36,6 +36,8 @@
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
 #include "render/materials.h"
+#include "render/primitives.h"
+#include "render/tube_frames.h"
 #include "render/modes.h"
 #include "render/primitives.h"
 #include "render/render.h"
@@ -196,6 +198,107 @@ static int anaglyph_grey_textures()
     return anaglyph_on;
 }
 
+// The exports' view of the drawing code (export/upcalls.h).
+static Vector *export_quad_points() { return quad_points; }
+static Vector *export_quad_normals() { return quad_normals; }
+static void export_run_texture_function() { texture_function(); }
+static const char *export_drawing_mode_name() { return drawing_mode_name; }
+static int export_broken_surface_mode() { return broken_surface_mode; }
+static void export_set_drawn_components(int from, int to)
+{
+    first_drawn_component = from;
+    last_drawn_component = to;
+}
+static int export_drawn_component() { return drawn_component; }
+static int export_drawn_bead() { return drawn_bead; }
+static double export_tube_radius() { return tube_radius; }
+static double export_tube_hue_range() { return tube_hue_range; }
+static void export_no_point(const double *) {}
+static void export_no_slot() {}
+
+static void export_set_quad_slots_drawn(bool drawn)
+{
+    DrawingFunctions &f = drawing_functions;
+    f.end_quads = drawn ? default_drawing_functions.end_quads : export_no_slot;
+    f.emit_normal = drawn ? default_drawing_functions.emit_normal : export_no_point;
+    f.emit_vertex = drawn ? default_drawing_functions.emit_vertex : export_no_point;
+}
+
+// A capture writer in end_quads, with the four slots it changes kept and
+// put back when the writer is null.
+static void export_install_quad_writer(ExportPlainSlot writer)
+{
+    static DrawingFunctions kept;
+    static bool installed = false;
+    DrawingFunctions &f = drawing_functions;
+    if (writer) {
+        if (!installed)
+            kept = f;
+        installed = true;
+        f.begin_quads = export_no_slot;
+        f.emit_normal = export_no_point;
+        f.emit_vertex = export_no_point;
+        f.end_quads = writer;
+    } else if (installed) {
+        f.begin_quads = kept.begin_quads;
+        f.emit_normal = kept.emit_normal;
+        f.emit_vertex = kept.emit_vertex;
+        f.end_quads = kept.end_quads;
+        installed = false;
+    }
+}
+
+static void export_set_knot_material_hsv(double h, double s, double v)
+{
+    set_material_hsv(MATERIAL_CYLINDER, MATERIAL_PART_DIFFUSE_AND_AMBIENT, h, s, v);
+}
+
+static void export_set_knot_material_emission(double r, double g, double b)
+{
+    material_set_colour(MATERIAL_CYLINDER, MATERIAL_PART_EMISSION, r, g, b);
+}
+
+static void export_use_brush_material() { use_material(MATERIAL_BRUSH); }
+static int export_colour_function(double *r, double *g, double *b, double h, double s, double v)
+{
+    return colour_function(r, g, b, h, s, v);
+}
+
+static int export_anaglyph_on() { return anaglyph_on; }
+
+static void connect_exports()
+{
+    ExportUpcalls &e = export_upcalls;
+    e.anaglyph_on = export_anaglyph_on;
+    e.quad_points = export_quad_points;
+    e.quad_normals = export_quad_normals;
+    e.run_texture_function = export_run_texture_function;
+    e.set_drawing_function = set_drawing_function;
+    e.save_restore_drawing_function = save_restore_drawing_function;
+    e.drawing_mode_name = export_drawing_mode_name;
+    e.broken_surface_mode = export_broken_surface_mode;
+    e.display_view_window = display_view_window;
+    e.draw_knot = draw_knot;
+    e.update_tube_tables = update_tube_tables;
+    e.set_drawn_components = export_set_drawn_components;
+    e.drawn_component = export_drawn_component;
+    e.drawn_bead = export_drawn_bead;
+    e.tube_radius = export_tube_radius;
+    e.tube_hue_range = export_tube_hue_range;
+    e.texture_begin_quad = texture_begin_quad;
+    e.set_quad_slots_drawn = export_set_quad_slots_drawn;
+    e.install_quad_writer = export_install_quad_writer;
+    e.draw_cylinder = draw_cylinder;
+    e.draw_mitred_cylinder = draw_mitred_cylinder;
+    e.draw_vector_arrow = draw_vector_arrow;
+    e.colour_function = export_colour_function;
+    e.set_knot_material_hsv = export_set_knot_material_hsv;
+    e.set_knot_material_emission = export_set_knot_material_emission;
+    e.use_brush_material = export_use_brush_material;
+    e.program_version = QUORVANE_VERSION;
+    e.program_build = QUORVANE_BUILD;
+}
+
 static void connect_render()
 {
     RenderUpcalls &r = render_upcalls;
@@ -220,6 +323,7 @@ static void connect_render()
     export_upcalls.tile_projection = view_tile_projection;
     export_upcalls.draw_tile_scene = draw_tile_scene;
     export_upcalls.read_script_file = read_script_file;
+    connect_exports();
     extras_upcalls.emit_normal = emit_current_normal;
     extras_upcalls.draw_rotors = draw_rotors;
     extras_upcalls.view_window_width = [] { return window_slots[0].width; };

@@ -1,10 +1,11 @@
 // Exports and image files: the folder that writes the drawn link out.
 //
-// The folder owns PostScript and its options, the surface and path file
-// formats (OBJ, STL, DXF, SDL, raw, vertex and path lists, NURBS points),
-// the level maps, twist fixing, the colouring and broken-surface drawing
-// modes that decorate the quads as they are drawn, the image file readers
-// and the frame-buffer capture.  It does not own
+// The folder owns PostScript and its options, the surface, patch and path
+// file formats (StL, OBJ, JVX, DXF, SDL, POV-Ray, knot paths, vertex
+// lists, the NURBS grid), voxel and MRC volumes, level maps, .anim stick
+// chains and the character plot, twist fixing, the colouring and
+// broken-surface drawing modes that decorate the quads as they are drawn,
+// the image file readers and the frame-buffer capture.  It does not own
 // the drawing pass nor its table: the emitters below are installed by the
 // drawing-function table (render/drawing_functions.h) as the slots of its
 // modes, so an export is the ordinary pass with other slots; what the
@@ -12,28 +13,56 @@
 // export/upcalls.h.
 //
 // Types
-//   ExportUpcalls   the plain emitters of the drawing code (upcalls.h)
-//   PamTupleType    the tuple types of PAM files
+//   ExportUpcalls         the drawing code's services (upcalls.h)
+//   PamTupleType          the tuple types of PAM files
+//   SeRenderingParameters the SE mode's parameters
+//   ControlVertexBuffer   the captured tube grid of the spline exports
+//   MrcHeader             the MRC header shared by reader and writer
+//   CNumericLocale        the C locale for the numbers of one export
+//                         (drawing_emitters.h)
 //
 // Invariants
 //   1. Each emitter reads the current quad from `quad_points` and
 //      `quad_normals` (corners in the order of render/tube_frames.h) and
 //      the tube position from `drawn_component`, `drawn_bead`,
 //      `par-Npoly`, `nsegments` and `ncurve`, as the drawing pass sets
-//      them before the call.
+//      them before the call; none walks the beads again.
 //   2. The exports reach the drawing code only through export/upcalls.h;
 //      render/ calls them directly.
+//   3. Every export of the pass opens its stream before it selects its
+//      file mode, and selects the mode it found again at its end, also
+//      when the pass wrote nothing; the component range of the drawing is
+//      back at 0 .. 1000000000 afterwards.
+//   4. Numbers are written with a decimal point whatever the locale.
 //
 // Module headers
-//   upcalls.h   what the exports call in the drawing code (included here)
+//   upcalls.h            what the exports call in the drawing code
+//   drawing_emitters.h   the export run and the writers' shared state
+//                        (for the modules of this folder)
 //
 // Built modules (declared below)
-//   image_readers.cpp  PGM, PPM, PAM, PIX and MATTE files into pixel buffers
-//   frame_capture.cpp  the pixels of the current window
-//   image_export.cpp   `imgout`: window images and depth pictures, gentrace
-//   image_encoder.cpp  PNG, TIFF, JPEG, BMP, GIF and JPEG 2000 files
-//   tiled_export.cpp   `imtile`: pictures larger than the window
-//   tile_render.cpp    the tile kit: per-tile projections and read-back
+//   image_readers.cpp    PGM, PPM, PAM, PIX and MATTE files into pixel buffers
+//   frame_capture.cpp    the pixels of the current window
+//   drawing_emitters.cpp the export run, export_stream, face_total
+//   colouring_modes.cpp  the colouring, broken and SE screen modes
+//   twist_fixing.cpp     `twfix`, fix_twist_if_smart, `wqed`
+//   stl_export.cpp       `stlout`
+//   obj_export.cpp       `objout` and the OBJ writers
+//   jvx_export.cpp       `jvxout`
+//   dxf_export.cpp       `pgdxf`, `pfdxf`, the DXF header copy
+//   spline_export.cpp    NURBS capture, `sdl`, `dxf`, `povray`
+//   path_export.cpp      `pdxf`, `kpath`
+//   sdl_faces.cpp        `psdl`, `bssdl`
+//   vertex_list.cpp      `vertex`, `profile`
+//   voxels.cpp           `voxel`, `ovoxel`, the voxel stamping
+//   mrc_files.cpp        `mrcout`, read_mrc_file
+//   level_map.cpp        `qmapout`, `qmoption`, the q and u drawing hooks
+//   anim_export.cpp      `anout`
+//   ascii_plot.cpp       `ascii`
+//   image_export.cpp     `imgout`: window images and depth pictures, gentrace
+//   image_encoder.cpp    PNG, TIFF, JPEG, BMP, GIF and JPEG 2000 files
+//   tiled_export.cpp     `imtile`: pictures larger than the window
+//   tile_render.cpp      the tile kit: per-tile projections and read-back
 //
 // ---------------------------------------------------------------------------
 // Calls other folders make
@@ -42,30 +71,29 @@
 // The table the top floor fills (command/connect.cpp)
 //   export_upcalls   the slots of ExportUpcalls (upcalls.h)
 //
-// The built modules, by caller:
+// By caller:
 //   render/    load_ppm_rgb, load_pam_alpha, load_pix_rgb and
 //              grab_frame_buffer (the texture command, render/textures.h);
-//              image_tile_scale (every line width)
-//   command/   imgout_action, imtile_action, gentrace_action
-//
-// Every other call is to a placeholder below, by caller:
-//   render/    every emitter below (the drawing-function table's modes in
+//              image_tile_scale (every line width), every emitter below
+//              (the drawing-function table's modes in
 //              render/drawing_functions.cpp), set_se_rendering_parameters,
 //              qmap_draw_brushes, qmap_slope_probe
-//   command/   psoption_defaults (start-up), twfix_command
-//              and mesh_export_defaults (`reset`)
+//   command/   the command handlers (*_action), psoption_defaults
+//              (start-up), qmap_reset_options and mesh_export_defaults
+//              (`reset`)
 //   model/     twfix_command (through model/upcalls.h)
+//   lattice/   voxel_fill_tubes (the bfacf voxels)
 //
-// Until they are built the colouring modes draw the plain quad, the file
-// writers write nothing, and the commands that start-up and the loaders
-// call change nothing.
+// The placeholders still standing are listed under "Not built yet".
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
+#include "common/common.h"
 #include "common/values.h"
 #include "export/upcalls.h"
+#include "model/vector.h"
 
 // ---------------------------------------------------------------------------
 // Image file readers (image_readers.cpp)
@@ -240,17 +268,114 @@ void tr_begin_tile(TileRender *tr);
 bool tr_end_tile(TileRender *tr);
 
 
-// ===========================================================================
-// Not built yet
-// ===========================================================================
+// ---------------------------------------------------------------------------
+// Drawing-mode file emitters (drawing_emitters.cpp and the export modules)
+// ---------------------------------------------------------------------------
 //
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
+// The end_quads writers of the file modes.  Each reads the quad in hand and
+// appends to export_stream (drawing_emitters.h); the exports below open the
+// stream before they select the mode.
+void nurbs_capture_point();
+void obj_write_vertex();
+void obj_write_broken_vertices();
+void obj_write_face();
+void obj_write_broken_face();
+void sdl_write_face();
+void stl_write_quad();
+void pdxf_write_vertex();
+void kpath_write_point();
+void vertex_write_point();
+void dxf_write_polyline();
+void emit_and_dxf_polyline();
+void dxf_write_3dface();
+void emit_and_dxf_3dface();
+// `reset`: the mesh exports' settings back to their defaults.
+void mesh_export_defaults();
+
+// Twist fixing (twist_fixing.cpp).  twfix_command stores for every closed
+// component the twist that closes its tube; fix_twist_if_smart runs it
+// when `smart` is on (with `atw` on for the run when set_atw is 1).
+void twfix_command(int has_start_twist, double start_twist);
+void fix_twist_if_smart(int set_atw);
+void wqed_command(int on, double twist);
+
+// StL (stl_export.cpp).  stl_ordering 2 writes every triangle
+// counter-clockwise seen from outside with the outward normal; 1 reverses
+// the vertices and keeps the normal.  stl_format 1 ascii, 2 binary, 4
+// binary with a colour per facet.
+extern double stl_scale, stl_margin;
+extern int stl_ordering, stl_format, stl_facet_count;
+void stl_reset();
+
+// OBJ (obj_export.cpp), also the writers of the JVX tubes.
+extern int obj_normals, obj_max_components, obj_group_counter, obj_closing_start;
+void obj_set_prefixes(const char *point, const char *point_end, const char *face, const char *face_end);
+// One pass in the vertex mode (the vertex count kept for the face pass),
+// one in the face mode.
+void obj_vertex_pass(const char *mode);
+void obj_face_pass(const char *mode);
+int obj_write_component_file(const char *first, const char *second, int count);
+
+// DXF (dxf_export.cpp).  export_open_with_header makes the file from a
+// header of the resource folder, read whole first (mode 0644).
+bool export_open_with_header(const char *name, const char *header);
+void pgdxf_command(const char *word, const char *second, int count);
+void pfdxf_command(const char *word, const char *second, int count);
+
+// The control-vertex grid of the spline exports (spline_export.cpp):
+// u points per ring, v rings, point a of ring r at r * u + a.
+struct ControlVertexBuffer {
+    Vector *points = nullptr;
+    Vector *normals = nullptr;
+    int u = 0, v = 0;
+    int write_index = 0;
+    // 0 for the knot's closed tube grid, 1 for a grid another tool filled.
+    int cv_grid_external = 0;
+};
+extern ControlVertexBuffer control_vertex_buffer;
+void nurbs_alloc_cvs();
+int nurbs_alloc_cv_grid(int u, int v, Vector **out, FILE *stream);
+void dxf_write_cv_mesh();
+void sdl_write_patch_header(const char *patch, const char *shader);
+void sdl_write_patch_cvs(const char *patch);
+// The sixteen Bezier points of grid cell (a, r), row by row.
+void bezier_cell_points(int a, int r, Vector P[16]);
+
+// Paths (path_export.cpp); kind "dxf" (`pdxf`) or "raw" (`kpath`).
+void pdxf_command(const char *kind, const char *file, const char *word2, int number2, const char *word3,
+                  int number3, int count);
+
+// Vertex lists (vertex_list.cpp).
+extern double vertex_fraction;
+
+// The twelve unit directions of the bead icosahedron (jvx_export.cpp).
+const double (*bead_icosahedron_directions())[3];
+
+// The commands.
+int twfix_action(CommandArgs &args);
+int wqed_action(CommandArgs &args);
+int stlout_action(CommandArgs &args);
+int objout_action(CommandArgs &args);
+int jvxout_action(CommandArgs &args);
+int pgdxf_action(CommandArgs &args);
+int pfdxf_action(CommandArgs &args);
+int sdl_action(CommandArgs &args);
+int dxf_action(CommandArgs &args);
+int povray_action(CommandArgs &args);
+int pdxf_action(CommandArgs &args);
+int kpath_action(CommandArgs &args);
+int psdl_action(CommandArgs &args);
+int bssdl_action(CommandArgs &args);
+int vertex_action(CommandArgs &args);
+int profile_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Colouring and broken-surface drawing modes (colouring_modes.cpp)
 // ---------------------------------------------------------------------------
+//
+// The begin_quads and end_quads routines of the screen modes; each reads
+// the quad in hand and par-Npoly, sets a colour or material and hands the
+// quad to the plain GL column.
 
 void anormal_end_quad();
 void spectrum_begin_quad();
@@ -278,9 +403,92 @@ struct SeRenderingParameters {
     double maxdist = 0;
 };
 void set_se_rendering_parameters(const SeRenderingParameters &parameters);
+// The SE colour of a surface point p with unit normal n (red, green, blue).
+void se_corner_colour(const Vector &p, const Vector &n, double rgb[3]);
 
 // ---------------------------------------------------------------------------
-// Drawing-mode file emitters (file_emitters.cpp)
+// Voxel fields (voxels.cpp) and MRC volume files (mrc_files.cpp)
+// ---------------------------------------------------------------------------
+
+// Stamps every edge into the cube of edge N (x fastest, then y, then z):
+// S samples per edge, each the cell round(scaled position) + N div 2 kept
+// two cells from every face, its cube of half-size r set to value.
+void voxel_fill_tubes(unsigned char *cube, int N, int samples, int r, int value, double scale);
+// Slice 0 becomes the projection along z: round(sum of the column's signed
+// bytes * factor / N), clamped to 0..255.
+void voxel_project(unsigned char *cube, int N, double factor);
+double ovoxel_command(int N, double scale, const char *option, int count);
+
+// The MRC header record shared by the reader and the writer.
+struct MrcHeader {
+    int32_t nx = 0, ny = 0, nz = 0, mode = 0;
+    int32_t nxstart = 0, nystart = 0, nzstart = 0;
+    int32_t mx = 0, my = 0, mz = 0;
+    float xlen = 0, ylen = 0, zlen = 0;
+    float alpha = 90, beta = 90, gamma = 90;
+    int32_t mapc = 1, mapr = 2, maps = 3;
+    float amin = 0, amax = 0, amean = 0;
+    int16_t ispg = 0, nsymbt = 0;
+    int32_t next = 0;
+    int16_t creatid = 108;
+    unsigned char extra1[30] = {};
+    int16_t nint = 0, nreal = 0;
+    unsigned char extra2[28] = {};
+    int16_t idtype = 0, lens = 0, nd1 = 0, nd2 = 0, vd1 = 0, vd2 = 0;
+    float tiltangles[6] = {};
+    float xorg = 0, yorg = 0, zorg = 0;
+    char cmap[4] = {'M', 'A', 'P', ' '};
+    char stamp[4] = {};
+    float rms = 0;
+    int32_t nlabl = 10;
+    char labels[10][80] = {};
+};
+extern MrcHeader mrc_header;
+extern int mrc_size, mrc_max;
+extern double mrc_smult;
+// `mrcout`: the options -size, -max and -smult (with the second word's
+// value), or the file to write (.pgm: the projection; else MRC).
+void mrcout_command(const char *word, int count, int value, double real_value);
+// Reads an MRC file, prints its header and statistics and writes its
+// middle z-section as "section.pgm"; 1 when the voxels were read.
+int read_mrc_file(const char *name, int *nx, int *ny, int *nz);
+
+// ---------------------------------------------------------------------------
+// Level maps (level_map.cpp), .anim files (anim_export.cpp), `ascii`
+// ---------------------------------------------------------------------------
+
+extern double map_scale, slab_aspect;
+void qmoption_command(const char *option, const char *value, int count, double real_value);
+void qmapout_command(const char *mode, const char *file, int count);
+// The knot drawing's hooks: the slab preview (mode letter q) and the
+// slope probe (letter u), both in the level-map material.
+void qmap_draw_brushes();
+void qmap_slope_probe();
+// `reset`: the level-map export options back to their defaults.
+void qmap_reset_options();
+void anout_command(const char *word, int count);
+void write_anim_stick(int bead, int component);
+void ascii_command(int first, int second, int count);
+
+int voxel_action(CommandArgs &args);
+int ovoxel_action(CommandArgs &args);
+int mrcout_action(CommandArgs &args);
+int qmoption_action(CommandArgs &args);
+int qmapout_action(CommandArgs &args);
+int anout_action(CommandArgs &args);
+int ascii_action(CommandArgs &args);
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.  Until they are built the PostScript, optik and raw
+// writers write nothing and the PostScript defaults are not read.
+
+// ---------------------------------------------------------------------------
+// PostScript, optik and raw quad writers (file_emitters.cpp)
 // ---------------------------------------------------------------------------
 
 void track_ring_angle();
@@ -292,32 +500,7 @@ void optik_normal(const double *n);
 void optik_vertex(const double *p);
 void optik_begin_quad();
 void optik_end_quad();
-void nurbs_capture_point();
-void obj_write_vertices();
-void obj_write_broken_vertices();
-void obj_write_face();
-void obj_write_broken_face();
-void sdl_write_face();
-void stl_write_quad();
 void raw_write_quad();
-void pdxf_write_vertex();
-void kpath_write_point();
-void vertex_write_quad();
-void dxf_write_polyline();
-void emit_and_dxf_polyline();
-void dxf_write_3dface();
-void emit_and_dxf_3dface();
-// `reset`: the mesh exports' settings back to their defaults.
-void mesh_export_defaults();
-
-// ---------------------------------------------------------------------------
-// Level-map export (level_map.cpp)
-// ---------------------------------------------------------------------------
-
-void qmap_draw_brushes();
-// `reset`: the level-map export options back to their defaults.
-void qmap_reset_options();
-void qmap_slope_probe();
 
 // ---------------------------------------------------------------------------
 // PostScript options (postscript_options.cpp)
@@ -326,9 +509,3 @@ void qmap_slope_probe();
 // Reads the PostScript page sizes once and sets the PostScript defaults.
 void psoption_defaults();
 
-// ---------------------------------------------------------------------------
-// Twist fixing (twist_fixing.cpp)
-// ---------------------------------------------------------------------------
-
-// Stores for every closed component the twist that closes its tube mesh.
-void twfix_command(int flag, double start_twist);

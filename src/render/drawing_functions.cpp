@@ -317,7 +317,7 @@ static const DrawingMode drawing_modes[DRAWING_MODE_COUNT] = {
     {"optik", true, optik_normal, optik_vertex, nullptr, nullptr, optik_begin_quad, optik_end_quad, LINES_KEEP,
      false, COLOUR_MATERIAL_KEEP, no_effect},
     FILE_WRITER("NURBS", nurbs_capture_point, false),
-    FILE_WRITER("wavefront-1", obj_write_vertices, false),
+    FILE_WRITER("wavefront-1", obj_write_vertex, false),
     FILE_WRITER("bwavefront-1", obj_write_broken_vertices, true),
     FILE_WRITER("alias", sdl_write_face, false),
     FILE_WRITER("wavefront-2", obj_write_face, false),
@@ -326,7 +326,7 @@ static const DrawingMode drawing_modes[DRAWING_MODE_COUNT] = {
     FILE_WRITER("raw", raw_write_quad, false),
     FILE_WRITER("path", pdxf_write_vertex, false),
     FILE_WRITER("rawpath", kpath_write_point, false),
-    FILE_WRITER("vertex", vertex_write_quad, false),
+    FILE_WRITER("vertex", vertex_write_point, false),
     FILE_WRITER("polygon-dxf", dxf_write_polyline, false),
     FILE_WRITER("broken-polygon-dxf", emit_and_dxf_polyline, false),
     FILE_WRITER("3dface-dxf", dxf_write_3dface, false),
@@ -406,6 +406,8 @@ void set_drawing_function(const char *name)
     apply_mode(*chosen);
     if (chosen->effect())
         memcpy(drawing_mode_name, word, sizeof word);
+    // The view shows the new mode at its next redraw.
+    sv::dirty = 1;
 }
 
 void save_restore_drawing_function(int which)

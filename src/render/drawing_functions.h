@@ -92,8 +92,9 @@ void emit_textured_vertex(const double *p);
 // Modes
 // ---------------------------------------------------------------------------
 
-// Selects the first mode whose name the word abbreviates; complains
-// "!Unknown drawing function." and changes nothing when none does.
+// Selects the first mode whose name the word abbreviates and marks the
+// view for redrawing; complains "!Unknown drawing function." and changes
+// nothing when none does.
 void set_drawing_function(const char *name);
 // 0 keeps the current mode's name, 1 selects the kept name again.
 void save_restore_drawing_function(int which);

@@ -555,6 +555,13 @@ void image_file(const uint8_t *data, size_t size)
     free(load_pix_transparent("input.img", &w, &h, 255, 255, 255, 1));
 }
 
+void mrc_file(const uint8_t *data, size_t size)
+{
+    write_input("input.mrc", data, size);
+    int nx = 0, ny = 0, nz = 0;
+    read_mrc_file("input.mrc", &nx, &ny, &nz);
+}
+
 void command_lines(const uint8_t *data, size_t size)
 {
     if (size == 0 || runs_slow_commands(data, size))
@@ -610,6 +617,11 @@ int fuzz_image_file(const uint8_t *data, size_t size)
     return run_input(image_file, data, size);
 }
 
+int fuzz_mrc_file(const uint8_t *data, size_t size)
+{
+    return run_input(mrc_file, data, size);
+}
+
 int fuzz_command_lines(const uint8_t *data, size_t size)
 {
     return run_input(command_lines, data, size);
@@ -620,6 +632,7 @@ const FuzzTarget fuzz_targets[] = {
     {"ascii_file", fuzz_ascii_file},
     {"sequence_file", fuzz_sequence_file},
     {"image_file", fuzz_image_file},
+    {"mrc_file", fuzz_mrc_file},
     {"command_lines", fuzz_command_lines},
     {"help_file", fuzz_help_file},
     {"constructor_words", fuzz_constructor_words},

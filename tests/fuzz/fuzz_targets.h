@@ -15,6 +15,7 @@
 //                   programs, through their word and number readers, the
 //                   knot table's lookups and the tangle solver (it runs
 //                   in the fuzzing process, outside the program's start)
+//   mrc_file        the input as an MRC volume, read by read_mrc_file
 //   command_lines   the input as standard input: one command line a line,
 //                   in pieces of at most 547 characters, as the input loop
 //                   reads them, until a line asks to stop
@@ -57,6 +58,7 @@ int fuzz_native_file(const uint8_t *data, size_t size);
 int fuzz_ascii_file(const uint8_t *data, size_t size);
 int fuzz_sequence_file(const uint8_t *data, size_t size);
 int fuzz_image_file(const uint8_t *data, size_t size);
+int fuzz_mrc_file(const uint8_t *data, size_t size);
 int fuzz_command_lines(const uint8_t *data, size_t size);
 int fuzz_help_file(const uint8_t *data, size_t size);
 // The launch words of the constructor programs (constructor_words.cpp).
