@@ -23,6 +23,7 @@
 #include "command/web_links.h"
 #include "command/buttons.h"
 #include "construct/construct.h"
+#include "construct/families.h"
 #include "edit/edit.h"
 #include "export/export.h"
 #include "panel/panel.h"
@@ -90,7 +91,7 @@ const CommandEntry command_table[] = {
     {"aa", aa_action},
     {"alternate", command_not_available},
     {"animate", animate_action},
-    {"arc", command_not_available},
+    {"arc", arc_action},
     {"anchor", anchor_action},
     {"age", age_action},
     // b
@@ -113,7 +114,7 @@ const CommandEntry command_table[] = {
     {"cheapo", cheapo_action},
     {"cable", command_not_available},
     {"cgraph", command_not_available},
-    {"chain", command_not_available},
+    {"chain", chain_action},
     {"close", close_action},
     {"clipplane", command_not_available},
     {"clrfun", clrfun_action},
@@ -199,10 +200,10 @@ const CommandEntry command_table[] = {
     {"hausdorff", command_not_available},
     {"hooke", obsolete_action},
     {"history", history_action},
-    {"hedgehog", command_not_available},
+    {"hedgehog", hedgehog_action},
     {"head", head_action},
     {"hide", hide_action},
-    {"helix", command_not_available},
+    {"helix", helix_action},
     // i
     {"information", information_action},
     {"initialize", initialize_action},
@@ -260,7 +261,7 @@ const CommandEntry command_table[] = {
     {"nload", nload_action},
     {"nap", nap_action},
     {"new", new_action},
-    {"nlorenz", command_not_available},
+    {"nlorenz", nlorenz_action},
     {"news", command_not_available},
     {"nstring", command_not_available},
     {"nzoo", command_not_available},
@@ -328,7 +329,7 @@ const CommandEntry command_table[] = {
     {"rmsdistance", command_not_available},
     {"rotsense", rotsense_action},
     {"rotor", rotor_action},
-    {"random", command_not_available},
+    {"random", random_action},
     {"rog", rog_action},
     {"record", record_action},
     {"resize", resize_action},
@@ -378,7 +379,7 @@ const CommandEntry command_table[] = {
     {"saxes", deprecated_action},
     {"sequence", sequence_action},
     {"show", command_not_available},
-    {"spool", command_not_available},
+    {"spool", spool_action},
     {"shm", command_not_available},
     {"say", command_not_available},
     {"showpnm", obsolete_action},

@@ -18,6 +18,7 @@
 #include "export/export.h"
 #include "export/upcalls.h"
 #include "extras/extras.h"
+#include "physics/collision.h"
 #include "extras/upcalls.h"
 #include "lattice/lattice.h"
 #include "model/link.h"
@@ -369,6 +370,12 @@ static void connect_constructions()
     c.draw_cylinder = draw_cylinder;
     c.draw_sphere = draw_sphere;
     c.draw_formatted_text = draw_formatted_text;
+    c.display_view_window = display_view_window;
+    c.is_move_self_avoiding = is_move_self_avoiding;
+    c.utility_sphere = [](Vector *centre, double *radius) {
+        *centre = utility_sphere.centre;
+        *radius = utility_sphere.radius;
+    };
     c.main_panel_callback = [](int id) { main_panel_callback((uint32_t)id); };
 }
 

@@ -3,7 +3,9 @@
 // calculator's view switches the view window's interaction mode, saves
 // the view parameters, presses the Main panel's cylinder-style button,
 // asks for redraws and draws the tangle stack with the view's cylinders,
-// spheres, materials and texts.
+// spheres, materials and texts; the random walk asks the relaxation's
+// self-avoidance test and may show each step; the arcs end on the utility
+// sphere.
 #pragma once
 
 #include "model/vector.h"
@@ -19,6 +21,15 @@ struct ConstructUpcalls {
     void (*draw_cylinder)(const Vector *a, const Vector *b, double radius);
     void (*draw_sphere)(const Vector *centre, double radius);
     void (*draw_formatted_text)(const char *text, int set_pos, const double *pos);
+    // Draws the view window now.
+    void (*display_view_window)();
+
+    // Relaxation (physics/): 1 when bead b of component c may move to q
+    // (n the bead it is joined to).
+    int (*is_move_self_avoiding)(const Vector *q, int b, int n, int c);
+
+    // Extras: the utility sphere's centre and radius.
+    void (*utility_sphere)(Vector *centre, double *radius);
 
     // Control panels (panel/)
     void (*main_panel_callback)(int id);
