@@ -30,6 +30,9 @@
 #include "physics/energy.h"
 #include "physics/masses.h"
 #include "physics/upcalls.h"
+#include "physics/collision.h"
+#include "render/trackball.h"
+#include "render/tube_frames.h"
 #include "render/camera.h"
 #include "render/colour_command.h"
 #include "render/command_window.h"
@@ -178,6 +181,38 @@ static void connect_physics_and_editing()
 
     edit_upcalls.scenery_translate_movable = scenery_translate_movable;
     edit_upcalls.display_view_window = display_view_window;
+    edit_upcalls.is_move_self_avoiding = is_move_self_avoiding;
+    edit_upcalls.interaction_mode = &interaction_mode;
+    edit_upcalls.projection_cache_state = &projection_cache_state;
+    edit_upcalls.redisplay_window = redisplay_window;
+    edit_upcalls.parsave_command = parsave_command;
+    edit_upcalls.special_mode = &special_mode;
+    edit_upcalls.side_by_side_width = [] {
+        if (!sstereo_on)
+            return 0;
+        update_projection_cache();
+        return projection_cache.viewport[2];
+    };
+    edit_upcalls.panel_refresh = panel_refresh;
+    edit_upcalls.txt_handle_click = txt_handle_click;
+    edit_upcalls.txt_subwindow_motion = txt_subwindow_motion;
+    edit_upcalls.txt_set_hover_text = txt_set_hover_text;
+    edit_upcalls.trackball_mouse = trackball_mouse_callback;
+    edit_upcalls.trackball_motion = trackball_motion_callback;
+    edit_upcalls.view_window_current = [] { return set_slot_window_current(VIEW_SLOT); };
+    edit_upcalls.set_view_passive_motion = set_view_passive_motion;
+    edit_upcalls.gl_ready = [] { return glut_ready(); };
+    edit_upcalls.view_size = [](int *w, int *h) {
+        *w = window_slots[VIEW_SLOT].width;
+        *h = window_slots[VIEW_SLOT].height;
+    };
+    edit_upcalls.text_width = text_width_current_font;
+    edit_upcalls.unproject_point = [](double *out, const double *in) { unproject_point(out, in); };
+    edit_upcalls.draw_label_text = draw_label_text;
+    edit_upcalls.draw_wire_cylinder = draw_wire_cylinder;
+    edit_upcalls.draw_smooth_tube_bead = draw_smooth_tube_bead;
+    edit_upcalls.sphere_centre = &utility_sphere.centre;
+    edit_upcalls.sphere_radius = &utility_sphere.radius;
 }
 
 // The normal emitter of the drawing functions in use at the moment of the

@@ -173,7 +173,6 @@ void reset_command(const char *option_word)
         procomp_reset();
         wavefront_reset();
         execute_command_text("dfunc reset");
-        sketch_centre_after = 1;
         glutPassiveMotionFunc(nullptr);
         glEnable(GL_LIGHTING);
         glutIdleFunc(nullptr);

@@ -25,8 +25,14 @@
 //      (through edit/upcalls.h).
 //
 // Module headers (included here)
+//   edit_overlay.h the hover help and the edit overlay (render/ draws it,
+//                  command/'s `reset` clears the hover)
 //   motions.h      centring, translation, rotation, scaling, stretching
 //   editing_commands.h   reap cut join swap shift nbeads deform tsp
+//   select.h       selection actions and `select` (command table)
+//   sketch.h       sketch mode and sketched bead placement: `sketch`,
+//                  its callbacks (render/ installs them in mode 2) and the
+//                  routines of the Sketch page's buttons (panel/ later)
 //   upcalls.h      what editing calls in the subsystems above it
 //
 // ---------------------------------------------------------------------------
@@ -55,19 +61,20 @@
 //   physics/   mouse_to_world_ray, nearest_bead_to_ray, set_edit_mode,
 //              drag_push, drag_push_sign, drag_ray, drag_target_window
 //   render/    set_edit_mode, edit_pick_indices, draw_edit_overlay,
-//              sketching, sketch_keyboard, sketch_special_key,
-//              sketch_mouse, sketch_motion, capture_satellite_vertex,
-//              warp_path
+//              capture_satellite_vertex, warp_path
 //   command/   edit_mode_keyboard, edit_show_flags, edit_beads_and_cyls,
 //              init_sketch_settings, reflect_command, fit_to_radius
 //              and, from `reset`, edit_mode_value, edit_pick_active,
-//              edit_pick_indices, sketch_centre_after, deformation_axis,
+//              edit_pick_indices, deformation_axis,
 //              reset_line_settings, reset_mangle_spheres
 //   model/     reflect_command, fit_to_radius (through model/upcalls.h)
 #pragma once
 
 #include "edit/editing_commands.h"
+#include "edit/edit_overlay.h"
 #include "edit/motions.h"
+#include "edit/select.h"
+#include "edit/sketch.h"
 #include "edit/upcalls.h"
 #include "model/vector.h"
 
@@ -87,6 +94,24 @@
 void mouse_to_world_ray(int x, int y, Vector *point, Vector *direction);
 // The bead seen closest to the ray.
 int nearest_bead_to_ray(const Vector *point, const Vector *direction);
+// What lies under the mouse: kind 0 nothing, 1 a bead, 2 a cylinder (named
+// by its first bead), 4 a component handle; index -1 with kind 0.
+constexpr int HOVER_NOTHING = 0;
+constexpr int HOVER_BEAD = 1;
+constexpr int HOVER_CYLINDER = 2;
+constexpr int HOVER_HANDLE = 4;
+extern int hover_kind;
+extern int hover_index;
+// Beads and cylinders left out of picking (the select modes set them).
+extern int pick_beads_off;
+extern int pick_cylinders_off;
+// Picks at a GLUT window point: sets hover_kind and hover_index.
+void pick_at_mouse(int x, int y);
+// The window depth of the component handles (set by the overlay's handle
+// drawing) and the handle of the component whose first bead is given:
+// window point and world point.
+extern double component_handle_depth;
+void component_handle_position(Vector *screen, Vector *world, int bead);
 
 // ---------------------------------------------------------------------------
 // Edit mode and its mouse operations (edit_mode.cpp)
@@ -111,15 +136,34 @@ extern Vector drag_target_window;
 // The edit mode value and the pick flag (0 = none).
 extern int edit_mode_value;
 extern int edit_pick_active;
-
-// ---------------------------------------------------------------------------
-// Hover help and the edit overlay (edit_overlay.cpp)
-// ---------------------------------------------------------------------------
-
-// The edit overlay, drawn inside the view transform every frame.
-void draw_edit_overlay();
-// `reset`: clears the hover state of edit mode.
-void reset_edit_hover();
+// The edit action codes of edit_action.
+constexpr int EDIT_MOVE = 1;
+constexpr int EDIT_CUT = 2;
+constexpr int EDIT_SPLIT = 4;
+constexpr int EDIT_ADD_LOOP = 8;
+constexpr int EDIT_LENGTH = 16;
+constexpr int EDIT_FLEX = 32;
+constexpr int EDIT_PIVOT = 64;
+constexpr int EDIT_PUSH_AWAY = 0x4000;
+constexpr int EDIT_PUSH_TOWARDS = 0x8000;
+constexpr int EDIT_DRAG = 0x10000;
+// What the left button does over a bead or a cylinder, and its default.
+extern int edit_action;
+extern int edit_default_action;
+// Edit mode proper is on (not only the Edit page's picking).
+extern int edit_mode_on;
+// The last button state seen: 1 while no button is held.
+extern int edit_mouse_released;
+// The bead under the mouse at the last passive motion (-1 none).
+extern int passive_hover_bead;
+// The two open ends a release would join (-1 none).
+extern int join_candidate[2];
+// The loop a click would add at the target: plane vectors, centre,
+// radius and bead count.
+void add_loop_geometry(Vector *u, Vector *v, Vector *centre, double *radius, int *count, int kind, int index);
+// Shift was held at the last worm-angle press: the change runs to the end
+// of the chain (sketching then lays beads at z = 0).
+extern int pivot_to_end;
 
 // ---------------------------------------------------------------------------
 // The Edit panel, region drag and movement constraints (edit_panel.cpp)
@@ -130,21 +174,11 @@ void reset_edit_hover();
 extern int edit_show_flags;
 // Entering the Edit panel switches the drawing style to beads and cylinders.
 extern int edit_beads_and_cyls;
-
-// ---------------------------------------------------------------------------
-// Sketch mode (sketch.cpp)
-// ---------------------------------------------------------------------------
-
-// 1 while sketch mode is active: beads above z = 0 are drawn larger.
-extern int sketching;
-void sketch_keyboard(unsigned char key, int x, int y);
-void sketch_special_key(int key, int x, int y);
-void sketch_mouse(int button, int state, int x, int y);
-void sketch_motion(int x, int y);
-// Sets the sketch defaults (flatten factor, bead placement, spacing).
-void init_sketch_settings();
-// 1: the link is centred after sketching.
-extern int sketch_centre_after;
+// A region drag is in progress; the point grabbed at its press.
+extern int region_drag_active;
+extern Vector region_drag_grab_point;
+// Draws the axes of the movement constraint at the point.
+void draw_constraint_axes(const Vector *at);
 
 // ---------------------------------------------------------------------------
 // Deforming maps (deforming_maps.cpp)
