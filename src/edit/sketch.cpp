@@ -88,7 +88,7 @@ static bool refuse_outside_sketch()
 void window_to_world_at_depth(int x, int y, Vector *point, double depth)
 {
     Vector p, d;
-    mouse_to_world_ray(x, y, &p, &d);
+    sketch_mouse_ray(x, y, &p, &d);
     double t = (depth - p.z) / d.z;
     *point = Vector{p.x + t * d.x, p.y + t * d.y, depth};
 }
@@ -149,6 +149,7 @@ void finish_sketch()
         --component_count;
         bead_count -= sketch_bead_count;
         sketch_bead_count = 0;
+        refresh_link_counts();
         complain("!last component deleted due to lack of beads");
     } else if (sketch_bead_count >= 4)
         sketch_end_component(1);

@@ -79,5 +79,8 @@ int sketch_new_bead(int side, int x, int y);
 // Places the bead just appended (the last bead of the last component) on
 // the mouse ray of the window point; nothing without graphics.
 int place_bead(int side, int x, int y);
+// The mouse ray that place_bead follows (mouse_to_world_ray; tests put
+// their own view here).
+extern void (*sketch_mouse_ray)(int x, int y, Vector *point, Vector *direction);
 // The same on the ray of point and unit direction (the window-free core).
 int place_bead_on_ray(int side, const Vector &point, const Vector &direction);

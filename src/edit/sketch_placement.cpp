@@ -14,6 +14,7 @@
 #include "model/upcalls.h"
 
 int sketch_last_bead_point[2] = {-1022, -1022};
+void (*sketch_mouse_ray)(int x, int y, Vector *point, Vector *direction) = mouse_to_world_ray;
 
 // The crossing scan's state, read by its per-edge callback.
 static Vector scan_start, scan_end;
@@ -96,6 +97,7 @@ static void append_sketch_bead()
     bead_mass_factors[n] = 1.0;
     ++sketch_bead_count;
     ++bead_count;
+    refresh_link_counts();
 }
 
 static void redraw_after_sketch_change()
@@ -133,7 +135,7 @@ int place_bead(int side, int x, int y)
     if (!graphics_enabled)
         return side;
     Vector p, d;
-    mouse_to_world_ray(x, y, &p, &d);
+    sketch_mouse_ray(x, y, &p, &d);
     return place_bead_on_ray(side, p, d);
 }
 
@@ -249,6 +251,7 @@ void sketch_delete_last_bead()
         --component_count;
     --bead_count;
     --sketch_bead_count;
+    refresh_link_counts();
     redraw_after_sketch_change();
     print_message_d("Bead number #%d deleted.\n", bead_count);
     check_sketch_tables("delete bead");
