@@ -78,7 +78,7 @@ void draw_help_line(const char *text)
         return;
     int w, h;
     view_size(&w, &h);
-    const int width = edit_upcalls.text_width ? edit_upcalls.text_width(text) : 0;
+    const int width = gl_up() && edit_upcalls.text_width ? edit_upcalls.text_width(text) : 0;
     overlay_text_sink(OVERLAY_HELP_LINE, text, (w - width) / 2.0, help_line_y);
     help_line_y -= OVERLAY_LINE_STEP;
 }

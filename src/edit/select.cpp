@@ -22,6 +22,7 @@ int pressed_component = -1;
 static int hover_component_reported = -1;
 int select_outside = 1;
 static int bfacf_hover_reported = 0;
+void (*select_pick_at_mouse)(int x, int y) = pick_at_mouse;
 
 static void post_view_redisplay()
 {
@@ -179,7 +180,7 @@ void mouseMoveSelect(int x, int y)
 {
     hover_component = -1;
     select_outside = 1;
-    pick_at_mouse(x, y);
+    select_pick_at_mouse(x, y);
     set_hover_text(nullptr, x, y);
     if (hover_kind == HOVER_CYLINDER && hover_index >= 0) {
         const int c = component_of_bead(hover_index);
@@ -234,7 +235,7 @@ void select_motion(int x, int y)
 void bfacf_select_passive(int x, int y)
 {
     select_outside = 1;
-    pick_at_mouse(x, y);
+    select_pick_at_mouse(x, y);
     if (hover_kind == HOVER_BEAD) {
         select_outside = 0;
         edit_hover_drawer = hover_help_flex;

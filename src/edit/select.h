@@ -43,6 +43,9 @@ void select_on();
 void select_bfacf();
 int select_action(CommandArgs &args);
 
+// The picking the select callbacks use (pick_at_mouse; tests put their
+// own here).
+extern void (*select_pick_at_mouse)(int x, int y);
 // GLUT callbacks of `select on` and of `select bfacf`.
 void mouseMoveSelect(int x, int y);
 void select_mouse(int button, int state, int x, int y);
