@@ -1,7 +1,11 @@
 // What editing and the rigid motions call in the subsystems above them,
 // through a table that start-up fills completely (command/connect.cpp):
 // the extras' movable scenery is moved along when the link is centred,
-// and `deform` draws its frames.
+// `deform` draws its frames, and the mouse editing of the view window
+// projects through the view's matrices, installs its GLUT callbacks and
+// hands what it does not use to the trackball.  The relaxation's and the
+// constructions' routines it needs sit on its own floor, in folders that
+// call editing themselves, so they come through here too.
 #pragma once
 
 #include "model/vector.h"
@@ -11,6 +15,45 @@ struct EditUpcalls {
     void (*scenery_translate_movable)(const Vector *by);
     // Draws the view window now (render/): each frame of `deform go`.
     void (*display_view_window)();
+
+    // Views (render/): window coordinates (x, y up, depth) of a knot point
+    // and back, with the view's cached matrices and their state (1 stale:
+    // recompose at the next conversion); the view window's size.
+    void (*project_point)(Vector *out, const Vector *in);
+    void (*unproject_point)(Vector *out, const Vector *in);
+    int *projection_cache_state;
+    void (*update_projection_cache)();
+    void (*view_window_size)(int *width, int *height);
+    // A redraw of the current window, of one window slot (0 the view).
+    void (*post_redisplay)();
+    void (*redisplay_window)(int slot);
+    // The view window's GLUT mouse, motion and passive-motion callbacks
+    // (null removes one).
+    void (*set_view_mouse)(void (*callback)(int button, int state, int x, int y));
+    void (*set_view_motion)(void (*callback)(int x, int y));
+    void (*set_view_passive)(void (*callback)(int x, int y));
+    // The trackball's callbacks and its axis constraint (render/).
+    void (*trackball_mouse_callback)(int button, int state, int x, int y);
+    void (*trackball_motion_callback)(int x, int y);
+    void (*trackball_constrain)(int mode, int axis);
+    // The modifier keys of the present event (GLUT_ACTIVE_ bits).
+    int (*get_modifiers)();
+    // A GLUT cursor shape, and back to the cursor mode's own (-1).
+    void (*set_cursor)(int shape);
+    // Interaction modes (render/modes.h).
+    int *interaction_mode;
+    void (*set_interaction_mode)(int mode);
+
+    // Relaxation (physics/): a run is going on; every bead passes the
+    // collision test; one bead deleted with its state.
+    int *relax_running;
+    int (*is_position_safe)();
+    int (*delete_bead)(int bead);
+    // Constructions (construct/): a closed ring of n beads appended.
+    void (*make_unknot)(int n, Vector e1, Vector e2, Vector centre, double radius);
+    // The proximity map (extras/): open, and its refresh after a move.
+    int *map_open;
+    void (*map_update)();
 };
 
 extern EditUpcalls edit_upcalls;
