@@ -163,7 +163,7 @@ const CommandEntry command_table[] = {
     {"exhibit", command_not_available},
     {"entangling", command_not_available},
     {"embed", command_not_available},
-    {"edit", command_not_available},
+    {"edit", edit_command_action},
     {"eqclass", command_not_available},
     {"eye", eye_action},
     // f

@@ -51,6 +51,11 @@
 #include "panel/text_upcalls.h"
 #include "command/timers.h"
 #include "tools/tools.h"
+#include "render/trackball.h"
+#include "physics/collision.h"
+#include "physics/relax.h"
+#include "construct/torus.h"
+#include <GL/freeglut.h>
 
 static int link_bead_count()
 {
@@ -139,6 +144,44 @@ static void connect_model()
     set_section_reader("CELT", read_celt_section);
 }
 
+// The mouse editing's calls into the view, the trackball, the relaxation,
+// the constructions and the proximity map.
+static void connect_mouse_editing()
+{
+    EditUpcalls &e = edit_upcalls;
+    e.project_point = project_point;
+    e.unproject_point = [](Vector *out, const Vector *in) { unproject_point(&out->x, &in->x); };
+    e.projection_cache_state = &projection_cache_state;
+    e.update_projection_cache = update_projection_cache;
+    e.view_window_size = [](int *width, int *height) {
+        *width = window_slots[VIEW_SLOT].width;
+        *height = window_slots[VIEW_SLOT].height;
+    };
+    e.post_redisplay = post_redisplay;
+    e.redisplay_window = redisplay_window;
+    e.set_view_mouse = set_view_mouse;
+    e.set_view_motion = set_view_motion;
+    e.set_view_passive = set_view_passive_motion;
+    e.trackball_mouse_callback = trackball_mouse_callback;
+    e.trackball_motion_callback = trackball_motion_callback;
+    e.trackball_constrain = trackball_constrain;
+    e.get_modifiers = [] { return glut_ready() ? glutGetModifiers() : 0; };
+    e.set_cursor = [](int shape) {
+        if (shape < 0)
+            set_cursor_mode(cursor_mode);
+        else if (glut_ready())
+            glutSetCursor(shape);
+    };
+    e.interaction_mode = &interaction_mode;
+    e.set_interaction_mode = set_interaction_mode;
+    e.relax_running = &relax_running;
+    e.is_position_safe = is_position_safe;
+    e.delete_bead = delete_bead;
+    e.make_unknot = make_unknot;
+    e.map_open = &map_open;
+    e.map_update = map_update;
+}
+
 static void connect_physics_and_editing()
 {
     PhysicsUpcalls &p = physics_upcalls;
@@ -181,10 +224,8 @@ static void connect_physics_and_editing()
 
     edit_upcalls.scenery_translate_movable = scenery_translate_movable;
     edit_upcalls.display_view_window = display_view_window;
+    connect_mouse_editing();
     edit_upcalls.is_move_self_avoiding = is_move_self_avoiding;
-    edit_upcalls.interaction_mode = &interaction_mode;
-    edit_upcalls.projection_cache_state = &projection_cache_state;
-    edit_upcalls.redisplay_window = redisplay_window;
     edit_upcalls.parsave_command = parsave_command;
     edit_upcalls.special_mode = &special_mode;
     edit_upcalls.side_by_side_width = [] {
@@ -197,17 +238,8 @@ static void connect_physics_and_editing()
     edit_upcalls.txt_handle_click = txt_handle_click;
     edit_upcalls.txt_subwindow_motion = txt_subwindow_motion;
     edit_upcalls.txt_set_hover_text = txt_set_hover_text;
-    edit_upcalls.trackball_mouse = trackball_mouse_callback;
-    edit_upcalls.trackball_motion = trackball_motion_callback;
-    edit_upcalls.view_window_current = [] { return set_slot_window_current(VIEW_SLOT); };
-    edit_upcalls.set_view_passive_motion = set_view_passive_motion;
     edit_upcalls.gl_ready = [] { return glut_ready(); };
-    edit_upcalls.view_size = [](int *w, int *h) {
-        *w = window_slots[VIEW_SLOT].width;
-        *h = window_slots[VIEW_SLOT].height;
-    };
     edit_upcalls.text_width = text_width_current_font;
-    edit_upcalls.unproject_point = [](double *out, const double *in) { unproject_point(out, in); };
     edit_upcalls.draw_label_text = draw_label_text;
     edit_upcalls.draw_wire_cylinder = draw_wire_cylinder;
     edit_upcalls.draw_smooth_tube_bead = draw_smooth_tube_bead;

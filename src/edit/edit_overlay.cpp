@@ -38,8 +38,8 @@ static bool gl_up()
 static void view_size(int *w, int *h)
 {
     *w = *h = 0;
-    if (edit_upcalls.view_size)
-        edit_upcalls.view_size(w, h);
+    if (edit_upcalls.view_window_size)
+        edit_upcalls.view_window_size(w, h);
 }
 
 static bool panel_is_edit_page()
@@ -52,9 +52,10 @@ static void draw_text_at_window(const char *text, double x, double y, double dep
 {
     if (!gl_up() || !edit_upcalls.unproject_point || !edit_upcalls.draw_label_text)
         return;
-    double window[3] = {x, y, depth}, world[3];
-    edit_upcalls.unproject_point(world, window);
-    edit_upcalls.draw_label_text(1, 0, text, world[0], world[1], world[2]);
+    const Vector window{x, y, depth};
+    Vector world;
+    edit_upcalls.unproject_point(&world, &window);
+    edit_upcalls.draw_label_text(1, 0, text, world.x, world.y, world.z);
 }
 
 static void draw_overlay_text(int kind, const char *text, double x, double y)
@@ -297,7 +298,7 @@ void hover_help_move()
         draw_info_line(text);
         if (region_drag_active) {
             Vector d;
-            sub_vector(&d, &ref, &region_drag_grab_point);
+            sub_vector(&d, &ref, &region_grab_point);
             snprintf(text, sizeof text, "dx = %.3f,  dy = %.3f, dz = %.3f, dr = %.3f", d.x, d.y, d.z,
                      length_vector(&d));
             draw_info_line(text);
@@ -307,7 +308,6 @@ void hover_help_move()
     draw_cylinder_length();
     if (edit_action == EDIT_MOVE) {
         draw_bead_angles();
-        draw_constraint_axes(&ref);
         draw_help_line(edit_mouse_released ? "Click to move" : "Move to new position (may change knot type)");
     } else if (edit_action == EDIT_LENGTH && hover_kind == HOVER_CYLINDER)
         draw_help_line(edit_mouse_released ? "Click to change cylinder length"
@@ -396,15 +396,9 @@ void hover_help_add_loop()
     draw_help_line("Click to add loop.");
 }
 
-// A bead can flex when it is not an end of an open component.
-static bool overlay_bead_can_flex(int bead)
-{
-    return bead >= 0 && bead < bead_count && !bead_is_open_end(bead) && bead_prev[bead] != bead;
-}
-
 void hover_help_flex()
 {
-    if (hover_kind != HOVER_BEAD || !overlay_bead_can_flex(hover_index))
+    if (hover_kind != HOVER_BEAD || !bead_can_flex(hover_index))
         return;
     const Vector &p = bead_positions[hover_index];
     const Vector &prev = bead_positions[bead_prev[hover_index]], &next = bead_positions[bead_next[hover_index]];
@@ -459,11 +453,11 @@ void set_edit_hover_drawer()
     switch (edit_action) {
     case EDIT_MOVE:
     case EDIT_LENGTH: edit_hover_drawer = hover_help_move; break;
-    case EDIT_CUT: edit_hover_drawer = hover_help_cut_delete; break;
+    case EDIT_DELETE: edit_hover_drawer = hover_help_cut_delete; break;
     case EDIT_SPLIT: edit_hover_drawer = hover_help_split; break;
     case EDIT_ADD_LOOP: edit_hover_drawer = hover_help_add_loop; break;
     case EDIT_FLEX: edit_hover_drawer = hover_help_flex; break;
-    case EDIT_PIVOT: edit_hover_drawer = hover_help_pivot; break;
+    case EDIT_WORM_ANGLES: edit_hover_drawer = hover_help_pivot; break;
     case EDIT_PUSH_AWAY:
     case EDIT_PUSH_TOWARDS: edit_hover_drawer = hover_help_push; break;
     case EDIT_DRAG: edit_hover_drawer = hover_help_drag; break;
@@ -494,7 +488,8 @@ void draw_component_handles()
     for (int c = 0; c < component_count; ++c) {
         const int first = component_table[c].first;
         Vector screen, world;
-        component_handle_position(&screen, &world, first);
+        if (!component_handle_position(&screen, &world, first))
+            continue;
         glPushMatrix();
         glTranslated(world.x, world.y, world.z);
         if (component_table[c].flags & COMPONENT_SELECTED) {
@@ -565,9 +560,8 @@ static void draw_sphere_handles()
             w.x += SPHERE_HANDLE_OFFSET;
         else
             w.y += SPHERE_HANDLE_OFFSET;
-        double window[3] = {w.x, w.y, w.z}, world[3];
-        edit_upcalls.unproject_point(world, window);
-        const Vector handle{world[0], world[1], world[2]};
+        Vector handle;
+        edit_upcalls.unproject_point(&handle, &w);
         wire_icosahedron(handle, 0.133 / sv::scale, 1, 1, 1);
         Vector out;
         unit_towards(&out, centre, handle);
@@ -600,7 +594,7 @@ void draw_edit_overlay()
         lighting = glIsEnabled(GL_LIGHTING);
         glDisable(GL_LIGHTING);
     }
-    if (hover_kind != HOVER_NOTHING)
+    if (hover_kind != HOVER_NONE)
         edit_hover_drawer();
     else if (edit_mouse_released && panel_is_edit_page()) {
         draw_help_line("Click on a bead or a cylinder to edit it");
@@ -619,7 +613,7 @@ void draw_edit_overlay()
 
 void reset_edit_hover()
 {
-    hover_kind = HOVER_NOTHING;
+    hover_kind = HOVER_NONE;
     hover_index = -1;
     select_mode = 0;
     hover_component = -1;

@@ -38,27 +38,26 @@ static void set_hover_text(const char *text, int x, int y)
 
 static void to_trackball_mouse(int button, int state, int x, int y)
 {
-    if (edit_upcalls.trackball_mouse)
-        edit_upcalls.trackball_mouse(button, state, x, y);
+    if (edit_upcalls.trackball_mouse_callback)
+        edit_upcalls.trackball_mouse_callback(button, state, x, y);
 }
 
 static void to_trackball_motion(int x, int y)
 {
-    if (edit_upcalls.trackball_motion)
-        edit_upcalls.trackball_motion(x, y);
+    if (edit_upcalls.trackball_motion_callback)
+        edit_upcalls.trackball_motion_callback(x, y);
 }
 
-// The view window's mouse, motion and passive-motion callbacks, installed
-// only when the window exists.
+// The view window's mouse, motion and passive-motion callbacks (installed
+// only when the window exists).
 static void install_view_callbacks(void (*mouse)(int, int, int, int), void (*motion)(int, int),
                                    void (*passive)(int, int))
 {
-    if (!edit_upcalls.view_window_current || !edit_upcalls.view_window_current())
+    if (!edit_upcalls.set_view_mouse)
         return;
-    glutMouseFunc(mouse);
-    glutMotionFunc(motion);
-    if (edit_upcalls.set_view_passive_motion)
-        edit_upcalls.set_view_passive_motion(passive);
+    edit_upcalls.set_view_mouse(mouse);
+    edit_upcalls.set_view_motion(motion);
+    edit_upcalls.set_view_passive(passive);
 }
 
 // ---------------------------------------------------------------------------
@@ -158,8 +157,8 @@ int select_action(CommandArgs &args)
     else if (match_prefix(option, "on"))
         select_on();
     else if (match_prefix(option, "z")) {
-        if (edit_upcalls.view_window_current && edit_upcalls.view_window_current())
-            glutMouseFunc(select_mouse);
+        if (edit_upcalls.set_view_mouse)
+            edit_upcalls.set_view_mouse(select_mouse);
     } else if (match_prefix(option, "bfacf"))
         select_bfacf();
     else if (match_prefix(option, "action")) {

@@ -31,9 +31,6 @@ int backdrop_button_state = 0;
 int sketch_view_reset = 0;
 double flatten_factor = 0.5;
 
-// The modifier keys of the current event (tests put their own here).
-int (*sketch_get_modifiers)() = glutGetModifiers;
-
 constexpr int SKETCH_MODE = 2;
 constexpr uint32_t SKETCH_DRAWING_MODE = DRAW_CYLINDERS | DRAW_BEADS;        // 18
 constexpr uint32_t FINISHED_DRAWING_MODE = DRAW_CYLINDERS | DRAW_BEADS_ALT;  // 34
@@ -278,7 +275,7 @@ void init_sketch_settings()
 
 void sketch_mouse(int button, int state, int x, int y)
 {
-    const int modifiers = sketch_get_modifiers();
+    const int modifiers = edit_upcalls.get_modifiers ? edit_upcalls.get_modifiers() : 0;
     if (state == GLUT_DOWN) {
         const int shift = GLUT_ACTIVE_SHIFT, ctrl = GLUT_ACTIVE_CTRL, alt = GLUT_ACTIVE_ALT;
         if (modifiers == ctrl || modifiers == alt || modifiers == (shift | ctrl) || modifiers == (shift | alt)) {

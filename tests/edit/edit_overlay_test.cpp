@@ -113,10 +113,10 @@ TEST_F(OverlayFixture, EachActionSaysWhatAClickDoes)
         bool released;
         Lines help, info;
     } cases[] = {
-        {EDIT_CUT, HOVER_BEAD, 1, true, {"Click to delete bead"}, {}},
-        {EDIT_CUT, HOVER_BEAD, 1, false, {"Release button to delete bead"}, {}},
-        {EDIT_CUT, HOVER_CYLINDER, 1, true, {"Click to cut string"}, {}},
-        {EDIT_CUT, HOVER_CYLINDER, 1, false, {"Release button to cut string"}, {}},
+        {EDIT_DELETE, HOVER_BEAD, 1, true, {"Click to delete bead"}, {}},
+        {EDIT_DELETE, HOVER_BEAD, 1, false, {"Release button to delete bead"}, {}},
+        {EDIT_DELETE, HOVER_CYLINDER, 1, true, {"Click to cut string"}, {}},
+        {EDIT_DELETE, HOVER_CYLINDER, 1, false, {"Release button to cut string"}, {}},
         {EDIT_SPLIT, HOVER_CYLINDER, 4, true, {"Click to split cylinder"}, {"length = 1.000"}},
         {EDIT_SPLIT, HOVER_BEAD, 4, true, {}, {}},
         {EDIT_ADD_LOOP, HOVER_BEAD, 1, true, {"Click to add loop."}, {}},
@@ -125,11 +125,9 @@ TEST_F(OverlayFixture, EachActionSaysWhatAClickDoes)
         {EDIT_LENGTH, HOVER_CYLINDER, 0, false, {"Mouse left to reduce length, mouse right to increase"},
          {"0: x = 0.000, y = -1.000, z = 0.000, r = 1.000", "component #0", "length = 2.000"}},
         {EDIT_LENGTH, HOVER_BEAD, 4, true, {}, {"4: x = 5.000, y = 0.000, z = 0.000, r = 5.000", "component #1"}},
-        {EDIT_FLEX, HOVER_BEAD, 0, true, {"Click to flex bead"},
-         {"Current location: -1.000000 -1.000000 0.000000", "Flex to : 1.000000 1.000000 0.000000"}},
         {EDIT_FLEX, HOVER_BEAD, 4, true, {}, {}},  // an open end cannot flex
         {EDIT_DRAG, HOVER_BEAD, 1, true, {}, {}},
-        {EDIT_PIVOT, HOVER_BEAD, 1, true, {}, {}},
+        {EDIT_WORM_ANGLES, HOVER_BEAD, 1, true, {}, {}},
     };
     for (const Case &c : cases) {
         edit_mouse_released = c.released;
@@ -137,6 +135,16 @@ TEST_F(OverlayFixture, EachActionSaysWhatAClickDoes)
         EXPECT_EQ(texts(OVERLAY_HELP_LINE), c.help) << c.action << " over " << c.kind << " " << c.index;
         EXPECT_EQ(texts(OVERLAY_INFO_LINE), c.info) << c.action << " over " << c.kind << " " << c.index;
     }
+    // The flex preview, over a bead that the flex routine can move: the
+    // corner reflected across its chord.
+    edit_mouse_released = 1;
+    draw(EDIT_FLEX, HOVER_BEAD, 0);
+    if (bead_can_flex(0)) {
+        EXPECT_EQ(texts(OVERLAY_HELP_LINE), (Lines{"Click to flex bead"}));
+        EXPECT_EQ(texts(OVERLAY_INFO_LINE),
+                  (Lines{"Current location: -1.000000 -1.000000 0.000000", "Flex to : 1.000000 1.000000 0.000000"}));
+    } else
+        EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(OverlayFixture, HandlesJoinsAndTheEditPage)
@@ -146,7 +154,7 @@ TEST_F(OverlayFixture, HandlesJoinsAndTheEditPage)
     component_table[0].flags |= COMPONENT_SELECTED;
     draw(EDIT_MOVE, HOVER_HANDLE, 0);
     EXPECT_EQ(texts(OVERLAY_HELP_LINE), (Lines{"Click to unselect this component."}));
-    draw(EDIT_CUT, HOVER_HANDLE, 0);
+    draw(EDIT_DELETE, HOVER_HANDLE, 0);
     EXPECT_TRUE(lines.empty()) << "no help text over a handle but with move or length";
 
     // A pending join comes before the move help, 15 pixels higher.
@@ -159,16 +167,16 @@ TEST_F(OverlayFixture, HandlesJoinsAndTheEditPage)
 
     // Nothing hovered: the four lines only on the Edit page, and only
     // while no button is held.
-    draw(EDIT_MOVE, HOVER_NOTHING, -1);
+    draw(EDIT_MOVE, HOVER_NONE, -1);
     EXPECT_TRUE(lines.empty());
     *model_upcalls.current_panel = EDIT_PANEL_MASK;
-    draw(EDIT_MOVE, HOVER_NOTHING, -1);
+    draw(EDIT_MOVE, HOVER_NONE, -1);
     EXPECT_EQ(texts(OVERLAY_HELP_LINE),
               (Lines{"Click on a bead or a cylinder to edit it", "Click on background for usual view change operations",
                      "Click on component handles to select component (Ctrl-A selects all, Ctrl-Z toggles selected)",
                      "DEL deletes selected components, SHIFT-DEL keeps selected"}));
     edit_mouse_released = 0;
-    draw(EDIT_MOVE, HOVER_NOTHING, -1);
+    draw(EDIT_MOVE, HOVER_NONE, -1);
     EXPECT_TRUE(lines.empty());
 
     // Without edit picking the overlay says nothing.

@@ -47,8 +47,8 @@ struct SelectFixture : ::testing::Test {
         fixture_square(2.0, Vector{10, 0, 0});  // component 1: beads 4..7
         select_pick_at_mouse = test_pick;
         edit_upcalls.txt_set_hover_text = record_hover_text;
-        edit_upcalls.trackball_mouse = record_trackball_mouse;
-        edit_upcalls.trackball_motion = record_trackball_motion;
+        edit_upcalls.trackball_mouse_callback = record_trackball_mouse;
+        edit_upcalls.trackball_motion_callback = record_trackball_motion;
         hover_texts.clear();
         trackball_events = 0;
         select_off(1);
@@ -90,7 +90,7 @@ TEST_F(SelectFixture, OnPicksOnlyCylindersAndShowsTheEntrysText)
     EXPECT_EQ(hover_component, 0);
     ASSERT_EQ(hover_texts.size(), 1u);
     EXPECT_FALSE(hover_texts[0].shown);
-    over(HOVER_NOTHING, -1);
+    over(HOVER_NONE, -1);
     mouseMoveSelect(10, 10);
     EXPECT_EQ(hover_component, -1);
     EXPECT_EQ(select_outside, 1);
@@ -138,7 +138,7 @@ TEST_F(SelectFixture, ClickRunsTheActionOnlyWhenPressAndReleaseMeetOneComponent)
 
 TEST_F(SelectFixture, BackgroundEventsGoToTheTrackball)
 {
-    over(HOVER_NOTHING, -1);
+    over(HOVER_NONE, -1);
     mouseMoveSelect(5, 5);
     select_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 5, 5);
     select_motion(6, 6);
