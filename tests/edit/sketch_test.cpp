@@ -244,3 +244,74 @@ TEST_F(SketchFixture, DeleteLastContinuesIntoTheFinishedComponent)
     sketch_delete_last_bead();
     EXPECT_NE(out.take().find("Not sketching, press `Draw' to sketch."), std::string::npos);
 }
+
+TEST_F(SketchFixture, FinishDropsAShortLastComponentAndClosesALongOne)
+{
+    const int saved_clas = sv::clas, saved_stusplit = sv::stusplit;
+    sv::clas = 0;
+    sv::stusplit = 0;
+    for (int i = 0; i < 3; ++i)
+        lay(1, i * 1.0, (i % 2) * 1.0);
+    out.take();
+    // finish_sketch switches the interaction mode: as a program without
+    // graphics does.
+    graphics_enabled = 0;
+    finish_sketch();
+    graphics_enabled = 1;
+    sv::silent = 1;  // the command lines it runs end the quiet
+    std::string text = out.take();
+    EXPECT_EQ(component_count, 0);
+    EXPECT_EQ(bead_count, 0);
+    EXPECT_EQ(sketching, 0);
+    EXPECT_NE(text.find("last component deleted due to lack of beads"), std::string::npos) << text;
+    EXPECT_NE(text.find("auto-splitting enabled, change `stusplit' to 0 if you don't want auto-splitting\n"),
+              std::string::npos)
+        << "auto splitting sets stusplit to 11: " << text;
+    EXPECT_EQ(sv::stusplit, 11);
+
+    // Four beads well apart are closed; with clas on the link is centred.
+    sketching = 1;
+    sv::clas = 1;
+    const double corners[4][2] = {{10, 10}, {12, 10}, {12, 12}, {10, 12}};
+    for (const auto &c : corners)
+        lay(1, c[0], c[1]);
+    graphics_enabled = 0;
+    finish_sketch();
+    graphics_enabled = 1;
+    sv::silent = 1;  // the command lines it runs end the quiet
+    text = out.take();
+    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(component_table[0].closed, 1);
+    EXPECT_NE(text.find("centering link...  Click on `undo' button if you don't want it centered\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NEAR(bead_positions[0].x, -1, 0.01);
+    EXPECT_NEAR(bead_positions[2].y, 1, 0.01);
+    EXPECT_EQ(fixture_check_invariants(), "");
+    sv::clas = saved_clas;
+    sv::stusplit = saved_stusplit;
+}
+
+TEST_F(SketchFixture, EndComponentNeedsTwoBeadsAndASafeClosingEdge)
+{
+    lay(1, 0, 0);
+    out.take();
+    sketch_end_component(1);
+    EXPECT_NE(out.take().find("Need at least 2 beads in component."), std::string::npos);
+    EXPECT_EQ(sketch_bead_count, 1);
+    // A strand (component 0) lies across the closing edge of the sketched
+    // square (component 1): the component stays open.
+    fixture_empty_link();
+    fixture_add_component({{-1, 2, 0.4}, {1, 2, 0.4}}, false);
+    sketch_bead_count = 0;
+    for (const Vector &p : {Vector{0, 0, 0}, Vector{4, 0, 0}, Vector{4, 4, 0}, Vector{0, 4, 0}})
+        lay(1, p.x, p.y);
+    out.take();
+    sketch_end_component(1);
+    EXPECT_EQ(out.take(), "\n *** Can't close component without becoming unsafe!\n"
+                          "     Try adding a few beads so there is no obstruction between end points.\n");
+    EXPECT_EQ(component_table[1].closed, 0);
+    EXPECT_EQ(sketch_bead_count, 4);
+    sketch_end_component(0);
+    EXPECT_EQ(sketch_bead_count, 0);
+}
