@@ -62,13 +62,23 @@
 //                            panel/)
 //   pick_at_mouse, hover_kind, hover_index, set_pick_targets   picking
 //
+// The overlay, selection and sketching (edit_overlay.h, select.h, sketch.h)
+//   draw_edit_overlay        every view-window pass (render/)
+//   reset_edit_hover, init_sketch_settings   `reset` and start-up (command/)
+//   sketching, sketch_mouse, sketch_motion, sketch_keyboard,
+//   sketch_special_key       sketch mode's callbacks (render/)
+//   finish_sketch, sketch_end_component, sketch_delete_all,
+//   sketch_delete_last_bead, sketch_toggle_backdrop, sketch_toggle_hidden
+//                            the Sketch page's buttons (panel/)
+//   handlers: select sketch (command table)
+//
 // Placeholders below, by caller
 //   physics/   set_edit_mode,
 //              drag_push, drag_push_sign, drag_ray, drag_target_window
 //   render/    set_edit_mode, edit_pick_indices,
 //              capture_satellite_vertex, warp_path
 //   command/   edit_mode_keyboard, edit_show_flags, edit_beads_and_cyls,
-//              init_sketch_settings, reflect_command, fit_to_radius
+//              reflect_command, fit_to_radius
 //              and, from `reset`, edit_mode_value, edit_pick_active,
 //              edit_pick_indices, deformation_axis,
 //              reset_line_settings, reset_mangle_spheres
