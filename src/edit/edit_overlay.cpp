@@ -179,7 +179,8 @@ static void draw_drag_in_progress(double size, bool target_cube)
 
 static void draw_join_hint()
 {
-    if (join_candidate[0] < 0 || join_candidate[1] < 0)
+    if (join_candidate[0] < 0 || join_candidate[1] < 0 || join_candidate[0] >= bead_count ||
+        join_candidate[1] >= bead_count)
         return;
     draw_help_line("Release mouse to join beads.");
     const Vector &a = bead_positions[join_candidate[0]], &b = bead_positions[join_candidate[1]];
@@ -280,7 +281,7 @@ void hover_help_move()
         return;
     }
     if (hover_kind == HOVER_BEAD) {
-        if (drag_bead != -1)
+        if (drag_bead >= 0 && drag_bead < bead_count)
             draw_drag_in_progress(s, false);
         else
             wire_icosahedron(bead_positions[hover_index], s, 1.0, 0.8, 0.5);
@@ -577,6 +578,14 @@ static void draw_sphere_handles()
 // The overlay pass
 // ---------------------------------------------------------------------------
 
+static bool hover_target_exists()
+{
+    if (hover_kind == HOVER_HANDLE)
+        return hover_index >= 0 && hover_index < component_count;
+    return hover_index >= 0 && hover_index < bead_count && bead_next[hover_index] >= 0 &&
+           bead_next[hover_index] < bead_count && bead_prev[hover_index] >= 0 && bead_prev[hover_index] < bead_count;
+}
+
 void draw_edit_overlay()
 {
     if (select_mode & SELECT_ON)
@@ -594,8 +603,12 @@ void draw_edit_overlay()
         lighting = glIsEnabled(GL_LIGHTING);
         glDisable(GL_LIGHTING);
     }
-    if (hover_kind != HOVER_NONE)
-        edit_hover_drawer();
+    if (hover_kind != HOVER_NONE) {
+        // The link may have changed since the pick (a command, an undo):
+        // a target that is gone is not drawn.
+        if (hover_target_exists())
+            edit_hover_drawer();
+    }
     else if (edit_mouse_released && panel_is_edit_page()) {
         draw_help_line("Click on a bead or a cylinder to edit it");
         draw_help_line("Click on background for usual view change operations");

@@ -179,6 +179,12 @@ TEST_F(OverlayFixture, HandlesJoinsAndTheEditPage)
     draw(EDIT_MOVE, HOVER_NONE, -1);
     EXPECT_TRUE(lines.empty());
 
+    // A target that went away since the pick is not drawn.
+    draw(EDIT_MOVE, HOVER_BEAD, bead_count + 3);
+    EXPECT_TRUE(lines.empty());
+    draw(EDIT_MOVE, HOVER_HANDLE, component_count);
+    EXPECT_TRUE(lines.empty());
+
     // Without edit picking the overlay says nothing.
     edit_pick_active = 0;
     edit_mouse_released = 1;
