@@ -315,3 +315,4 @@ TEST_F(SketchFixture, EndComponentNeedsTwoBeadsAndASafeClosingEdge)
     sketch_end_component(0);
     EXPECT_EQ(sketch_bead_count, 0);
 }
+
