@@ -7,9 +7,11 @@
 // line through the knot-space point the test names next.
 #include <gtest/gtest.h>
 
+#include <GL/freeglut.h>
 #include <string>
 
 #include "edit/edit.h"
+#include "edit/upcalls.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "model/link.h"
@@ -316,3 +318,69 @@ TEST_F(SketchFixture, EndComponentNeedsTwoBeadsAndASafeClosingEdge)
     EXPECT_EQ(sketch_bead_count, 0);
 }
 
+
+namespace {
+int test_modifiers = 0;
+int get_test_modifiers()
+{
+    return test_modifiers;
+}
+}  // namespace
+
+TEST_F(SketchFixture, MouseDragsZoomScaleAndLayBeadsEveryEightyPixels)
+{
+    EditUpcalls saved = edit_upcalls;
+    edit_upcalls.get_modifiers = get_test_modifiers;
+    edit_upcalls.txt_handle_click = nullptr;
+    const double saved_scale = sv::scale;
+    next_ray_point = Vector{0, 0, 100};
+
+    // Alt: 300 pixels to the right doubles `scale`.
+    test_modifiers = GLUT_ACTIVE_ALT;
+    sv::scale = 0.5;
+    sketch_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+    sketch_motion(400, 100);
+    EXPECT_DOUBLE_EQ(sv::scale, 1.0);
+    test_modifiers = 0;
+    sketch_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 400, 100);
+    EXPECT_EQ(bead_count, 0) << "a drag lays no bead";
+
+    // Shift+Alt: 300 right and 300 up scale x and y of every bead by 1.05.
+    fixture_add_component({{1, 2, 3}, {-2, 4, 1}}, false);
+    test_modifiers = GLUT_ACTIVE_SHIFT | GLUT_ACTIVE_ALT;
+    sketch_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 400);
+    sketch_motion(400, 100);
+    EXPECT_DOUBLE_EQ(bead_positions[1].x, -2 * 1.05);
+    EXPECT_DOUBLE_EQ(bead_positions[1].y, 4 * 1.05);
+    EXPECT_DOUBLE_EQ(bead_positions[1].z, 1);
+    test_modifiers = 0;
+    sketch_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 400, 100);
+
+    // A left press lays an under bead; held, 79 pixels lay nothing, 80 one.
+    fixture_empty_link();
+    sketch_bead_count = 0;
+    next_ray_point = Vector{0, 0, 100};
+    sketch_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+    ASSERT_EQ(bead_count, 1);
+    EXPECT_DOUBLE_EQ(bead_positions[0].z, -0.4);
+    next_ray_point = Vector{3, 0, 100};
+    sketch_motion(179, 100);
+    EXPECT_EQ(bead_count, 1);
+    sketch_motion(180, 100);
+    EXPECT_EQ(bead_count, 2);
+    EXPECT_NEAR(bead_positions[1].z, -0.4, 0.001 * sv::close);
+    sketch_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 180, 100);
+    sketch_motion(400, 100);
+    EXPECT_EQ(bead_count, 2) << "no bead once the button is up";
+    // Shift turns the left button's under into over.
+    test_modifiers = GLUT_ACTIVE_SHIFT;
+    next_ray_point = Vector{6, 0, 100};
+    sketch_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+    EXPECT_EQ(sketch_side, 1);
+    EXPECT_NEAR(bead_positions[2].z, 0.4, 0.001 * sv::close);
+    sketch_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
+    test_modifiers = 0;
+
+    sv::scale = saved_scale;
+    edit_upcalls = saved;
+}
