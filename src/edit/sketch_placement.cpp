@@ -114,6 +114,11 @@ int sketch_new_bead(int side, int x, int y)
         complain("!Too many beads.");
         return side;
     }
+    // A new component needs a free record of the component table.
+    if (sketch_bead_count == 0 && component_count >= component_capacity) {
+        complain("!Too many components.");
+        return side;
+    }
     double dx = x - sketch_last_bead_point[0], dy = y - sketch_last_bead_point[1];
     if (std::sqrt(dx * dx + dy * dy) < SKETCH_MIN_BEAD_DISTANCE)
         return side;

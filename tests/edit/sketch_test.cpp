@@ -181,8 +181,24 @@ TEST_F(SketchFixture, ExtraBeadThatWouldOverfillTheArenaIsWithdrawn)
     const std::string text = out.take();
     EXPECT_NE(text.find("Too many beads."), std::string::npos) << text;
     EXPECT_EQ(fixture_check_invariants(), "");
-    // The arena is full: the next click is refused at once.
+}
+
+TEST_F(SketchFixture, FullTablesRefuseTheClick)
+{
+    // No free component record: a new component cannot start.
+    const int saved_count = component_count;
+    component_count = component_capacity;
+    sketch_new_bead(1, 500, 500);
+    component_count = saved_count;
+    EXPECT_EQ(bead_count, 0);
+    EXPECT_NE(out.take().find("Too many components."), std::string::npos);
+    // A full bead arena refuses every click.
+    lay(1, 0, 0);
     bead_count = bead_capacity;
+    EXPECT_EQ(sketch_new_bead(0, 900, 900), 0);
+    bead_count = 1;
+    EXPECT_EQ(sketch_bead_count, 1);
+    EXPECT_NE(out.take().find("Too many beads."), std::string::npos);
 }
 
 TEST_F(SketchFixture, BeadTooCloseToAStrandIsWithdrawn)
