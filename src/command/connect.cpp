@@ -31,6 +31,9 @@
 #include "physics/energy.h"
 #include "physics/masses.h"
 #include "physics/upcalls.h"
+#include "physics/collision.h"
+#include "render/trackball.h"
+#include "render/tube_frames.h"
 #include "render/camera.h"
 #include "render/colour_command.h"
 #include "render/command_window.h"
@@ -51,6 +54,11 @@
 #include "panel/text_upcalls.h"
 #include "command/timers.h"
 #include "tools/tools.h"
+#include "render/trackball.h"
+#include "physics/collision.h"
+#include "physics/relax.h"
+#include "construct/torus.h"
+#include <GL/freeglut.h>
 
 static int link_bead_count()
 {
@@ -139,6 +147,44 @@ static void connect_model()
     set_section_reader("CELT", read_celt_section);
 }
 
+// The mouse editing's calls into the view, the trackball, the relaxation,
+// the constructions and the proximity map.
+static void connect_mouse_editing()
+{
+    EditUpcalls &e = edit_upcalls;
+    e.project_point = project_point;
+    e.unproject_point = [](Vector *out, const Vector *in) { unproject_point(&out->x, &in->x); };
+    e.projection_cache_state = &projection_cache_state;
+    e.update_projection_cache = update_projection_cache;
+    e.view_window_size = [](int *width, int *height) {
+        *width = window_slots[VIEW_SLOT].width;
+        *height = window_slots[VIEW_SLOT].height;
+    };
+    e.post_redisplay = post_redisplay;
+    e.redisplay_window = redisplay_window;
+    e.set_view_mouse = set_view_mouse;
+    e.set_view_motion = set_view_motion;
+    e.set_view_passive = set_view_passive_motion;
+    e.trackball_mouse_callback = trackball_mouse_callback;
+    e.trackball_motion_callback = trackball_motion_callback;
+    e.trackball_constrain = trackball_constrain;
+    e.get_modifiers = [] { return glut_ready() ? glutGetModifiers() : 0; };
+    e.set_cursor = [](int shape) {
+        if (shape < 0)
+            set_cursor_mode(cursor_mode);
+        else if (glut_ready())
+            glutSetCursor(shape);
+    };
+    e.interaction_mode = &interaction_mode;
+    e.set_interaction_mode = set_interaction_mode;
+    e.relax_running = &relax_running;
+    e.is_position_safe = is_position_safe;
+    e.delete_bead = delete_bead;
+    e.make_unknot = make_unknot;
+    e.map_open = &map_open;
+    e.map_update = map_update;
+}
+
 static void connect_physics_and_editing()
 {
     PhysicsUpcalls &p = physics_upcalls;
@@ -183,6 +229,27 @@ static void connect_physics_and_editing()
     edit_upcalls.display_view_window = display_view_window;
     edit_upcalls.convert_knot_to_clk = convert_knot_to_clk;
     lattice_upcalls.parse_on_off_int = parse_on_off_int;
+    connect_mouse_editing();
+    edit_upcalls.is_move_self_avoiding = is_move_self_avoiding;
+    edit_upcalls.parsave_command = parsave_command;
+    edit_upcalls.special_mode = &special_mode;
+    edit_upcalls.side_by_side_width = [] {
+        if (!sstereo_on)
+            return 0;
+        update_projection_cache();
+        return projection_cache.viewport[2];
+    };
+    edit_upcalls.panel_refresh = panel_refresh;
+    edit_upcalls.txt_handle_click = txt_handle_click;
+    edit_upcalls.txt_subwindow_motion = txt_subwindow_motion;
+    edit_upcalls.txt_set_hover_text = txt_set_hover_text;
+    edit_upcalls.gl_ready = [] { return glut_ready(); };
+    edit_upcalls.text_width = text_width_current_font;
+    edit_upcalls.draw_label_text = draw_label_text;
+    edit_upcalls.draw_wire_cylinder = draw_wire_cylinder;
+    edit_upcalls.draw_smooth_tube_bead = draw_smooth_tube_bead;
+    edit_upcalls.sphere_centre = &utility_sphere.centre;
+    edit_upcalls.sphere_radius = &utility_sphere.radius;
 }
 
 // The normal emitter of the drawing functions in use at the moment of the

@@ -165,15 +165,14 @@ void reset_command(const char *option_word)
         map_clear_pick();
         reset_accbuffer();
         ldna_draw_mode = 1;
-        edit_mode_value = 0;
+        edit_mode_on = 0;
         display_set_limit(-1);
         reset_edit_hover();
-        edit_pick_indices[0] = -1;
+        drag_bead = -1;
         cancel_timer_events(0, 1);
         procomp_reset();
         wavefront_reset();
         execute_command_text("dfunc reset");
-        sketch_centre_after = 1;
         glutPassiveMotionFunc(nullptr);
         glEnable(GL_LIGHTING);
         glutIdleFunc(nullptr);

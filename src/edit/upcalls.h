@@ -1,9 +1,15 @@
 // What editing and the rigid motions call in the subsystems above them,
 // through a table that start-up fills completely (command/connect.cpp):
 // the extras' movable scenery is moved along when the link is centred,
-// `deform` draws its frames, and `embed clk` hands the link to the lattice
-// engine.
+// `deform` draws its frames, `embed clk` hands the link to the lattice
+// engine, and the mouse editing of the view window projects through the
+// view's matrices, installs its GLUT callbacks and hands what it does not
+// use to the trackball.  The relaxation's and the constructions' routines
+// it needs sit on its own floor, in folders that call editing themselves,
+// so they come through here too.
 #pragma once
+
+#include <cstdint>
 
 #include "model/vector.h"
 
@@ -15,6 +21,70 @@ struct EditUpcalls {
     // Turns the current knot into a lattice knot in the lattice engine
     // (`embed clk`); 1 on success.
     int (*convert_knot_to_clk)();
+
+    // Views (render/): window coordinates (x, y up, depth) of a knot point
+    // and back, with the view's cached matrices and their state (1 stale:
+    // recompose at the next conversion); the view window's size.
+    void (*project_point)(Vector *out, const Vector *in);
+    void (*unproject_point)(Vector *out, const Vector *in);
+    int *projection_cache_state;
+    void (*update_projection_cache)();
+    void (*view_window_size)(int *width, int *height);
+    // A redraw of the current window, of one window slot (0 the view).
+    void (*post_redisplay)();
+    void (*redisplay_window)(int slot);
+    // The view window's GLUT mouse, motion and passive-motion callbacks
+    // (null removes one).
+    void (*set_view_mouse)(void (*callback)(int button, int state, int x, int y));
+    void (*set_view_motion)(void (*callback)(int x, int y));
+    void (*set_view_passive)(void (*callback)(int x, int y));
+    // The trackball's callbacks and its axis constraint (render/).
+    void (*trackball_mouse_callback)(int button, int state, int x, int y);
+    void (*trackball_motion_callback)(int x, int y);
+    void (*trackball_constrain)(int mode, int axis);
+    // The modifier keys of the present event (GLUT_ACTIVE_ bits).
+    int (*get_modifiers)();
+    // A GLUT cursor shape, and back to the cursor mode's own (-1).
+    void (*set_cursor)(int shape);
+    // Interaction modes (render/modes.h).
+    int *interaction_mode;
+    void (*set_interaction_mode)(int mode);
+
+    // Relaxation (physics/): a run is going on; every bead passes the
+    // collision test; one bead deleted with its state.
+    int *relax_running;
+    int (*is_position_safe)();
+    int (*delete_bead)(int bead);
+    // Constructions (construct/): a closed ring of n beads appended.
+    void (*make_unknot)(int n, Vector e1, Vector e2, Vector centre, double radius);
+    // The proximity map (extras/): open, and its refresh after a move.
+    int *map_open;
+    void (*map_update)();
+
+    // Sketch mode, the select modes and the overlay: the collision test of
+    // a new edge (physics/collision.h), the drawing parameters' save (0)
+    // and restore (1), the display specials' mode, the width of one eye's
+    // viewport while side-by-side stereo is on (else 0), the panel's
+    // refresh and the text objects' click, drag and hover text.
+    int (*is_move_self_avoiding)(const Vector *q, int b, int n, int c);
+    void (*parsave_command)(int which);
+    int *special_mode;
+    int (*side_by_side_width)();
+    void (*panel_refresh)();
+    bool (*txt_handle_click)(int button, int state, int x, int y);
+    void (*txt_subwindow_motion)(int x, int y);
+    void (*txt_set_hover_text)(const char *text, int x, int y);
+    // The overlay's drawing (render/): GL is up, the width of a text in the
+    // current bitmap font, a text at a raster position, a wire cylinder,
+    // the smooth tube around one bead; the sphere special's centre and
+    // radius (extras/).
+    bool (*gl_ready)();
+    int (*text_width)(const char *text);
+    void (*draw_label_text)(int set_pos, int ignored, const char *text, double x, double y, double z);
+    void (*draw_wire_cylinder)(const Vector *a, const Vector *b, double radius);
+    void (*draw_smooth_tube_bead)(const Vector *bead, const Vector *previous, const Vector *next);
+    const Vector *sphere_centre;
+    const double *sphere_radius;
 };
 
 extern EditUpcalls edit_upcalls;

@@ -80,9 +80,10 @@ void apply_drag_force();
 extern Vector *anchor_positions;
 extern int anchor_capacity;
 
-// The pull: pull_state 0 none, 1 toward the viewer, 2 away.  No gesture
-// arms it in this program; set_mouse_pull serves the motion callback once
-// one does.
+// The pull: pull_state 0 none, 1 toward the viewer, 2 away.  The view's
+// trackball arms it while a relaxation runs (a left press with Alt+Shift
+// pulls towards the viewer, with Ctrl+Alt away), calls set_mouse_pull at
+// every motion and clears it at the release.
 extern int pulled_bead;
 extern Vector pull_vector;
 extern int pull_state;

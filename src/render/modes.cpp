@@ -82,6 +82,16 @@ void set_view_passive_motion(void (*callback)(int x, int y))
     mode_passive_installed = callback != nullptr;
 }
 
+void set_view_mouse(void (*callback)(int button, int state, int x, int y))
+{
+    ModeCallbacks{set_slot_window_current(VIEW_SLOT)}.mouse(callback);
+}
+
+void set_view_motion(void (*callback)(int x, int y))
+{
+    ModeCallbacks{set_slot_window_current(VIEW_SLOT)}.motion(callback);
+}
+
 void set_interaction_mode(int mode)
 {
     ModeCallbacks cb{set_slot_window_current(VIEW_SLOT)};
@@ -102,7 +112,6 @@ void set_interaction_mode(int mode)
     case MODE_RELAXING:
         set_idle_function(relax_idle);
         install_trackball(cb);
-        edit_pick_indices[0] = edit_pick_indices[1] = -1;
         set_edit_mode(0);
         break;
     case MODE_SKETCHING:

@@ -37,6 +37,10 @@ void set_interaction_mode(int mode);
 // The view window's passive-motion callback (null removes it); the next
 // mode switch removes it too.
 void set_view_passive_motion(void (*callback)(int x, int y));
+// The view window's mouse and motion callbacks (null removes one), as the
+// mouse editing installs them for the time it is on.
+void set_view_mouse(void (*callback)(int button, int state, int x, int y));
+void set_view_motion(void (*callback)(int x, int y));
 // Redraw after each idle command that dirtied the view (`idlefunc
 // -noredraw` clears it).
 extern int idle_redraw;

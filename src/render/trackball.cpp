@@ -12,6 +12,8 @@
 #include "model/history.h"
 #include "model/vector.h"
 #include "panel/panel.h"
+#include "physics/forces.h"
+#include "physics/relax.h"
 #include "render/camera.h"
 #include "render/draw_knot.h"
 #include "render/gl_matrix.h"
@@ -166,11 +168,40 @@ static void press(int button, int x, int y, bool checked)
         rotation_begin(x, y);
 }
 
+// The mouse pull of a running relaxation: a left press with exactly Alt
+// and Shift pulls the bead nearest the mouse ray towards the viewer, with
+// Ctrl and Alt away from the viewer; the motion keeps pulling and the
+// release lets go.  True when the event was the pull's.
+static bool mouse_pull_event(int button, int state, int x, int y)
+{
+    if (state == GLUT_UP) {
+        if (!pull_state)
+            return false;
+        pull_state = 0;
+        pulled_bead = -1;
+        return true;
+    }
+    if (button != GLUT_LEFT_BUTTON || !relax_running)
+        return false;
+    int modifiers = trackball_get_modifiers();
+    if (modifiers == (GLUT_ACTIVE_ALT | GLUT_ACTIVE_SHIFT))
+        pull_state = 1;
+    else if (modifiers == (GLUT_ACTIVE_CTRL | GLUT_ACTIVE_ALT))
+        pull_state = 2;
+    else
+        return false;
+    pulled_bead = -1;
+    set_mouse_pull(x, y);
+    return true;
+}
+
 void trackball_mouse_callback(int button, int state, int x, int y)
 {
     if (!trackmouse_enabled)
         return;
     x = fold_side_by_side(x);
+    if (mouse_pull_event(button, state, x, y))
+        return;
     if (button == GLUT_LEFT_BUTTON)
         button = remap_left_button(trackball_get_modifiers());
     if (txt_handle_click(button, state, x, y)) {
@@ -301,6 +332,10 @@ void trackball_motion_callback(int x, int y)
     if (!trackmouse_enabled)
         return;
     x = fold_side_by_side(x);
+    if (pull_state) {
+        set_mouse_pull(x, y);
+        return;
+    }
     if (txt_click_active) {
         txt_subwindow_motion(x, y);
         return;
