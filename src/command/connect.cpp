@@ -25,6 +25,7 @@
 #include "panel/panel.h"
 #include "physics/data_file.h"
 #include "physics/energy.h"
+#include "physics/forces.h"
 #include "physics/masses.h"
 #include "physics/upcalls.h"
 #include "render/camera.h"
@@ -258,6 +259,11 @@ static void connect_constructions()
     c.draw_cylinder = draw_cylinder;
     c.draw_sphere = draw_sphere;
     c.draw_formatted_text = draw_formatted_text;
+    c.draw_vector_arrow = draw_vector_arrow;
+    c.spring_force_between_beads = spring_force_between_beads;
+    c.coulomb_force_between_beads = coulomb_force_between_beads;
+    c.rest_length_force_between_beads = rest_length_force_between_beads;
+    c.time_step = &time_step;
     c.main_panel_callback = main_panel_callback;
 }
 
