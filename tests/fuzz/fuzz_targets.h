@@ -11,6 +11,10 @@
 //                   its end (at most SEQUENCE_STEPS knots), closed
 //   image_file      the input as an image file (PNM, PAM, PIX, MATTE),
 //                   read by every image reader
+//   graph_file      the input as a graph file, read back in graph mode in
+//                   the matrix and then the list representation
+//   obj_spline      the input as an OBJ file of B-spline curves, loaded,
+//                   sampled into the link, then freed
 //   command_lines   the input as standard input: one command line a line,
 //                   in pieces of at most 547 characters, as the input loop
 //                   reads them, until a line asks to stop
@@ -53,6 +57,8 @@ int fuzz_ascii_file(const uint8_t *data, size_t size);
 int fuzz_sequence_file(const uint8_t *data, size_t size);
 int fuzz_image_file(const uint8_t *data, size_t size);
 int fuzz_command_lines(const uint8_t *data, size_t size);
+int fuzz_graph_file(const uint8_t *data, size_t size);
+int fuzz_obj_spline(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
