@@ -77,6 +77,12 @@ static bool append_parm(double x)
     return true;
 }
 
+// A whole number that can be a vertex number.
+static bool is_index_value(double x)
+{
+    return x == std::floor(x) && std::fabs(x) <= BSPLINE_MAX_MAXSIZE;
+}
+
 // One value of a curv statement: tMin, tMax, then control point indices.
 static bool append_curv(double x)
 {
@@ -294,7 +300,6 @@ static bool read_number_line(const char *text, bool (*append)(double), bool inte
 {
     *more = strchr(text, '\\') != nullptr;
     const char *p = text;
-    int count = 0;
     while (true) {
         while (*p == ' ' || *p == '\t' || *p == '\r')
             ++p;
@@ -312,14 +317,14 @@ static bool read_number_line(const char *text, bool (*append)(double), bool inte
             bad_data();
             return false;
         }
-        bool index = integers_after_two && count >= 2;
-        if (index && (x != std::floor(x) || std::fabs(x) > 1e9)) {
+        // After tMin and tMax (perhaps on an earlier line) come indices.
+        bool index = integers_after_two && reader.control_count >= 0;
+        if (index && !is_index_value(x)) {
             bad_data();
             return false;
         }
         if (!append(x))
             return false;
-        ++count;
         p = end;
     }
 }
@@ -696,6 +701,10 @@ int spline_action(CommandArgs &args)
                 continue;
             if (!is_number_kind(args.kinds[k - 1])) {
                 complain_s("!bad number `%s'", args.words[k]);
+                return 1;
+            }
+            if (!parm && reader.control_count >= 0 && !is_index_value(args.reals[k - 1])) {
+                complain_s("!bad control point index `%s'", args.words[k]);
                 return 1;
             }
             if (parm)

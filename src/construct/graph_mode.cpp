@@ -4,6 +4,7 @@
 #include "construct/graph_mode.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -233,11 +234,17 @@ void make_random_tree(double pcon, double pbra, int nroot, int limit_given, int 
     // Grown in a square table of row length `row`, compacted below.
     uint16_t *square = graph_matrix;
     memset(square, 0, (size_t)row * (size_t)row * sizeof(uint16_t));
-    int next = 1, branches = 0;
-    std::vector<int> pending(nroot > 0 ? (size_t)nroot : 0, 0);
-    while (!pending.empty()) {
-        int p = pending.back();
-        pending.pop_back();
+    // Branches still to grow: each root branch, with the branches it
+    // sprouts, is finished before the next root branch starts.
+    int next = 1, branches = 0, roots_left = nroot;
+    std::vector<int> pending;
+    while ((roots_left > 0 || !pending.empty()) && next < bead_limit) {
+        int p = 0;
+        if (!pending.empty()) {
+            p = pending.back();
+            pending.pop_back();
+        } else
+            --roots_left;
         double u = 0;
         bool drawn = false;
         while (next < bead_limit) {
@@ -562,9 +569,13 @@ int save_graph_file(FILE *stream, const char *name)
         fwrite(graph_matrix, sizeof(uint16_t), (size_t)n * (size_t)n, stream);
     else
         for (int b = 0; b < n; ++b) {
-            uint16_t c = (uint16_t)list_length(b);
+            // Only neighbours inside the graph, so the file reads back.
+            uint16_t kept[GRAPH_LIST_SLOTS], c = 0;
+            for (int k = 0; k < list_length(b); ++k)
+                if (list_neighbour(graph_lists[b].slot[k]) < n)
+                    kept[c++] = graph_lists[b].slot[k];
             fwrite(&c, sizeof c, 1, stream);
-            fwrite(graph_lists[b].slot, sizeof(uint16_t), c, stream);
+            fwrite(kept, sizeof(uint16_t), c, stream);
         }
     for (int b = 0; b < n; ++b) {
         double xyz[3] = {bead_positions[b].x, bead_positions[b].y, bead_positions[b].z};
@@ -674,12 +685,23 @@ int load_graph_file(const char *path)
         complain_s("can't open file `%s'", path);
         return 0;
     }
+    // Never more than the largest file its bead count allows, and one byte
+    // to see that it goes on.
     std::vector<unsigned char> bytes;
     unsigned char chunk[65536];
-    size_t got;
-    size_t cap = (size_t)GRAPH_FILE_BEAD_LIMIT * GRAPH_FILE_BEAD_LIMIT * 2 + 4 + (size_t)GRAPH_FILE_BEAD_LIMIT * 24;
-    while ((got = fread(chunk, 1, sizeof chunk, stream)) > 0 && bytes.size() <= cap)
+    size_t got, cap = sizeof(int32_t);
+    while (bytes.size() < cap && (got = fread(chunk, 1, std::min(sizeof chunk, cap - bytes.size()), stream)) > 0) {
         bytes.insert(bytes.end(), chunk, chunk + got);
+        if (cap == sizeof(int32_t) && bytes.size() >= sizeof(int32_t)) {
+            int32_t n;
+            memcpy(&n, bytes.data(), sizeof n);
+            long long beads = n > 0 && n <= GRAPH_FILE_BEAD_LIMIT ? n : 0;
+            long long per_bead = graph_representation == ADJACENCY_MATRIX
+                                     ? 2 * beads + 3 * (long long)sizeof(double)
+                                     : (long long)sizeof(GraphList) + 3 * (long long)sizeof(double);
+            cap = (size_t)(sizeof(int32_t) + beads * per_bead + 1);
+        }
+    }
     bool failed = ferror(stream) != 0;
     fclose(stream);
     if (failed) {
