@@ -74,11 +74,12 @@ static void list_definition()
         print_rule(c);
 }
 
-// Characters that would change what a command line means: a comment, a
-// separator, a quote, a blank, and the runner's '&' and '\'.
+// Texts that would change what a command line means: a comment, a
+// separator, a quote, a blank, the runner's '&' and '\', and a word the
+// dispatcher takes as an output redirection.
 static bool changes_command_line(const char *text)
 {
-    return strpbrk(text, "%&\\;\" \t") != nullptr;
+    return strpbrk(text, "%&\\;\" \t") != nullptr || strcmp(text, ">") == 0 || strcmp(text, ">>") == 0;
 }
 
 int lsys_needs_file(int debug)

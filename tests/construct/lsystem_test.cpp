@@ -20,7 +20,7 @@ TEST(LSystem, RunLinesChooseTheirRoute)
     run_command("lsys X [X]");
     EXPECT_EQ(lsys_run_line(4), "cons lsys 0 102201 4 60.000000 90.000000 F-F F F+F X [X]");
     // Characters that would change the line send the definition by file.
-    for (const char *rule : {"F%F", "F&F", "F\\F", "F;F", "F F"}) {
+    for (const char *rule : {"F%F", "F&F", "F\\F", "F;F", "F F", ">", ">>"}) {
         free(lsystem.rules['F' - LSYS_FIRST_SYMBOL]);
         lsystem.rules['F' - LSYS_FIRST_SYMBOL] = strdup(rule);
         EXPECT_EQ(lsys_run_line(2), "cons lsys 1 102201 2 60.000000 90.000000 ") << rule;
