@@ -298,3 +298,39 @@ TEST_F(GraphMode, RepresentationWords)
               " *** Unknown parameter, use one of (matrix, list).\nGraph representation is ADJACENCY_LIST.\n");
     EXPECT_EQ(run_command("graph m"), "Graph representation is ADJACENCY_MATRIX.\n");
 }
+
+TEST_F(GraphMode, TaggedListEdgesPullScaledBySpstr)
+{
+    ScratchFolder folder("graph-tags");
+    graph_representation = ADJACENCY_LIST;
+    double keep_max_dr = sv::max_dr, keep_spstr = sv::spstr, keep_cent = sv::cent_potential;
+    sv::max_dr = 1e9;
+    sv::cent_potential = 0;
+    sv::spstr = 0.25;
+    // Two beads 5 apart, joined by an edge of the tag.
+    auto pull = [](int tag) {
+        std::vector<char> bytes;
+        auto put = [&bytes](const void *p, size_t n) {
+            bytes.insert(bytes.end(), (const char *)p, (const char *)p + n);
+        };
+        int32_t n = 2;
+        put(&n, sizeof n);
+        for (int b = 0; b < 2; ++b) {
+            uint16_t count = 1, slot = (uint16_t)((1 - b) | tag << GRAPH_TAG_SHIFT);
+            put(&count, sizeof count);
+            put(&slot, sizeof slot);
+        }
+        double xyz[6] = {0, 0, 0, 5, 0, 0};
+        put(xyz, sizeof xyz);
+        write_bytes("two.gr", bytes);
+        EXPECT_EQ(run_command("test load two.gr"), "Graph loaded from `two.gr'.\n");
+        graph_relax_steps(1);
+        return bead_positions[0].x;
+    };
+    double plain = pull(0), tagged = pull(3);
+    EXPECT_NE(plain, 0);
+    EXPECT_NEAR(tagged, sv::spstr * plain, 1e-12);
+    sv::max_dr = keep_max_dr;
+    sv::spstr = keep_spstr;
+    sv::cent_potential = keep_cent;
+}
