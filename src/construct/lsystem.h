@@ -32,11 +32,10 @@ constexpr double LSYS_DEFAULT_DELTA = 60.0;
 constexpr double LSYS_DEFAULT_ALPHA = 90.0;
 // A definition longer than this (axiom, plus each rule and 3) goes by file.
 constexpr int LSYS_LINE_DEFINITION_MAX = 500;
-// The lsys constructor's protocol version, and the handshake number put
-// first on its lines: the runner's handshake base
-// (CONSTRUCTOR_HANDSHAKE_BASE, command/constructor.h) plus the version.
-constexpr int LSYS_CONSTRUCTOR_VERSION = 1;
-constexpr int LSYS_HANDSHAKE = 102200 + LSYS_CONSTRUCTOR_VERSION;
+// The handshake number put first on the lsys constructor's lines: that
+// program's handshake base (102700) plus the protocol version these lines
+// follow (3).  The constructor checks it before it answers.
+constexpr int LSYS_HANDSHAKE = 102700 + 3;
 
 constexpr int LSYS_MODE_FILE = 1;
 constexpr int LSYS_MODE_DEBUG = 2;
