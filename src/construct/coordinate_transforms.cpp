@@ -212,7 +212,13 @@ int trform_action(CommandArgs &args)
             complain("!needs more arguments");
             return 1;
         }
-        trform_icosahedron(args.ints[1], number(2, TRFORM_DEFAULT_ICOSAHEDRON_SCALE));
+        double s = number(2, TRFORM_DEFAULT_ICOSAHEDRON_SCALE);
+        // A face of no size has no plane to place the link in.
+        if (s == 0) {
+            complain("!the scale must not be 0");
+            return 1;
+        }
+        trform_icosahedron(args.ints[1], s);
     } else if (match_prefix(word, "thetastretch")) {
         if (numbers < 1) {
             complain("!needs more arguments");
