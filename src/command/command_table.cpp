@@ -26,6 +26,7 @@
 #include "construct/families.h"
 #include "edit/edit.h"
 #include "export/export.h"
+#include "extras/extras.h"
 #include "panel/panel.h"
 #include "edit/editing_commands.h"
 #include "extras/extras.h"
@@ -113,7 +114,7 @@ const CommandEntry command_table[] = {
     {"center", centre_action},
     {"cheapo", cheapo_action},
     {"cable", command_not_available},
-    {"cgraph", command_not_available},
+    {"cgraph", cgraph_action},
     {"chain", chain_action},
     {"close", close_action},
     {"clipplane", command_not_available},
@@ -128,7 +129,7 @@ const CommandEntry command_table[] = {
     {"chkmouse", chkmouse_action},
     {"collision", collision_action},
     {"cwd", cwd_action},
-    {"cubic", command_not_available},
+    {"cubic", cubic_action},
     {"cmask", cmask_action},
     {"celtic", command_not_available},
     {"crossing", crossing_action},
@@ -187,7 +188,7 @@ const CommandEntry command_table[] = {
     {"glmatrix", glmatrix_action},
     {"gflush", gflush_action},
     {"gentrace", gentrace_action},
-    {"graph", command_not_available},
+    {"graph", graph_action},
     {"gloption", gloption_action},
     {"guipref", guipref_action},
     {"glsl", command_not_available},
@@ -233,7 +234,7 @@ const CommandEntry command_table[] = {
     {"lissajous", command_not_available},
     {"laod", laod_action},
     {"ldna", command_not_available},
-    {"lsystem", command_not_available},
+    {"lsystem", lsystem_action},
     {"leap", command_not_available},
     // m
     {"mass", mass_action},
@@ -262,7 +263,7 @@ const CommandEntry command_table[] = {
     {"nap", nap_action},
     {"new", new_action},
     {"nlorenz", nlorenz_action},
-    {"news", command_not_available},
+    {"news", news_action},
     {"nstring", command_not_available},
     {"nzoo", command_not_available},
     {"ncur", ncur_action},
@@ -291,7 +292,7 @@ const CommandEntry command_table[] = {
     {"parsave", parsave_action},
     {"parrestore", parrestore_action},
     {"path", path_action},
-    {"penta", command_not_available},
+    {"penta", penta_action},
     {"pzoo", accepted_action},
     {"ppp", ppp_action},
     {"pop", pop_action},
@@ -383,12 +384,12 @@ const CommandEntry command_table[] = {
     {"shm", command_not_available},
     {"say", command_not_available},
     {"showpnm", obsolete_action},
-    {"spline", command_not_available},
+    {"spline", spline_action},
     // t
     {"twfix", twfix_action},
     {"tsp", tsp_action},
     {"thickness", thickness_action},
-    {"tree", command_not_available},
+    {"tree", tree_action},
     {"ttt", accepted_action},
     {"tangle", tangle_action},
     {"tholder", command_not_available},
@@ -396,14 +397,14 @@ const CommandEntry command_table[] = {
     {"translate", translate_action},
     {"tscheck", command_not_available},
     {"tsolver", command_not_available},
-    {"trform", command_not_available},
+    {"trform", trform_action},
     {"tfunction", tfunction_action},
     {"triptych", triptych_action},
     {"tmax", tmax_action},
     {"txt", txt_action},
     {"texture", texture_action},
     {"timer", timer_action},
-    {"test", command_not_available},
+    {"test", test_action},
     {"trough", trough_action},
     {"ted", ted_action},
     {"trackmouse", trackmouse_action},

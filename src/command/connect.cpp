@@ -29,6 +29,7 @@
 #include "panel/upcalls.h"
 #include "physics/data_file.h"
 #include "physics/energy.h"
+#include "physics/forces.h"
 #include "physics/masses.h"
 #include "physics/upcalls.h"
 #include "physics/collision.h"
@@ -443,6 +444,11 @@ static void connect_constructions()
         *centre = utility_sphere.centre;
         *radius = utility_sphere.radius;
     };
+    c.draw_vector_arrow = draw_vector_arrow;
+    c.spring_force_between_beads = spring_force_between_beads;
+    c.coulomb_force_between_beads = coulomb_force_between_beads;
+    c.rest_length_force_between_beads = rest_length_force_between_beads;
+    c.time_step = &time_step;
     c.main_panel_callback = [](int id) { main_panel_callback((uint32_t)id); };
 }
 

@@ -3,7 +3,8 @@
 // The folder owns the built-in knot families (circles, Hopf fibres, torus
 // knots and links), the notation parsers, the tangle calculus and its
 // view, the tangle holders' geometry, graph mode, the zoo and the knot
-// catalogue.  It does not own the link it writes into: the component
+// catalogue, L-systems, B-spline curves, coordinate transforms and the
+// cubic lattice walk.  It does not own the link it writes into: the component
 // table, the bead arrays and the structural primitives are the link
 // model's (model/link.h, model/primitives.h), and so are the tangle
 // holders' records (tangle_holder_table, model/link.h).
@@ -29,6 +30,12 @@
 //   torus.h     circles, Hopf fibres, torus knots and links (included here)
 //   tangles.h   the tangle model and stack, the tangle operations, the
 //               tangle calculator (`tangle`) and its view (included here)
+//   graph_mode.h  graph mode: adjacency tables, `graph`, `cgraph`, `tree`,
+//               `penta`, the graph drawing and relaxation, graph files
+//   lsystem.h   the L-system store (`lsystem`) and `news`
+//   bspline.h   the B-spline list (`spline`) and its OBJ reader
+//   coordinate_transforms.h   `trform` and square_to_disc
+//   cubic_walk.h  the self-avoiding lattice walk (`cubic`)
 //   upcalls.h   what these call on the floors above
 //
 // ---------------------------------------------------------------------------
@@ -36,7 +43,15 @@
 // ---------------------------------------------------------------------------
 //
 // Command handlers (the command table): unknot hopf torus (torus.h),
-// tangle (tangles.h).
+// tangle (tangles.h), graph cgraph tree penta (graph_mode.h), lsystem news
+// (lsystem.h), spline (bspline.h), trform (coordinate_transforms.h), cubic
+// (cubic_walk.h).
+//
+// Graph mode (graph_mode.h): graph_relax_steps (physics/: the relaxation
+// step), draw_graph_mode (render/: the knot pass), graph_allocate_tables,
+// save_graph_file, write_graph_file (model/ through model/upcalls.h),
+// load_graph_file (extras/: `test load`).  draw_bsplines (bspline.h) is for
+// the display specials (extras/).
 //
 // The tangle calculator (tangles.h): tangle_calc_apply,
 // tangle_calc_push_fraction, tangle_calc_push_integer,
@@ -51,11 +66,8 @@
 // Every other call is to a placeholder below:
 //   update_tangle_holders        (command/; model/ through model/upcalls.h)
 //   tangle_holders_use_bead, tangle_holders_bead_deleted   (physics/)
-//   graph_relax_steps            (physics/)
-//   graph_allocate_tables, save_graph_file, write_graph_file
-//                                (command/; model/ through model/upcalls.h)
 //   tholder_select_mouse, load_catalogue_knot,
-//   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse, draw_graph_mode
+//   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse
 //                                (render/: the interaction modes and the pass)
 //   zoo_display_flags            (command/; panel/: the Main page)
 //   zoo_start_catalogue, zoo_start_torus, zoo_progressive
@@ -67,6 +79,11 @@
 
 #include <cstdio>
 
+#include "construct/bspline.h"
+#include "construct/coordinate_transforms.h"
+#include "construct/cubic_walk.h"
+#include "construct/graph_mode.h"
+#include "construct/lsystem.h"
 #include "construct/tangles.h"
 #include "construct/torus.h"
 
@@ -135,20 +152,3 @@ void zoo_pick_mouse(int button, int state, int x, int y);
 // The two display flags: [0] each zoo knot is labelled with its name,
 // [1] each zoo cell is clipped to its rectangle.
 extern int zoo_display_flags[2];
-
-// ---------------------------------------------------------------------------
-// Graph mode (graph_mode.cpp)
-// ---------------------------------------------------------------------------
-
-// Replaces the table of the current representation by a zeroed one of the
-// given number of entries; 0 (and the old table kept) when refused.
-int graph_allocate_tables(int entries);
-// Runs n relaxation steps of the graph representation.
-void graph_relax_steps(int n);
-// Draws the link as a graph; the knot drawing hands the whole pass to it
-// while HVA is on.
-void draw_graph_mode();
-// Writes the graph to the open stream (`osave`, `save`).
-int save_graph_file(FILE *stream, const char *name);
-// Writes the graph to the named file (`coords`).
-int write_graph_file(const char *name, int nargs);

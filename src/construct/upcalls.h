@@ -31,6 +31,17 @@ struct ConstructUpcalls {
     // Extras: the utility sphere's centre and radius.
     void (*utility_sphere)(Vector *centre, double *radius);
 
+    // Graph mode's force arrows (shaft and head sizes as the knot pass).
+    void (*draw_vector_arrow)(const Vector *base, const Vector *v, double scale, double rs, double rh, double lh,
+                              double oh);
+
+    // Relaxation (physics/, the same floor, which calls into this folder):
+    // graph mode's pair laws and the step's time constant.
+    void (*spring_force_between_beads)(int i, int j, Vector *out);
+    void (*coulomb_force_between_beads)(int i, int j, Vector *out);
+    void (*rest_length_force_between_beads)(int i, int j, Vector *out);
+    double *time_step;
+
     // Control panels (panel/)
     void (*main_panel_callback)(int id);
 };

@@ -118,6 +118,15 @@ int plot_action(CommandArgs &args);
 // replaces them.
 
 // ---------------------------------------------------------------------------
+// The developer command `test` (test_command.cpp)
+// ---------------------------------------------------------------------------
+
+// `test load FILE` reads a graph file; the other subcommands are not
+// built yet and give "!Unknown test `%s'".
+struct CommandArgs;
+int test_action(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
 // Display specials: modes and master draw (display_specials.cpp)
 // ---------------------------------------------------------------------------
 

@@ -562,6 +562,31 @@ void mrc_file(const uint8_t *data, size_t size)
     read_mrc_file("input.mrc", &nx, &ny, &nz);
 }
 
+// Graph mode as -graphmode starts it: HVA on, the tables made for the
+// bead arrays; knot mode and the matrix again afterwards.
+void graph_file(const uint8_t *data, size_t size)
+{
+    write_input("input.gr", data, size);
+    sv::HVA = 1;
+    if (graph_tables_ready() || graph_allocate_tables(bead_capacity + BEAD_ARRAY_SLACK)) {
+        graph_representation = ADJACENCY_MATRIX;
+        load_graph_file("input.gr");
+        graph_representation = ADJACENCY_LIST;
+        load_graph_file("input.gr");
+        graph_relax_steps(1);
+    }
+    graph_representation = ADJACENCY_MATRIX;
+    sv::HVA = 0;
+}
+
+void obj_spline(const uint8_t *data, size_t size)
+{
+    write_input("input.obj", data, size);
+    load_bspline_file("input.obj", "fuzz");
+    eval_bsplines(20);
+    free_all_bsplines();
+}
+
 void command_lines(const uint8_t *data, size_t size)
 {
     if (size == 0 || runs_slow_commands(data, size))
@@ -627,6 +652,16 @@ int fuzz_command_lines(const uint8_t *data, size_t size)
     return run_input(command_lines, data, size);
 }
 
+int fuzz_graph_file(const uint8_t *data, size_t size)
+{
+    return run_input(graph_file, data, size);
+}
+
+int fuzz_obj_spline(const uint8_t *data, size_t size)
+{
+    return run_input(obj_spline, data, size);
+}
+
 const FuzzTarget fuzz_targets[] = {
     {"native_file", fuzz_native_file},
     {"ascii_file", fuzz_ascii_file},
@@ -636,6 +671,8 @@ const FuzzTarget fuzz_targets[] = {
     {"command_lines", fuzz_command_lines},
     {"help_file", fuzz_help_file},
     {"constructor_words", fuzz_constructor_words},
+    {"graph_file", fuzz_graph_file},
+    {"obj_spline", fuzz_obj_spline},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -16,6 +16,10 @@
 //                   knot table's lookups and the tangle solver (it runs
 //                   in the fuzzing process, outside the program's start)
 //   mrc_file        the input as an MRC volume, read by read_mrc_file
+//   graph_file      the input as a graph file, read back in graph mode in
+//                   the matrix and then the list representation
+//   obj_spline      the input as an OBJ file of B-spline curves, loaded,
+//                   sampled into the link, then freed
 //   command_lines   the input as standard input: one command line a line,
 //                   in pieces of at most 547 characters, as the input loop
 //                   reads them, until a line asks to stop
@@ -63,6 +67,8 @@ int fuzz_command_lines(const uint8_t *data, size_t size);
 int fuzz_help_file(const uint8_t *data, size_t size);
 // The launch words of the constructor programs (constructor_words.cpp).
 int fuzz_constructor_words(const uint8_t *data, size_t size);
+int fuzz_graph_file(const uint8_t *data, size_t size);
+int fuzz_obj_spline(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
