@@ -256,6 +256,15 @@ void panel_set_history_buttons(int back_active, int forward_active);
 // ===========================================================================
 
 void build_dynamics_panel();
+
+// ===========================================================================
+// The Edit page (edit_page.cpp)
+// ===========================================================================
+
+// The page's widgets (once), and its entry: beads and cylinders when
+// `edit_beads_and_cyls` is on, then edit picking on (edit/edit.h).
+void build_edit_panel();
+void enter_edit_page();
 void check_maxdr_close();
 // The Dynamics page's anchor-display button state.
 extern int32_t anchor_display_state;
@@ -542,6 +551,6 @@ int txt_action(CommandArgs &args);
 // The enter and leave hooks run the set-up scripts and command lines of
 // the pages (BROKEN, DEMOA, PAINT, DEMOB, BENCH, PCOMP, COMP) but leave out
 // the builders and the enter and leave routines of pages whose tools are
-// not built yet: 4D, Sketch, Edit, Nexalon, TCalc, Lorenz, Cat, Cons,
+// not built yet: 4D, Sketch, Nexalon, TCalc, Lorenz, Cat, Cons,
 // Export, Comp and Celtic show only the tabs, the shared row and what
 // others put on them.
