@@ -12,6 +12,7 @@
 #include "command/output_capture.h"
 #include "edit/edit.h"
 #include "fixtures/mouse_harness.h"
+#include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "physics/collision.h"
 #include "render/gl_matrix.h"
@@ -568,3 +569,27 @@ TEST_F(MouseEditing, RefusedJoinKeepsTheDragThatLedToIt)
 }
 
 }  // namespace
+
+TEST(EditCommand, SetsTheSafetySwitchesPairByPair)
+{
+    OutputCapture capture;
+    const struct {
+        const char *line;
+        int prohibit, join;
+        const char *printed;
+    } cases[] = {
+        {"edit PRO 0", 0, 1, ""},
+        {"edit join", 0, 0, ""},
+        {"edit prohibit 1 JOIN 1", 1, 1, ""},
+        {"edit join 0 pr 0 xyz 1 join 1", 0, 0, " *** unknown option `xyz'\n"},
+        {"edit", 0, 0, ""},
+    };
+    edit_prohibit_unsafe = edit_join_ends = 1;
+    for (const auto &c : cases) {
+        forget_last_complaint();
+        EXPECT_EQ(run_command(c.line), c.printed) << c.line;
+        EXPECT_EQ(edit_prohibit_unsafe, c.prohibit) << c.line;
+        EXPECT_EQ(edit_join_ends, c.join) << c.line;
+    }
+    edit_prohibit_unsafe = edit_join_ends = 1;
+}
