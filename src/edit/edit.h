@@ -2,9 +2,10 @@
 // hand and by rigid motions.
 //
 // The folder owns the rigid motions (centring, translation, rotation,
-// scaling, stretching), and will own edit mode, picking, selection,
-// sketching, bead and component editing, deformations, surgery and
-// satellites, warps and fitting.  It does not own the structural
+// scaling, stretching), picking and the mouse ray, edit mode with its
+// mouse operations, and the Edit panel's region drag and movement
+// constraints; it will own selection, sketching, bead and component
+// editing, deformations, surgery and satellites, warps and fitting.  It does not own the structural
 // primitives that constructions, loaders and editing are built on
 // (appending, making room, renumbering, reversing, swapping, joining,
 // duplicating, cutting and deleting components): they belong to the link
@@ -23,6 +24,11 @@
 //      where they are.
 //   2. Centring the link moves the movable scenery by the same vector
 //      (through edit/upcalls.h).
+//   3. While edit picking is on (`edit_pick_active`), the view window's
+//      mouse and passive-motion callbacks are edit_mouse and
+//      edit_passive_motion; every event they do not use goes to the
+//      trackball.  A mouse edit that leaves the link unsafe while
+//      prohibit unsafeness is on is undone at the release.
 //
 // Module headers (included here)
 //   motions.h      centring, translation, rotation, scaling, stretching
@@ -56,18 +62,27 @@
 //                            panel/)
 //   pick_at_mouse, hover_kind, hover_index, set_pick_targets   picking
 //
+// Edit mode (edit_mode.cpp, below)
+//   set_edit_mode            on and off (physics/, render/)
+//   drag_push, drag_push_sign, drag_ray, drag_target_window   the drag
+//                            force's target (physics/)
+//   edit_key_held            the trackball keeps its axis (render/)
+//   edit_mode_keyboard       the view window's keys (command/)
+//   edit_mode_on, edit_pick_active   cleared by `reset` (command/)
+//
+// The Edit panel (edit_panel.cpp, below)
+//   enter_edit_panel, leave_edit_panel, the settings of its widgets and
+//   their callbacks (panel/); edit_show_flags, edit_beads_and_cyls (the
+//   GUI preferences, command/); handler: edit (command table)
+//
 // Placeholders below, by caller
-//   physics/   set_edit_mode,
-//              drag_push, drag_push_sign, drag_ray, drag_target_window
-//   render/    set_edit_mode, edit_pick_indices, draw_edit_overlay,
-//              sketching, sketch_keyboard, sketch_special_key,
-//              sketch_mouse, sketch_motion, capture_satellite_vertex,
-//              warp_path
-//   command/   edit_mode_keyboard, edit_show_flags, edit_beads_and_cyls,
-//              init_sketch_settings, reflect_command, fit_to_radius
-//              and, from `reset`, edit_mode_value, edit_pick_active,
-//              edit_pick_indices, sketch_centre_after, deformation_axis,
-//              reset_line_settings, reset_mangle_spheres
+//   render/    draw_edit_overlay, sketching, sketch_keyboard,
+//              sketch_special_key, sketch_mouse, sketch_motion,
+//              capture_satellite_vertex, warp_path
+//   edit/      set_edit_hover_drawer, bead_can_flex, flex_bead
+//   command/   init_sketch_settings, reflect_command, fit_to_radius
+//              and, from `reset`, reset_edit_hover, sketch_centre_after,
+//              deformation_axis, reset_line_settings, reset_mangle_spheres
 //   model/     reflect_command, fit_to_radius (through model/upcalls.h)
 #pragma once
 

@@ -3,7 +3,7 @@
 //
 // The folder owns the control-panel window and its pages, the widgets, the
 // panel command with its colours and memo, the shared panel callbacks,
-// the Main, Dynamics and Surface pages, the pop-up menus and the text
+// the Main, Dynamics, Surface and Edit pages, the pop-up menus and the text
 // objects drawn over the view.  It does not own the windows' slots nor the
 // view window (render/), nor the values its widgets show: a widget points
 // at a variable of its owner.  What it needs of render/ and command/ it

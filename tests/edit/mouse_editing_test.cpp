@@ -16,6 +16,10 @@
 #include "fixtures/links.h"
 #include "physics/collision.h"
 #include "render/gl_matrix.h"
+#include "render/trackball.h"
+#include "render/windows.h"
+#include "physics/forces.h"
+#include "physics/relax.h"
 
 namespace {
 
@@ -593,3 +597,46 @@ TEST(EditCommand, SetsTheSafetySwitchesPairByPair)
     }
     edit_prohibit_unsafe = edit_join_ends = 1;
 }
+
+namespace {
+
+int pull_modifiers = 0;
+int fake_pull_modifiers() { return pull_modifiers; }
+
+TEST_F(MouseEditing, MousePullArmedWhileRelaxing)
+{
+    fixture_open_chain(3, 3.0, {-3, 0, 0});
+    int saved_running = relax_running;
+    int saved_graphics = graphics_enabled;
+    graphics_enabled = 0;
+    trackball_get_modifiers = fake_pull_modifiers;
+    const struct {
+        int modifiers, running, state;
+    } cases[] = {
+        {GLUT_ACTIVE_ALT | GLUT_ACTIVE_SHIFT, 1, 1},
+        {GLUT_ACTIVE_CTRL | GLUT_ACTIVE_ALT, 1, 2},
+        {GLUT_ACTIVE_ALT | GLUT_ACTIVE_SHIFT, 0, 0},
+        {GLUT_ACTIVE_ALT | GLUT_ACTIVE_SHIFT | GLUT_ACTIVE_CTRL, 1, 0},
+        {GLUT_ACTIVE_SHIFT, 1, 0},
+    };
+    for (const auto &c : cases) {
+        relax_running = c.running;
+        pull_modifiers = c.modifiers;
+        trackball_mouse_callback(GLUT_LEFT_BUTTON, GLUT_DOWN, X(3), Y(3, 0));
+        EXPECT_EQ(pull_state, c.state) << c.modifiers;
+        if (c.state) {
+            EXPECT_EQ(pulled_bead, 2);
+            EXPECT_NEAR(pull_vector.z, c.state == 1 ? sv::pmag : -sv::pmag, 1e-6);
+            trackball_motion_callback(X(-3), Y(-3, 0));
+            EXPECT_EQ(pulled_bead, sv::pupmode == 1 ? 2 : 0);
+        }
+        trackball_mouse_callback(GLUT_LEFT_BUTTON, GLUT_UP, X(-3), Y(-3, 0));
+        EXPECT_EQ(pull_state, 0);
+        EXPECT_EQ(pulled_bead, -1);
+    }
+    trackball_get_modifiers = glutGetModifiers;
+    relax_running = saved_running;
+    graphics_enabled = saved_graphics;
+}
+
+}  // namespace
