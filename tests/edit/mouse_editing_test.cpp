@@ -640,3 +640,60 @@ TEST_F(MouseEditing, MousePullArmedWhileRelaxing)
 }
 
 }  // namespace
+
+TEST(EditPanel, DefaultOperationAboveSixtyFourIsRefused)
+{
+    OutputCapture capture;
+    edit_default_changed(EDIT_SPLIT, EDIT_MOVE);
+    EXPECT_EQ(edit_default_action, EDIT_SPLIT);
+    EXPECT_EQ(edit_action, EDIT_SPLIT);
+    forget_last_complaint();
+    capture.take();
+    edit_default_changed(128, EDIT_SPLIT);
+    EXPECT_EQ(edit_default_action, EDIT_SPLIT);
+    EXPECT_EQ(capture.take(), " *** not implemented yet\n");
+    edit_default_action = edit_action = EDIT_MOVE;
+}
+
+TEST(EditPanel, OffsetModeMessages)
+{
+    OutputCapture capture;
+    add_loop_offset = 0.5;
+    add_loop_offset_mode = 2;
+    edit_offset_mode_changed();
+    EXPECT_EQ(capture.take(),
+              "\n\n *** Centre of the added loop will be offset by 0.500 times the radius of the loop.\n");
+    add_loop_offset_mode = 1;
+    edit_offset_mode_changed();
+    EXPECT_EQ(capture.take(), "\n\n *** Centre of the added loop will be offset by 0.500 absolute units "
+                              "(independent of the radius).\n");
+    add_loop_offset = 0.0;
+    add_loop_offset_mode = 2;
+}
+
+namespace {
+
+TEST_F(MouseEditing, LoopOffsetGoesAlongTheBendNormalAwayFromTheCurve)
+{
+    OutputCapture quiet;
+    fixture_square(4.0);  // corner bead 2 at (2, 2)
+    // Two radii out: the loop clears the corner by one radius (with one
+    // radius it would touch the corner, and be undone as unsafe).
+    add_loop_offset = 2.0;
+    edit_action = EDIT_ADD_LOOP;
+    harness.press(X(2, 2), Y(2, 2));
+    harness.release(X(2, 2), Y(2, 2));
+    ASSERT_EQ(component_count, 2);
+    const Component &k = component_table[1];
+    Vector centre{0, 0, 0};
+    for (int i = k.first; i <= k.last; ++i)
+        add_vector(&centre, &centre, &bead_positions[i]);
+    mult_vector(&centre, &centre, 1.0 / (k.last - k.first + 1));
+    double radius = 1.0 / (2 * std::sin(M_PI / 8));
+    EXPECT_NEAR(centre.x, 2 + 2 * radius / std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(centre.y, 2 + 2 * radius / std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(centre.z, 0, 1e-9);
+    add_loop_offset = 0.0;
+}
+
+}  // namespace
