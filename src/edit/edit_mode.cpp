@@ -439,7 +439,8 @@ static void target_action(int state, int x, int y)
     case EDIT_ADD_LOOP:
         edit_upcalls.set_view_motion(do_nothing_motion);
         if (release) {
-            if (press_kind == HOVER_BEAD || press_kind == HOVER_CYLINDER)
+            if ((press_kind == HOVER_BEAD || press_kind == HOVER_CYLINDER) && press_index >= 0 &&
+                press_index < bead_count)
                 add_loop_at_press();
             release_clean_up();
         }
@@ -508,6 +509,9 @@ void edit_mouse(int button, int state, int x, int y)
             release_clean_up();
         return;
     }
+    // A target picked before the link was replaced is no target now.
+    if (hovering_target() && (hover_index < 0 || hover_index >= bead_count))
+        hover_kind = HOVER_NONE;
     if (!hovering_target()) {
         hand_to_trackball(button, state, x, y);
         return;

@@ -697,3 +697,26 @@ TEST_F(MouseEditing, LoopOffsetGoesAlongTheBendNormalAwayFromTheCurve)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MouseEditing, ReleaseAfterTheLinkWasReplacedTouchesNothing)
+{
+    OutputCapture quiet;
+    const int actions[] = {EDIT_DELETE, EDIT_SPLIT, EDIT_ADD_LOOP, EDIT_LENGTH, EDIT_MOVE};
+    for (int action : actions) {
+        fixture_empty_link();
+        fixture_open_chain(9, 1.0, {-4, 0, 0});
+        edit_action = action;
+        harness.press(X(3.5), Y(3.5, 0));  // the last cylinder
+        fixture_empty_link();
+        fixture_open_chain(2, 1.0, {-4, 0, 0});
+        harness.move(X(3.5) + 20, Y(3.5, 0));
+        harness.release(X(3.5) + 20, Y(3.5, 0));
+        EXPECT_EQ(bead_count, 2) << action;
+        EXPECT_EQ(component_count, 1) << action;
+        EXPECT_EQ(fixture_check_invariants(), "") << action;
+    }
+}
+
+}  // namespace
