@@ -79,7 +79,7 @@ static void restore_trackball_callbacks()
     edit_pick_active = 0;
     edit_upcalls.set_view_mouse(edit_upcalls.trackball_mouse_callback);
     edit_upcalls.set_view_motion(edit_upcalls.trackball_motion_callback);
-    edit_upcalls.set_view_passive(nullptr);
+    edit_upcalls.set_view_passive(*edit_upcalls.txt_awake ? edit_upcalls.txt_wake_motion : nullptr);
 }
 
 void set_edit_mode(int on)
@@ -113,6 +113,8 @@ void edit_passive_motion(int x, int y)
 {
     pick_at_mouse(x, y);
     passive_hover_bead = hover_kind == HOVER_BEAD ? hover_index : -1;
+    if (*edit_upcalls.txt_awake)
+        edit_upcalls.txt_wake_motion(x, y);
 }
 
 // ---------------------------------------------------------------------------

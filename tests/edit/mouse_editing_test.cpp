@@ -379,8 +379,14 @@ TEST_F(MouseEditing, EditModeForcesTheDragActionAndOffRestoresTheTrackball)
     EXPECT_EQ(edit_default_action, EDIT_DRAG);
     EXPECT_EQ(edit_pick_active, 1);
     EXPECT_NE(harness.mouse, nullptr);
+    harness.txt_awake = 1;
+    harness.hover(10, 10);
+    EXPECT_EQ(harness.wake_ups, 1) << "the pointer wakes the text objects";
     set_edit_mode(0);
     EXPECT_EQ(edit_pick_active, 0);
+    EXPECT_NE(harness.passive, nullptr) << "the text objects' wake-up stays";
+    harness.txt_awake = 0;
+    set_edit_callbacks(0);
     EXPECT_EQ(harness.passive, nullptr);
     // Entering the Edit panel takes the forced drag back to move.
     enter_edit_panel();
