@@ -5,7 +5,8 @@
 # that bead alone (region of influence 0) and a click with the d key held
 # deletes it; the results are read back with `coords' and `rog' typed into
 # the Command Window.  Choosing the movement constraint "x" on the page
-# keeps the x coordinate through a diagonal drag.
+# keeps the x coordinate through a diagonal drag.  Leaving the page gives
+# the mouse back to the trackball: the same drag then moves no bead.
 source "$(dirname "$0")/gui_lib.sh"
 
 gui_start
@@ -98,6 +99,23 @@ read_back coords coords.txt
 read -r x y < <(bead_xy 2)
 awk -v x="$x" -v y="$y" 'BEGIN { exit !(x < 0.0005 && x > -0.0005 && y > 0.2) }' ||
   fail "bead 2 at ($x, $y) after a diagonal drag with x blocked"
+
+gui_type "panel set main"
+gui_type "unknot 4 2"
+gui_type "translate 2 0 0"
+sleep 0.3
+xdotool mousemove --window "$view" "$cx" "$cy"
+sleep 0.2
+xdotool mousedown 1
+for step in 10 20 30 40; do
+  xdotool mousemove --window "$view" $((cx + step)) "$cy"
+  sleep 0.1
+done
+xdotool mouseup 1
+sleep 0.3
+read_back coords coords.txt
+read -r x y < <(bead_xy 2)
+awk -v x="$x" -v y="$y" 'BEGIN { exit !(x == 0 && y == 0) }' || fail "bead 2 at ($x, $y) after a drag off the Edit page"
 
 gui_finish
 grep -q "movement constraints on, no movement in: x direction" QVput.log stdout.txt ||
