@@ -246,7 +246,9 @@ extern uint32_t constraint_group[2];
 extern int constraint_report_count;
 extern int region_drag_active;
 
-// The page's enter (after the panel built it) and leave routines.
+// The page's enter (after the panel built it) and leave routines; the
+// leave restores the mode of before the entry unless another mode (a
+// relaxation's) was chosen meanwhile.
 void enter_edit_panel();
 void leave_edit_panel();
 // Prints the constraint (from the second call on) and sets its groups.

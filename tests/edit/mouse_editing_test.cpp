@@ -396,6 +396,13 @@ TEST_F(MouseEditing, EditModeForcesTheDragActionAndOffRestoresTheTrackball)
     leave_edit_panel();
     EXPECT_EQ(harness.mode, 0);
     EXPECT_EQ(edit_pick_active, 0);
+    // A relaxation started from the page keeps its mode when the page is
+    // left.
+    enter_edit_panel();
+    harness.mode = 1;
+    leave_edit_panel();
+    EXPECT_EQ(harness.mode, 1);
+    harness.mode = 0;
 }
 
 // ---------------------------------------------------------------------------
