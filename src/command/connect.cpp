@@ -182,6 +182,8 @@ static void connect_mouse_editing()
     e.is_position_safe = is_position_safe;
     e.delete_bead = delete_bead;
     e.make_unknot = make_unknot;
+    e.txt_awake = &txt_settings.autohide;
+    e.txt_wake_motion = txt_autohide_motion;
     e.map_open = &map_open;
     e.map_update = map_update;
 }

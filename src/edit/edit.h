@@ -2,9 +2,10 @@
 // hand and by rigid motions.
 //
 // The folder owns the rigid motions (centring, translation, rotation,
-// scaling, stretching), and will own edit mode, picking, selection,
-// sketching, bead and component editing, deformations, surgery and
-// satellites, warps and fitting.  It does not own the structural
+// scaling, stretching), picking and the mouse ray, edit mode with its
+// mouse operations, and the Edit panel's region drag and movement
+// constraints; it will own selection, sketching, bead and component
+// editing, deformations, surgery and satellites, warps and fitting.  It does not own the structural
 // primitives that constructions, loaders and editing are built on
 // (appending, making room, renumbering, reversing, swapping, joining,
 // duplicating, cutting and deleting components): they belong to the link
@@ -23,6 +24,11 @@
 //      where they are.
 //   2. Centring the link moves the movable scenery by the same vector
 //      (through edit/upcalls.h).
+//   3. While edit picking is on (`edit_pick_active`), the view window's
+//      mouse and passive-motion callbacks are edit_mouse and
+//      edit_passive_motion; every event they do not use goes to the
+//      trackball.  A mouse edit that leaves the link unsafe while
+//      prohibit unsafeness is on is undone at the release.
 //
 // Module headers (included here)
 //   edit_overlay.h the hover help and the edit overlay (render/ draws it,
@@ -67,6 +73,19 @@
 //                            panel/)
 //   pick_at_mouse, hover_kind, hover_index, set_pick_targets   picking
 //
+// Edit mode (edit_mode.cpp, below)
+//   set_edit_mode            on and off (physics/, render/)
+//   drag_push, drag_push_sign, drag_ray, drag_target_window   the drag
+//                            force's target (physics/)
+//   edit_key_held            the trackball keeps its axis (render/)
+//   edit_mode_keyboard       the view window's keys (command/)
+//   edit_mode_on, edit_pick_active   cleared by `reset` (command/)
+//
+// The Edit panel (edit_panel.cpp, below)
+//   enter_edit_panel, leave_edit_panel, the settings of its widgets and
+//   their callbacks (panel/); edit_show_flags, edit_beads_and_cyls (the
+//   GUI preferences, command/); handler: edit (command table)
+//
 // The overlay, selection and sketching (edit_overlay.h, select.h, sketch.h)
 //   draw_edit_overlay        every view-window pass (render/)
 //   reset_edit_hover, init_sketch_settings   `reset` and start-up (command/)
@@ -78,15 +97,11 @@
 //   handlers: select sketch (command table)
 //
 // Placeholders below, by caller
-//   physics/   set_edit_mode,
-//              drag_push, drag_push_sign, drag_ray, drag_target_window
-//   render/    set_edit_mode, edit_pick_indices,
-//              capture_satellite_vertex, warp_path
-//   command/   edit_mode_keyboard, edit_show_flags, edit_beads_and_cyls,
-//              reflect_command, fit_to_radius
-//              and, from `reset`, edit_mode_value, edit_pick_active,
-//              edit_pick_indices, deformation_axis,
-//              reset_line_settings, reset_mangle_spheres
+//   render/    capture_satellite_vertex, warp_path
+//   edit/      bead_can_flex, flex_bead
+//   command/   reflect_command, fit_to_radius
+//              and, from `reset`, deformation_axis, reset_line_settings,
+//              reset_mangle_spheres
 //   model/     reflect_command, fit_to_radius (through model/upcalls.h)
 #pragma once
 
@@ -259,7 +274,9 @@ extern int region_drag_active;
 // The point the region drag grabbed at its press.
 extern Vector region_grab_point;
 
-// The page's enter (after the panel built it) and leave routines.
+// The page's enter (after the panel built it) and leave routines; the
+// leave restores the mode of before the entry unless another mode (a
+// relaxation's) was chosen meanwhile.
 void enter_edit_panel();
 void leave_edit_panel();
 // Prints the constraint (from the second call on) and sets its groups.

@@ -80,7 +80,7 @@ static void restore_trackball_callbacks()
     edit_pick_active = 0;
     edit_upcalls.set_view_mouse(edit_upcalls.trackball_mouse_callback);
     edit_upcalls.set_view_motion(edit_upcalls.trackball_motion_callback);
-    edit_upcalls.set_view_passive(nullptr);
+    edit_upcalls.set_view_passive(*edit_upcalls.txt_awake ? edit_upcalls.txt_wake_motion : nullptr);
 }
 
 void set_edit_mode(int on)
@@ -114,6 +114,8 @@ void edit_passive_motion(int x, int y)
 {
     pick_at_mouse(x, y);
     passive_hover_bead = hover_kind == HOVER_BEAD ? hover_index : -1;
+    if (*edit_upcalls.txt_awake)
+        edit_upcalls.txt_wake_motion(x, y);
 }
 
 // ---------------------------------------------------------------------------
@@ -440,7 +442,8 @@ static void target_action(int state, int x, int y)
     case EDIT_ADD_LOOP:
         edit_upcalls.set_view_motion(do_nothing_motion);
         if (release) {
-            if (press_kind == HOVER_BEAD || press_kind == HOVER_CYLINDER)
+            if ((press_kind == HOVER_BEAD || press_kind == HOVER_CYLINDER) && press_index >= 0 &&
+                press_index < bead_count)
                 add_loop_at_press();
             release_clean_up();
         }
@@ -509,6 +512,9 @@ void edit_mouse(int button, int state, int x, int y)
             release_clean_up();
         return;
     }
+    // A target picked before the link was replaced is no target now.
+    if (hovering_target() && (hover_index < 0 || hover_index >= bead_count))
+        hover_kind = HOVER_NONE;
     if (!hovering_target()) {
         hand_to_trackball(button, state, x, y);
         return;

@@ -112,7 +112,10 @@ void enter_edit_panel()
 
 void leave_edit_panel()
 {
-    edit_upcalls.set_interaction_mode(edit_panel_saved_mode);
+    // A mode chosen since the page was entered (a relaxation started from
+    // the page, say) stays: going back would stop it.
+    if (*edit_upcalls.interaction_mode == MODE_EDIT_PANEL)
+        edit_upcalls.set_interaction_mode(edit_panel_saved_mode);
     set_edit_callbacks(0);
 }
 

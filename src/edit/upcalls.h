@@ -57,6 +57,10 @@ struct EditUpcalls {
     int (*delete_bead)(int bead);
     // Constructions (construct/): a closed ring of n beads appended.
     void (*make_unknot)(int n, Vector e1, Vector e2, Vector centre, double radius);
+    // The text objects (panel/): the pointer wakes them (their autohide)
+    // while the flag is on.
+    int *txt_awake;
+    void (*txt_wake_motion)(int x, int y);
     // The proximity map (extras/): open, and its refresh after a move.
     int *map_open;
     void (*map_update)();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "model/drawing_state.h"
+#include "edit/edit.h"
 #include "panel/panel.h"
 #include "panel/upcalls.h"
 
@@ -103,6 +104,9 @@ void enter_control_panel(uint32_t panel, uint32_t sub)
         print_message("See the file `ProComp_README.html' in the Quorvane resource directory for commands and "
                       "options.\n");
         break;
+    case PAGE_EDIT:
+        enter_edit_page();
+        break;
     case PAGE_COMP:
         if (!comp_done) {
             comp_done = true;
@@ -122,4 +126,6 @@ void leave_control_panel(uint32_t panel, uint32_t sub)
         printf("Leaving cp #%u/%u.\n", panel, sub);
     if (panel == page_mask(PAGE_TC) && sub != 1)
         execute_command_text("string");
+    if (panel == page_mask(PAGE_EDIT))
+        leave_edit_panel();
 }

@@ -3,7 +3,7 @@
 //
 // The folder owns the control-panel window and its pages, the widgets, the
 // panel command with its colours and memo, the shared panel callbacks,
-// the Main, Dynamics and Surface pages, the pop-up menus and the text
+// the Main, Dynamics, Surface and Edit pages, the pop-up menus and the text
 // objects drawn over the view.  It does not own the windows' slots nor the
 // view window (render/), nor the values its widgets show: a widget points
 // at a variable of its owner.  What it needs of render/ and command/ it
@@ -256,6 +256,15 @@ void panel_set_history_buttons(int back_active, int forward_active);
 // ===========================================================================
 
 void build_dynamics_panel();
+
+// ===========================================================================
+// The Edit page (edit_page.cpp)
+// ===========================================================================
+
+// The page's widgets (once), and its entry: beads and cylinders when
+// `edit_beads_and_cyls` is on, then edit picking on (edit/edit.h).
+void build_edit_panel();
+void enter_edit_page();
 void check_maxdr_close();
 // The Dynamics page's anchor-display button state.
 extern int32_t anchor_display_state;
@@ -540,6 +549,6 @@ int txt_action(CommandArgs &args);
 // The enter and leave hooks run the set-up scripts and command lines of
 // the pages (BROKEN, DEMOA, PAINT, DEMOB, BENCH, PCOMP, COMP) but leave out
 // the builders and the enter and leave routines of pages whose tools are
-// not built yet: 4D, Sketch, Edit, Nexalon, TCalc, Lorenz, Cat, Cons,
+// not built yet: 4D, Sketch, Nexalon, TCalc, Lorenz, Cat, Cons,
 // Export, Comp and Celtic show only the tabs, the shared row and what
 // others put on them.
