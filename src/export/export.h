@@ -63,6 +63,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "common/values.h"
 #include "export/upcalls.h"
@@ -240,6 +241,49 @@ void tr_begin_tile(TileRender *tr);
 bool tr_end_tile(TileRender *tr);
 
 
+// ---------------------------------------------------------------------------
+// PostScript (postscript*.cpp, balls_and_sticks.cpp, font_programs.cpp;
+// the shared state in postscript.h, the drawing code's side in
+// postscript_upcalls.h)
+// ---------------------------------------------------------------------------
+//
+// `psout` writes the link as an EPS picture seen along the view: tube
+// patches (psmode 0 to 30, 100 + N) or centre-line strings (40 to 45),
+// depth-sorted fragments painted back to front, or balls and sticks when
+// the knot is drawn with beads or cylinders.  `psoption` holds its page,
+// box, number format and decorations, `pspattern` the psmode-5 pattern;
+// `mf` appends one knot character to a font source.
+
+// The quad writer and ring trackers of the "postscript" and
+// "broken-postscript" drawing modes (render/drawing_functions.cpp).
+void track_ring_angle();
+void track_ring_angle_alt();
+void emit_and_track_ring_angle();
+void emit_and_track_ring_angle_alt();
+void ps_old_write_quad();
+// Reads the PostScript page sizes once and sets the PostScript defaults
+// (start-up and `reset`).
+void psoption_defaults();
+// The EPS opening comments (also the control panel's picture).
+void write_eps_comments(FILE *f, const char *title, int llx, int lly, int urx, int ury);
+// The text as the inside of a PostScript string ("\", "(" and ")" escaped).
+std::string ps_escape(const char *text);
+// `psout` FILE OPTION TEXT with the word count and the number of OPTION;
+// the name buffer has room for the extension.
+void write_postscript(char *name, const char *option, const char *text, int words, double value);
+// `pspattern` with its word ("set", "pass" or any other to show it).
+void pspattern_command(const char *word, int count);
+void psoption_run(CommandArgs &args);
+// `mf` CHARACTER FILE MODE: the number and kind of word 1, the words and
+// their count.
+void mf_command(int number, const char *word1, int kind1, const char *word2, const char *word3, int count);
+
+int psout_action(CommandArgs &args);
+int psoption_action(CommandArgs &args);
+int pspattern_action(CommandArgs &args);
+int mf_action(CommandArgs &args);
+
+
 // ===========================================================================
 // Not built yet
 // ===========================================================================
@@ -283,11 +327,6 @@ void set_se_rendering_parameters(const SeRenderingParameters &parameters);
 // Drawing-mode file emitters (file_emitters.cpp)
 // ---------------------------------------------------------------------------
 
-void track_ring_angle();
-void track_ring_angle_alt();
-void emit_and_track_ring_angle();
-void emit_and_track_ring_angle_alt();
-void ps_old_write_quad();
 void optik_normal(const double *n);
 void optik_vertex(const double *p);
 void optik_begin_quad();
@@ -319,12 +358,6 @@ void qmap_draw_brushes();
 void qmap_reset_options();
 void qmap_slope_probe();
 
-// ---------------------------------------------------------------------------
-// PostScript options (postscript_options.cpp)
-// ---------------------------------------------------------------------------
-
-// Reads the PostScript page sizes once and sets the PostScript defaults.
-void psoption_defaults();
 
 // ---------------------------------------------------------------------------
 // Twist fixing (twist_fixing.cpp)
