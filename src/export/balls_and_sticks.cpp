@@ -145,7 +145,7 @@ void write_postscript_balls(char *name, int words, double value)
     t.r = std::max(t.xr, t.yr);
     if (t.xr <= 0 || t.yr <= 0) {
         complain("!x or y range is zero.");
-        fclose(f);
+        ps_discard_output(f, opened);
         return;
     }
     const PsOptions &o = ps_options;

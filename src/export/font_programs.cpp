@@ -25,6 +25,8 @@ constexpr int MF_MIN_BEADS = 7;
 // Flattened segments closer than this cross.
 constexpr double MF_CROSSING_DISTANCE = 0.001;
 constexpr int MF_NO_BEAD = -102;
+// A closest point this near a segment's end lies on its end bead.
+constexpr double MF_END_FRACTION = 1e-9;
 
 struct BridgeRecord {
     int other = MF_NO_BEAD;
@@ -41,18 +43,25 @@ static int mf_last_code = -1;
 static double mapped_x(int b) { return (flat[b].x + 10) / 20; }
 static double mapped_y(int b) { return (flat[b].y + 10) / 20; }
 
-bool classify_crossing(int i, int ni, int j, int nj, int *itype, int *jtype)
+static bool classify_crossing(int i, int ni, int j, int nj, int *itype, int *jtype)
 {
     Vector pa, pb;
     double dist = seg_seg_distance(&flat[i], &flat[ni], &flat[j], &flat[nj], &pa, &pb);
     if (dist > MF_CROSSING_DISTANCE)
         return false;
-    auto height = [&](int a, int na, const Vector &p) {
+    auto fraction = [&](int a, int na, const Vector &p) {
         double len = distance_vector(&flat[a], &flat[na]);
-        double t = len > 0 ? distance_vector(&flat[a], &p) / len : 0;
+        return len > 0 ? distance_vector(&flat[a], &p) / len : 0;
+    };
+    double ti = fraction(i, ni, pa), tj = fraction(j, nj, pb);
+    // Each segment owns [0, 1) of its length: a crossing on a bead belongs
+    // to the segment that starts there, so it is found once.
+    if (ti >= 1 - MF_END_FRACTION || tj >= 1 - MF_END_FRACTION)
+        return false;
+    auto height = [&](int a, int na, double t) {
         return bead_positions[a].z + t * (bead_positions[na].z - bead_positions[a].z);
     };
-    double hi = height(i, ni, pa), hj = height(j, nj, pb);
+    double hi = height(i, ni, ti), hj = height(j, nj, tj);
     if (hj > hi)
         *itype = 2, *jtype = 1;
     else

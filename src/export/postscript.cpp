@@ -339,11 +339,11 @@ static void write_postscript_array(char *name, const char *option, const char *t
     t.xr = ps_fragments.xmax - ps_fragments.xmin;
     t.yr = ps_fragments.ymax - ps_fragments.ymin;
     t.r = std::max(t.xr, t.yr);
-    if (t.xr == 0 || t.yr == 0 || !(t.xr > -1e300) || !(t.yr > -1e300)) {
+    if (!(t.xr > 0) || !(t.yr > 0)) {
         complain("!x or y range is zero.");
         if (patch && postscript_upcalls.save_restore_drawing_function)
             postscript_upcalls.save_restore_drawing_function(1);
-        fclose(f);
+        ps_discard_output(f, opened);
         free_fragments();
         return;
     }

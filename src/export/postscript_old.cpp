@@ -8,6 +8,7 @@
 // page centre is fixed at (306, 396) and the picture fitted into 540
 // points.  Both scratch files are removed however the export ends.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -94,10 +95,23 @@ int write_cluster_marks(FILE *f, int patch)
     return marks;
 }
 
-// The first number of a line, as `sort -n` reads it (0 when none).
+// The leading number of a line as `sort -n` reads it in the C locale:
+// blanks, an optional minus, digits and one decimal point, no exponent;
+// 0 when there is none.
 static double leading_number(const std::string &line)
 {
-    return strtod(line.c_str(), nullptr);
+    size_t k = 0;
+    while (k < line.size() && (line[k] == ' ' || line[k] == '\t'))
+        k++;
+    size_t start = k;
+    if (k < line.size() && line[k] == '-')
+        k++;
+    bool point = false;
+    while (k < line.size() && (isdigit((unsigned char)line[k]) || (line[k] == '.' && !point))) {
+        point = point || line[k] == '.';
+        k++;
+    }
+    return atof(line.substr(start, k - start).c_str());
 }
 
 void ps_sort_lines(std::vector<std::string> &lines)
@@ -220,7 +234,7 @@ void write_postscript_old(char *name, const char *option, const char *text, int 
     t.xr = ps_fragments.xmax - ps_fragments.xmin;
     t.yr = ps_fragments.ymax - ps_fragments.ymin;
     t.r = std::max(t.xr, t.yr);
-    if (t.xr == 0 || t.yr == 0 || t.xr < 0 || t.yr < 0) {
+    if (!(t.xr > 0) || !(t.yr > 0)) {
         complain("!x or y range is zero.");
         finish();
         fclose(scratch);

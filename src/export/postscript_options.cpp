@@ -135,7 +135,7 @@ void add_page_size(const char *name, const char *width_text, const char *height_
 static void read_page_sizes()
 {
     std::string path = std::string(resource_subdir ? resource_subdir : ".") + "/psout_pagesizes.txt";
-    FILE *in = fopen(path.c_str(), "r");
+    FILE *in = resource_subdir ? fopen(path.c_str(), "r") : nullptr;
     if (!in) {
         if (sv::Debug)
             fprintf(stderr, "can't open file `%s'\n", path.c_str());
@@ -694,12 +694,13 @@ void psoption_defaults()
         for (PsClipPath &p : o.clips)
             p = PsClipPath{};
         read_page_sizes();
-    } else if (!o.phantom.empty()) {
-        set_phantom_text("");
     } else {
-        o.phantom.clear();
-        print_message("phantom knot disabled\n");
+        set_phantom_text("");
     }
+    // Before the folders are known (a start without a home) the list is
+    // read at the first call that finds them.
+    if (ps_page_sizes.empty() && resource_subdir)
+        read_page_sizes();
     o.name_flag = 0;
     o.arrows.clear();
     o.format_word = "%.2f";
