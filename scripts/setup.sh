@@ -14,6 +14,7 @@ PACKAGES=(
   espeak-ng imagemagick ghostscript libglew-dev sox xdotool
   pngcheck libtiff-tools netpbm
   python3-numpy
+  valgrind
 )
 
 install_missing_packages() {

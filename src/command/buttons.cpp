@@ -123,7 +123,7 @@ void button_command(const char *word1, int int1, const char *label, const char *
         std::replace(shown.begin(), shown.end(), button_layout.blank, ' ');
         int id = button_layout.next_id++;
         PanelWidget *widget =
-            panel_button_sub(nullptr, button_pressed, id, shown.c_str(), nullptr, panel_default_button_colour,
+            panel_button_sub(nullptr, [](uint32_t button) { button_pressed((int)button); }, id, shown.c_str(), nullptr, panel_default_button_colour,
                              panel_default_button_colour, page_mask, subpanel_mask, p.x, p.y, p.width, p.height);
         register_button(command, flags, id, widget);
     }

@@ -59,7 +59,6 @@
 //   keyboard_callback, special_key_callback, view_key_down_callback,
 //   view_key_up_callback, enter_fullscreen     (keyboard.h; render/upcalls.h)
 //   exit_program             when a window is closed (render/upcalls.h)
-//   use_lattice_draw_style   the lattice knots' drawing (model/upcalls.h)
 //   fatal_complaint_hook     before a fatal exit (common's message window)
 //   timer_write_elapsed      the \E words (timers.h; common's value sources)
 #pragma once
@@ -169,10 +168,6 @@ void print_tube_trig_table();
 // `quit force`: ends the program at once.
 [[noreturn]] void force_quit();
 void set_prompt(const char *text);
-// While smooth tubes are drawn, switches the drawing to cylinders and
-// beads with a `cyl-rad` of at most 0.108 (the lattice knots of sequence
-// files and the lattice commands).
-void use_lattice_draw_style();
 // GLinfo: the GL strings of the view window and, on request, its
 // extensions or its frame-buffer limits.
 enum GlInfoDetail { GLINFO_STRINGS, GLINFO_EXTENSIONS, GLINFO_LIMITS };

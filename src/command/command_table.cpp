@@ -27,6 +27,8 @@
 #include "export/export.h"
 #include "panel/panel.h"
 #include "edit/editing_commands.h"
+#include "extras/extras.h"
+#include "lattice/lattice.h"
 #include "model/primitives.h"
 #include "model/files.h"
 #include "model/history.h"
@@ -37,6 +39,7 @@
 #include "model/save.h"
 #include "model/sequence.h"
 #include "model/snapshot.h"
+#include "panel/panel.h"
 #include "physics/physics.h"
 #include "render/colour_command.h"
 #include "render/draw_commands.h"
@@ -100,7 +103,7 @@ const CommandEntry command_table[] = {
     {"bswap", command_not_available},
     {"bindkey", bindkey_action},
     {"backface", deprecated_action},
-    {"bfacf", command_not_available},
+    {"bfacf", bfacf_command},
     {"blink", blink_action},
     {"bptriad", deprecated_action},
     {"block", command_not_available},
@@ -161,7 +164,7 @@ const CommandEntry command_table[] = {
     {"enable", enable_action},
     {"exhibit", command_not_available},
     {"entangling", command_not_available},
-    {"embed", command_not_available},
+    {"embed", embed_action},
     {"edit", command_not_available},
     {"eqclass", command_not_available},
     {"eye", eye_action},
@@ -190,7 +193,7 @@ const CommandEntry command_table[] = {
     {"gauss", gauss_action},
     {"group", command_not_available},
     // h
-    {"help", command_not_available},
+    {"help", help_action},
     {"homfly", command_not_available},
     {"hopf", hopf_action},
     {"hausdorff", command_not_available},
@@ -278,7 +281,7 @@ const CommandEntry command_table[] = {
     {"orbit", command_not_available},
     // p
     {"psout", psout_action},
-    {"panel", command_not_available},
+    {"panel", panel_action},
     {"perspective", perspective_action},
     {"psoption", psoption_action},
     {"pspattern", pspattern_action},
@@ -304,7 +307,7 @@ const CommandEntry command_table[] = {
     {"plugin", command_not_available},
     {"power", obsolete_action},
     {"project", project_action},
-    {"plot", command_not_available},
+    {"plot", plot_action},
     {"play", command_not_available},
     // q
     {"quit", quit_action},
@@ -358,7 +361,7 @@ const CommandEntry command_table[] = {
     {"seed", seed_action},
     {"shift", shift_action},
     {"safe", safe_action},
-    {"snap", command_not_available},
+    {"snap", snap_action},
     {"snaff", command_not_available},
     {"sdxf", command_not_available},
     {"spdxf", command_not_available},

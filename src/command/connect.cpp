@@ -7,6 +7,7 @@
 // declares and this routine fills, once, before anything else runs.  This
 // file is the one place that names both sides.
 #include "command/command.h"
+#include "command/startup.h"
 #include "command/keyboard.h"
 #include "command/timers.h"
 #include "construct/construct.h"
@@ -23,7 +24,9 @@
 #include "model/link.h"
 #include "model/native_file.h"
 #include "model/upcalls.h"
+#include "panel/menu_help_upcalls.h"
 #include "panel/panel.h"
+#include "panel/upcalls.h"
 #include "physics/data_file.h"
 #include "physics/energy.h"
 #include "physics/masses.h"
@@ -176,6 +179,8 @@ static void connect_physics_and_editing()
 
     edit_upcalls.scenery_translate_movable = scenery_translate_movable;
     edit_upcalls.display_view_window = display_view_window;
+    edit_upcalls.convert_knot_to_clk = convert_knot_to_clk;
+    lattice_upcalls.parse_on_off_int = parse_on_off_int;
 }
 
 // The normal emitter of the drawing functions in use at the moment of the
@@ -218,6 +223,8 @@ static void connect_render()
     export_upcalls.read_script_file = read_script_file;
     extras_upcalls.emit_normal = emit_current_normal;
     extras_upcalls.draw_rotors = draw_rotors;
+    extras_upcalls.view_window_width = [] { return window_slots[0].width; };
+    extras_upcalls.redisplay_view = redisplay_view;
 }
 
 // The text objects' calls into the drawing code and the timer clock.
@@ -259,7 +266,75 @@ static void connect_constructions()
     c.draw_cylinder = draw_cylinder;
     c.draw_sphere = draw_sphere;
     c.draw_formatted_text = draw_formatted_text;
-    c.main_panel_callback = main_panel_callback;
+    c.main_panel_callback = [](int id) { main_panel_callback((uint32_t)id); };
+}
+
+static void store_panel_slot(int id, int x, int y, int width, int height, double max_x, double max_y)
+{
+    WindowSlot &s = window_slots[PANEL_SLOT];
+    s.id = id;
+    s.x = x, s.y = y, s.width = width, s.height = height;
+    s.open = 1;
+    s.min_x = 0, s.min_y = 0, s.max_x = max_x, s.max_y = max_y;
+    snprintf(s.name, sizeof s.name, "cpanel");
+}
+
+static void connect_panel()
+{
+    PanelUpcalls &p = panel_upcalls;
+    p.redisplay_window = redisplay_window;
+    p.redisplay_view = redisplay_view;
+    p.view_window_make_current = view_window_make_current;
+    p.store_panel_slot = store_panel_slot;
+    p.screen_extent = [](int *x, int *y) {
+        *x = logical_screen_size.width_less_1;
+        *y = logical_screen_size.height_less_1;
+    };
+    p.root_subwindow_rect = root_subwindow_rect;
+    p.root_window_id = [] { return window_slots[ROOT_SLOT].id; };
+    p.view_window_x = [] { return window_slots[VIEW_SLOT].x; };
+    p.check_for_dirt = check_for_dirt;
+    p.stroke_font_selected = &stroke_font_selected;
+    p.select_drawing_mode = set_user_drawing_function;
+    p.remembered_radii = last_drawn_radii;
+    p.set_knot_colour = [](double r, double g, double b) {
+        if (!anaglyph_on)
+            material_set_colour(MATERIAL_SMOOTH, MATERIAL_PART_DIFFUSE_AND_AMBIENT, r, g, b);
+    };
+    p.make_camera_panel = make_camera_panel;
+    p.texture_transform = texture_transform;
+    p.texture_transform_changed = texture_transform_changed;
+    p.keyboard_callback = keyboard_callback;
+    p.special_key_callback = special_key_callback;
+    p.exit_program = exit_program;
+    p.main_loop_started = &main_loop_started;
+}
+
+// The GLUT id of a slot's window, 0 when it is not open.
+static int open_window_id(int slot)
+{
+    const WindowSlot &w = window_slots[slot];
+    return w.open && w.id != NO_WINDOW_ID ? w.id : 0;
+}
+
+static bool menus_glut_ready()
+{
+    return glut_ready();
+}
+
+static void connect_menus_and_help()
+{
+    MenuHelpUpcalls &p = menu_help_upcalls;
+    p.glut_ready = menus_glut_ready;
+    p.window_id = open_window_id;
+    p.view_window_make_current = view_window_make_current;
+    p.redisplay_view = redisplay_view;
+    p.screen_width = screen_width;
+    p.screen_height = screen_height;
+    p.save_window_layout = save_window_layout;
+    p.special_key_callback = special_key_callback;
+    p.read_script_file = read_script_file;
+    p.exit_program = exit_program;
 }
 
 // The PostScript export's view of the drawing pass.
@@ -283,11 +358,13 @@ static void connect_postscript()
 
 void connect_subsystems()
 {
+    connect_panel();
     connect_ground();
     connect_model();
     connect_physics_and_editing();
     connect_render();
     connect_text_objects();
     connect_constructions();
+    connect_menus_and_help();
     connect_postscript();
 }

@@ -587,12 +587,3 @@ int has_colon(const char *text)
 {
     return has_char(text, ':');
 }
-
-void use_lattice_draw_style()
-{
-    if (knot_drawing_mode & DRAW_SMOOTH) {
-        knot_drawing_mode = DRAW_CYLINDERS | DRAW_BEADS_ALT;
-        if (sv::cyl_rad > 0.5)
-            sv::cyl_rad = 0.108;
-    }
-}

@@ -29,10 +29,9 @@
 #include <vector>
 
 #include "command/command.h"
-
-// Callers put this plus the constructor's protocol version first among
-// their words; the constructor checks it before it answers.
-constexpr int CONSTRUCTOR_HANDSHAKE_BASE = 102200;
+// Callers put the constructor's handshake base plus its protocol version
+// first among their words; the constructor checks it before it answers.
+#include "constructors/handshake.h"
 
 // Reply lines are read in pieces of at most this many characters.
 constexpr int CONSTRUCTOR_LINE_MAX = 554;

@@ -13,27 +13,6 @@ int seed_report = 0;
 static int gaussian_cached = 0;
 static double gaussian_cache = 0.0;
 
-int rand_next()
-{
-    int32_t hi = rand_state / RAND_QUOTIENT;
-    int32_t lo = rand_state % RAND_QUOTIENT;
-    int32_t t = RAND_MULTIPLIER * lo - RAND_REMAINDER * hi;
-    rand_state = t > 0 ? t : t + RAND_MODULUS;
-    return rand_state;
-}
-
-double rand_uniform()
-{
-    return rand_next() / (double)RAND_MODULUS;
-}
-
-// The span is formed in doubles so that any lo and hi are safe; since
-// u < 1 the result stays below hi.
-int rand_integer(int lo, int hi)
-{
-    return (int)(lo + (long long)(rand_uniform() * ((double)hi - (double)lo)));
-}
-
 double rand_real(double lo, double hi)
 {
     return lo + (hi - lo) * rand_uniform();

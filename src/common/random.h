@@ -23,9 +23,41 @@ constexpr int32_t RAND_QUOTIENT = 127773;     // m div a
 constexpr int32_t RAND_REMAINDER = 2836;      // m mod a
 constexpr int SEED_WARMUP_STEPS = 51;
 
-int rand_next();
-double rand_uniform();                 // state / (2^31 - 1), in (0, 1)
-int rand_integer(int lo, int hi);      // lo + u (hi - lo), truncated: lo..hi-1
+extern int32_t rand_state;
+// The draws are inline: the lattice engine makes a few per move, millions
+// of moves a second.
+//
+// For a state in 1 .. m - 1 the step a s mod m is formed in 64 bits with
+// the Mersenne reduction (2^31 = 1 mod m), which gives exactly what
+// Schrage's method gives; any other state takes Schrage's method itself.
+inline int rand_next()
+{
+    int32_t s = rand_state;
+    if ((uint32_t)(s - 1) < (uint32_t)(RAND_MODULUS - 1)) {
+        uint64_t x = (uint64_t)s * (uint64_t)RAND_MULTIPLIER;
+        uint32_t t = (uint32_t)(x & (uint64_t)RAND_MODULUS) + (uint32_t)(x >> 31);
+        if (t >= (uint32_t)RAND_MODULUS)
+            t -= (uint32_t)RAND_MODULUS;
+        rand_state = (int32_t)t;
+        return rand_state;
+    }
+    int32_t hi = s / RAND_QUOTIENT;
+    int32_t lo = s % RAND_QUOTIENT;
+    int32_t t = RAND_MULTIPLIER * lo - RAND_REMAINDER * hi;
+    rand_state = t > 0 ? t : t + RAND_MODULUS;
+    return rand_state;
+}
+// state / (2^31 - 1), in (0, 1)
+inline double rand_uniform()
+{
+    return rand_next() / (double)RAND_MODULUS;
+}
+// lo + u (hi - lo), truncated: lo..hi-1.  The span is formed in doubles so
+// that any lo and hi are safe; since u < 1 the result stays below hi.
+inline int rand_integer(int lo, int hi)
+{
+    return (int)(lo + (long long)(rand_uniform() * ((double)hi - (double)lo)));
+}
 double rand_real(double lo, double hi);
 double rand_gaussian();
 double rand_normal(double mean, double sd);
@@ -35,7 +67,6 @@ void sRand(int seed);
 // Seeds from the clock and the process id; report prints the seed.
 void set_sRand(int report);
 
-extern int32_t rand_state;
 extern int seed_report;
 
 // `seed [N]`

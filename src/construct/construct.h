@@ -57,7 +57,9 @@
 //   tholder_select_mouse, load_catalogue_knot,
 //   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse, draw_graph_mode
 //                                (render/: the interaction modes and the pass)
-//   zoo_display_flags            (command/)
+//   zoo_display_flags            (command/; panel/: the Main page)
+//   zoo_start_catalogue, zoo_start_torus, zoo_progressive
+//                                (panel/: the Main page's zoo buttons)
 //   free_tangle_holder_texts, tangle_holder_current, reset_braid_style
 //                                (command/: `reset`)
 //   list_tangle_templates        (this folder: `tangle template`)
@@ -123,6 +125,12 @@ int load_catalogue_knot(const char *name);
 // ---------------------------------------------------------------------------
 
 void zoo_loading_mouse(int button, int state, int x, int y);
+// Starts a zoo of catalogue knots or of torus knots from entry start, per
+// row knots a row (the Main page's zoo buttons).
+void zoo_start_catalogue(int start, int per_row, int unused, int mode);
+void zoo_start_torus(int start, int per_row, int unused, int mode);
+// The progressive switch of the zoo (the Main page's radio item).
+extern int zoo_progressive;
 void zoo_loading_idle();
 
 // ---------------------------------------------------------------------------

@@ -10,3 +10,9 @@ void zoo_loading_mouse(int, int, int, int) {}
 void zoo_loading_idle() {}
 
 void zoo_pick_mouse(int, int, int, int) {}
+
+int zoo_progressive = 0;
+
+void zoo_start_catalogue(int, int, int, int) {}
+
+void zoo_start_torus(int, int, int, int) {}

@@ -27,6 +27,7 @@
 // Module headers (included here)
 //   motions.h      centring, translation, rotation, scaling, stretching
 //   editing_commands.h   reap cut join swap shift nbeads deform tsp
+//   local_modifications.h   jitter, snap, the lattice embedding
 //   upcalls.h      what editing calls in the subsystems above it
 //
 // ---------------------------------------------------------------------------
@@ -41,6 +42,10 @@
 //   translate_to_cubic_lattice   beads to lattice points (command/; model/
 //                            through model/upcalls.h)
 //   rotate_component_axis    turns one component (construct/)
+//
+// Random and local modifications (local_modifications.h)
+//   jitter_all_beads         random displacements (lattice/)
+//   handlers: snap embed (command table; embed has only its clk form)
 //   read_inunits_words, rotation_angle_unit   angle units (render/)
 //   handlers: centre translate about rotsense scale stretch (command table)
 //
@@ -67,6 +72,7 @@
 #pragma once
 
 #include "edit/editing_commands.h"
+#include "edit/local_modifications.h"
 #include "edit/motions.h"
 #include "edit/upcalls.h"
 #include "model/vector.h"
@@ -194,6 +200,4 @@ void reset_line_settings();
 
 // `reset`: clears the inside and outside sphere constraints.
 void reset_mangle_spheres();
-// Moves every bead by a random distance up to the amount (the links made
-// from tangles, with tgfuzz > 0).
-void jitter_all_beads(double amount);
+// jitter_all_beads: local_modifications.h.

@@ -1,7 +1,8 @@
 // What editing and the rigid motions call in the subsystems above them,
 // through a table that start-up fills completely (command/connect.cpp):
 // the extras' movable scenery is moved along when the link is centred,
-// and `deform` draws its frames.
+// `deform` draws its frames, and `embed clk` hands the link to the lattice
+// engine.
 #pragma once
 
 #include "model/vector.h"
@@ -11,6 +12,9 @@ struct EditUpcalls {
     void (*scenery_translate_movable)(const Vector *by);
     // Draws the view window now (render/): each frame of `deform go`.
     void (*display_view_window)();
+    // Turns the current knot into a lattice knot in the lattice engine
+    // (`embed clk`); 1 on success.
+    int (*convert_knot_to_clk)();
 };
 
 extern EditUpcalls edit_upcalls;

@@ -14,4 +14,6 @@ void draw_specials()
 
 int specials_drawing = 0;
 
+double specials_scale = 1.0;
+
 void special_command(const char *) {}

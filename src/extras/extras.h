@@ -31,7 +31,8 @@
 // The table the top floor fills (command/connect.cpp)
 //   extras_upcalls   the slots of ExtrasUpcalls (upcalls.h)
 //
-// Every other call is to a placeholder below, by caller:
+// The plot strip chart is built (below); every other call is to a
+// placeholder below, by caller:
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
 //              draw_background_image, draw_scenery, draw_blocks,
 //              draw_field_lines, draw_dla, draw_wavefronts), their
@@ -47,6 +48,9 @@
 //              update_plugin_step, oal_attached, oal_update (through
 //              physics/upcalls.h)
 //   edit/      scenery_translate_movable (through edit/upcalls.h)
+//   panel/     special_mode, specials_scale, sphere_panel_toggle,
+//              frames_since_input, clip_plane_on, update_clip_plane,
+//              shm_enabled (the control panel's pages and window)
 //   model/     write_blok_sections, reset_blocks, map_open, map_update,
 //              midi_on, play_success_note, play_walker_restart (through
 //              model/upcalls.h)
@@ -55,6 +59,9 @@
 //              read_blok_section (registered with set_section_reader),
 //              shm_start, shm_notify_quit, midi_close, frames_since_input,
 //              video_capturing, and filling the tables above
+//   lattice/   plot_add_value (the engine's value after each step)
+//   render/    draw_plot_overlay (the view window's overlay, every frame)
+//   command/   `plot` (plot_action)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
 //              utility_sphere_drag
@@ -68,9 +75,39 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/values.h"
 #include "model/vector.h"
 #include "extras/upcalls.h"
 #include "physics/upcalls.h"
+
+// ===========================================================================
+// Built
+// ===========================================================================
+
+// ---------------------------------------------------------------------------
+// The plot strip chart (strip_chart.cpp)
+// ---------------------------------------------------------------------------
+
+// `reset`: the strip chart off and empty.
+void plot_reset();
+// The chart's state (read by the tests and the drawing).
+extern bool plot_on;
+extern int plot_numvalues, plot_written, plot_overwritten;
+// A new, zeroed ring buffer of n values (`plot numvalues`); outside
+// 40 .. 10000 the view window's width less the origin's x and 5, with the
+// message "using `plot numvalues %d'".
+void plot_set_numvalues(int n);
+// Stores |value| in the ring buffer (nothing before `plot numvalues`).
+void plot_add_value(double value);
+// Value i of the chart from the left (the oldest first); 0 without one.
+double plot_value_at(int i);
+// The chart in the current model-view (window pixels).
+void draw_plot();
+// While the plot is on, draws it over a view window of the given size in
+// window pixels, with a projection of its own.
+void draw_plot_overlay(int width, int height);
+// `plot`
+int plot_action(CommandArgs &args);
 
 // ===========================================================================
 // Not built yet
@@ -91,6 +128,9 @@ extern int special_mode;
 void draw_specials();
 // Set while the specials draw their extra pass (0 at start).
 extern int specials_drawing;
+// The drawing scale of the special displays (1 at start; the DemoB
+// page's " scale" slider).
+extern double specials_scale;
 // The `special` command; no keyword gives the defaults.
 void special_command(const char *keyword);
 
@@ -131,6 +171,9 @@ void reset_utility_sphere();
 extern int utility_sphere_drag;
 // The sphere output file, when open.
 extern FILE *sphere_output_file;
+// Callback of the Main page's display-extras group (the sphere item
+// shows or hides the sphere's own controls).
+void sphere_panel_toggle(uint32_t previous, uint32_t *bits);
 
 // ---------------------------------------------------------------------------
 // The clip plane (clip_plane.cpp)
@@ -342,9 +385,3 @@ void procomp_update();
 // `reset`: clears the device display flag.
 void procomp_reset();
 
-// ---------------------------------------------------------------------------
-// The strip chart (strip_chart.cpp)
-// ---------------------------------------------------------------------------
-
-// `reset`: the strip chart off and empty.
-void plot_reset();

@@ -9,6 +9,9 @@ struct ExtrasUpcalls {
     void (*emit_normal)(const double *n);
     // Draws the shown rotors (inside the view transform).
     void (*draw_rotors)();
+    // The view window's width in pixels, and a redraw of it (the plot).
+    int (*view_window_width)();
+    void (*redisplay_view)();
 };
 
 extern ExtrasUpcalls extras_upcalls;

@@ -14,3 +14,5 @@ bool point_in_utility_sphere(const Vector *)
 void reset_utility_sphere() {}
 
 int utility_sphere_drag = 0;
+
+void sphere_panel_toggle(uint32_t, uint32_t *) {}

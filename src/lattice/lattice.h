@@ -1,38 +1,408 @@
 // The lattice Monte Carlo engine: knots on the simple cubic lattice,
 // evolved by the BFACF algorithm and its variants.
 //
-// The folder owns the engine, its obstacles and curbs, the engine knot's
-// way in and out, and the CUBE lattice-knot format (the CUBE section of
-// the native knot file and the records of CUBE sequence files).  It does
-// not own the native file's layout nor its reader table
+// The folder owns the engine knot (one at a time, `bfacf_knot`), its
+// occupancy lattice and edge pool, the elementary moves and the move
+// selectors of every method, the move probabilities, the obstacles written
+// into the lattice, NEWS direction strings, the z-value table and the pair
+// energy, the conversion of any knot to a lattice knot, the `bfacf`
+// command with its run control, the engine knot's way in and out of the
+// bead arrays, the engine measures, and the CUBE lattice-knot format (the
+// CUBE section of the native knot file and the records of CUBE sequence
+// files).  It does not own the native file's layout nor its reader table
 // (model/native_file.h), nor the sequence walk (model/sequence.h), which
-// call the CUBE routines through model/upcalls.h.
+// call the CUBE routines through model/upcalls.h.  What it needs of the
+// command floor it calls through lattice/upcalls.h.
+//
+// Types
+//   LatticeSize        the lattice's three dimensions and their products
+//   LatticeEdge        one unit edge (pool record, reused, never freed alone)
+//   LatticeComponent   one polygon: a ring of edges and its move thresholds
+//   LatticeKnot        the engine knot: pool, occupancy, components, counters
+//   LatticeUpcalls     the command floor's services (upcalls.h)
+//
+// Conventions
+//   Direction codes 0..5 are N E W S U D: +y +x -x -y +z -z.  A site
+//   (x, y, z) of the lattice has the index x + X y + X Y z.  Edge starts are
+//   absolute lattice coordinates; what leaves the engine (beads, messages,
+//   command arguments) is relative to the knot's origin.  Occupancy byte 1
+//   is blocked (a knot vertex or an obstacle), 0 is free.
+//
+// The edge pool, one array of pointers per knot:
+//
+//   index  0 ........ frozen_count ........ edge_count ........ pool_size
+//          | frozen edges | movable edges      | free, preallocated |
+//
+//   every entry's pool_index is its index; a move draws
+//   edge_pool[rand_integer(frozen_count, edge_count)].
 //
 // Invariants
 //   1. A lattice component's edges are unit steps along an axis, each
 //      named by the upper-case first letter of North, East, West, South,
 //      Up or Down (get_news_letter); a component with another edge has no
 //      CUBE record.
+//   2. Every knot vertex (each edge start, and the vertex after the last
+//      edge of an open component) has occupancy 1; a move never makes a
+//      polygon visit a site twice.
+//   3. An attempted move allocates nothing and reaches the method's
+//      selector through one routine pointer (bfacf_move_routine).
 //
 // ---------------------------------------------------------------------------
 // Calls other folders make
 // ---------------------------------------------------------------------------
 //
-// All are placeholders below except get_news_letter, by caller:
-//   command/   bfacf_knot_is_tight, and filling model/upcalls.h with the
-//              calls below
+//   command/   bfacf_command (`bfacf`), bfacf_knot_is_tight (`if tight`),
+//              convert_knot_to_clk (through edit/upcalls.h for `embed clk`),
+//              use_lattice_draw_style and get_news_letter (through
+//              model/upcalls.h), lattice_upcalls (filled at start-up)
 //   model/     get_news_letter, read_cube_section, write_cube_section,
 //              read_cube_record (through model/upcalls.h)
+//   extras/    bfacf_draw_lattice_sites, for the master drawing of the
+//              display specials once they are built (the lattice calls the
+//              extras' plot, so that call will need an upcall)
 //
-// Until the engine is built the CUBE reader skips its section, the CUBE
-// writers refuse, the record reader finds no record and the lattice knot
-// is never tight.  The direction letters of a unit step are computed as
-// the engine will.
+// What the engine calls elsewhere: the plot strip (extras/), the panel
+// refresh (panel/), jitter_all_beads and centre_link (edit/), the bead
+// arrays, snapshots and loads (model/), and command lines through the
+// executor ("centre", "trans to lattice", "idle", "plot ...", "snap",
+// "safe", "length").  The plot values of the radius of gyration, the ACN
+// and the space writhe wait for those exact measures (physics/), not built
+// yet: those plot kinds send nothing.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
+#include "common/common.h"
 #include "model/vector.h"
+#include "lattice/upcalls.h"
+
+// ===========================================================================
+// Lattice knot model (lattice_model.cpp)
+// ===========================================================================
+
+enum LatticeDirection { DIR_N = 0, DIR_E = 1, DIR_W = 2, DIR_S = 3, DIR_U = 4, DIR_D = 5 };
+
+struct LatticeSize {
+    int32_t x, y, z;
+    int32_t xy, xyz;
+};
+extern LatticeSize lattice_size;
+// The change of the site index of one step in each direction.
+extern int32_t direction_site_step[6];
+// The default 256^3 and its setter (products kept beside the sizes).
+constexpr int LATTICE_DEFAULT_SIZE = 256;
+void set_lattice_size(int x, int y, int z);
+
+// Direction tables, indexed by code.
+extern const int direction_increment[6][3];
+extern const int direction_opposite[6];
+extern const int direction_perpendicular[6][4];
+extern const int direction_quarter_turn[6][6];
+extern const char *const direction_name[6];
+extern const bool direction_corner[6][6];
+int direction_cross(int a, int b);
+int get_direction_code(int dx, int dy, int dz);
+int direction_axis_reflection(int d, int axis_direction);
+
+struct LatticeComponent;
+struct LatticeKnot;
+
+struct LatticeEdge {
+    LatticeEdge *prev, *next;
+    int32_t direction;
+    int32_t increment[3];
+    int32_t start[3];
+    int32_t pool_index;
+    uint8_t pinned;
+    LatticeComponent *component;
+    int32_t id;
+    int32_t scratch_direction;  // the pivot's new direction
+};
+
+constexpr int COMPONENT_OPEN = 1;
+constexpr int32_t DEFAULT_MAX_EDGES = 2000000000;
+
+struct LatticeComponent {
+    int32_t number;
+    int32_t flags;  // COMPONENT_OPEN
+    int32_t edge_count;
+    int32_t min_edges, max_edges;
+    LatticeKnot *knot;
+    LatticeEdge *first_edge, *last_edge;
+    LatticeComponent *prev, *next;
+    double z;
+    double p_minus, p_zero, p_plus;
+    // Cumulative thresholds: 4 p+, p0 + 3 p+, p- + 3 p+, 2 p0, 2 p0 + 2 p+.
+    double straight, ell, u, crank_zero, crank;
+};
+
+// One BFACFq record per length n (note the order: p+ first).
+struct LengthTableRecord {
+    double p_plus, p_zero, p_minus;
+    double straight, ell, u, crank_zero, crank;
+};
+
+struct LatticeKnot {
+    int32_t origin[3];
+    int32_t edge_count;
+    LatticeEdge **edge_pool;
+    int32_t pool_size;
+    int32_t frozen_count;
+    uint8_t auto_centre;
+    uint8_t energy_filter;
+    uint8_t *occupancy;
+    uint8_t *projection_bonds;
+    int32_t max_extent[3];
+    LatticeComponent *first_component, *last_component;
+    int32_t component_count;
+    int32_t face_hits[6];
+    int32_t minus_two_moves, zero_moves, plus_two_moves;
+    int64_t move_count;
+    LengthTableRecord *length_table;
+    int32_t length_table_size;
+    int32_t length_table_capacity;
+    int32_t *site_map;
+    LatticeEdge *edge_store;  // the pool's edges, one block
+};
+
+extern LatticeKnot *bfacf_knot;
+
+inline int32_t lattice_site_index(int x, int y, int z)
+{
+    return x + lattice_size.x * y + lattice_size.xy * z;
+}
+inline int32_t lattice_site_index(const int32_t *p)
+{
+    return lattice_site_index(p[0], p[1], p[2]);
+}
+
+// Building: a fresh knot (all zero); components and edges are appended by
+// the loaders, then init_edge_pool makes the pool and places the knot.
+LatticeKnot *new_lattice_knot();
+LatticeComponent *lattice_add_component(LatticeKnot *knot, int min_edges, int max_edges);
+// Appends an edge from start (relative) with the increment; not yet pooled.
+LatticeEdge *lattice_add_edge(LatticeKnot *knot, LatticeComponent *c, const int *start, const int *increment);
+void init_edge_pool(LatticeKnot *knot, bool keep_coordinates, int pool_size, const int *box_min, const int *box_max);
+void free_lattice_knot(LatticeKnot *knot);
+void place_knot_in_lattice(LatticeKnot *knot, const int *centre);
+bool recentre_lattice_knot(LatticeKnot *knot);
+bool note_face_hit(LatticeKnot *knot, int direction, const int32_t *site);
+void lattice_bounding_box(int *minimum, int *maximum, const LatticeKnot *knot);
+void lattice_extent(int *x, int *y, int *z, const LatticeKnot *knot);
+LatticeEdge *find_edge_at(const LatticeKnot *knot, const int *relative);
+constexpr int ARC_DISTANCE_INFINITE = 1000000000;
+int arc_distance(const LatticeEdge *a, const LatticeEdge *b);
+int arc_distance_between_points(const LatticeKnot *knot, const int *a, const int *b);
+void remove_edge(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e);
+void freeze_edge(LatticeKnot *knot, LatticeEdge *e);
+void thaw_edge(LatticeKnot *knot, LatticeEdge *e);
+int check_lattice_knot(const LatticeKnot *knot);
+// The `check` diagnostic; false (after the message) when a site outside
+// the knot is occupied.  The knot's sites are cleared either way.
+bool bfacf_check_lattice(LatticeKnot *knot);
+// The vertex after the last edge of an open component.
+void lattice_open_end(const LatticeComponent *c, int32_t *p);
+// Largest knot the pool takes.
+constexpr int LATTICE_POOL_SIZE = 108000;
+
+// ===========================================================================
+// BFACF moves and sweeps (bfacf_moves.cpp)
+// ===========================================================================
+
+enum BfacfMethod {
+    METHOD_BFACF = 1,
+    METHOD_BFACFQ = 2,
+    METHOD_BFACFX = 4,
+    METHOD_KJC = 8,
+    METHOD_MOVE0 = 16,
+    METHOD_PIVOT = 32,
+};
+
+int bfacf_plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, const int *v, int code);
+int bfacf_flip_corner(LatticeKnot *knot, LatticeEdge *e);
+int bfacf_minus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e);
+int bfacfx_plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, const int *v, int code);
+int bfacfx_flip_corner(LatticeKnot *knot, LatticeEdge *e);
+int bfacfx_minus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e);
+void mark_projection_bond(LatticeKnot *knot, const LatticeEdge *e, uint8_t value);
+void build_projection_bonds(LatticeKnot *knot);
+
+// The selectors: one attempt each, 1 when a move was made.
+using BfacfMoveRoutine = int (*)(LatticeKnot *knot);
+int bfacf_move(LatticeKnot *knot);
+int bfacfq_move(LatticeKnot *knot);
+int bfacfx_move(LatticeKnot *knot);
+int kjc_move(LatticeKnot *knot);
+int move0_move(LatticeKnot *knot);
+int bfacf_pivot_move(LatticeKnot *knot);
+// The BFACF selector on a chosen edge with the uniform u and, when a bump
+// is chosen, the uniform w that picks its direction among the allowed
+// ones (the tests' exact enumeration of the law); picked tells whether w
+// was used.
+int bfacf_move_scripted(LatticeKnot *knot, LatticeEdge *e, double u, double w, bool *picked = nullptr);
+
+int count_plus_two_directions(const LatticeKnot *knot, const LatticeEdge *e);
+void count_available_moves(const LatticeKnot *knot, int *minus, int *zero, int *plus);
+void count_local_classes(const LatticeKnot *knot, int *straight, int *u, int *ell, int *crank);
+
+// Energy filter: the pair energy of one vertex against the knot.
+// Sums the pair energy of p with every knot vertex but those listed.
+double lattice_vertex_energy(const LatticeKnot *knot, const int32_t *p, const int32_t *const *skip, int skip_count);
+
+// ===========================================================================
+// Move probabilities (move_probabilities.cpp)
+// ===========================================================================
+
+void set_component_probabilities(LatticeComponent *c, double p_minus, double p_zero, double p_plus);
+void init_q_probabilities(LatticeKnot *knot, int size, bool verbose, double z, double q);
+constexpr int Q_TABLE_SIZE = 16008;
+
+// ===========================================================================
+// Obstacles and occupancy edits (obstacles.cpp)
+// ===========================================================================
+
+void set_lattice_box(LatticeKnot *knot, uint8_t value, const int *a, const int *b);
+void fill_lattice_box(LatticeKnot *knot, const int *a, const int *b);
+void clear_lattice_box(LatticeKnot *knot, const int *a, const int *b);
+void invert_lattice(LatticeKnot *knot);
+void dilate_lattice(LatticeKnot *knot);
+void set_lattice_sphere(LatticeKnot *knot, uint8_t value, char *message, double r, double cx, double cy, double cz);
+void set_knot_sites(LatticeKnot *knot, uint8_t value);
+void refill_knot_paths(LatticeKnot *knot);
+int count_knot_sites_with(const LatticeKnot *knot, uint8_t value);
+int count_occupied_sites(const LatticeKnot *knot);
+void set_corner_flip_sites(LatticeKnot *knot, uint8_t value);
+int bfacf_knot_is_tight();
+
+// ===========================================================================
+// NEWS direction strings (news_strings.cpp)
+// ===========================================================================
+
+constexpr int NEWS_BUFFER_SIZE = 1008;
+void get_news_string(char *text, const LatticeKnot *knot);
+void filter_news_letters(char *text);
+void canonical_news_string(char *text, bool achiral);
+extern int news_tracing;
+
+// ===========================================================================
+// Z-value table and energy report (z_values.cpp)
+// ===========================================================================
+
+int lookup_z_value(int length, const char *name, double *z);
+char *known_z_lengths(const char *name);
+void set_energy_A(double v);
+void set_energy_kappa(double v);
+void set_energy_nu(double v);
+extern double energy_A, energy_kappa, energy_nu;
+void format_energy_parameters(char *buffer);
+void energy_report(const LatticeKnot *knot, char *buffer);
+
+// ===========================================================================
+// Converting the current knot (clk_conversion.cpp)
+// ===========================================================================
+
+int convert_knot_to_clk();
+int convert_link_to_clk();
+int add_lattice_steps(const int *from, const int *to);
+
+// ===========================================================================
+// Site display and plot selection (site_display.cpp)
+// ===========================================================================
+
+extern int show_region_min[3], show_region_max[3];
+extern double occupied_site_colour[3], empty_site_colour[3];
+void bfacf_draw_lattice_sites();
+void draw_sites_with_value(uint8_t value);
+void report_plot_quantity();
+
+// ===========================================================================
+// The `bfacf` command and run control (bfacf_command.cpp)
+// ===========================================================================
+
+int bfacf_command(CommandArgs &args);
+extern BfacfMoveRoutine bfacf_move_routine;
+extern int bfacf_method;
+extern int bfacf_step_size;
+extern int bfacf_running;
+extern double bfacf_nap;
+extern double bfacf_jitter;
+extern uint8_t bfacf_auto_centre;
+extern uint8_t bfacf_equilateral;
+extern int bfacf_show_mask;
+extern int bfacf_plot_kind;
+extern int bfacf_energy_filtering;
+extern uint8_t bfacf_needs_refill;
+extern int bfacf_default_min_edges, bfacf_default_max_edges;
+extern char bfacf_last_knot_name[64];
+// The edge count at which a search batch stops; an engine knot was loaded
+// with `load`.
+extern int bfacf_target;
+extern uint8_t bfacf_loaded;
+// Attempts of runtolength before it gives up.
+constexpr long long RUNTOLENGTH_LIMIT = 10000000;
+void bfacf_init_settings();
+void refill_if_needed();
+// Moves of one `step` batch (the search loop included); returns the moves
+// attempted.
+long long bfacf_run_moves(LatticeKnot *knot, long long n);
+
+// ===========================================================================
+// Engine knot in and out (knot_io.cpp)
+// ===========================================================================
+
+LatticeKnot *bfacf_load_knot();
+void bfacf_show_knot(LatticeKnot *knot);
+void clk_component_to_beads(LatticeKnot *knot, LatticeComponent *c);
+bool load_news_string(const char *text);
+void bfacf_news(const char *word2, const char *word3);
+bool engine_news_string(char *text, bool achiral);
+bool get_news_letter(char *letter, const Vector *increment);
+void use_lattice_draw_style();
+// The lattice-knot drawing of `bfacf init knotmode`.
+void use_knotmode_draw_style();
+// Frees the engine knot (bfacf_knot becomes null).
+void drop_bfacf_knot();
+// The subcommands `load`, `combine`, `copy` and `distance`.
+void bfacf_load_command(const char *file);
+void bfacf_combine_command(const char *file);
+void bfacf_copy_command();
+void bfacf_distance_command(CommandArgs &args);
+
+// ===========================================================================
+// Fugacity, probabilities and methods (fugacity.cpp)
+// ===========================================================================
+
+extern double bfacf_z, bfacf_q;
+extern double bfacf_p_plus, bfacf_p_zero, bfacf_p_minus;
+extern uint8_t bfacf_quiet;
+constexpr double BFACF_DEFAULT_Z = 0.20815;
+constexpr double BFACF_CRITICAL_Z = 0.2134;
+void set_move_probabilities(LatticeKnot *knot, bool recompute, bool all, int component);
+void set_bfacf_method(bool report);
+void report_bfacf_method();
+void update_z_widgets();
+void bfacf_z_command(CommandArgs &args);
+void bfacf_q_command(CommandArgs &args);
+void bfacf_prob_command(CommandArgs &args);
+void bfacf_zlen_command(CommandArgs &args);
+void bfacf_method_command(CommandArgs &args);
+void bfacf_mfunction_command(CommandArgs &args);
+void bfacf_epar_command(CommandArgs &args);
+void bfacf_energy_command(CommandArgs &args);
+
+// ===========================================================================
+// Engine measures and the length window (engine_measures.cpp)
+// ===========================================================================
+
+int lattice_sticks(const LatticeKnot *knot);
+double lattice_stos(const LatticeKnot *knot);
+double lattice_vtos(const LatticeKnot *knot);
+void plot_value_after_step();
+void length_window_store(int length);
+void length_window_command(const char *word2, CommandArgs &args);
+void free_length_window();
+void bfacf_measure_command(const char *sub, CommandArgs &args);
 
 // ===========================================================================
 // Not built yet
@@ -40,22 +410,16 @@
 //
 // Each module below has one source file named after it, holding the
 // placeholders that the rest of the program calls; the module's own code
-// replaces them.
+// replaces them.  The `bfacf` subcommands of the modules not built yet
+// (size, the obstacle subcommands but `fill` alone, the recombination
+// sites, write, qvinfo) complain "!bfacf %s: not available in this build".
 
 // ---------------------------------------------------------------------------
-// Lattice obstacles, curbs and occupancy edits (obstacles.cpp)
+// Engine control panel (engine_panel.cpp)
 // ---------------------------------------------------------------------------
 
-// Non-zero when the lattice knot is tight.
-int bfacf_knot_is_tight();
-
-// ---------------------------------------------------------------------------
-// Engine knot in and out (knot_io.cpp)
-// ---------------------------------------------------------------------------
-
-// The upper-case first letter of North, East, West, South, Up or Down for
-// a unit lattice step (the increment is rounded first); false otherwise.
-bool get_news_letter(char *letter, const Vector *increment);
+// Builds the engine's page once, at the first `bfacf` command.
+void make_bfacf_panel();
 
 // ---------------------------------------------------------------------------
 // The CUBE lattice-knot format (cube_format.cpp)

@@ -3,153 +3,393 @@
 //
 // The folder owns the control-panel window and its pages, the widgets, the
 // panel command with its colours and memo, the shared panel callbacks,
-// the pop-up menus and the text objects drawn over the view.  It does not
-// own the windows' slots nor GLUT (render/windows.h), nor the values its
-// widgets show: a widget points at a variable of its owner.
+// the Main, Dynamics and Surface pages, the pop-up menus and the text
+// objects drawn over the view.  It does not own the windows' slots nor the
+// view window (render/), nor the values its widgets show: a widget points
+// at a variable of its owner.  What it needs of render/ and command/ it
+// calls through panel_upcalls (upcalls.h), which start-up fills.
 //
 // Types
-//   PanelWidget   one widget of a page (opaque)
+//   PanelWidget   one widget of a page: a slider, a button (labels and
+//                 tabs are buttons) or a radio group (widgets.h)
+//   PanelColours  the colour table of the widgets (below)
+//   PanelUpcalls  what the panel calls on render/ and command/ (upcalls.h)
 //
 // Invariants
 //   1. One page is shown at a time: current_panel holds its bit (bit n
-//      for page n), current_subpanel masks the page's subpanels.
+//      for page n, 0 before the first page), current_subpanel its subpanel
+//      mask; a widget is shown when its panel mask shares a bit with
+//      current_panel and its subpanel mask one with current_subpanel.
 //   2. panel_window_exists is set exactly while the control-panel window
 //      exists; without it nothing is refreshed or drawn.
+//   3. Widgets are made once and never freed; page builders guard their
+//      construction with a flag of their own.
+//   4. Colours are packed: red in bits 0-7, green 8-15, blue 16-23,
+//      alpha 24-31.
+//
+// Module headers
+//   widgets.h     the widget records, constructors, laws and mouse rules
+//   upcalls.h     the table start-up fills
 //
 // ---------------------------------------------------------------------------
 // Calls other folders make
 // ---------------------------------------------------------------------------
 //
-// All are placeholders below, by caller:
 //   render/    install_panel_hooks, open_control_panel_window, panel_enter,
-//              panel_refresh, panel_mark_buttons_dirty, txt_render, and the
-//              widgets panel_label, panel_slider, panel_radio,
-//              panel_radio_sub, panel_widget_set_active
+//              panel_refresh, panel_mark_buttons_dirty, txt_render, the
+//              widgets (make_camera_panel) and panel_widget_set_active
 //   command/   current_panel, current_subpanel, panel_window_exists,
 //              panel_to_back, panel_set_page, draw_control_panel,
-//              panel_number_from_name, panel_enter, the button widgets
-//              panel_button_sub, panel_label_sub, panel_widget_set_enabled,
-//              panel_widget_hide and panel_default_button_colour,
-//              panel_refresh, panel_memo_on, write_panel_memo,
-//              refresh_component_panel, panel_set_history_buttons,
-//              init_menus, txt_subwindows, txt_delete_knot_texts
+//              panel_number_from_name, panel_enter, panel_button_sub,
+//              panel_label_sub, panel_widget_set_enabled, panel_widget_hide,
+//              panel_default_button_colour, panel_refresh, panel_memo_on,
+//              write_panel_memo, refresh_component_panel,
+//              panel_set_history_buttons, init_menus, panel_action,
+//              panel_command, txt_subwindows, txt_delete_knot_texts
 //   model/     current_panel, current_subpanel, panel_set_page,
 //              refresh_component_panel, panel_set_history_buttons,
 //              txt_delete_knot_texts (through model/upcalls.h)
-//   command/   panel_command and txt_object_active (`reset`)
 //   physics/   draw_control_panel (through physics/upcalls.h)
-//   construct/ main_panel_callback (through construct/upcalls.h)
 //
-// Built: the text objects and the `txt` command (text_objects.cpp,
-// txt_command.cpp), called by render/ (txt_render, txt_handle_click,
+// The text objects and the `txt` command (text_objects.cpp,
+// txt_command.cpp) are called by render/ (txt_render, txt_handle_click,
 // txt_subwindow_motion), command/ (txt_action, txt_reset, start-up's
 // txt_init_settings) and model/ (txt_delete_knot_texts); what they call
 // in the drawing code goes through txt_upcalls (text_upcalls.h).
 //
-// Until the rest is built there is no panel window, so nothing is
-// refreshed, switched, drawn or made, and the options and memo flags keep
-// their start values.
+// The menus and the help window (menus.cpp, help_window.cpp):
+//   command/   init_menus (start-up), help_action (`help`); the `colmenu`
+//              option of `panel` calls menu_add_colour_scheme and the
+//              panel's help button help_show_panel_help
+// The menus and the help window reach the window code and start-up
+// through panel/menu_help_upcalls.h.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/values.h"
-#include "model/vector.h"
 
-// ====================================================================
-// The page now shown (bit n for page n) and its subpanel mask.
+#include "common/common.h"
+#include "model/vector.h"
+#include "panel/widgets.h"
+
+// ===========================================================================
+// The control-panel window and its pages (panel_window.cpp, page_hooks.cpp)
+// ===========================================================================
+
+// Page numbers (bit n of a panel mask is page n).
+enum PanelPage {
+    PAGE_MAIN = 0, PAGE_4D = 1, PAGE_SKETCH = 2, PAGE_SURF = 3, PAGE_DISP = 4, PAGE_VIEW = 5,
+    PAGE_BROKEN = 6, PAGE_EDIT = 7, PAGE_DEMOA = 8, PAGE_NEXALON = 9, PAGE_PAINT = 10, PAGE_DEMOB = 11,
+    PAGE_DYNA = 12, PAGE_BENCH = 13, PAGE_TC = 14, PAGE_LORENZ = 15, PAGE_CAT = 16, PAGE_PCOMP = 17,
+    PAGE_BFACF = 18, PAGE_CONS = 19, PAGE_MAP = 20, PAGE_EXPORT = 21, PAGE_COMP = 22, PAGE_CELTIC = 23,
+};
+constexpr uint32_t page_mask(int page) { return 1u << page; }
+
+// The page shown (bit n for page n) and its subpanel mask.
 extern uint32_t current_panel;
 extern uint32_t current_subpanel;
+// The subpanel each panel showed last (1 at start, 8 for panel 9).
+extern uint32_t last_subpanel[32];
 // Set while the control-panel window exists.
 extern int panel_window_exists;
-// -paneltoback: the panel window goes behind the others.
+// -paneltoback: the panel window takes the view's place, 50 x 96 pixels.
 extern int panel_to_back;
-void install_panel_hooks();
-void open_control_panel_window(int debug, int first_x);
-void panel_enter(unsigned panel_mask);
-// Switches the control panel to that page.
-void panel_set_page(uint32_t panel_mask, uint32_t subpanel_mask);
-// Draws the control panel window once (the relaxation's runs show it).
+// Rotation of the whole panel drawing, radians (`panel angle`).
+extern double panel_angle;
+// 0 after `panel off`: colours dimmed, mouse ignored; and nothing drawn.
+extern int panel_active;
+extern int panel_shown;
+// Set while the panel is drawn inside the view window (the text objects'
+// subwindow).
+extern int panel_in_view;
+// The panel's GLUT bitmap font (Helvetica 10, 12 or 18).
+extern void *panel_font;
+
+// The panel window's geometry: pixels, the extent in panel units and the
+// units per pixel (extent / size, refreshed by every reshape).
+struct PanelGeometry {
+    int id;
+    int x, y, width, height;
+    double extent_x, extent_y;
+    double units_x, units_y;
+};
+extern PanelGeometry panel_geometry;
+
+// The window's x position, size and extent on a screen whose largest x
+// pixel is screen_x, as the opener computes them for an ordinary screen
+// (the size limited to 428 x 825; the extent 160 units per width
+// computed before the limit).
+void panel_window_size(int screen_x, int x_limit, int *x, int *width, int *height, double *extent_x,
+                       double *extent_y);
+void open_control_panel_window(int debug, int x_limit);
+// The display callback; `panel draw` calls it directly.
 void draw_control_panel();
-// The page number of a page name (abbreviation, ignoring case); a word of
-// digits keeps the number the caller put in *number.  0 after complaining
-// "!Unknown control panel `%s'" when no page has that name.
+// Restores the window's aspect of 827 / 429 (a click on empty panel
+// space calls it).
+void fix_control_panel_aspect();
+// The size the aspect fix chooses for a w x h window; 0 when it is right.
+int panel_aspect_size(int w, int h, int *new_w, int *new_h);
+// `panel off` (0) and `panel on` (1): the mouse and motion callbacks
+// removed or put back.
+void panel_install_mouse(int on);
+// Window pixels to panel units (turned back by panel_angle).
+void panel_pixel_to_units(int x, int y, double *px, double *py);
+
+// Shows a page; runs the leave, enter and extra hooks when it changes.
+void panel_set_page(uint32_t panel_mask, uint32_t subpanel_mask);
+// panel_set_page with the subpanel the panel showed last.
+void panel_enter(uint32_t panel_mask);
+// The index of the mask's single bit, 31 when it has not exactly one.
+int panel_mask_index(uint32_t mask);
+// The page number of a page name (abbreviation, ignoring case); a null
+// word or a word of digits keeps the number the caller put in *number.
+// 0 after complaining "!Unknown control panel `%s'" when no page has that
+// name.
 int panel_number_from_name(const char *word, int *number);
-// The control panel shown inside the view window (the text objects'
-// subwindow): the pixel size it is drawn at, drawing the current page's
-// widgets in the view window, and a press or release (state 0 or 1) and
-// motion at panel coordinates; panel_mouse_at gives 1 when a press hit a
-// widget.
-void panel_set_pixel_size(double width, double height);
+
+// The page hooks: before-draw (panel mask), enter, leave and extra
+// (panel, subpanel); null disables one.
+typedef void (*PanelDrawHook)(uint32_t panel);
+typedef void (*PanelPageHook)(uint32_t panel, uint32_t subpanel);
+void set_panel_before_draw_hook(PanelDrawHook hook);
+void set_panel_enter_hook(PanelPageHook hook);
+void set_panel_leave_hook(PanelPageHook hook);
+void set_panel_extra_hook(PanelPageHook hook);
+extern PanelPageHook panel_extra_hook;
+void install_panel_hooks();
+void enter_control_panel(uint32_t panel, uint32_t subpanel);
+void leave_control_panel(uint32_t panel, uint32_t subpanel);
+void panel_before_draw(uint32_t panel);
+// The two tab rows (called once by build_main_panel).
+void panel_build_tab_rows();
+
+// The view-window subwindow (text objects): the panel shown w x h pixels
+// inside the view window, with panel coordinates given directly.
+void panel_set_pixel_size(double w, double h);
 void panel_draw_in_view();
-int panel_mouse_at(int button, int state, double x, double y);
-void panel_motion_at(double x, double y);
+int panel_mouse_at(int button, int state, double px, double py);
+void panel_motion_at(double px, double py);
 
 // ---------------------------------------------------------------------------
-// Panel widgets (widgets.cpp)
+// Widgets (widgets.cpp; the records and constructors are in widgets.h)
 // ---------------------------------------------------------------------------
 
-struct PanelWidget;
-
+// Moves every knob from its variable and redraws the panel (when the
+// window exists); every code that changes a variable a slider shows
+// calls it.
 void panel_refresh();
+// Every button recomputes its text positions at its next drawing.
 void panel_mark_buttons_dirty();
-PanelWidget *panel_label(const char *text, unsigned panel_mask, int x, int y, int w, int h);
-PanelWidget *panel_slider(int flags, double *dvar, int *ivar, const char *label, void (*callback)(),
-                          unsigned panel_mask, int x, int y, int height, int width, double minimum,
-                          double maximum);
-PanelWidget *panel_radio(int mode, int *ivar, const char *labels, unsigned panel_mask, int x, int y, int w, int h);
-PanelWidget *panel_radio_sub(int mode, int *ivar, const char *labels, void (*callback)(int *), unsigned panel_mask,
-                             int x, int y, int w, int h);
+// The camera page greys its widgets (0) while the projection is
+// orthographic.
 void panel_widget_set_active(PanelWidget *widget, int active);
-// The packed colour given to new buttons.
-extern uint32_t panel_default_button_colour;
-// A button on the page and subpanel; on release the panel calls the
-// callback with the argument.  State, alternate label may be null.
-PanelWidget *panel_button_sub(int *state, void (*callback)(int), int argument, const char *label,
-                              const char *alternate_label, uint32_t colour, uint32_t alternate_colour,
-                              unsigned panel_mask, unsigned subpanel_mask, double x, double y, double width,
-                              double height);
-// A text label (a button without a hit area) on the page and subpanel.
-PanelWidget *panel_label_sub(const char *text, unsigned panel_mask, unsigned subpanel_mask, double x, double y,
-                             double width, double height);
 void panel_widget_set_enabled(PanelWidget *widget, int enabled);
 // Moves the widget to a page that is never shown (mask 1 << 31); returns
 // the mask it had.
-unsigned panel_widget_hide(PanelWidget *widget);
+uint32_t panel_widget_hide(PanelWidget *widget);
 
-// ---------------------------------------------------------------------------
-// The panel command, colours and memo (panel_command.cpp)
-// ---------------------------------------------------------------------------
+// ===========================================================================
+// The panel command, colours and memo (panel_command.cpp, panel_colours.cpp)
+// ===========================================================================
 
-// "cpanelMemo.qvs" is written at exit while set.
+struct PanelColours {
+    uint32_t svalue, sbox, sbutton, label, rbfill, rbborder, press;
+    uint32_t high, low, highlab, lowlab, ghost, bgcolour;
+};
+extern PanelColours panel_colours;
+// The face colour page builders give new buttons (`button` in the table).
+extern uint32_t panel_default_button_colour;
+// Sets one colour by name (abbreviation, ignoring case) from a colour
+// specification and applies the table to every widget.
+void panel_set_colour(const char *name, const char *spec);
+// Every colour of the table XORed with 0xFFFFFF, alpha kept; applied.
+void panel_invert_colours();
+// Writes the table as "panel colour" lines into FILE.qvs; 0 when the file
+// could not be opened.
+int panel_write_colours(const char *file);
+// The table's colours given to every widget.
+void panel_apply_colours();
+
+// "cpanelMemo.qvs" is written at exit while set (1 at start).
 extern int panel_memo_on;
 // Writes "cpanelMemo.qvs" into the folder when the panel memo is on.
 void write_panel_memo(const char *folder);
-// The `panel` command: "on" opens the control panel.
+// The memo's text (what write_panel_memo writes).
+void panel_memo_text(char *buffer, int size);
+// The `panel` command.
+int panel_action(CommandArgs &args);
+// One option of the `panel` command without further words (`reset` runs
+// "on").
 void panel_command(const char *word);
+// `panel info`.
+void panel_info();
 
-// ---------------------------------------------------------------------------
-// The surface page and shared panel callbacks (shared_callbacks.cpp)
-// ---------------------------------------------------------------------------
+// ===========================================================================
+// The Surface page and shared panel callbacks (shared_callbacks.cpp)
+// ===========================================================================
 
-// Refills the component panel's rows from the component table.
+void build_surface_panel();
+// The draw-style radio callback: keeps the bead styles and the body
+// styles each one-of.
+void draw_style_callback(uint32_t previous, uint32_t *mode);
+// Slider callback of the ncur and nseg sliders: keeps them in range.
+void check_tube_resolution();
+void zoo_hint(uint32_t argument);
+// Refills the component panel's rows (no page shows them: nothing).
 void refresh_component_panel();
 
-// ---------------------------------------------------------------------------
-// The main page and shared buttons (main_page.cpp)
-// ---------------------------------------------------------------------------
+// ===========================================================================
+// The Main page, shared buttons and the shared callback (main_page.cpp)
+// ===========================================================================
 
+void build_main_panel();
+void main_panel_callback(uint32_t id);
+void draw_mode_button(uint32_t index);
 // Makes the history back and forward buttons active or inactive.
 void panel_set_history_buttons(int back_active, int forward_active);
-// The shared button callback of the pages (101 "beads & cyls", 102
-// "smooth tubes", ...).
-void main_panel_callback(int id);
+
+// ===========================================================================
+// The Dynamics page (dynamics_page.cpp)
+// ===========================================================================
+
+void build_dynamics_panel();
+void check_maxdr_close();
+// The Dynamics page's anchor-display button state.
+extern int32_t anchor_display_state;
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
+
+// ---------------------------------------------------------------------------
+// The panel picture (panel_picture.cpp)
+// ---------------------------------------------------------------------------
+
+// `panel psout` with c words FILE, Y0, Y1.
+void panel_psout(const char *file, int y0, int y1, int c);
 
 // ---------------------------------------------------------------------------
 // Pop-up menus (menus.cpp)
 // ---------------------------------------------------------------------------
+//
+// The tree hangs on the right mouse button of the control panel and of the
+// Command Window; every entry ends in a command line or a direct call.
+// Menus are made through a thin layer over GLUT's menu calls that keeps
+// the tree it built (popup_menus), so that it can be read without GL; the
+// GLUT calls are made only while GLUT runs.
 
+struct PopupMenuEntry {
+    std::string label;
+    int value;    // handed to the menu's callback; -1 for labels and gaps
+    int submenu;  // index in popup_menus of a submenu entry, else -1
+};
+struct PopupMenu {
+    std::string title;  // the label of the entry that leads to it
+    void (*callback)(int value);
+    std::vector<PopupMenuEntry> entries;
+    int glut_id;  // 0 when no GLUT menu was made
+};
+// A window whose right button carries a menu.
+struct PopupAttachment {
+    int window_id;
+    int menu;
+};
+extern std::vector<PopupMenu> popup_menus;
+extern std::vector<PopupAttachment> popup_attachments;
+
+// Makes a menu (it becomes the one entries go to); its index.
+int popup_create(const char *title, void (*callback)(int value));
+// Adds to the menu made or selected last.
+void popup_add_entry(const char *label, int value);
+void popup_add_submenu(const char *label, int menu);
+// Selects a menu for the additions that follow.
+void popup_select(int menu);
+// Removes the entry at position (from 0) of the menu.
+void popup_remove_entry(int menu, int position);
+void popup_attach_right_button(int window_id, int menu);
+// The index of the menu of that title, or -1.
+int popup_find(const char *title);
+// Forgets the whole tree (destroying the GLUT menus) and the colour-scheme
+// entries, so that init_menus builds it anew.
+void popup_forget_all();
+
+// Builds the tree once; nothing when neither the control panel nor the
+// Command Window is open, or in exhibit mode.
 void init_menus();
+// Most entries of the colour-scheme menu (the `colmenu` option of `panel`).
+constexpr int MENU_COLOUR_SCHEME_LIMIT = 20;
+// The command lines of the colour-scheme entries, by entry value.
+extern std::vector<std::string> menu_colour_scheme_lines;
+// Adds an entry that executes the line; "!Too many entries in menu" when
+// the menu is full.
+void menu_add_colour_scheme(const char *label, const char *command_line);
+// The page and subpanel masks a control-panel entry's value shows (page
+// value mod 100, subpanel value div 100); false for other values.
+bool menu_page_of_value(int value, uint32_t *page, uint32_t *subpanel);
+// The menus' callbacks, called with the chosen entry's value.
+void menu_main(int value);
+void menu_window_layout(int value);
+void menu_control_panel(int value);
+void menu_colour_scheme(int value);
+void menu_www(int value);
+void menu_videos(int value);
+
+// ---------------------------------------------------------------------------
+// Help window and the help command (help_window.cpp)
+// ---------------------------------------------------------------------------
+//
+// A window of its own that shows a text file as a list of lines, scrolled
+// by dragging, with a "close window" button; its close gadget closes only
+// this window.
+
+// The `help` command: the argument words and their integers, n of them.
+void help_command(const char *word1, const char *word2, const char *word3, const char *word4, int int2,
+                  int int3, int int4, int n);
+int help_action(CommandArgs &args);
+// Shows "help/WORD.txt", or complains that there is no help for the word.
+void help_for_command(const char *word);
+// Reads the file into the help lines and opens the window: 1 when the file
+// was opened (a file of skipped lines only leaves the window as it was).
+int help_show_file(const char *name);
+// The control panel's help button: the help file that "cpanel_help.qvs"
+// names for the page showing.
+void help_show_panel_help();
+void help_close_window();
+
+// Help lines longer than this are shown in pieces of this many bytes.
+constexpr int HELP_LINE_BYTES = 222;
+// The lines shown and the width of the widest in the 8 by 13 font.
+extern std::vector<std::string> help_lines;
+extern int help_widest_line;
+// The size of a window for count lines of which the widest is widest
+// pixels, with the button label label_width pixels, on the screen given.
+void help_window_size(int count, int widest, int label_width, int screen_w, int screen_h, int *width,
+                      int *height);
+// The window: GLUT id (0 while closed) and its size as opened.
+extern int help_window_id;
+extern int help_window_width, help_window_height;
+// Pixels the text is scrolled up by (never below 0).
+extern int help_scroll;
+// While set, special keys in the help window go to the Command Window.
+extern int help_handoff;
+// 1 at start; cleared once the control-panel help is shown.
+extern int help_whats_new;
+// The help file named for the page showing ("help panel" lines).
+constexpr int HELP_TOPIC_LENGTH = 31;
+extern char help_panel_topic[HELP_TOPIC_LENGTH + 1];
+// The window's GLUT callbacks (pixel coordinates from the top left).
+void help_reshape(int w, int h);
+void help_mouse(int button, int state, int x, int y);
+void help_motion(int x, int y);
+void help_passive_motion(int x, int y);
+void help_special_key(int key, int x, int y);
 
 // ---------------------------------------------------------------------------
 // Text objects (text_objects.cpp) and the txt command (txt_command.cpp)
@@ -246,8 +486,6 @@ extern int txt_lk_tw_wr_shown;
 extern double txt_version_number;
 extern int txt_build_number;
 extern const char *txt_build_suffix;
-// Draws the plot strip in the overlay when set (the strip chart's own).
-extern void (*txt_plot_hook)();
 
 // The settings at program start.
 void txt_init_settings();
@@ -294,3 +532,14 @@ void txt_mark_blend_needed();
 // The `txt` command.
 void txt_command(CommandArgs &args);
 int txt_action(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// Pages of later tools (page_hooks.cpp)
+// ---------------------------------------------------------------------------
+//
+// The enter and leave hooks run the set-up scripts and command lines of
+// the pages (BROKEN, DEMOA, PAINT, DEMOB, BENCH, PCOMP, COMP) but leave out
+// the builders and the enter and leave routines of pages whose tools are
+// not built yet: 4D, Sketch, Edit, Nexalon, TCalc, Lorenz, Cat, Cons,
+// Export, Comp and Celtic show only the tabs, the shared row and what
+// others put on them.

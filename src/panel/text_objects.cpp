@@ -721,8 +721,6 @@ void txt_render()
         cached_colour[0] = -1;
         for (TxtObject *t = txt_list.head; t; t = t->next)
             txt_render_aux(t);
-        if (txt_plot_hook)
-            txt_plot_hook();
         if (hover_text && hover_text->text)
             txt_render_aux(hover_text);
         if (txt_subwindows)
@@ -735,7 +733,6 @@ void txt_render()
     }
 }
 
-void (*txt_plot_hook)() = nullptr;
 
 // ---------------------------------------------------------------------------
 // Clicks, commands and the subwindow

@@ -36,12 +36,18 @@ int crossing_matrix_size = 0;
 uint8_t crossings_between_components_only = 0;
 uint8_t crossings_need_closed = 1;
 uint8_t crossings_pruned_scan = 1;
+uint8_t crossings_turned_projection = 0;
 
 // The projection of the current computation: a matrix for the plain
 // projections, the view window's matrices for "view".  Depth per bead is
 // kept beside the projected points.
 static Mat4 crossing_projection_matrix;
 static double *bead_depths = nullptr;
+
+// The turn of a plain projection while crossings_turned_projection is set:
+// small, about an axis in the plane, of an angle no lattice direction meets
+// evenly.
+constexpr double CROSSING_TURN_RADIANS = 0.047;
 
 static const Mat4 identity_mat4 = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 // Quarter turns about y (x' = z, z' = -x) and about x (y' = -z, z' = y),
@@ -463,6 +469,13 @@ int compute_crossings()
         *physics_upcalls.projection_cache_state = 1;
         physics_upcalls.update_projection_cache();
     }
+    if (crossings_turned_projection && xing_projection.index != XING_VIEW) {
+        Mat4 turn, turned;
+        const Vector axis = {0.8, 0.6, 0.0};
+        mat4_rotation(turn, CROSSING_TURN_RADIANS, &axis);
+        mat4_multiply(turned, turn, crossing_projection_matrix);
+        memcpy(crossing_projection_matrix, turned, sizeof(Mat4));
+    }
     double start = elapsed_seconds();
     for (int b = 0; b < bead_count; ++b) {
         project_bead(b, &crossing_list.projected_beads[b], &bead_depths[b]);
@@ -483,6 +496,29 @@ int compute_crossings()
             print_crossings();
     }
     return crossing_list.crossing_count;
+}
+
+int projection_has_end_on_edges()
+{
+    if (xing_projection.index == XING_VIEW)
+        return 0;
+    // The axis seen end-on: x for the x projection, y for y, z otherwise.
+    int axis = xing_projection.index == XING_X ? 0 : xing_projection.index == XING_Y ? 1 : 2;
+    for (int c = 0; c < component_count; ++c) {
+        const Component &k = component_table[c];
+        int last = k.closed ? k.last : k.last - 1;
+        for (int i = k.first; i <= last; ++i) {
+            const Vector &a = bead_positions[i], &b = bead_positions[bead_next[i]];
+            double d[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+            double across = 0;
+            for (int j = 0; j < 3; ++j)
+                if (j != axis)
+                    across += fabs(d[j]);
+            if (across == 0 && d[axis] != 0)
+                return 1;
+        }
+    }
+    return 0;
 }
 
 int count_crossings()

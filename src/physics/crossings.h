@@ -96,6 +96,13 @@ extern uint8_t crossings_need_closed;
 // Scan only pairs of edges whose projections lie near each other (default
 // 1); 0 scans every pair.  Both find the same crossings in the same order.
 extern uint8_t crossings_pruned_scan;
+// While set, the plain projections (x, y, z) are seen slightly turned, so
+// that edges seen end-on or lying on one line (lattice knots with beads on
+// the lattice) cross as they would in a generic projection (default 0).
+extern uint8_t crossings_turned_projection;
+// 1 when some edge is seen end-on in the current plain projection, so
+// that crossings with it are not found.
+int projection_has_end_on_edges();
 
 // ---------------------------------------------------------------------------
 // Computing and freeing

@@ -129,8 +129,14 @@ static int count_linking(const LinkingOptions *options, bool print)
     crossing_writhe = 0;
     if (new_method)
         crossings_between_components_only = 1;
+    // Linking numbers do not depend on the direction of projection: where
+    // edges are seen end-on (a lattice link with its beads on the lattice),
+    // they are counted in a slightly turned projection that sees them.
+    if (options && projection_has_end_on_edges())
+        crossings_turned_projection = 1;
     compute_crossings();
     free_crossings();
+    crossings_turned_projection = 0;
     crossing_component_matrix = nullptr;
     crossing_matrix_size = 0;
     crossings_between_components_only = 0;

@@ -44,9 +44,11 @@ static PanelWidget *fov_slider = nullptr, *distance_slider = nullptr, *coupling_
 
 static const double CAMERA_FOV_MIN = 5.0, CAMERA_FOV_MAX = 75.0;
 static const double CAMERA_DISTANCE_MIN = 7.0, CAMERA_DISTANCE_MAX = 102.2;
-// Panel page of the camera widgets (the surface page) and their column.
-static const unsigned CAMERA_PANEL_MASK = 8;
-static const int CAMERA_PANEL_X = 4, CAMERA_PANEL_WIDTH = 152, CAMERA_PANEL_TOP = 330;
+// Panel page of the camera widgets (the Surface page, subpanel 1), their
+// column and the top of the block: below the Surface page's sliders and
+// above the panel's shared row.
+static const uint32_t CAMERA_PANEL_MASK = 8;
+static const double CAMERA_PANEL_X = 4, CAMERA_PANEL_WIDTH = 152, CAMERA_PANEL_TOP = 80;
 
 // ---------------------------------------------------------------------------
 // Projection cache and conversions
@@ -480,7 +482,7 @@ void camera_distance_changed()
     camera_apply(1);
 }
 
-void camera_projection_choice(int *value)
+void camera_projection_choice(uint32_t, uint32_t *value)
 {
     if (*value == 1)
         execute_command_text("ortho");
@@ -493,14 +495,15 @@ void make_camera_panel()
     if (camera_panel_built)
         return;
     camera_panel_built = true;
-    int x = CAMERA_PANEL_X, w = CAMERA_PANEL_WIDTH, y = CAMERA_PANEL_TOP;
-    panel_label("Camera settings", CAMERA_PANEL_MASK, x, y, w, 14);
-    fov_slider = panel_slider(0, &sv::fov, nullptr, " FOV", camera_fov_changed, CAMERA_PANEL_MASK, x, y + 18, 10, w,
+    double x = CAMERA_PANEL_X, w = CAMERA_PANEL_WIDTH, y = CAMERA_PANEL_TOP;
+    panel_label("Camera settings", CAMERA_PANEL_MASK, x, y - 10, w, 8);
+    fov_slider = panel_slider(0x82, &sv::fov, nullptr, " FOV", camera_fov_changed, CAMERA_PANEL_MASK, x, y - 21, 9, w,
                               CAMERA_FOV_MIN, CAMERA_FOV_MAX);
-    distance_slider = panel_slider(0, &sv::v_dist, nullptr, " Distance", camera_distance_changed, CAMERA_PANEL_MASK,
-                                   x, y + 40, 10, w, CAMERA_DISTANCE_MIN, CAMERA_DISTANCE_MAX);
-    coupling_radio = panel_radio(0, &camera_coupling, " Uncoupled| Coupled  ", CAMERA_PANEL_MASK, x, y + 60, w, 14);
-    panel_radio_sub(0, &camera_projection_kind, " Orthographic| Perspective", camera_projection_choice,
-                    CAMERA_PANEL_MASK, x, y + 80, w, 14);
+    distance_slider = panel_slider(0x81, &sv::v_dist, nullptr, " Distance", camera_distance_changed,
+                                   CAMERA_PANEL_MASK, x, y - 32, 9, w, CAMERA_DISTANCE_MIN, CAMERA_DISTANCE_MAX);
+    coupling_radio = panel_radio(RADIO_ONE_OF, (uint32_t *)&camera_coupling, " Uncoupled| Coupled  ",
+                                 CAMERA_PANEL_MASK, x, y - 52, 70, 16);
+    panel_radio_sub(RADIO_ONE_OF, (uint32_t *)&camera_projection_kind, " Orthographic| Perspective",
+                    camera_projection_choice, CAMERA_PANEL_MASK, 1, x + 76, y - 52, w - 76, 16);
     set_camera_widgets_active(projection_type == PROJECTION_PERSPECTIVE);
 }

@@ -13,6 +13,8 @@
 // Matrices are 16 doubles in column order (Mat4 of model/vector.h).
 #pragma once
 
+#include <cstdint>
+
 #include "common/common.h"
 #include "model/vector.h"
 
@@ -117,7 +119,7 @@ constexpr double ORTHO_HALF_DEPTH = 22;
 void make_camera_panel();
 void camera_fov_changed();
 void camera_distance_changed();
-void camera_projection_choice(int *value);
+void camera_projection_choice(uint32_t previous, uint32_t *value);
 void camera_apply(int redraw);
 
 // ---------------------------------------------------------------------------

@@ -126,6 +126,15 @@
 //
 // Textures for other folders
 //   make_texture, make_rgb_texture   a mipmapped GL texture (textures.h)
+//   texture_transform, texture_transform_changed   the texture transform
+//                              (textures.h; not built yet: panel/ through
+//                              panel/upcalls.h)
+//
+// The control panel (panel/, through panel/upcalls.h): redisplay_window,
+// redisplay_view, view_window_make_current, window slot 1, the screen
+// extent, root_subwindow_rect, check_for_dirt, stroke_font_selected,
+// set_user_drawing_function, last_drawn_radii, material_set_colour and
+// make_camera_panel
 //   make_noise_texture_3d            the shaders' noise volume (noise.h)
 //
 // Command handlers (the command table, command/command_table.cpp) are

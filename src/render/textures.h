@@ -70,3 +70,14 @@ int enable_action(CommandArgs &args);
 int disable_action(CommandArgs &args);
 int scissor_action(CommandArgs &args);
 int texture_action(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// Not built yet: the texture transform (texture_transform.cpp)
+// ---------------------------------------------------------------------------
+
+// The transform's nine values: x, y, z translation; rotations about x, y,
+// z in degrees; x, y, z scales (panel 6's sliders drive them).
+extern double texture_transform[9];
+// Selects the transformed texture coordinates and rebuilds the texture
+// matrix from the nine values.
+void texture_transform_changed();

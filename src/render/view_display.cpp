@@ -154,6 +154,7 @@ void draw_view_scene()
     glPopMatrix();
 
     draw_monitor_readouts();
+    draw_plot_overlay(window_slots[0].width, window_slots[0].height);
     txt_render();
 }
 

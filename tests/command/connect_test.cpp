@@ -12,6 +12,7 @@
 #include "model/native_file.h"
 #include "model/upcalls.h"
 #include "panel/text_upcalls.h"
+#include "panel/menu_help_upcalls.h"
 #include "physics/upcalls.h"
 #include "render/upcalls.h"
 
@@ -42,6 +43,8 @@ TEST(ConnectSubsystems, FillsEverySlotOfEveryTable)
     EXPECT_TRUE(empty_slots(construct_upcalls).empty()) << "construct_upcalls slot " << empty_slots(construct_upcalls)[0];
     EXPECT_TRUE(empty_slots(render_upcalls).empty()) << "render_upcalls slot " << empty_slots(render_upcalls)[0];
     EXPECT_TRUE(empty_slots(export_upcalls).empty());
+    EXPECT_TRUE(empty_slots(menu_help_upcalls).empty())
+        << "menu_help_upcalls slot " << empty_slots(menu_help_upcalls)[0];
     EXPECT_TRUE(empty_slots(extras_upcalls).empty());
     EXPECT_TRUE(empty_slots(txt_upcalls).empty());
     EXPECT_TRUE(empty_slots(message_window).empty());

@@ -38,6 +38,7 @@
 #include "model/metadata.h"
 #include "model/sequence.h"
 #include "model/snapshot.h"
+#include "panel/panel.h"
 #include "physics/data_file.h"
 #include "physics/relax.h"
 #include "render/draw_knot.h"
@@ -355,8 +356,9 @@ bool starts_with_direction_letters(const uint8_t *data, size_t size)
 // Commands that do nothing but take time or memory: a relaxation (`go`,
 // `ago`, `rmsgo`; `go forever` never ends without graphics), a busy wait
 // (`nap`, and `pause`, which shares its handler), a loop until a condition
-// holds (`until`), a larger link storage (`allocate`) and an animation
-// (`deform`, one frame for each of any number of steps).  An input that
+// holds (`until`), a larger link storage (`allocate`), an animation
+// (`deform`, one frame for each of any number of steps) and the long
+// `bfacf` runs (is_slow_bfacf_line).  An input that
 // would run one is skipped: the fuzzer learns nothing from it and would
 // stall.  So is one whose repetitions (`#N ...`) multiply to more than
 // REPEAT_BUDGET runs.  A relaxation of a few steps is quick and stays:
@@ -369,6 +371,37 @@ constexpr int RELAX_BUDGET = 100;
 bool is_command_end(const std::string &text, size_t i)
 {
     return i >= text.size() || strchr("\r\n;\"{}%", text[i]) || text[i] == '\0';
+}
+
+// A `bfacf` line is slow when it waits (`nap`), runs to a length
+// (`runtolength`, up to 10^7 moves) or has a number of five digits or more
+// (a long batch of moves, a large length window).
+bool is_slow_bfacf_line(const std::string &text, size_t i)
+{
+    std::vector<std::string> words;
+    while (!is_command_end(text, i)) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        size_t start = i;
+        while (!is_command_end(text, i) && text[i] != ' ')
+            ++i;
+        if (i > start)
+            words.push_back(text.substr(start, i - start));
+    }
+    if (words.empty())
+        return false;
+    const std::string &sub = words[0];
+    if (std::string("nap").compare(0, sub.size(), sub) == 0 ||
+        (sub.size() >= 4 && std::string("runtolength").compare(0, sub.size(), sub) == 0))
+        return true;
+    for (const std::string &w : words) {
+        size_t digits = 0;
+        for (char c : w)
+            digits += isdigit((unsigned char)c) != 0;
+        if (digits >= 5)
+            return true;
+    }
+    return false;
 }
 
 // Whether the relaxation whose command word ends at `i` is a short one.
@@ -451,6 +484,8 @@ bool runs_slow_commands(const uint8_t *data, size_t size)
             for (const char *slow : slow_commands)
                 if (entry->handler == find_command(slow)->handler && !short_relaxation)
                     return true;
+            if (entry->handler == find_command("bfacf")->handler && is_slow_bfacf_line(text, end))
+                return true;
         }
         i = end;
     }
@@ -541,11 +576,23 @@ void command_lines(const uint8_t *data, size_t size)
     fclose(in);
 }
 
+// The help window's reader; without graphics no window opens.
+void help_file(const uint8_t *data, size_t size)
+{
+    write_input("input.txt", data, size);
+    help_show_file("input.txt");
+}
+
 } // namespace
 
 int fuzz_native_file(const uint8_t *data, size_t size)
 {
     return run_input(native_file, data, size);
+}
+
+int fuzz_help_file(const uint8_t *data, size_t size)
+{
+    return run_input(help_file, data, size);
 }
 
 int fuzz_ascii_file(const uint8_t *data, size_t size)
@@ -574,6 +621,8 @@ const FuzzTarget fuzz_targets[] = {
     {"sequence_file", fuzz_sequence_file},
     {"image_file", fuzz_image_file},
     {"command_lines", fuzz_command_lines},
+    {"help_file", fuzz_help_file},
+    {"constructor_words", fuzz_constructor_words},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

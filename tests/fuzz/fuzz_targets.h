@@ -11,9 +11,14 @@
 //                   its end (at most SEQUENCE_STEPS knots), closed
 //   image_file      the input as an image file (PNM, PAM, PIX, MATTE),
 //                   read by every image reader
+//   constructor_words the input as launch words of the constructor
+//                   programs, through their word and number readers, the
+//                   knot table's lookups and the tangle solver (it runs
+//                   in the fuzzing process, outside the program's start)
 //   command_lines   the input as standard input: one command line a line,
 //                   in pieces of at most 547 characters, as the input loop
 //                   reads them, until a line asks to stop
+//   help_file       the input as a help file, read for the help window
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -53,6 +58,9 @@ int fuzz_ascii_file(const uint8_t *data, size_t size);
 int fuzz_sequence_file(const uint8_t *data, size_t size);
 int fuzz_image_file(const uint8_t *data, size_t size);
 int fuzz_command_lines(const uint8_t *data, size_t size);
+int fuzz_help_file(const uint8_t *data, size_t size);
+// The launch words of the constructor programs (constructor_words.cpp).
+int fuzz_constructor_words(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs

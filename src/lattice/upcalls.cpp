@@ -1,0 +1,3 @@
+#include "lattice/upcalls.h"
+
+LatticeUpcalls lattice_upcalls;

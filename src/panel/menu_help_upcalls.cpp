@@ -1,0 +1,3 @@
+#include "panel/menu_help_upcalls.h"
+
+MenuHelpUpcalls menu_help_upcalls;

@@ -1,0 +1,125 @@
+// The page hooks: what entering and leaving a page of the control panel
+// does (build the page at its first entry, run its set-up script), and
+// the before-draw hook that keeps the Dynamics page's anchor button in
+// step with the drawing.  Builders of pages that belong to later tools
+// are left out here until they exist: those pages show what others have
+// put on them (script buttons, the tabs and the shared row).
+#include <cstdio>
+
+#include "model/drawing_state.h"
+#include "panel/panel.h"
+#include "panel/upcalls.h"
+
+static int home_warning_entries = 0;
+
+// The pages whose set-up runs only once.
+static bool demoa_done = false, paint_done = false, demob_done = false, bench_done = false;
+static bool pcomp_done = false, comp_done = false;
+
+void panel_before_draw(uint32_t panel);
+
+static void before_draw_hook(uint32_t panel)
+{
+    if (panel == page_mask(PAGE_DYNA))
+        anchor_display_state = (sv::anchor && (knot_drawing_mode & DRAW_ANCHORS)) ? 1 : 0;
+}
+
+static void extra_hook(uint32_t, uint32_t) {}
+
+void install_panel_hooks()
+{
+    set_panel_before_draw_hook(before_draw_hook);
+    set_panel_enter_hook(enter_control_panel);
+    set_panel_leave_hook(leave_control_panel);
+    set_panel_extra_hook(extra_hook);
+}
+
+// Reads a page's set-up script from the search path; a missing one is no
+// error for the page.
+static void run_script(const char *name)
+{
+    char line[128];
+    snprintf(line, sizeof line, "<%s", name);
+    execute_command_text(line);
+}
+
+void enter_control_panel(uint32_t panel, uint32_t sub)
+{
+    if (!resource_dir && home_warning_entries++ > 0) {
+        print_message("\n");
+        complain("!Quorvane home was not found!");
+        complain("!Quorvane is not properly installed and will not work as expected");
+    }
+    if (sv::Debug)
+        printf("Entering control panel #%u/%u.\n", panel, sub);
+    build_main_panel();
+    panel_refresh();
+    switch (panel_mask_index(panel)) {
+    case PAGE_MAIN:
+    case PAGE_DYNA:
+        build_dynamics_panel();
+        break;
+    case PAGE_SURF:
+        build_surface_panel();
+        if (panel_upcalls.make_camera_panel)
+            panel_upcalls.make_camera_panel();
+        break;
+    case PAGE_BROKEN:
+        execute_command_text("draw brok");
+        break;
+    case PAGE_DEMOA:
+        if (sub == 1 && !demoa_done) {
+            demoa_done = true;
+            run_script(sv::HVA ? "basic-graph-demos" : "DemoA.qvs");
+        }
+        break;
+    case PAGE_PAINT:
+        if (!paint_done) {
+            paint_done = true;
+            run_script("initialize-paint-panel.qvs");
+        }
+        break;
+    case PAGE_DEMOB:
+        if (sub == 1 && !demob_done) {
+            demob_done = true;
+            run_script("DemoB.qvs");
+        }
+        break;
+    case PAGE_BENCH:
+        execute_command_text("reset all");
+        execute_command_text("resize 700");
+        print_message("\n\n\n\n");
+        if (!bench_done) {
+            bench_done = true;
+            run_script("initialize-benchmarks.qvs");
+        } else
+            execute_command_text("GLinfo");
+        break;
+    case PAGE_PCOMP:
+        if (!pcomp_done) {
+            pcomp_done = true;
+            run_script("init_procomp.qvs");
+        }
+        print_message("See the file `ProComp_README.html' in the Quorvane resource directory for commands and "
+                      "options.\n");
+        break;
+    case PAGE_COMP:
+        if (!comp_done) {
+            comp_done = true;
+            execute_command_text("tfunc .5 <ent-buttons.qvs");
+        }
+        break;
+    default:
+        // DISP, VIEW, bfacf and map do nothing; the other pages' builders
+        // come with their tools.
+        break;
+    }
+}
+
+void leave_control_panel(uint32_t panel, uint32_t sub)
+{
+    if (sv::Debug)
+        printf("Leaving cp #%u/%u.\n", panel, sub);
+    if (panel == page_mask(PAGE_TC) && sub != 1)
+        execute_command_text("string");
+}

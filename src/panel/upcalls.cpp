@@ -1,0 +1,3 @@
+#include "panel/upcalls.h"
+
+PanelUpcalls panel_upcalls;
