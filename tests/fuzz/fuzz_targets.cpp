@@ -26,6 +26,7 @@
 #include "construct/construct.h"
 #include "edit/editing_commands.h"
 #include "export/export.h"
+#include "export/postscript.h"
 #include "extras/extras.h"
 #include "fuzz/file_guard.h"
 #include "model/ascii_vect.h"
@@ -555,6 +556,16 @@ void image_file(const uint8_t *data, size_t size)
     free(load_pix_transparent("input.img", &w, &h, 255, 255, 255, 1));
 }
 
+// The input as the PGM texture of psmode 30, read by the texture reader.
+void texture_file(const uint8_t *data, size_t size)
+{
+    write_input("input.pgm", data, size);
+    std::string saved = ps_options.texture;
+    ps_options.texture = "input.pgm";
+    read_ps_texture();
+    ps_options.texture = saved;
+}
+
 void command_lines(const uint8_t *data, size_t size)
 {
     if (size == 0 || runs_slow_commands(data, size))
@@ -610,6 +621,11 @@ int fuzz_image_file(const uint8_t *data, size_t size)
     return run_input(image_file, data, size);
 }
 
+int fuzz_ps_texture(const uint8_t *data, size_t size)
+{
+    return run_input(texture_file, data, size);
+}
+
 int fuzz_command_lines(const uint8_t *data, size_t size)
 {
     return run_input(command_lines, data, size);
@@ -623,6 +639,7 @@ const FuzzTarget fuzz_targets[] = {
     {"command_lines", fuzz_command_lines},
     {"help_file", fuzz_help_file},
     {"constructor_words", fuzz_constructor_words},
+    {"ps_texture", fuzz_ps_texture},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -15,6 +15,8 @@
 //                   programs, through their word and number readers, the
 //                   knot table's lookups and the tangle solver (it runs
 //                   in the fuzzing process, outside the program's start)
+//   ps_texture      the input as the raw PGM texture of PostScript psmode
+//                   30, read by the texture reader
 //   command_lines   the input as standard input: one command line a line,
 //                   in pieces of at most 547 characters, as the input loop
 //                   reads them, until a line asks to stop
@@ -58,6 +60,7 @@ int fuzz_ascii_file(const uint8_t *data, size_t size);
 int fuzz_sequence_file(const uint8_t *data, size_t size);
 int fuzz_image_file(const uint8_t *data, size_t size);
 int fuzz_command_lines(const uint8_t *data, size_t size);
+int fuzz_ps_texture(const uint8_t *data, size_t size);
 int fuzz_help_file(const uint8_t *data, size_t size);
 // The launch words of the constructor programs (constructor_words.cpp).
 int fuzz_constructor_words(const uint8_t *data, size_t size);
