@@ -34,6 +34,11 @@
 //   image_encoder.cpp  PNG, TIFF, JPEG, BMP, GIF and JPEG 2000 files
 //   tiled_export.cpp   `imtile`: pictures larger than the window
 //   tile_render.cpp    the tile kit: per-tile projections and read-back
+//   postscript*.cpp, balls_and_sticks.cpp, font_programs.cpp
+//                      `psout`, `psoption`, `pspattern`, `mf` (the shared
+//                      state in postscript.h; what they read of the
+//                      drawing pass in postscript_upcalls.h, filled by
+//                      command/connect.cpp)
 //
 // ---------------------------------------------------------------------------
 // Calls other folders make
@@ -41,19 +46,24 @@
 //
 // The table the top floor fills (command/connect.cpp)
 //   export_upcalls   the slots of ExportUpcalls (upcalls.h)
+//   postscript_upcalls  the slots of PostscriptUpcalls (postscript_upcalls.h)
 //
 // The built modules, by caller:
 //   render/    load_ppm_rgb, load_pam_alpha, load_pix_rgb and
 //              grab_frame_buffer (the texture command, render/textures.h);
 //              image_tile_scale (every line width)
-//   command/   imgout_action, imtile_action, gentrace_action
+//   command/   imgout_action, imtile_action, gentrace_action,
+//              psout_action, psoption_action, pspattern_action, mf_action,
+//              psoption_defaults (start-up and `reset`)
+//   render/    track_ring_angle and kin, ps_old_write_quad (the
+//              "postscript" and "broken-postscript" drawing modes)
+//   panel/     write_eps_comments, ps_escape (`panel psout`)
 //
 // Every other call is to a placeholder below, by caller:
-//   render/    every emitter below (the drawing-function table's modes in
+//   render/    every other emitter below (the drawing-function table's modes in
 //              render/drawing_functions.cpp), set_se_rendering_parameters,
 //              qmap_draw_brushes, qmap_slope_probe
-//   command/   psoption_defaults (start-up), twfix_command
-//              and mesh_export_defaults (`reset`)
+//   command/   twfix_command and mesh_export_defaults (`reset`)
 //   model/     twfix_command (through model/upcalls.h)
 //
 // Until they are built the colouring modes draw the plain quad, the file

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks an EPS picture of `psout` with Ghostscript.
 
-  ps_picture_check.py FILE [--crossings MODE]
+  ps_picture_check.py FILE [--crossings MODE | --nobox]
 
 Always: `gs -sDEVICE=bbox` exits 0 and the drawn box lies inside the
-file's %%BoundingBox (one point of slack for rounding), and a png16m-like
+file's %%BoundingBox (one point of slack for rounding; not with --nobox,
+for decorations that reach beyond the box by design), and a png16m-like
 render is not blank.  With --crossings MODE the crossing lines of the
 file (psxing 1) are checked against the render at their points:
   strings   (psmode 40): the over strand is dark through the point, the
@@ -65,7 +66,8 @@ def main():
     if not hm:
         fail("gs drew nothing: " + r.stderr[:200])
     bx0, by0, bx1, by1 = map(float, hm.groups())
-    if bx0 < llx - 1 or by0 < lly - 1 or bx1 > urx + 1 or by1 > ury + 1:
+    nobox = len(sys.argv) > 2 and sys.argv[2] == "--nobox"
+    if not nobox and (bx0 < llx - 1 or by0 < lly - 1 or bx1 > urx + 1 or by1 > ury + 1):
         fail("drawn box %s outside %s" % (hm.groups(), m.groups()))
     with tempfile.NamedTemporaryFile(suffix=".ppm") as out:
         r = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=ppmraw",

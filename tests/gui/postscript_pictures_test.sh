@@ -1,6 +1,7 @@
 #!/bin/bash
 # The pictures of `psout` checked by Ghostscript (tests/export/ps_picture_check.py):
-# every psmode and writer gives a file that Ghostscript draws without an
+# every psmode and writer (with clip, frame, background, title and the
+# crossing marks too) gives a file that Ghostscript draws without an
 # error, inside its bounding box and not blank; at the crossings of torus
 # knots the painter's order is right (the string modes and the colour
 # modes); the old method's picture in psmode 1 matches the array method's.
@@ -72,6 +73,27 @@ psmode = 42
 psold = 1
 psout old42
 psold = 0
+psmode = 1
+psxing = 2
+pszinfo = 1
+pshollow = 0.3
+psoption clip circle 1.1
+psoption frame path
+psoption fancy draw 31
+psoption fancy bbox yellow
+psoption name
+name Trefoil (left)
+psout fancy
+psoption clip off
+psoption frame off
+psoption fancy draw 1
+pszinfo = 0
+pshollow = 0
+psxing = 1
+psclusters = 1
+glue 0 1
+psout clusters
+psclusters = 0
 mode b
 psout balls
 mode bc
@@ -80,14 +102,17 @@ exit
 QVS
 "$program" -nographics < pictures.qvs > stdout.txt 2> stderr.txt || fail "the run failed: $(tail -5 stdout.txt)"
 
-for f in m40 m41 m42 m43 m44 m45 m13 m0 m1 m2 m3 m4 m5 m10 m11 m30 m100 old1 old42 balls both; do
+for f in m40 m41 m42 m43 m44 m45 m13 m0 m1 m2 m3 m4 m5 m10 m11 m30 m100 old1 old42 fancy clusters balls both; do
   [ -f $f.eps ] || fail "$f.eps was not written"
   case $f in
     m40) mode=strings ;;
     m44|m45|m13) mode=colour ;;
+    fancy) mode=nobox ;;
     *) mode= ;;
   esac
-  if [ -n "$mode" ]; then
+  if [ "$mode" = nobox ]; then
+    out=$(python3 "$check" $f.eps --nobox) || fail "$f.eps: $out"
+  elif [ -n "$mode" ]; then
     out=$(python3 "$check" $f.eps --crossings $mode) || fail "$f.eps: $out"
   else
     out=$(python3 "$check" $f.eps) || fail "$f.eps: $out"
