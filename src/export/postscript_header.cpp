@@ -46,12 +46,23 @@ void ps_restore_idea_mode()
     }
 }
 
+// A text for a comment line: line breaks become blanks, so that the text
+// cannot end the comment.
+static std::string one_line(const char *text)
+{
+    std::string out = text ? text : "";
+    for (char &c : out)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return out;
+}
+
 void write_eps_comments(FILE *f, const char *title, int llx, int lly, int urx, int ury)
 {
     char date[64];
     utc_date_string(date);
     fprintf(f, "%%!PS-Adobe-2.0 EPSF-2.0\n");
-    fprintf(f, "%%%%Title: %s\n", title);
+    fprintf(f, "%%%%Title: %s\n", one_line(title).c_str());
     fprintf(f, "%%%%Creator: Quorvane\n");
     fprintf(f, "%%%%CreationDate: %s\n", date);
     fprintf(f, "%%%%BoundingBox: %d %d %d %d\n", llx, lly, urx, ury);
@@ -238,16 +249,14 @@ void write_postscript_header(const char *name, const char *option, const char *t
 {
     const char *slash = strrchr(name, '/');
     write_eps_comments(f, slash ? slash + 1 : name, llx, lly, urx, ury);
-    fprintf(f, "%% Filename: %s\n", name);
+    fprintf(f, "%% Filename: %s\n", one_line(name).c_str());
     const char *institution = getenv("QUORVANE_INSTITUTION");
-    std::string place = institution ? std::string(institution).substr(0, PS_INSTITUTION_MAX) : "unknown location";
-    for (char &ch : place)
-        if (ch == '\n' || ch == '\r')
-            ch = ' ';
+    std::string place = one_line(institution ? std::string(institution).substr(0, PS_INSTITUTION_MAX).c_str()
+                                             : "unknown location");
     fprintf(f, "%% Generated on %s at the\n%% %s.\n%% Quorvane %.4f (build %d%s).\n\n", host_name, place.c_str(),
             postscript_upcalls.version_number, postscript_upcalls.build_number, build_tag);
     if (link_name && *link_name)
-        fprintf(f, "%% %s\n", link_name);
+        fprintf(f, "%% %s\n", one_line(link_name).c_str());
     fprintf(f, "%% psmode = %d\n", sv::psmode);
     fprintf(f, "%% ncurve = %d; nsegments = %d\n", sv::ncurve, sv::nsegments);
     if (option && *option && match_prefix(option, "broken"))

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -334,4 +335,34 @@ TEST(PostscriptHeader, StringsAreEscaped)
 {
     EXPECT_EQ(ps_escape("a(b)c\\d"), "a\\(b\\)c\\\\d");
     EXPECT_EQ(ps_escape(""), "");
+}
+
+TEST(PostscriptExport, FileFramesTitleAndShowpage)
+{
+    ScratchFolder folder("psframe");
+    fixture_empty_link();
+    fixture_torus_knot(2, 3, 60, 0.5);
+    int saved_mode = sv::psmode, saved_bad = sv::badEPSF;
+    sv::psmode = 40;
+    psoption_defaults();
+    std::filesystem::create_directories("dir/sub");
+    run_command("name Knot(1)");
+    run_command("psoption name");
+    sv::badEPSF = 1;
+    run_command("psout dir/sub/knot");
+    std::string text = read_file("dir/sub/knot.eps");
+    EXPECT_EQ(text.rfind("%!PS-Adobe-2.0 EPSF-2.0\n%%Title: knot.eps\n%%Creator: Quorvane\n", 0), 0u) << text.substr(0, 200);
+    EXPECT_NE(text.find("\n% Filename: dir/sub/knot.eps\n"), std::string::npos);
+    EXPECT_NE(text.find("moveto (Knot\\(1\\)) dup\n"), std::string::npos);
+    const std::string end = "% End data\n\n% showpage\n\n\ngrestore\n\n";
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end);
+    sv::badEPSF = 0;
+    run_command("psout dir/sub/plain.EPS");
+    text = read_file("dir/sub/plain.EPS");
+    const std::string plain_end = "% End data\n\nshowpage\n\n\ngrestore\n\n";
+    EXPECT_EQ(text.substr(text.size() - plain_end.size()), plain_end);
+    run_command("psoption name");
+    sv::psmode = saved_mode;
+    sv::badEPSF = saved_bad;
 }
