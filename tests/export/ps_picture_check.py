@@ -21,7 +21,8 @@ import subprocess
 import sys
 import tempfile
 
-RES = 72.0  # pixels per inch of the render: one pixel a point
+RES = 72.0  # pixels per inch of the crossing render: one pixel a point
+BLANK_RES = 18  # enough to tell a blank picture
 
 
 def fail(msg):
@@ -71,11 +72,12 @@ def main():
         fail("drawn box %s outside %s" % (hm.groups(), m.groups()))
     with tempfile.NamedTemporaryFile(suffix=".ppm") as out:
         r = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=ppmraw",
-                            "-r%d" % RES, "-sOutputFile=" + out.name, name], capture_output=True, text=True)
+                            "-r%d" % (RES if mode else BLANK_RES), "-sOutputFile=" + out.name, name],
+                           capture_output=True, text=True)
         if r.returncode != 0:
             fail("gs render status %d" % r.returncode)
         w, h, pix = read_ppm(out.name)
-    if all(b == 255 for b in pix):
+    if pix.count(255) == len(pix):
         fail("blank render")
     if not mode:
         print("ok 0")

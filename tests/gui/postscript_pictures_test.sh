@@ -41,6 +41,8 @@ psout m44
 psmode = 45
 psout m45
 psmargin = 1
+nsegments = 8
+ncurve = 2
 psmode = 13
 psout m13
 torus 2 3
