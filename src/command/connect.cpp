@@ -17,6 +17,7 @@
 #include "edit/upcalls.h"
 #include "export/export.h"
 #include "export/upcalls.h"
+#include "export/postscript_upcalls.h"
 #include "extras/extras.h"
 #include "physics/collision.h"
 #include "extras/upcalls.h"
@@ -522,6 +523,25 @@ static void connect_menus_and_help()
     p.exit_program = exit_program;
 }
 
+// The PostScript export's view of the drawing pass.
+static void connect_postscript()
+{
+    PostscriptUpcalls &p = postscript_upcalls;
+    p.quad_points = quad_points;
+    p.quad_normals = quad_normals;
+    p.drawn_component = &drawn_component;
+    p.broken_surface_mode = &broken_surface_mode;
+    p.texture_function = &texture_function;
+    p.set_drawing_function = set_drawing_function;
+    p.save_restore_drawing_function = save_restore_drawing_function;
+    p.display_view_window = display_view_window;
+    p.colour_function = [](double *r, double *g, double *b, double hue, double saturation, double value) {
+        return colour_function(r, g, b, hue, saturation, value);
+    };
+    p.version_number = QUORVANE_VERSION;
+    p.build_number = QUORVANE_BUILD;
+}
+
 void connect_subsystems()
 {
     connect_panel();
@@ -532,4 +552,5 @@ void connect_subsystems()
     connect_text_objects();
     connect_constructions();
     connect_menus_and_help();
+    connect_postscript();
 }

@@ -120,6 +120,14 @@ extern int tangle_holder_current;
 // Until templates exist, every letter that would name one is an unknown
 // operator of the calculator.
 void list_tangle_templates();
+// The holders of the last applied template: radius and centre of each
+// (none until a template has been applied).
+struct PlacedTangleHolder {
+    double radius;
+    Vector centre;
+};
+extern PlacedTangleHolder *placed_tangle_holders;
+extern int placed_tangle_holder_count;
 
 // ---------------------------------------------------------------------------
 // The knot catalogue (catalogue.cpp)

@@ -3,6 +3,9 @@
 // so the listing has none.
 #include "construct/construct.h"
 
+PlacedTangleHolder *placed_tangle_holders = nullptr;
+int placed_tangle_holder_count = 0;
+
 void list_tangle_templates()
 {
     print_message("number of installed tangle templates is 0\n");

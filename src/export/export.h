@@ -63,6 +63,11 @@
 //   image_encoder.cpp    PNG, TIFF, JPEG, BMP, GIF and JPEG 2000 files
 //   tiled_export.cpp     `imtile`: pictures larger than the window
 //   tile_render.cpp      the tile kit: per-tile projections and read-back
+//   postscript*.cpp, balls_and_sticks.cpp, font_programs.cpp
+//                        `psout`, `psoption`, `pspattern`, `mf` (the shared
+//                        state in postscript.h; what they read of the
+//                        drawing pass in postscript_upcalls.h, filled by
+//                        command/connect.cpp)
 //
 // ---------------------------------------------------------------------------
 // Calls other folders make
@@ -70,17 +75,21 @@
 //
 // The table the top floor fills (command/connect.cpp)
 //   export_upcalls   the slots of ExportUpcalls (upcalls.h)
+//   postscript_upcalls  the slots of PostscriptUpcalls (postscript_upcalls.h)
 //
 // By caller:
 //   render/    load_ppm_rgb, load_pam_alpha, load_pix_rgb and
 //              grab_frame_buffer (the texture command, render/textures.h);
-//              image_tile_scale (every line width), every emitter below
-//              (the drawing-function table's modes in
+//              image_tile_scale (every line width), track_ring_angle and
+//              kin, ps_old_write_quad (the "postscript" and
+//              "broken-postscript" drawing modes), every other emitter
+//              below (the drawing-function table's modes in
 //              render/drawing_functions.cpp), set_se_rendering_parameters,
 //              qmap_draw_brushes, qmap_slope_probe
 //   command/   the command handlers (*_action), psoption_defaults
-//              (start-up), qmap_reset_options and mesh_export_defaults
-//              (`reset`)
+//              (start-up and `reset`), qmap_reset_options and
+//              mesh_export_defaults (`reset`)
+//   panel/     write_eps_comments, ps_escape (`panel psout`)
 //   model/     twfix_command (through model/upcalls.h)
 //   lattice/   voxel_fill_tubes (the bfacf voxels)
 //
@@ -89,6 +98,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "common/common.h"
 #include "common/values.h"
@@ -267,6 +277,48 @@ void tr_begin_tile(TileRender *tr);
 // Reads the tile into the buffer and moves on; true while tiles remain.
 bool tr_end_tile(TileRender *tr);
 
+
+// ---------------------------------------------------------------------------
+// PostScript (postscript*.cpp, balls_and_sticks.cpp, font_programs.cpp;
+// the shared state in postscript.h, the drawing code's side in
+// postscript_upcalls.h)
+// ---------------------------------------------------------------------------
+//
+// `psout` writes the link as an EPS picture seen along the view: tube
+// patches (psmode 0 to 30, 100 + N) or centre-line strings (40 to 45),
+// depth-sorted fragments painted back to front, or balls and sticks when
+// the knot is drawn with beads or cylinders.  `psoption` holds its page,
+// box, number format and decorations, `pspattern` the psmode-5 pattern;
+// `mf` appends one knot character to a font source.
+
+// The quad writer and ring trackers of the "postscript" and
+// "broken-postscript" drawing modes (render/drawing_functions.cpp).
+void track_ring_angle();
+void track_ring_angle_alt();
+void emit_and_track_ring_angle();
+void emit_and_track_ring_angle_alt();
+void ps_old_write_quad();
+// Reads the PostScript page sizes once and sets the PostScript defaults
+// (start-up and `reset`).
+void psoption_defaults();
+// The EPS opening comments (also the control panel's picture).
+void write_eps_comments(FILE *f, const char *title, int llx, int lly, int urx, int ury);
+// The text as the inside of a PostScript string ("\", "(" and ")" escaped).
+std::string ps_escape(const char *text);
+// `psout` FILE OPTION TEXT with the word count and the number of OPTION;
+// the name buffer has room for the extension.
+void write_postscript(char *name, const char *option, const char *text, int words, double value);
+// `pspattern` with its word ("set", "pass" or any other to show it).
+void pspattern_command(const char *word, int count);
+void psoption_run(CommandArgs &args);
+// `mf` CHARACTER FILE MODE: the number and kind of word 1, the words and
+// their count.
+void mf_command(int number, const char *word1, int kind1, const char *word2, const char *word3, int count);
+
+int psout_action(CommandArgs &args);
+int psoption_action(CommandArgs &args);
+int pspattern_action(CommandArgs &args);
+int mf_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Drawing-mode file emitters (drawing_emitters.cpp and the export modules)
@@ -484,28 +536,17 @@ int ascii_action(CommandArgs &args);
 //
 // Each module below has one source file named after it, holding the
 // placeholders that the rest of the program calls; the module's own code
-// replaces them.  Until they are built the PostScript, optik and raw
-// writers write nothing and the PostScript defaults are not read.
+// replaces them.  Until they are built the optik and raw writers write
+// nothing.
 
 // ---------------------------------------------------------------------------
-// PostScript, optik and raw quad writers (file_emitters.cpp)
+// Optik and raw quad writers (file_emitters.cpp)
 // ---------------------------------------------------------------------------
 
-void track_ring_angle();
-void track_ring_angle_alt();
-void emit_and_track_ring_angle();
-void emit_and_track_ring_angle_alt();
-void ps_old_write_quad();
 void optik_normal(const double *n);
 void optik_vertex(const double *p);
 void optik_begin_quad();
 void optik_end_quad();
 void raw_write_quad();
 
-// ---------------------------------------------------------------------------
-// PostScript options (postscript_options.cpp)
-// ---------------------------------------------------------------------------
-
-// Reads the PostScript page sizes once and sets the PostScript defaults.
-void psoption_defaults();
 

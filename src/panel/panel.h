@@ -270,19 +270,20 @@ void check_maxdr_close();
 extern int32_t anchor_display_state;
 
 // ===========================================================================
+// The panel picture (panel_picture.cpp)
+// ===========================================================================
+
+// `panel psout` with c words FILE, Y0, Y1: the page shown as an EPS file
+// (nothing while the window does not exist).
+void panel_psout(const char *file, int y0, int y1, int c);
+
+// ===========================================================================
 // Not built yet
 // ===========================================================================
 //
 // Each module below has one source file named after it, holding the
 // placeholders that the rest of the program calls; the module's own code
 // replaces them.
-
-// ---------------------------------------------------------------------------
-// The panel picture (panel_picture.cpp)
-// ---------------------------------------------------------------------------
-
-// `panel psout` with c words FILE, Y0, Y1.
-void panel_psout(const char *file, int y0, int y1, int c);
 
 // ---------------------------------------------------------------------------
 // Pop-up menus (menus.cpp)

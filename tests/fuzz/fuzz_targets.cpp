@@ -26,6 +26,7 @@
 #include "construct/construct.h"
 #include "edit/editing_commands.h"
 #include "export/export.h"
+#include "export/postscript.h"
 #include "extras/extras.h"
 #include "fuzz/file_guard.h"
 #include "model/ascii_vect.h"
@@ -587,6 +588,16 @@ void obj_spline(const uint8_t *data, size_t size)
     free_all_bsplines();
 }
 
+// The input as the PGM texture of psmode 30, read by the texture reader.
+void texture_file(const uint8_t *data, size_t size)
+{
+    write_input("input.pgm", data, size);
+    std::string saved = ps_options.texture;
+    ps_options.texture = "input.pgm";
+    read_ps_texture();
+    ps_options.texture = saved;
+}
+
 void command_lines(const uint8_t *data, size_t size)
 {
     if (size == 0 || runs_slow_commands(data, size))
@@ -647,6 +658,11 @@ int fuzz_mrc_file(const uint8_t *data, size_t size)
     return run_input(mrc_file, data, size);
 }
 
+int fuzz_ps_texture(const uint8_t *data, size_t size)
+{
+    return run_input(texture_file, data, size);
+}
+
 int fuzz_command_lines(const uint8_t *data, size_t size)
 {
     return run_input(command_lines, data, size);
@@ -673,6 +689,7 @@ const FuzzTarget fuzz_targets[] = {
     {"constructor_words", fuzz_constructor_words},
     {"graph_file", fuzz_graph_file},
     {"obj_spline", fuzz_obj_spline},
+    {"ps_texture", fuzz_ps_texture},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -20,6 +20,8 @@
 //                   the matrix and then the list representation
 //   obj_spline      the input as an OBJ file of B-spline curves, loaded,
 //                   sampled into the link, then freed
+//   ps_texture      the input as the raw PGM texture of PostScript psmode
+//                   30, read by the texture reader
 //   command_lines   the input as standard input: one command line a line,
 //                   in pieces of at most 547 characters, as the input loop
 //                   reads them, until a line asks to stop
@@ -64,6 +66,7 @@ int fuzz_sequence_file(const uint8_t *data, size_t size);
 int fuzz_image_file(const uint8_t *data, size_t size);
 int fuzz_mrc_file(const uint8_t *data, size_t size);
 int fuzz_command_lines(const uint8_t *data, size_t size);
+int fuzz_ps_texture(const uint8_t *data, size_t size);
 int fuzz_help_file(const uint8_t *data, size_t size);
 // The launch words of the constructor programs (constructor_words.cpp).
 int fuzz_constructor_words(const uint8_t *data, size_t size);

@@ -82,7 +82,7 @@ Panel colour commands written to file `inverted.qvs'"'"'.
 Panel colour commands written to file `again.qvs'"'"'.
 Panel colour commands written to file `changed.qvs'"'"'.
 Panel colour commands written to file `restored.qvs'"'"'.
- *** panel psout: the panel picture is not available in this version
+Data written to file `cpanel.eps'"'"'.
  *** Unknown control panel `40'"'"'
  *** Subpanel 40 out of range (0 to 31)
  *** Unknown control panel `nowhere'"'"''
