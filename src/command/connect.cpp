@@ -175,6 +175,11 @@ static void connect_physics_and_editing()
 
     edit_upcalls.scenery_translate_movable = scenery_translate_movable;
     edit_upcalls.display_view_window = display_view_window;
+    edit_upcalls.mark_projection_stale = mark_projection_stale;
+    edit_upcalls.view_window_size = [](int *width, int *height) {
+        *width = window_slots[VIEW_SLOT].width;
+        *height = window_slots[VIEW_SLOT].height;
+    };
 }
 
 // The normal emitter of the drawing functions in use at the moment of the
@@ -259,6 +264,19 @@ static void connect_constructions()
     c.draw_sphere = draw_sphere;
     c.draw_formatted_text = draw_formatted_text;
     c.main_panel_callback = main_panel_callback;
+    c.panel_label = [](const char *text, unsigned mask, double x, double y, double w, double h) {
+        panel_label(text, mask, (int)x, (int)y, (int)w, (int)h);
+    };
+    c.panel_button = [](void (*callback)(int), int argument, const char *label, unsigned mask, double x, double y,
+                        double w, double h) {
+        panel_button_sub(nullptr, callback, argument, label, nullptr, panel_default_button_colour,
+                         panel_default_button_colour, mask, ~0u, x, y, w, h);
+    };
+    c.panel_int_slider = [](int flags, int *value, const char *label, void (*callback)(), unsigned mask, double x,
+                            double y, double h, double w, double minimum, double maximum) {
+        panel_slider(flags, nullptr, value, label, callback, mask, (int)x, (int)y, (int)h, (int)w, minimum, maximum);
+    };
+    c.panel_refresh = panel_refresh;
 }
 
 void connect_subsystems()

@@ -27,6 +27,9 @@
 //
 // Module headers
 //   torus.h     circles, Hopf fibres, torus knots and links (included here)
+//   braids.h    braid words, their builder and TeX, the Braids page
+//               (included here)
+//   conway.h    Conway notation and the basic polyhedra (included here)
 //   tangles.h   the tangle model and stack, the tangle operations, the
 //               tangle calculator (`tangle`) and its view (included here)
 //   upcalls.h   what these call on the floors above
@@ -36,7 +39,15 @@
 // ---------------------------------------------------------------------------
 //
 // Command handlers (the command table): unknot hopf torus (torus.h),
-// tangle (tangles.h).
+// tangle (tangles.h), braid (braids.h), conway (conway.h).
+//
+// Braids (braids.h): braids_panel (panel/: the Braids widgets of the
+// constructions page), build_braid_strings, reset_braid_style (command/:
+// `reset`).
+//
+// Conway notation (conway.h): conway_to_tangle_string, init_basic_polyhedra,
+// basic_polyhedron_by_letter, basic_polyhedra (the templates, the tangle
+// panel).
 //
 // The tangle calculator (tangles.h): tangle_calc_apply,
 // tangle_calc_push_fraction, tangle_calc_push_integer,
@@ -58,13 +69,15 @@
 //   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse, draw_graph_mode
 //                                (render/: the interaction modes and the pass)
 //   zoo_display_flags            (command/)
-//   free_tangle_holder_texts, tangle_holder_current, reset_braid_style
+//   free_tangle_holder_texts, tangle_holder_current
 //                                (command/: `reset`)
 //   list_tangle_templates        (this folder: `tangle template`)
 #pragma once
 
 #include <cstdio>
 
+#include "construct/braids.h"
+#include "construct/conway.h"
 #include "construct/tangles.h"
 #include "construct/torus.h"
 
@@ -101,6 +114,9 @@ extern int tangle_holder_current;
 // Until templates exist, every letter that would name one is an unknown
 // operator of the calculator.
 void list_tangle_templates();
+// The suffix of the polyhedron template files' names (`conway template`);
+// null until one is set.
+extern char *template_name_suffix;
 
 // ---------------------------------------------------------------------------
 // The knot catalogue (catalogue.cpp)
@@ -117,12 +133,6 @@ int load_catalogue_knot(const char *name);
 void zoo_loading_mouse(int button, int state, int x, int y);
 void zoo_loading_idle();
 
-// ---------------------------------------------------------------------------
-// Braids (braids.cpp)
-// ---------------------------------------------------------------------------
-
-// `reset`: the braid crossing style and closing flag back to their defaults.
-void reset_braid_style();
 void zoo_pick_mouse(int button, int state, int x, int y);
 // The two display flags: [0] each zoo knot is labelled with its name,
 // [1] each zoo cell is clipped to its rectangle.

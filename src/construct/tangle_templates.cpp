@@ -3,6 +3,8 @@
 // so the listing has none.
 #include "construct/construct.h"
 
+char *template_name_suffix = nullptr;
+
 void list_tangle_templates()
 {
     print_message("number of installed tangle templates is 0\n");

@@ -3,7 +3,7 @@
 // calculator's view switches the view window's interaction mode, saves
 // the view parameters, presses the Main panel's cylinder-style button,
 // asks for redraws and draws the tangle stack with the view's cylinders,
-// spheres, materials and texts.
+// spheres, materials and texts; the Braids page makes its widgets.
 #pragma once
 
 #include "model/vector.h"
@@ -22,6 +22,15 @@ struct ConstructUpcalls {
 
     // Control panels (panel/)
     void (*main_panel_callback)(int id);
+    // The widgets of the Braids page: a label, a button whose release calls
+    // the callback with the argument, a slider driving an int, and the
+    // refresh that re-reads every slider's variable.
+    void (*panel_label)(const char *text, unsigned panel_mask, double x, double y, double w, double h);
+    void (*panel_button)(void (*callback)(int), int argument, const char *label, unsigned panel_mask, double x,
+                         double y, double w, double h);
+    void (*panel_int_slider)(int flags, int *value, const char *label, void (*callback)(), unsigned panel_mask,
+                             double x, double y, double h, double w, double minimum, double maximum);
+    void (*panel_refresh)();
 };
 
 extern ConstructUpcalls construct_upcalls;

@@ -27,6 +27,7 @@
 // Module headers (included here)
 //   motions.h      centring, translation, rotation, scaling, stretching
 //   editing_commands.h   reap cut join swap shift nbeads deform tsp
+//   lines.h        the Lissajous knots and straight lines built by formula
 //   upcalls.h      what editing calls in the subsystems above it
 //
 // ---------------------------------------------------------------------------
@@ -48,6 +49,13 @@
 //   resample_beads           a one-component knot to another bead count
 //   handlers: reap cut join swap shift nbeads deform tsp (command table)
 //
+// Lissajous knots and lines (lines.h)
+//   reset_line_settings      `reset` (command/)
+//   handlers: lissajous 2lissajous line (command table)
+//
+// Warps (below)
+//   wrap_around_y_axis       closes braids (construct/)
+//
 // The table the top floor fills (command/connect.cpp)
 //   edit_upcalls             the slots of EditUpcalls (upcalls.h)
 //
@@ -62,11 +70,12 @@
 //              init_sketch_settings, reflect_command, fit_to_radius
 //              and, from `reset`, edit_mode_value, edit_pick_active,
 //              edit_pick_indices, sketch_centre_after, deformation_axis,
-//              reset_line_settings, reset_mangle_spheres
+//              reset_mangle_spheres
 //   model/     reflect_command, fit_to_radius (through model/upcalls.h)
 #pragma once
 
 #include "edit/editing_commands.h"
+#include "edit/lines.h"
 #include "edit/motions.h"
 #include "edit/upcalls.h"
 #include "model/vector.h"
@@ -173,6 +182,12 @@ struct WarpPath {
     int count;
 };
 extern WarpPath warp_path;
+// Built: the wrap of `warp y`, which the braids close with.  A link lying
+// along x becomes a ring about the y axis: with L the link's x extent
+// plus the gap, every bead (x, y, z) goes to (r sin t, y, r cos t), t =
+// 2 pi x / L, r = z + L / 2 pi, so the two ends meet across the gap.  No
+// undo point; raises `locdirty` and `dirty`.
+void wrap_around_y_axis(double gap);
 
 // ---------------------------------------------------------------------------
 // Fitting to size and alignment (fitting.cpp)
@@ -180,13 +195,6 @@ extern WarpPath warp_path;
 
 // Scales the link so that its largest half-extent equals the size.
 void fit_to_radius(int size_given, double size);
-
-// ---------------------------------------------------------------------------
-// The line construction (line.cpp)
-// ---------------------------------------------------------------------------
-
-// `reset`: the `line` command's defaults.
-void reset_line_settings();
 
 // ---------------------------------------------------------------------------
 // Mangling (mangle.cpp)
