@@ -170,8 +170,9 @@ int build_braid_strings(int n, int length, const char *word)
         complain("Too many strings in braid to make knot.");
         return 0;
     }
-    bead_count = 0;
-    component_count = 0;
+    // Emptied as `delete all` does, so that no hidden flag, name, tangle
+    // holder or glue of the old link reaches the strings.
+    delete_all_components();
     for (int i = 0; i < n; ++i) {
         Vector start;
         mult_vector(&start, &braid_hspace, i);

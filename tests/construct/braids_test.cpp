@@ -4,6 +4,7 @@
 // errors, the limits, and the Braids page's handlers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -419,4 +420,17 @@ TEST_F(BraidTest, TheBraidsPageEditsAShortWord)
     braid_panel_length = 0;
     braid_panel_ngens = 10;
     braid_panel_nstrings = 3;
+}
+
+TEST_F(BraidTest, NothingOfTheOldLinkReachesTheStrings)
+{
+    fixture_ring(12, 3.0);
+    component_table[0].flags = COMPONENT_HIDDEN;
+    snprintf(component_table[0].name, sizeof component_table[0].name, "old");
+    tangle_holder_count = 1;
+    tangle_holder_table[0] = TangleHolder{{0, 1, 2, 3}, 0, 1, 1.0};
+    run_command("braid a");
+    EXPECT_EQ(component_table[0].flags, 0);
+    EXPECT_STREQ(component_table[0].name, "");
+    EXPECT_EQ(tangle_holder_count, 0);
 }
