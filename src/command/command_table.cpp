@@ -49,7 +49,7 @@
 
 const CommandEntry command_table[] = {
     // 2
-    {"2lissajous", command_not_available},
+    {"2lissajous", two_lissajous_action},
     // 3
     {"3doptions", command_not_available},
     // 4
@@ -100,7 +100,7 @@ const CommandEntry command_table[] = {
     {"bend", command_not_available},
     {"blendfunction", blendfunction_action},
     {"breakup", breakup_action},
-    {"braid", command_not_available},
+    {"braid", braid_action},
     {"bssdl", bssdl_action},
     {"bswap", command_not_available},
     {"bindkey", bindkey_action},
@@ -121,7 +121,7 @@ const CommandEntry command_table[] = {
     {"clrfun", clrfun_action},
     {"cmode", cmode_action},
     {"companion", command_not_available},
-    {"conway", command_not_available},
+    {"conway", conway_action},
     {"construct", construct_action},
     {"cursor", cursor_action},
     {"cut", cut_action},
@@ -229,9 +229,9 @@ const CommandEntry command_table[] = {
     {"length", length_action},
     {"lookat", lookat_action},
     {"lmcolour", lmcolour_action},
-    {"line", command_not_available},
+    {"line", line_action},
     {"lnknumber", lnknumber_action},
-    {"lissajous", command_not_available},
+    {"lissajous", lissajous_action},
     {"laod", laod_action},
     {"ldna", command_not_available},
     {"lsystem", lsystem_action},

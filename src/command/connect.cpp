@@ -254,6 +254,7 @@ static void connect_physics_and_editing()
     edit_upcalls.draw_smooth_tube_bead = draw_smooth_tube_bead;
     edit_upcalls.sphere_centre = &utility_sphere.centre;
     edit_upcalls.sphere_radius = &utility_sphere.radius;
+    edit_upcalls.mark_projection_stale = mark_projection_stale;
 }
 
 // The normal emitter of the drawing functions in use at the moment of the
@@ -452,6 +453,19 @@ static void connect_constructions()
     c.coulomb_force_between_beads = coulomb_force_between_beads;
     c.rest_length_force_between_beads = rest_length_force_between_beads;
     c.time_step = &time_step;
+    c.panel_label = [](const char *text, unsigned mask, double x, double y, double w, double h) {
+        panel_label(text, mask, (int)x, (int)y, (int)w, (int)h);
+    };
+    c.panel_button = [](void (*callback)(int), int argument, const char *label, unsigned mask, double x, double y,
+                        double w, double h) {
+        panel_button_sub(nullptr, callback, argument, label, nullptr, panel_default_button_colour,
+                         panel_default_button_colour, mask, ~0u, x, y, w, h);
+    };
+    c.panel_int_slider = [](int flags, int *value, const char *label, void (*callback)(), unsigned mask, double x,
+                            double y, double h, double w, double minimum, double maximum) {
+        panel_slider(flags, nullptr, value, label, callback, mask, (int)x, (int)y, (int)h, (int)w, minimum, maximum);
+    };
+    c.panel_refresh = panel_refresh;
     c.main_panel_callback = [](int id) { main_panel_callback((uint32_t)id); };
 }
 

@@ -28,6 +28,9 @@
 //
 // Module headers
 //   torus.h     circles, Hopf fibres, torus knots and links (included here)
+//   braids.h    braid words, their builder and TeX, the Braids page
+//               (included here)
+//   conway.h    Conway notation and the basic polyhedra (included here)
 //   tangles.h   the tangle model and stack, the tangle operations, the
 //               tangle calculator (`tangle`) and its view (included here)
 //   graph_mode.h  graph mode: adjacency tables, `graph`, `cgraph`, `tree`,
@@ -43,7 +46,7 @@
 // ---------------------------------------------------------------------------
 //
 // Command handlers (the command table): unknot hopf torus (torus.h),
-// tangle (tangles.h), graph cgraph tree penta (graph_mode.h), lsystem news
+// tangle (tangles.h), braid (braids.h), conway (conway.h), graph cgraph tree penta (graph_mode.h), lsystem news
 // (lsystem.h), spline (bspline.h), trform (coordinate_transforms.h), cubic
 // (cubic_walk.h).
 //
@@ -52,6 +55,14 @@
 // save_graph_file, write_graph_file (model/ through model/upcalls.h),
 // load_graph_file (extras/: `test load`).  draw_bsplines (bspline.h) is for
 // the display specials (extras/).
+//
+// Braids (braids.h): braids_panel (panel/: the Braids widgets of the
+// constructions page), build_braid_strings, reset_braid_style (command/:
+// `reset`).
+//
+// Conway notation (conway.h): conway_to_tangle_string, init_basic_polyhedra,
+// basic_polyhedron_by_letter, basic_polyhedra (the templates, the tangle
+// panel).
 //
 // The tangle calculator (tangles.h): tangle_calc_apply,
 // tangle_calc_push_fraction, tangle_calc_push_integer,
@@ -72,7 +83,7 @@
 //   zoo_display_flags            (command/; panel/: the Main page)
 //   zoo_start_catalogue, zoo_start_torus, zoo_progressive
 //                                (panel/: the Main page's zoo buttons)
-//   free_tangle_holder_texts, tangle_holder_current, reset_braid_style
+//   free_tangle_holder_texts, tangle_holder_current
 //                                (command/: `reset`)
 //   list_tangle_templates        (this folder: `tangle template`)
 #pragma once
@@ -84,6 +95,8 @@
 #include "construct/cubic_walk.h"
 #include "construct/graph_mode.h"
 #include "construct/lsystem.h"
+#include "construct/braids.h"
+#include "construct/conway.h"
 #include "construct/tangles.h"
 #include "construct/torus.h"
 
@@ -128,6 +141,9 @@ struct PlacedTangleHolder {
 };
 extern PlacedTangleHolder *placed_tangle_holders;
 extern int placed_tangle_holder_count;
+// The suffix of the polyhedron template files' names (`conway template`);
+// null until one is set.
+extern char *template_name_suffix;
 
 // ---------------------------------------------------------------------------
 // The knot catalogue (catalogue.cpp)
@@ -150,12 +166,6 @@ void zoo_start_torus(int start, int per_row, int unused, int mode);
 extern int zoo_progressive;
 void zoo_loading_idle();
 
-// ---------------------------------------------------------------------------
-// Braids (braids.cpp)
-// ---------------------------------------------------------------------------
-
-// `reset`: the braid crossing style and closing flag back to their defaults.
-void reset_braid_style();
 void zoo_pick_mouse(int button, int state, int x, int y);
 // The two display flags: [0] each zoo knot is labelled with its name,
 // [1] each zoo cell is clipped to its rectangle.

@@ -5,6 +5,7 @@
 
 PlacedTangleHolder *placed_tangle_holders = nullptr;
 int placed_tangle_holder_count = 0;
+char *template_name_suffix = nullptr;
 
 void list_tangle_templates()
 {

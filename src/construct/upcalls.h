@@ -5,7 +5,7 @@
 // asks for redraws and draws the tangle stack with the view's cylinders,
 // spheres, materials and texts; the random walk asks the relaxation's
 // self-avoidance test and may show each step; the arcs end on the utility
-// sphere.
+// sphere; the Braids page makes its widgets.
 #pragma once
 
 #include "model/vector.h"
@@ -44,6 +44,15 @@ struct ConstructUpcalls {
 
     // Control panels (panel/)
     void (*main_panel_callback)(int id);
+    // The widgets of the Braids page: a label, a button whose release calls
+    // the callback with the argument, a slider driving an int, and the
+    // refresh that re-reads every slider's variable.
+    void (*panel_label)(const char *text, unsigned panel_mask, double x, double y, double w, double h);
+    void (*panel_button)(void (*callback)(int), int argument, const char *label, unsigned panel_mask, double x,
+                         double y, double w, double h);
+    void (*panel_int_slider)(int flags, int *value, const char *label, void (*callback)(), unsigned panel_mask,
+                             double x, double y, double h, double w, double minimum, double maximum);
+    void (*panel_refresh)();
 };
 
 extern ConstructUpcalls construct_upcalls;

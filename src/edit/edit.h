@@ -40,6 +40,7 @@
 //   sketch.h       sketch mode and sketched bead placement: `sketch`,
 //                  its callbacks (render/ installs them in mode 2) and the
 //                  routines of the Sketch page's buttons (panel/ later)
+//   lines.h        the Lissajous knots and straight lines built by formula
 //   upcalls.h      what editing calls in the subsystems above it
 //
 // ---------------------------------------------------------------------------
@@ -64,6 +65,13 @@
 // Editing commands (editing_commands.h)
 //   resample_beads           a one-component knot to another bead count
 //   handlers: reap cut join swap shift nbeads deform tsp (command table)
+//
+// Lissajous knots and lines (lines.h)
+//   reset_line_settings      `reset` (command/)
+//   handlers: lissajous 2lissajous line (command table)
+//
+// Warps (below)
+//   wrap_around_y_axis       closes braids (construct/)
 //
 // The table the top floor fills (command/connect.cpp)
 //   edit_upcalls             the slots of EditUpcalls (upcalls.h)
@@ -110,6 +118,7 @@
 #include "edit/editing_commands.h"
 #include "edit/local_modifications.h"
 #include "edit/edit_overlay.h"
+#include "edit/lines.h"
 #include "edit/motions.h"
 #include "edit/select.h"
 #include "edit/sketch.h"
@@ -337,6 +346,12 @@ struct WarpPath {
     int count;
 };
 extern WarpPath warp_path;
+// Built: the wrap of `warp y`, which the braids close with.  A link lying
+// along x becomes a ring about the y axis: with L the link's x extent
+// plus the gap, every bead (x, y, z) goes to (r sin t, y, r cos t), t =
+// 2 pi x / L, r = z + L / 2 pi, so the two ends meet across the gap.  No
+// undo point; raises `locdirty` and `dirty`.
+void wrap_around_y_axis(double gap);
 
 // ---------------------------------------------------------------------------
 // Fitting to size and alignment (fitting.cpp)
@@ -344,13 +359,6 @@ extern WarpPath warp_path;
 
 // Scales the link so that its largest half-extent equals the size.
 void fit_to_radius(int size_given, double size);
-
-// ---------------------------------------------------------------------------
-// The line construction (line.cpp)
-// ---------------------------------------------------------------------------
-
-// `reset`: the `line` command's defaults.
-void reset_line_settings();
 
 // ---------------------------------------------------------------------------
 // Mangling (mangle.cpp)

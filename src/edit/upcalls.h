@@ -1,7 +1,7 @@
 // What editing and the rigid motions call in the subsystems above them,
 // through a table that start-up fills completely (command/connect.cpp):
 // the extras' movable scenery is moved along when the link is centred,
-// `deform` draws its frames, `embed clk` hands the link to the lattice
+// `deform` draws its frames, `line` reads the view, `embed clk` hands the link to the lattice
 // engine, and the mouse editing of the view window projects through the
 // view's matrices, installs its GLUT callbacks and hands what it does not
 // use to the trackball.  The relaxation's and the constructions' routines
@@ -89,6 +89,9 @@ struct EditUpcalls {
     void (*draw_smooth_tube_bead)(const Vector *bead, const Vector *previous, const Vector *next);
     const Vector *sphere_centre;
     const double *sphere_radius;
+    // The projection cache is to be recomposed from the view state before
+    // the next conversion (render/): `line window`.
+    void (*mark_projection_stale)();
 };
 
 extern EditUpcalls edit_upcalls;
