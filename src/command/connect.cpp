@@ -454,16 +454,16 @@ static void connect_constructions()
     c.rest_length_force_between_beads = rest_length_force_between_beads;
     c.time_step = &time_step;
     c.panel_label = [](const char *text, unsigned mask, double x, double y, double w, double h) {
-        panel_label(text, mask, (int)x, (int)y, (int)w, (int)h);
+        panel_label(text, mask, x, y, w, h);
     };
-    c.panel_button = [](void (*callback)(int), int argument, const char *label, unsigned mask, double x, double y,
+    c.panel_button = [](void (*callback)(uint32_t), int argument, const char *label, unsigned mask, double x, double y,
                         double w, double h) {
         panel_button_sub(nullptr, callback, argument, label, nullptr, panel_default_button_colour,
                          panel_default_button_colour, mask, ~0u, x, y, w, h);
     };
     c.panel_int_slider = [](int flags, int *value, const char *label, void (*callback)(), unsigned mask, double x,
                             double y, double h, double w, double minimum, double maximum) {
-        panel_slider(flags, nullptr, value, label, callback, mask, (int)x, (int)y, (int)h, (int)w, minimum, maximum);
+        panel_slider(flags, nullptr, value, label, callback, mask, x, y, h, w, minimum, maximum);
     };
     c.panel_refresh = panel_refresh;
     c.main_panel_callback = [](int id) { main_panel_callback((uint32_t)id); };

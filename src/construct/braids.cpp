@@ -295,7 +295,7 @@ static void rebuild_panel_braid()
     construct_upcalls.redisplay_view();
 }
 
-void braid_panel_button(int id)
+void braid_panel_button(uint32_t id)
 {
     make_braid_page_ready();
     switch (id) {

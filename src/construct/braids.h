@@ -127,5 +127,5 @@ enum BraidPanelButton {
     BRAID_PANEL_CLOSE,
     BRAID_PANEL_DELETE,
 };
-void braid_panel_button(int id);
+void braid_panel_button(uint32_t id);
 void braid_panel_slider();

@@ -8,6 +8,8 @@
 // sphere; the Braids page makes its widgets.
 #pragma once
 
+#include <cstdint>
+
 #include "model/vector.h"
 
 struct ConstructUpcalls {
@@ -48,7 +50,7 @@ struct ConstructUpcalls {
     // the callback with the argument, a slider driving an int, and the
     // refresh that re-reads every slider's variable.
     void (*panel_label)(const char *text, unsigned panel_mask, double x, double y, double w, double h);
-    void (*panel_button)(void (*callback)(int), int argument, const char *label, unsigned panel_mask, double x,
+    void (*panel_button)(void (*callback)(uint32_t), int argument, const char *label, unsigned panel_mask, double x,
                          double y, double w, double h);
     void (*panel_int_slider)(int flags, int *value, const char *label, void (*callback)(), unsigned panel_mask,
                              double x, double y, double h, double w, double minimum, double maximum);
