@@ -15,6 +15,7 @@ PACKAGES=(
   pngcheck libtiff-tools netpbm
   python3-numpy
   valgrind
+  libhomfly-dev
 )
 
 install_missing_packages() {

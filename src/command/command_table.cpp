@@ -76,7 +76,7 @@ const CommandEntry command_table[] = {
     {"ascii", command_not_available},
     {"angle", angle_action},
     {"allocate", allocate_action},
-    {"alexander", command_not_available},
+    {"alexander", alexander_action},
     {"asmovie", command_not_available},
     {"asmsetup", command_not_available},
     {"acn", acn_action},
@@ -194,7 +194,7 @@ const CommandEntry command_table[] = {
     {"group", command_not_available},
     // h
     {"help", help_action},
-    {"homfly", command_not_available},
+    {"homfly", homfly_action},
     {"hopf", hopf_action},
     {"hausdorff", command_not_available},
     {"hooke", obsolete_action},
