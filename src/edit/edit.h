@@ -27,7 +27,8 @@
 // Module headers (included here)
 //   motions.h      centring, translation, rotation, scaling, stretching
 //   editing_commands.h   reap cut join swap shift nbeads deform tsp
-//   local_modifications.h   jitter, snap, the lattice embedding
+//   local_modifications.h   mangle, jitter, snap, mbead, addbead, flex,
+//                           alternate, embed, diagram
 //   upcalls.h      what editing calls in the subsystems above it
 //
 // ---------------------------------------------------------------------------
@@ -45,6 +46,7 @@
 //
 // Random and local modifications (local_modifications.h)
 //   jitter_all_beads         random displacements (lattice/)
+//   reset_mangle_spheres     clears the sphere constraints (command/, `reset`)
 //   handlers: snap embed (command table; embed has only its clk form)
 //   read_inunits_words, rotation_angle_unit   angle units (render/)
 //   handlers: centre translate about rotsense scale stretch (command table)
@@ -193,11 +195,3 @@ void fit_to_radius(int size_given, double size);
 
 // `reset`: the `line` command's defaults.
 void reset_line_settings();
-
-// ---------------------------------------------------------------------------
-// Mangling (mangle.cpp)
-// ---------------------------------------------------------------------------
-
-// `reset`: clears the inside and outside sphere constraints.
-void reset_mangle_spheres();
-// jitter_all_beads: local_modifications.h.

@@ -15,6 +15,15 @@ struct EditUpcalls {
     // Turns the current knot into a lattice knot in the lattice engine
     // (`embed clk`); 1 on success.
     int (*convert_knot_to_clk)();
+    // The safety test of the collision constraint (physics/): 1 when every
+    // bead passes where it stands (`mangle` with SAFE).
+    int (*is_position_safe)();
+    // The segment energy (physics/), whatever energy model is chosen
+    // (`mangle minemd`).
+    double (*md_energy)();
+    // Sets the DT-code mode of `dowker` (physics/) and returns the mode it
+    // had (`diagram` runs its constructor in that mode).
+    int (*swap_dt_code_mode)(int on);
 };
 
 extern EditUpcalls edit_upcalls;

@@ -623,6 +623,7 @@ const FuzzTarget fuzz_targets[] = {
     {"command_lines", fuzz_command_lines},
     {"help_file", fuzz_help_file},
     {"constructor_words", fuzz_constructor_words},
+    {"program_output", fuzz_program_output},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 
