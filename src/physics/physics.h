@@ -49,6 +49,7 @@
 //   data_file.h      the data recording file
 //   crossings.h      crossings of a projection, over and under, signs
 //   dt_codes.h       DT and extended Gauss codes, the code files
+//   diagnostics.h    pairs, bswap, the trace image (snaff), rmsdistance
 //   invariants.h     HOMFLY and Alexander polynomials through outside programs
 //   linking.h        linking numbers and writhe
 //   energy.h         energy models and the minimum distance
@@ -112,12 +113,14 @@
 //   (masses.h); data (data_file.h); crossing (crossings.h); lnknumber
 //   writhe (linking.h); energy distance (energy.h); abn angle eqmeasure
 //   length othickness thickness rog sunny ted acn (measures.h); dowker
-//   gauss (dt_codes.h); homfly alexander (invariants.h)
+//   gauss (dt_codes.h); homfly alexander (invariants.h); pairs bswap snaff rmsdistance
+//   (diagnostics.h)
 #pragma once
 
 #include "physics/collision.h"
 #include "physics/crossings.h"
 #include "physics/data_file.h"
+#include "physics/diagnostics.h"
 #include "physics/dt_codes.h"
 #include "physics/energy.h"
 #include "physics/forces.h"
