@@ -696,7 +696,7 @@ int alexander_compute(int evaluate, int n)
         print_message((std::string("scratch files `") + a + "' and `" + b + "' created\n").c_str());
     if (evaluate && result > 0 && data_recording) {
         record_data_int('D', result);
-        record_data_int('E', result);
+        record_data_int_slot('E', result, 0);
     }
     return result;
 }
