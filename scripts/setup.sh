@@ -16,6 +16,7 @@ PACKAGES=(
   python3-numpy
   valgrind
   admesh assimp-utils python3-ezdxf povray libxml2-utils python3-mrcfile
+  libhomfly-dev
 )
 
 install_missing_packages() {

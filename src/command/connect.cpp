@@ -28,7 +28,9 @@
 #include "panel/menu_help_upcalls.h"
 #include "panel/panel.h"
 #include "panel/upcalls.h"
+#include "physics/collision.h"
 #include "physics/data_file.h"
+#include "physics/dt_codes.h"
 #include "physics/energy.h"
 #include "physics/forces.h"
 #include "physics/masses.h"
@@ -232,6 +234,13 @@ static void connect_physics_and_editing()
     edit_upcalls.scenery_translate_movable = scenery_translate_movable;
     edit_upcalls.display_view_window = display_view_window;
     edit_upcalls.convert_knot_to_clk = convert_knot_to_clk;
+    edit_upcalls.is_position_safe = is_position_safe;
+    edit_upcalls.md_energy = md_energy;
+    edit_upcalls.swap_dt_code_mode = [](int on) {
+        int was = dt_code_mode;
+        dt_code_mode = static_cast<uint8_t>(on);
+        return was;
+    };
     lattice_upcalls.parse_on_off_int = parse_on_off_int;
     connect_mouse_editing();
     edit_upcalls.is_move_self_avoiding = is_move_self_avoiding;

@@ -200,7 +200,14 @@ static const UntilCondition until_conditions[] = {
     {"safe", false, [](const UntilValue &) { return is_position_safe() == 1; }},
     {"unsafe", false, [](const UntilValue &) { return is_position_safe() == 0; }},
     {"degenerate", false, [](const UntilValue &) { return get_min_distance() == 0.0; }},
-    {"knotted", false, [](const UntilValue &) { return is_knotted() != 0; }},
+    // An unknown answer (after its complaint) ends the loop without success.
+    {"knotted", false,
+     [](const UntilValue &) {
+         int knotted = is_knotted();
+         if (knotted == KNOTTED_UNKNOWN)
+             until_aborted = true;
+         return knotted != 0;
+     }},
     {"insphere", false, [](const UntilValue &x) { return get_max_bead_radius() < x.v; }},
     {"thickerthan", false, [](const UntilValue &x) { return get_thickness() >= x.v; }},
     {"athickerthan", false, [](const UntilValue &x) { return get_alt_thickness() >= x.v; }},

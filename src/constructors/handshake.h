@@ -16,6 +16,7 @@ constexpr int CARC_HANDSHAKE_BASE = 102400;
 constexpr int NEXALON_HANDSHAKE_BASE = 102500;
 constexpr int CELTIC_GRID_HANDSHAKE_BASE = 102600;
 constexpr int LSYS_HANDSHAKE_BASE = 102700;
+constexpr int DIAGRAM_HANDSHAKE_BASE = 102800;
 
 // The protocol versions of the programs built with this source.
 constexpr int KNOT_DISTANCE_VERSION = 23;
@@ -23,3 +24,5 @@ constexpr int CARC_VERSION = 6;
 constexpr int NEXALON_VERSION = 6;
 constexpr int CELTIC_GRID_VERSION = 2;
 constexpr int LSYS_VERSION = 3;
+// What `diagram' expects of its constructor (no such program is built).
+constexpr int DIAGRAM_VERSION = 1;

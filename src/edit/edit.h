@@ -35,7 +35,8 @@
 //                  command/'s `reset` clears the hover)
 //   motions.h      centring, translation, rotation, scaling, stretching
 //   editing_commands.h   reap cut join swap shift nbeads deform tsp
-//   local_modifications.h   jitter, snap, the lattice embedding
+//   local_modifications.h   mangle, jitter, snap, mbead, addbead, flex,
+//                           alternate, embed, diagram
 //   select.h       selection actions and `select` (command table)
 //   sketch.h       sketch mode and sketched bead placement: `sketch`,
 //                  its callbacks (render/ installs them in mode 2) and the
@@ -58,6 +59,7 @@
 //
 // Random and local modifications (local_modifications.h)
 //   jitter_all_beads         random displacements (lattice/)
+//   reset_mangle_spheres     clears the sphere constraints (command/, `reset`)
 //   handlers: snap embed (command table; embed has only its clk form)
 //   read_inunits_words, rotation_angle_unit   angle units (render/)
 //   handlers: centre translate about rotsense scale stretch (command table)
@@ -360,10 +362,3 @@ void wrap_around_y_axis(double gap);
 // Scales the link so that its largest half-extent equals the size.
 void fit_to_radius(int size_given, double size);
 
-// ---------------------------------------------------------------------------
-// Mangling (mangle.cpp)
-// ---------------------------------------------------------------------------
-
-// `reset`: clears the inside and outside sphere constraints.
-void reset_mangle_spheres();
-// jitter_all_beads: local_modifications.h.

@@ -92,6 +92,12 @@ struct EditUpcalls {
     // The projection cache is to be recomposed from the view state before
     // the next conversion (render/): `line window`.
     void (*mark_projection_stale)();
+    // The segment energy (physics/), whatever energy model is chosen
+    // (`mangle minemd`).
+    double (*md_energy)();
+    // Sets the DT-code mode of `dowker` (physics/) and returns the mode it
+    // had (`diagram` runs its constructor in that mode).
+    int (*swap_dt_code_mode)(int on);
 };
 
 extern EditUpcalls edit_upcalls;

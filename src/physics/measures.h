@@ -4,9 +4,7 @@
 // the link as it is and changes nothing (get_min_distance also remembers
 // the closest pair for the `distance` command).
 //
-// The modules of the knot codes and the polynomial invariants are not
-// built yet; each has one source file named after it whose placeholders
-// answer the plain value: not knotted, no code.
+// The polynomial invariants (is_knotted) are in invariants.h.
 #pragma once
 
 #include "model/extents.h"
@@ -14,6 +12,7 @@
 #include "physics/crossings.h"
 #include "physics/dt_codes.h"
 #include "physics/energy.h"
+#include "physics/invariants.h"
 #include "physics/relax.h"
 
 // ---------------------------------------------------------------------------
@@ -129,10 +128,4 @@ void make_acn_test_link();
 
 int acn_action(CommandArgs &args);
 
-// ---------------------------------------------------------------------------
-// Polynomial invariants through outside programs (invariants.cpp)
-// ---------------------------------------------------------------------------
-
-// 1 unless |Alexander polynomial at -1| is 1.
-int is_knotted();
 

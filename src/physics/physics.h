@@ -49,6 +49,8 @@
 //   data_file.h      the data recording file
 //   crossings.h      crossings of a projection, over and under, signs
 //   dt_codes.h       DT and extended Gauss codes, the code files
+//   diagnostics.h    pairs, bswap, the trace image (snaff), rmsdistance
+//   invariants.h     HOMFLY and Alexander polynomials through outside programs
 //   linking.h        linking numbers and writhe
 //   energy.h         energy models and the minimum distance
 //   measures.h       the measures conditions and readouts ask for
@@ -89,7 +91,7 @@
 //   acn_exact, get_acn_and_writhe, space_writhe_exact, acn_gauss_approx,
 //   acn_split_gauss, acn_split_between_components, writhe_sum
 //                                average crossing number and writhe (measures.h)
-//   is_knotted                   knottedness (measures.h, not built yet)
+//   is_knotted                   knottedness through QV-alex (invariants.h)
 //   get_dt_code_for_display      the code shown in the view (dt_codes.h)
 //   get_dt_code, get_dt_code_unrecorded   the code into a buffer, or
 //                                without the data file (dt_codes.h)
@@ -111,12 +113,14 @@
 //   (masses.h); data (data_file.h); crossing (crossings.h); lnknumber
 //   writhe (linking.h); energy distance (energy.h); abn angle eqmeasure
 //   length othickness thickness rog sunny ted acn (measures.h); dowker
-//   gauss (dt_codes.h)
+//   gauss (dt_codes.h); homfly alexander (invariants.h); pairs bswap snaff rmsdistance
+//   (diagnostics.h)
 #pragma once
 
 #include "physics/collision.h"
 #include "physics/crossings.h"
 #include "physics/data_file.h"
+#include "physics/diagnostics.h"
 #include "physics/dt_codes.h"
 #include "physics/energy.h"
 #include "physics/forces.h"

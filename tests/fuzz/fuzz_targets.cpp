@@ -690,6 +690,7 @@ const FuzzTarget fuzz_targets[] = {
     {"graph_file", fuzz_graph_file},
     {"obj_spline", fuzz_obj_spline},
     {"ps_texture", fuzz_ps_texture},
+    {"program_output", fuzz_program_output},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

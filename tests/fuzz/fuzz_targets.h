@@ -26,6 +26,8 @@
 //                   in pieces of at most 547 characters, as the input loop
 //                   reads them, until a line asks to stop
 //   help_file       the input as a help file, read for the help window
+//   program_output  the input as output of the invariant programs and as
+//                   their crossing data (program_output.cpp)
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -72,6 +74,8 @@ int fuzz_help_file(const uint8_t *data, size_t size);
 int fuzz_constructor_words(const uint8_t *data, size_t size);
 int fuzz_graph_file(const uint8_t *data, size_t size);
 int fuzz_obj_spline(const uint8_t *data, size_t size);
+// What the invariant programs exchange (program_output.cpp).
+int fuzz_program_output(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
