@@ -2,9 +2,9 @@
 // hand and by rigid motions.
 //
 // The folder owns the rigid motions (centring, translation, rotation,
-// scaling, stretching), and will own edit mode, picking, selection,
-// sketching, bead and component editing, deformations, surgery and
-// satellites, warps and fitting.  It does not own the structural
+// scaling, stretching), the deforming maps, satellites, warps and
+// fitting, and will own edit mode, picking, selection, sketching, bead
+// and component editing.  It does not own the structural
 // primitives that constructions, loaders and editing are built on
 // (appending, making room, renumbering, reversing, swapping, joining,
 // duplicating, cutting and deleting components): they belong to the link
@@ -12,7 +12,9 @@
 // calls its overlay and its sketch callbacks.
 //
 // Types
-//   WarpPath       the warping link that `fly` follows (this file)
+//   WarpPath       the warping link that `fly` follows (warps.h)
+//   SatelliteCapture   what the satellite capture has gathered (satellites.h)
+//   FitMeasure     the measures `fitto` scales to (fitting.h)
 //   CentreOption, TranslateMode   the forms of `centre` and `translate`
 //                  (motions.h)
 //   EditUpcalls    what editing calls in the floors above (upcalls.h)
@@ -28,6 +30,10 @@
 //   motions.h      centring, translation, rotation, scaling, stretching
 //   editing_commands.h   reap cut join swap shift nbeads deform tsp
 //   local_modifications.h   jitter, snap, the lattice embedding
+//   deforming_maps.h   swirl skew reflect moebius bend
+//   satellites.h   cable double companion hausdorff, the capture
+//   warps.h        warp and the warping link
+//   fitting.h      fitto align
 //   upcalls.h      what editing calls in the subsystems above it
 //
 // ---------------------------------------------------------------------------
@@ -49,6 +55,28 @@
 //   read_inunits_words, rotation_angle_unit   angle units (render/)
 //   handlers: centre translate about rotsense scale stretch (command table)
 //
+// Deforming maps (deforming_maps.h)
+//   reflect_command          mirrors by letters (model/ through
+//                            model/upcalls.h: a loaded mirror image)
+//   swirl_axis               back to y at `reset` (command/)
+//   handlers: swirl skew reflect moebius bend (command table)
+//
+// Satellites (satellites.h)
+//   capture_satellite_vertex the end-quad slot of the drawing mode
+//                            "companion" (render/)
+//   set_single_closed_component   one ring over all beads
+//   handlers: cable double companion hausdorff (command table)
+//
+// Warps (warps.h)
+//   warp_path                the installed warping link (render/: `fly`)
+//   wrap_around_y_axis       closes a braid laid along x
+//   handlers: warp (command table)
+//
+// Fitting and alignment (fitting.h)
+//   fit_to_radius            the link to a half-extent (model/ through
+//                            model/upcalls.h; construct/)
+//   handlers: fitto align (command table)
+//
 // Editing commands (editing_commands.h)
 //   resample_beads           a one-component knot to another bead count
 //   handlers: reap cut join swap shift nbeads deform tsp (command table)
@@ -61,20 +89,22 @@
 //              drag_push, drag_push_sign, drag_ray, drag_target_window
 //   render/    set_edit_mode, edit_pick_indices, draw_edit_overlay,
 //              sketching, sketch_keyboard, sketch_special_key,
-//              sketch_mouse, sketch_motion, capture_satellite_vertex,
-//              warp_path
+//              sketch_mouse, sketch_motion
 //   command/   edit_mode_keyboard, edit_show_flags, edit_beads_and_cyls,
-//              init_sketch_settings, reflect_command, fit_to_radius
+//              init_sketch_settings
 //              and, from `reset`, edit_mode_value, edit_pick_active,
-//              edit_pick_indices, sketch_centre_after, deformation_axis,
+//              edit_pick_indices, sketch_centre_after,
 //              reset_line_settings, reset_mangle_spheres
-//   model/     reflect_command, fit_to_radius (through model/upcalls.h)
 #pragma once
 
+#include "edit/deforming_maps.h"
 #include "edit/editing_commands.h"
+#include "edit/fitting.h"
 #include "edit/local_modifications.h"
 #include "edit/motions.h"
+#include "edit/satellites.h"
 #include "edit/upcalls.h"
+#include "edit/warps.h"
 #include "model/vector.h"
 
 // ===========================================================================
@@ -151,41 +181,6 @@ void sketch_motion(int x, int y);
 void init_sketch_settings();
 // 1: the link is centred after sketching.
 extern int sketch_centre_after;
-
-// ---------------------------------------------------------------------------
-// Deforming maps (deforming_maps.cpp)
-// ---------------------------------------------------------------------------
-
-// Mirrors the link or a component in the coordinates named by the letters.
-void reflect_command(const char *letters, int component, const char *word, int nargs);
-// The axis of the deformations.
-extern Vector deformation_axis;
-
-// ---------------------------------------------------------------------------
-// Satellites and link surgery (satellites.cpp)
-// ---------------------------------------------------------------------------
-
-// The end-of-quad slot of the drawing mode "companion": records tube
-// vertices for the satellite construction.
-void capture_satellite_vertex();
-
-// ---------------------------------------------------------------------------
-// Warps (warps.cpp)
-// ---------------------------------------------------------------------------
-
-// The warping link that `fly` follows: two strands of `count` points.
-struct WarpPath {
-    Vector *a, *b;
-    int count;
-};
-extern WarpPath warp_path;
-
-// ---------------------------------------------------------------------------
-// Fitting to size and alignment (fitting.cpp)
-// ---------------------------------------------------------------------------
-
-// Scales the link so that its largest half-extent equals the size.
-void fit_to_radius(int size_given, double size);
 
 // ---------------------------------------------------------------------------
 // The line construction (line.cpp)
