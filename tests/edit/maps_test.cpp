@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "edit/edit.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
+#include "fixtures/scratch_folder.h"
+#include "model/files.h"
 #include "model/extents.h"
 #include "model/link.h"
 
@@ -300,4 +304,83 @@ TEST(Satellites, HausdorffOfTwoCopiesIsZero)
               "Distance between component 0 and 1 is 0.000000.\n"
               "Distance between component 0 and 2 is 3.000000.\n"
               "Distance between component 1 and 2 is 3.000000.\n");
+}
+
+namespace {
+
+// Points the temporary files into a folder of the test's own, and back.
+struct TemporaryFolderGuard {
+    std::string saved = scratch_dir ? scratch_dir : "";
+    bool had = scratch_dir != nullptr;
+    explicit TemporaryFolderGuard(const std::string &folder) { replace_string(&scratch_dir, folder.c_str()); }
+    ~TemporaryFolderGuard() { replace_string(&scratch_dir, had ? saved.c_str() : nullptr); }
+};
+
+void three_rings()
+{
+    fixture_empty_link();
+    fixture_ring(12, 3.0);
+    fixture_ring(16, 3.0, {0, 0, 10});
+    fixture_ring(20, 3.0, {0, 0, 20});
+}
+
+}  // namespace
+
+TEST(Satellites, SeveralComponentsInOrderWithoutLeftoverFiles)
+{
+    SettingsGuard guard;
+    ScratchFolder folder("satellites", false);
+    TemporaryFolderGuard temporary(folder.path);
+    OutputCapture out;
+    three_rings();
+    run_command("double");
+    ASSERT_EQ(component_count, 6);
+    EXPECT_EQ(fixture_check_invariants(), "");
+    const int beads[6] = {12, 12, 16, 16, 20, 20};
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(component_table[c].last - component_table[c].first + 1, beads[c]) << c;
+        EXPECT_TRUE(component_table[c].closed) << c;
+        // Each pair lies at its ring's height.
+        Vector hi, lo;
+        get_component_bounding_box(&hi, &lo, c);
+        EXPECT_NEAR((hi.z + lo.z) / 2, 10.0 * (c / 2), 1.0) << c;
+    }
+    EXPECT_EQ(sv::memolast, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+}
+
+TEST(Satellites, AFailedTemporaryFileRestoresTheLink)
+{
+    SettingsGuard guard;
+    OutputCapture out;
+    TemporaryFolderGuard temporary("/nonexistent-folder-of-the-satellite-test");
+    three_rings();
+    std::vector<Vector> start = link_points();
+    std::string said = run_command("cable");
+    EXPECT_NE(said.find(" *** Satellite construction stopped: can't write a temporary file; the link is as it was.\n"),
+              std::string::npos)
+        << said;
+    ASSERT_EQ(component_count, 3);
+    ASSERT_EQ(bead_count, 48);
+    for (int b = 0; b < bead_count; ++b)
+        EXPECT_EQ(bead_positions[b].z, start[b].z);
+    EXPECT_EQ(sv::memolast, 1);
+}
+
+TEST(Satellites, RefusalsChangeNothing)
+{
+    SettingsGuard guard;
+    OutputCapture out;
+    fixture_empty_link();
+    EXPECT_EQ(run_command("double"), " *** No components.\n");
+    fixture_ring(12, 3.0);
+    fixture_ring(12, 3.0, {0, 0, 5});
+    int saved_capacity = component_capacity;
+    component_capacity = 3;
+    EXPECT_EQ(run_command("double"), " *** Too many components in link to double.\n");
+    component_capacity = saved_capacity;
+    EXPECT_EQ(component_count, 2);
+    satellite_command("triple", 1);
+    EXPECT_EQ(out.take().find(" *** Unknown type."), 0u);
+    EXPECT_EQ(bead_count, 24);
 }
