@@ -31,7 +31,6 @@
 #include "physics/masses.h"
 #include "physics/upcalls.h"
 #include "physics/physics.h"
-#include "physics/principal_axes.h"
 #include "render/camera.h"
 #include "render/colour_command.h"
 #include "render/command_window.h"

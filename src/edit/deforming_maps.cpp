@@ -193,6 +193,11 @@ void reflect_command(const char *letters, int component, const char *word, int n
     }
     int c0 = 0, c1 = component_count - 1;
     if (nargs == 2) {
+        // A word that is neither `last', `ntlast' nor a number names no
+        // component.
+        bool named = match_prefix(word, "last") || match_prefix(word, "ntlast");
+        if (!named && !(word[0] && is_all_digits(word)))
+            return;
         int c = parse_component_word(word, component);
         if (c < 0 || c >= component_count)
             return;
