@@ -185,6 +185,10 @@ static SatelliteType satellite_type(const char *word)
 static void satellite_of_component(SatelliteType type)
 {
     int saved_ncurve = sv::ncurve, saved_nsegments = sv::nsegments, saved_atw = sv::atw;
+    // The capture counts quads by `nsegments` and `ncurve`: a component's
+    // own resolution must not replace them during the pass.
+    int saved_resolution = per_component_resolution;
+    per_component_resolution = 0;
     sv::atw = 1;
     if (sv::ncurve < 3)
         sv::ncurve = 3;
@@ -209,6 +213,7 @@ static void satellite_of_component(SatelliteType type)
     knot_drawing_mode = saved_mode;
     sv::nsegments = saved_nsegments;
     sv::ncurve = saved_ncurve;
+    per_component_resolution = saved_resolution;
 
     save_undo_point();
     int n = s.cindex;
@@ -328,6 +333,9 @@ void satellite_per_component(const char *type_word)
 {
     SatelliteType type = satellite_type(type_word);
     int count = component_count;
+    // The temporary files are not remembered as the last file loaded; the
+    // user's own choice comes back at the end.
+    int saved_memolast = sv::memolast;
     sv::memolast = 0;
     char base[TEMP_NAME_SIZE];
     make_temp_file_name(base);
@@ -370,14 +378,14 @@ void satellite_per_component(const char *type_word)
         sv::twist = saved_twist;
         new_command();
         complain(failure);
-        sv::memolast = 1;
+        sv::memolast = saved_memolast;
         return;
     }
     spread_component_hues();
     new_command();
     set_components_closed(0, component_count - 1, 1);
     sv::dirty = 1;
-    sv::memolast = 1;
+    sv::memolast = saved_memolast;
 }
 
 // ---------------------------------------------------------------------------
