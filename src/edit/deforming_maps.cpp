@@ -15,8 +15,7 @@
 
 Vector swirl_axis = {0, 1, 0};
 
-// u and v of the perpendicular frame of the unit vector n.
-static void perpendicular_frame(const Vector &n, Vector *u, Vector *v)
+void perpendicular_frame(const Vector &n, Vector *u, Vector *v)
 {
     Vector e = n.z * n.z > n.x * n.x + n.y * n.y ? Vector{1, 0, 0} : Vector{0, 0, 1};
     cross_vector(u, &n, &e);

@@ -12,6 +12,10 @@
 #include "common/common.h"
 #include "model/vector.h"
 
+// u and v of the perpendicular frame of the unit vector n (above); also
+// the frame `align cyl` builds about an edge.
+void perpendicular_frame(const Vector &n, Vector *u, Vector *v);
+
 // The axis of the last swirl; the axis letter `a` reuses it.  (0, 1, 0)
 // at start and after `reset`.
 extern Vector swirl_axis;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "edit/deforming_maps.h"
 #include "edit/motions.h"
 #include "edit/upcalls.h"
 #include "model/drawing_state.h"
@@ -276,16 +277,6 @@ static void rotate_into_frame(const Vector &u, const Vector &v, const Vector &n)
     }
 }
 
-// The unit vector u perpendicular to the unit d (d x x-axis when d is
-// nearer z than the xy plane, else d x z-axis) and v = d x u.
-static void frame_about(const Vector &d, Vector *u, Vector *v)
-{
-    Vector e = d.z * d.z > d.x * d.x + d.y * d.y ? Vector{1, 0, 0} : Vector{0, 0, 1};
-    cross_vector(u, &d, &e);
-    normalize_vector(u, u);
-    cross_vector(v, &d, u);
-}
-
 void align_triangle(int i, int j, int k)
 {
     if (i < 0 || j < 0 || k < 0 || i >= bead_count || j >= bead_count || k >= bead_count || i == j ||
@@ -373,12 +364,12 @@ void align_cylinder(int bead, int keep_bead, int count, double x, double y, doub
     }
     normalize_vector(&d, &d);
     Vector u, v;
-    frame_about(d, &u, &v);
+    perpendicular_frame(d, &u, &v);
     rotate_into_frame(u, v, d);
     if (count >= 2) {
         normalize_vector(&w, &w);
         Vector u2, v2;
-        frame_about(w, &u2, &v2);
+        perpendicular_frame(w, &u2, &v2);
         for (int b = 0; b < bead_count; ++b) {
             Vector q = bead_positions[b];
             bead_positions[b] = {q.x * u2.x + q.y * v2.x + q.z * w.x, q.x * u2.y + q.y * v2.y + q.z * w.y,
