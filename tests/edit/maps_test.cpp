@@ -384,3 +384,43 @@ TEST(Satellites, RefusalsChangeNothing)
     EXPECT_EQ(out.take().find(" *** Unknown type."), 0u);
     EXPECT_EQ(bead_count, 24);
 }
+
+TEST(DeformingMaps, RememberedAxisAndTheMovedSphere)
+{
+    OutputCapture out;
+    fixture_empty_link();
+    fixture_ring(8, 2.0, {0, 1, 0});
+    run_command("swirl r 5");
+    Vector axis = swirl_axis;
+    EXPECT_NEAR(length_vector(&axis), 1.0, 1e-12);
+    run_command("swirl a 10");
+    expect_near(swirl_axis, axis.x, axis.y, axis.z, "a reuses the random axis", 0);
+    Vector saved = *edit_upcalls.utility_sphere_centre;
+    *edit_upcalls.utility_sphere_centre = {0, 0, 0};
+    EXPECT_EQ(run_command("bend 1"), " *** Utility sphere moved away from origin.\n");
+    expect_near(*edit_upcalls.utility_sphere_centre, -15, 0, 0, "bend moved the sphere");
+    *edit_upcalls.utility_sphere_centre = saved;
+}
+
+TEST(Fitting, MindistAimsAtTheCollisionDistance)
+{
+    OutputCapture out;
+    fixture_empty_link();
+    fixture_ring(12, 3.0);
+    run_command("fitto mindist 0");
+    EXPECT_NEAR(edit_upcalls.get_min_distance(), 1.02 * sv::close, 1e-12);
+    run_command("fitto mindist 2");
+    EXPECT_NEAR(edit_upcalls.get_min_distance(), 2.0, 1e-12);
+}
+
+TEST(Fitting, AlignBeadTurnsInDegreesWhateverTheUnit)
+{
+    OutputCapture out;
+    run_command("rotate inunits 1t");
+    fixture_empty_link();
+    fixture_add_component({{1, 0, 0}, {3, 0, 0}, {0, -2, 1}}, true);
+    run_command("align bead 2");
+    run_command("rotate inunits 1d");
+    expect_near(bead_positions[2], 0, 2, 1, "half a turn about z", 1e-12);
+    expect_near(bead_positions[0], -1, 0, 0, "the others along", 1e-12);
+}
