@@ -25,6 +25,9 @@
 //      where they are.
 //   2. Centring the link moves the movable scenery by the same vector
 //      (through edit/upcalls.h).
+//   3. The deforming maps, warps and fits move beads only; the satellites
+//      replace the link, after checking its room, and a refused or failed
+//      satellite leaves the link as it was.
 //
 // Module headers (included here)
 //   motions.h      centring, translation, rotation, scaling, stretching
