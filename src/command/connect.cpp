@@ -38,6 +38,7 @@
 #include "physics/collision.h"
 #include "render/trackball.h"
 #include "render/tube_frames.h"
+#include "physics/physics.h"
 #include "render/camera.h"
 #include "render/colour_command.h"
 #include "render/command_window.h"
@@ -63,6 +64,26 @@
 #include "physics/relax.h"
 #include "construct/torus.h"
 #include <GL/freeglut.h>
+
+// The plane position of crossing `id` of the current projection, for
+// `align crossing` (editing reaches the crossings through its table).
+static int crossing_position_for_edit(int id, double *x, double *y)
+{
+    if (!check_knot_for_crossings())
+        return 0;
+    compute_crossings();
+    int found = 0;
+    for (Crossing *c = crossing_list.head; c; c = c->next) {
+        if (c->id == id) {
+            *x = c->x;
+            *y = c->y;
+            found = 1;
+            break;
+        }
+    }
+    free_crossings();
+    return found;
+}
 
 static int link_bead_count()
 {
@@ -241,6 +262,22 @@ static void connect_physics_and_editing()
         dt_code_mode = static_cast<uint8_t>(on);
         return was;
     };
+    edit_upcalls.draw_knot = draw_knot;
+    edit_upcalls.set_drawing_function = set_drawing_function;
+    edit_upcalls.save_restore_drawing_function = save_restore_drawing_function;
+    edit_upcalls.head_limit_on = &head_limit_on;
+    edit_upcalls.quad_points = quad_points;
+    edit_upcalls.fit_knot_radius = fit_knot_radius;
+    edit_upcalls.fit_knot_to_sphere = fit_knot_to_sphere;
+    edit_upcalls.utility_sphere_centre = &utility_sphere.centre;
+    edit_upcalls.utility_sphere_radius = &utility_sphere.radius;
+    edit_upcalls.linking_writhe = linking_writhe;
+    edit_upcalls.crossing_position = crossing_position_for_edit;
+    edit_upcalls.get_min_distance = get_min_distance;
+    edit_upcalls.get_total_length = get_total_length;
+    edit_upcalls.get_thickness = get_thickness;
+    edit_upcalls.relax_iterations = relax_iterations;
+    edit_upcalls.get_principal_axes = get_principal_axes;
     lattice_upcalls.parse_on_off_int = parse_on_off_int;
     connect_mouse_editing();
     edit_upcalls.is_move_self_avoiding = is_move_self_avoiding;

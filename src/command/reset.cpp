@@ -95,7 +95,7 @@ void reset_command(const char *option_word)
     free_tangle_holder_texts();
     reset_line_settings();
     remove_temporary_aliases();
-    deformation_axis = {0, 1, 0};
+    swirl_axis = {0, 1, 0};
     specials_drawing = 0;
     rotation_angle_unit = 1.0;
     fourd_scale = 1.0;

@@ -381,7 +381,7 @@ void braid_command(int strings, const char *tex_file, const char *tex_macro, cha
         // y axis so that each lower end meets an upper end across the gap,
         // and joined there.
         about_all_components('z', 0, 90.0);
-        wrap_around_y_axis(BRAID_CLOSING_GAP);
+        wrap_around_y_axis("y", 2, BRAID_CLOSING_GAP);
         join_by_words("all", "", 0, 0);
     }
     if (sv::auto_colour)

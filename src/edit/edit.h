@@ -3,9 +3,9 @@
 //
 // The folder owns the rigid motions (centring, translation, rotation,
 // scaling, stretching), picking and the mouse ray, edit mode with its
-// mouse operations, and the Edit panel's region drag and movement
-// constraints; it will own selection, sketching, bead and component
-// editing, deformations, surgery and satellites, warps and fitting.  It does not own the structural
+// mouse operations, the Edit panel's region drag and movement
+// constraints, selection, sketching, the deforming maps, satellites,
+// warps and fitting; it will own bead and component editing.  It does not own the structural
 // primitives that constructions, loaders and editing are built on
 // (appending, making room, renumbering, reversing, swapping, joining,
 // duplicating, cutting and deleting components): they belong to the link
@@ -13,7 +13,9 @@
 // calls its overlay and its sketch callbacks.
 //
 // Types
-//   WarpPath       the warping link that `fly` follows (this file)
+//   WarpPath       the warping link that `fly` follows (warps.h)
+//   SatelliteCapture   what the satellite capture has gathered (satellites.h)
+//   FitMeasure     the measures `fitto` scales to (fitting.h)
 //   CentreOption, TranslateMode   the forms of `centre` and `translate`
 //                  (motions.h)
 //   EditUpcalls    what editing calls in the floors above (upcalls.h)
@@ -29,6 +31,9 @@
 //      edit_passive_motion; every event they do not use goes to the
 //      trackball.  A mouse edit that leaves the link unsafe while
 //      prohibit unsafeness is on is undone at the release.
+//   4. The deforming maps, warps and fits move beads only; the satellites
+//      replace the link, after checking its room, and a refused or failed
+//      satellite leaves the link as it was.
 //
 // Module headers (included here)
 //   edit_overlay.h the hover help and the edit overlay (render/ draws it,
@@ -42,6 +47,10 @@
 //                  its callbacks (render/ installs them in mode 2) and the
 //                  routines of the Sketch page's buttons (panel/ later)
 //   lines.h        the Lissajous knots and straight lines built by formula
+//   deforming_maps.h   swirl skew reflect moebius bend
+//   satellites.h   cable double companion hausdorff, the capture
+//   warps.h        warp and the warping link
+//   fitting.h      fitto align
 //   upcalls.h      what editing calls in the subsystems above it
 //
 // ---------------------------------------------------------------------------
@@ -63,6 +72,28 @@
 //   handlers: snap embed (command table; embed has only its clk form)
 //   read_inunits_words, rotation_angle_unit   angle units (render/)
 //   handlers: centre translate about rotsense scale stretch (command table)
+//
+// Deforming maps (deforming_maps.h)
+//   reflect_command          mirrors by letters (model/ through
+//                            model/upcalls.h: a loaded mirror image)
+//   swirl_axis               back to y at `reset` (command/)
+//   handlers: swirl skew reflect moebius bend (command table)
+//
+// Satellites (satellites.h)
+//   capture_satellite_vertex the end-quad slot of the drawing mode
+//                            "companion" (render/)
+//   set_single_closed_component   one ring over all beads
+//   handlers: cable double companion hausdorff (command table)
+//
+// Warps (warps.h)
+//   warp_path                the installed warping link (render/: `fly`)
+//   wrap_around_y_axis       closes a braid laid along x
+//   handlers: warp (command table)
+//
+// Fitting and alignment (fitting.h)
+//   fit_to_radius            the link to a half-extent (model/ through
+//                            model/upcalls.h; construct/)
+//   handlers: fitto align (command table)
 //
 // Editing commands (editing_commands.h)
 //   resample_beads           a one-component knot to another bead count
@@ -106,25 +137,25 @@
 //                            the Sketch page's buttons (panel/)
 //   handlers: select sketch (command table)
 //
-// Placeholders below, by caller
-//   render/    capture_satellite_vertex, warp_path
-//   edit/      bead_can_flex, flex_bead
-//   command/   reflect_command, fit_to_radius
-//              and, from `reset`, deformation_axis, reset_line_settings,
-//              reset_mangle_spheres
-//   model/     reflect_command, fit_to_radius (through model/upcalls.h)
+// The deforming maps, satellites, warps and fitting (deforming_maps.h,
+// satellites.h, warps.h, fitting.h); reflect_command and fit_to_radius
+// are also called by model/ through model/upcalls.h.
 #pragma once
 
 #include <cstdint>
 
+#include "edit/deforming_maps.h"
 #include "edit/editing_commands.h"
+#include "edit/fitting.h"
 #include "edit/local_modifications.h"
 #include "edit/edit_overlay.h"
 #include "edit/lines.h"
 #include "edit/motions.h"
 #include "edit/select.h"
 #include "edit/sketch.h"
+#include "edit/satellites.h"
 #include "edit/upcalls.h"
+#include "edit/warps.h"
 #include "model/vector.h"
 
 // ===========================================================================
@@ -304,61 +335,3 @@ void edit_offset_mode_changed();
 void edit_command(const char words[][260], const int *ints, int nargs);
 struct CommandArgs;
 int edit_command_action(CommandArgs &args);
-
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
-// ---------------------------------------------------------------------------
-// Random and local modifications (modifications.cpp)
-// ---------------------------------------------------------------------------
-
-// Whether a bead can be flexed, and the flex itself (the flex action).
-int bead_can_flex(int bead);
-void flex_bead(int bead);
-
-// ---------------------------------------------------------------------------
-// Deforming maps (deforming_maps.cpp)
-// ---------------------------------------------------------------------------
-
-// Mirrors the link or a component in the coordinates named by the letters.
-void reflect_command(const char *letters, int component, const char *word, int nargs);
-// The axis of the deformations.
-extern Vector deformation_axis;
-
-// ---------------------------------------------------------------------------
-// Satellites and link surgery (satellites.cpp)
-// ---------------------------------------------------------------------------
-
-// The end-of-quad slot of the drawing mode "companion": records tube
-// vertices for the satellite construction.
-void capture_satellite_vertex();
-
-// ---------------------------------------------------------------------------
-// Warps (warps.cpp)
-// ---------------------------------------------------------------------------
-
-// The warping link that `fly` follows: two strands of `count` points.
-struct WarpPath {
-    Vector *a, *b;
-    int count;
-};
-extern WarpPath warp_path;
-// Built: the wrap of `warp y`, which the braids close with.  A link lying
-// along x becomes a ring about the y axis: with L the link's x extent
-// plus the gap, every bead (x, y, z) goes to (r sin t, y, r cos t), t =
-// 2 pi x / L, r = z + L / 2 pi, so the two ends meet across the gap.  No
-// undo point; raises `locdirty` and `dirty`.
-void wrap_around_y_axis(double gap);
-
-// ---------------------------------------------------------------------------
-// Fitting to size and alignment (fitting.cpp)
-// ---------------------------------------------------------------------------
-
-// Scales the link so that its largest half-extent equals the size.
-void fit_to_radius(int size_given, double size);
-

@@ -54,6 +54,7 @@
 //   linking.h        linking numbers and writhe
 //   energy.h         energy models and the minimum distance
 //   measures.h       the measures conditions and readouts ask for
+//   principal_axes.h the principal axes of a set of beads (Jacobi method)
 //   upcalls.h        what these call in the view, the panel and the extras
 // Internal (used only in this folder, not included here)
 //   symmforce.h             the segment-pair force of the step
@@ -92,6 +93,10 @@
 //   acn_split_gauss, acn_split_between_components, writhe_sum
 //                                average crossing number and writhe (measures.h)
 //   is_knotted                   knottedness through QV-alex (invariants.h)
+//   get_principal_axes, get_knot_principal_axes   the axes of the largest
+//                                and middle moments and the moment ratio
+//                                (principal_axes.h; edit/ through
+//                                edit/upcalls.h)
 //   get_dt_code_for_display      the code shown in the view (dt_codes.h)
 //   get_dt_code, get_dt_code_unrecorded   the code into a buffer, or
 //                                without the data file (dt_codes.h)
@@ -128,5 +133,6 @@
 #include "physics/linking.h"
 #include "physics/masses.h"
 #include "physics/measures.h"
+#include "physics/principal_axes.h"
 #include "physics/relax.h"
 #include "physics/upcalls.h"
