@@ -314,6 +314,8 @@ static void write_postscript_array(char *name, const char *option, const char *t
 
     ps_fragments.pass = 0;
     int capacity = 0;
+    if (patch)
+        fix_twist_if_smart(0);
     print_message("finding scale factors -- ");
     if (patch) {
         if (postscript_upcalls.save_restore_drawing_function)
