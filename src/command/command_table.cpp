@@ -391,7 +391,7 @@ const CommandEntry command_table[] = {
     {"tree", command_not_available},
     {"ttt", accepted_action},
     {"tangle", tangle_action},
-    {"tholder", command_not_available},
+    {"tholder", tholder_action},
     {"torus", torus_action},
     {"translate", translate_action},
     {"tscheck", command_not_available},

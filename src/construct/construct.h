@@ -36,7 +36,16 @@
 // ---------------------------------------------------------------------------
 //
 // Command handlers (the command table): unknot hopf torus (torus.h),
-// tangle (tangles.h).
+// tangle tholder (tangles.h).
+
+// Tangle holders: update_tangle_holders (command/; model/ through
+// model/upcalls.h), tangle_holders_use_bead, tangle_holders_bead_deleted
+// (physics/), tholder_select_mouse (render/: interaction mode 12),
+// free_tangle_holder_texts, tangle_holder_current (command/: `reset`).
+// Tangle templates (tangles.h): install_tangle_template,
+// find_tangle_template, apply_tangle_template, template_name_suffix
+// (`conway template`), apply_template_s_masses (the Nexalon tool),
+// tangle_circles (the PostScript export), list_tangle_templates.
 //
 // The tangle calculator (tangles.h): tangle_calc_apply,
 // tangle_calc_push_fraction, tangle_calc_push_integer,
@@ -49,20 +58,16 @@
 //   construct_upcalls   the slots of ConstructUpcalls (upcalls.h)
 //
 // Every other call is to a placeholder below:
-//   update_tangle_holders        (command/; model/ through model/upcalls.h)
-//   tangle_holders_use_bead, tangle_holders_bead_deleted   (physics/)
 //   graph_relax_steps            (physics/)
 //   graph_allocate_tables, save_graph_file, write_graph_file
 //                                (command/; model/ through model/upcalls.h)
-//   tholder_select_mouse, load_catalogue_knot,
+//   load_catalogue_knot,
 //   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse, draw_graph_mode
 //                                (render/: the interaction modes and the pass)
 //   zoo_display_flags            (command/; panel/: the Main page)
 //   zoo_start_catalogue, zoo_start_torus, zoo_progressive
 //                                (panel/: the Main page's zoo buttons)
-//   free_tangle_holder_texts, tangle_holder_current, reset_braid_style
-//                                (command/: `reset`)
-//   list_tangle_templates        (this folder: `tangle template`)
+//   reset_braid_style            (command/: `reset`)
 #pragma once
 
 #include <cstdio>
@@ -70,19 +75,13 @@
 #include "construct/tangles.h"
 #include "construct/torus.h"
 
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
 // ---------------------------------------------------------------------------
-// Tangle holders (tangle_holders.cpp)
+// Tangle holders (tangle_holders.cpp); the rest of its calls in tangles.h
 // ---------------------------------------------------------------------------
 
-// Recomputes the geometry of the holders not yet valid.
+// Recomputes the geometry of the holders not yet valid (all: every one),
+// up to the first failure; a holder with a bead outside the link is
+// dropped, the others stay.
 void update_tangle_holders(int all);
 // 1 when a tangle holder uses the bead.
 int tangle_holders_use_bead(int bead);
@@ -96,13 +95,19 @@ void free_tangle_holder_texts();
 extern int tangle_holder_current;
 
 // ---------------------------------------------------------------------------
-// Tangle templates (tangle_templates.cpp)
+// Tangle templates (tangle_templates.cpp); the rest of its calls in tangles.h
 // ---------------------------------------------------------------------------
 
 // `tangle template`: one line per installed template, then their number.
-// Until templates exist, every letter that would name one is an unknown
-// operator of the calculator.
 void list_tangle_templates();
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
 
 // ---------------------------------------------------------------------------
 // The knot catalogue (catalogue.cpp)
