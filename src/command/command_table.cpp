@@ -392,7 +392,7 @@ const CommandEntry command_table[] = {
     {"tree", tree_action},
     {"ttt", accepted_action},
     {"tangle", tangle_action},
-    {"tholder", command_not_available},
+    {"tholder", tholder_action},
     {"torus", torus_action},
     {"translate", translate_action},
     {"tscheck", command_not_available},

@@ -46,6 +46,7 @@
 #include "render/drawing_functions.h"
 #include "render/materials.h"
 #include "render/primitives.h"
+#include "render/trackball.h"
 #include "render/tube_frames.h"
 #include "render/modes.h"
 #include "render/primitives.h"
@@ -489,7 +490,12 @@ static void connect_constructions()
     c.draw_sphere = draw_sphere;
     c.draw_formatted_text = draw_formatted_text;
     c.display_view_window = display_view_window;
+    c.begin_window_projection = mark_projection_stale;
+    c.project_to_window = [](const Vector *in, Vector *out) { project_point(out, in); };
+    c.view_height = [] { return projection_cache.viewport[3]; };
+    c.mouse_modifiers = [] { return trackball_get_modifiers ? trackball_get_modifiers() : 0; };
     c.is_move_self_avoiding = is_move_self_avoiding;
+    c.switch_bead_masses = switch_bead_masses;
     c.utility_sphere = [](Vector *centre, double *radius) {
         *centre = utility_sphere.centre;
         *radius = utility_sphere.radius;

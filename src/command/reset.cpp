@@ -93,6 +93,7 @@ void reset_command(const char *option_word)
     }
     // 5.
     free_tangle_holder_texts();
+    free_tangle_circles();
     reset_line_settings();
     remove_temporary_aliases();
     swirl_axis = {0, 1, 0};
@@ -130,6 +131,7 @@ void reset_command(const char *option_word)
     per_component_radius = 0;
     per_component_resolution = 0;
     tangle_holder_current = 0;
+    tangle_holder_count = 0;
     ldna_draw_state = 0;
     dna_loop_type = 0;
     until_reset();

@@ -46,7 +46,7 @@
 // ---------------------------------------------------------------------------
 //
 // Command handlers (the command table): unknot hopf torus (torus.h),
-// tangle (tangles.h), braid (braids.h), conway (conway.h), graph cgraph tree penta (graph_mode.h), lsystem news
+// tangle tholder (tangles.h), braid (braids.h), conway (conway.h), graph cgraph tree penta (graph_mode.h), lsystem news
 // (lsystem.h), spline (bspline.h), trform (coordinate_transforms.h), cubic
 // (cubic_walk.h).
 //
@@ -64,6 +64,15 @@
 // basic_polyhedron_by_letter, basic_polyhedra (the templates, the tangle
 // panel).
 //
+// Tangle holders: update_tangle_holders (command/; model/ through
+// model/upcalls.h), tangle_holders_use_bead, tangle_holders_bead_deleted
+// (physics/), tholder_select_mouse (render/: interaction mode 12),
+// free_tangle_holder_texts, tangle_holder_current (command/: `reset`).
+// Tangle templates (tangles.h): install_tangle_template,
+// find_tangle_template, apply_tangle_template, template_name_suffix
+// (`conway template`), apply_template_s_masses (the Nexalon tool),
+// tangle_circles (the PostScript export), list_tangle_templates.
+//
 // The tangle calculator (tangles.h): tangle_calc_apply,
 // tangle_calc_push_fraction, tangle_calc_push_integer,
 // tangle_calc_load_settings, tangle_calc_run_string, and the view's
@@ -75,17 +84,12 @@
 //   construct_upcalls   the slots of ConstructUpcalls (upcalls.h)
 //
 // Every other call is to a placeholder below:
-//   update_tangle_holders        (command/; model/ through model/upcalls.h)
-//   tangle_holders_use_bead, tangle_holders_bead_deleted   (physics/)
-//   tholder_select_mouse, load_catalogue_knot,
+//   load_catalogue_knot,
 //   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse
 //                                (render/: the interaction modes and the pass)
 //   zoo_display_flags            (command/; panel/: the Main page)
 //   zoo_start_catalogue, zoo_start_torus, zoo_progressive
 //                                (panel/: the Main page's zoo buttons)
-//   free_tangle_holder_texts, tangle_holder_current
-//                                (command/: `reset`)
-//   list_tangle_templates        (this folder: `tangle template`)
 #pragma once
 
 #include <cstdio>
@@ -100,19 +104,13 @@
 #include "construct/tangles.h"
 #include "construct/torus.h"
 
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
 // ---------------------------------------------------------------------------
-// Tangle holders (tangle_holders.cpp)
+// Tangle holders (tangle_holders.cpp); the rest of its calls in tangles.h
 // ---------------------------------------------------------------------------
 
-// Recomputes the geometry of the holders not yet valid.
+// Recomputes the geometry of the holders not yet valid (all: every one),
+// up to the first failure; a holder with a bead outside the link is
+// dropped, the others stay.
 void update_tangle_holders(int all);
 // 1 when a tangle holder uses the bead.
 int tangle_holders_use_bead(int bead);
@@ -126,12 +124,10 @@ void free_tangle_holder_texts();
 extern int tangle_holder_current;
 
 // ---------------------------------------------------------------------------
-// Tangle templates (tangle_templates.cpp)
+// Tangle templates (tangle_templates.cpp); the rest of its calls in tangles.h
 // ---------------------------------------------------------------------------
 
 // `tangle template`: one line per installed template, then their number.
-// Until templates exist, every letter that would name one is an unknown
-// operator of the calculator.
 void list_tangle_templates();
 // The holders of the last applied template: radius and centre of each
 // (none until a template has been applied).
@@ -141,9 +137,14 @@ struct PlacedTangleHolder {
 };
 extern PlacedTangleHolder *placed_tangle_holders;
 extern int placed_tangle_holder_count;
-// The suffix of the polyhedron template files' names (`conway template`);
-// null until one is set.
-extern char *template_name_suffix;
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
 
 // ---------------------------------------------------------------------------
 // The knot catalogue (catalogue.cpp)

@@ -373,7 +373,7 @@ int conway_action(CommandArgs &args)
 {
     const char *word = args.words[1];
     if (match_prefix(word, "template")) {
-        replace_string(&template_name_suffix, args.words[2]);
+        template_name_suffix = args.words[2];
         print_message_s("template name suffix set to `%s'\n", args.words[2]);
         return 1;
     }

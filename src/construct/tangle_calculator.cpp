@@ -124,7 +124,8 @@ static int tangles_needed(char c, bool *at_least)
         *at_least = false;
         return CUBE_TANGLES;
     default:
-        return 0;
+        *at_least = false;
+        return template_holder_count(c);
     }
 }
 
@@ -285,9 +286,11 @@ static void run_operator(char c)
     case 1:
         break;
     default:
-        // Digits push integer tangles; every other character would name a
-        // tangle template, and none can be installed yet.
-        if (c >= '1' && c <= '9') {
+        // A template letter (installed, or a basic polyhedron's loaded
+        // now); otherwise digits push integer tangles.
+        if (apply_tangle_template(c)) {
+            break;
+        } else if (c >= '1' && c <= '9') {
             push_twist_tangle(c, 1);
         } else {
             snprintf(message_buffer, sizeof message_buffer, "unknown tangle operator `%c'\n", c);

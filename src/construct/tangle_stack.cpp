@@ -412,6 +412,29 @@ static void unmark_tangles(int n)
             b->mark = 0;
 }
 
+// The tangle circles of the last template placement: each centre becomes
+// the centroid of the nodes placed in it (a template conversion does not
+// centre the link, so no shift follows).
+static void record_tangle_circle_centres(int n)
+{
+    if (tangle_circles.empty())
+        return;
+    std::vector<Vector> sums(tangle_circles.size(), Vector{0.0, 0.0, 0.0});
+    for (TangleCircle &c : tangle_circles)
+        c.count = 0;
+    Tangle *t = tangle_stack.top;
+    for (int k = 0; k < n && t; ++k, t = t->older)
+        for (TangleBead *b = t->first; b; b = b->next) {
+            if (b->circle <= 0 || b->circle > (int)tangle_circles.size())
+                continue;
+            add_vector(&sums[(size_t)b->circle - 1], &sums[(size_t)b->circle - 1], &b->position);
+            tangle_circles[(size_t)b->circle - 1].count += 1;
+        }
+    for (size_t i = 0; i < tangle_circles.size(); ++i)
+        if (tangle_circles[i].count > 0)
+            mult_vector(&tangle_circles[i].centre, &sums[i], 1.0 / tangle_circles[i].count);
+}
+
 int tangles_to_link(int n)
 {
     if (tangle_stack.count == 0) {
@@ -428,6 +451,7 @@ int tangles_to_link(int n)
         complain_d("!too many beads (%d) in tangle", marked);
         return 0;
     }
+    record_tangle_circle_centres(n);
     std::vector<TangleChain> chains = collect_tangle_chains(n);
     int beads = 0;
     for (const TangleChain &c : chains)

@@ -30,7 +30,11 @@
 //     An operator that finds too few tangles complains and changes nothing.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/common.h"
+#include "model/link.h"
 #include "model/vector.h"
 
 // ---------------------------------------------------------------------------
@@ -181,3 +185,80 @@ void tangle_calc_display_function();
 void tangle_calc_cell(int k, int g, int *column, int *row);
 // Cells a side for n tangles.
 int tangle_calc_grid_size(int n);
+
+// ---------------------------------------------------------------------------
+// Tangle holders (tangle_holders.cpp)
+// ---------------------------------------------------------------------------
+//
+// The records are the link's (TangleHolder, tangle_holder_table in
+// model/link.h); this module computes their geometry and keeps them.
+
+// Interaction mode 12: holders are made by clicking near four ends.
+constexpr int TANGLE_HOLDER_MODE = 12;
+extern bool holder_selecting;
+
+// The geometry of a holder from its four ends: 1 done, 0 an end that is
+// not the end of an open component, -1 a bead number outside the link.
+int compute_tangle_holder(TangleHolder *t);
+// Adds a holder of these four ends when its geometry can be computed; 1
+// when added.  The rest of the table is kept in every case.
+int create_tangle_holder(const int beads[4], int hand, double mass);
+// The first holder that uses the bead, or -1.
+int holder_of_bead(int bead);
+void init_tangle_holders();
+void list_tangle_holders();
+// `tholder info`: the script that recreates the holders.
+void print_tangle_holder_script();
+void shift_tangle_holder(int h, int k);
+void flip_tangle_holder(int h);
+void hand_tangle_holder(int h);
+void delete_tangle_holder(int h);
+// Moves every holder's ends onto its disc (radius r, or its own when r <= 0).
+void embed_tangle_holders(double r);
+// Twelve open edges of n beads and six holders on the faces of a cube.
+void build_holder_cube(int n, double face_distance, double radius);
+void start_holder_selection();
+int tholder_action(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// Tangle templates (tangle_templates.cpp)
+// ---------------------------------------------------------------------------
+
+struct TangleTemplate;
+
+// Where the tangles of the last template placement went: one circle per
+// holder; after the conversion the centre is the centroid of the beads of
+// the tangle placed there.
+struct TangleCircle {
+    double radius;
+    Vector centre, u, v, w;
+    int count;
+};
+extern std::vector<TangleCircle> tangle_circles;
+// The first holder's circle of the last placement, in the scaled template.
+extern double template_circle_radius;
+extern Vector template_circle_centre;
+// Appended to the names of the polyhedron template files (`conway template`).
+extern std::string template_name_suffix;
+
+// Installs the current link and its holders under the first character of
+// word ('t' when empty); 1 when installed.
+int install_tangle_template(const char *word);
+// The file name of a basic-polyhedron letter's template ("" for none).
+std::string tangle_template_file_name(char letter);
+// Loads and installs the template of a basic-polyhedron letter.
+TangleTemplate *load_tangle_template(char letter);
+// The installed template of the letter, else (with load) a loaded one.
+TangleTemplate *find_tangle_template(int load, char letter);
+// Holders of the letter's installed template, else of its basic
+// polyhedron; 0 when the letter names neither.
+int template_holder_count(char letter);
+// Places the top tangles of the stack into the template's holders.
+int put_tangles_in_template(TangleTemplate *t);
+// The calculator's template letter: finds (or loads) the template, places
+// the tangles and converts them; 0 when the letter names no template.
+int apply_tangle_template(char letter);
+// The Nexalon tool's mass rule for template `s' (set_masses: its "set
+// bead masses" box).
+void apply_template_s_masses(int set_masses);
+void free_tangle_circles();

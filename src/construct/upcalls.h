@@ -25,10 +25,20 @@ struct ConstructUpcalls {
     void (*draw_formatted_text)(const char *text, int set_pos, const double *pos);
     // Draws the view window now.
     void (*display_view_window)();
+    // Holder selection: rebuilds the model-view transformation of the
+    // knot drawing, projects a knot point to window coordinates (y from
+    // the bottom), the view window's height, and the mouse event's
+    // modifier keys (1 Shift, 2 Ctrl).
+    void (*begin_window_projection)();
+    void (*project_to_window)(const Vector *in, Vector *out);
+    int (*view_height)();
+    int (*mouse_modifiers)();
 
     // Relaxation (physics/): 1 when bead b of component c may move to q
     // (n the bead it is joined to).
     int (*is_move_self_avoiding)(const Vector *q, int b, int n, int c);
+    // Bead masses on or off (the template `s' mass rule).
+    void (*switch_bead_masses)(bool on);
 
     // Extras: the utility sphere's centre and radius.
     void (*utility_sphere)(Vector *centre, double *radius);

@@ -448,12 +448,16 @@ extern RationalFraction rational_fraction;
 
 // Tangle holders (the constructions' tholder): four bead numbers of the
 // link, the hand flag (1 when the file stored the numbers negated), whether
-// its geometry is valid, and its mass; THOL.
+// its geometry is valid, and its mass; THOL.  The geometry (radius, centre
+// and the frame u, v, w) is computed from the four ends by the
+// constructions (construct/tangle_holders.cpp) and is not stored.
 struct TangleHolder {
     int32_t beads[4];
     int hand;
     int valid;
     double mass;
+    double radius;
+    Vector centre, u, v, w;
 };
 constexpr int MAX_TANGLE_HOLDERS = 30;
 extern TangleHolder tangle_holder_table[MAX_TANGLE_HOLDERS];

@@ -175,8 +175,7 @@ TEST(ConwayCommand, PrintsTheStringAndComplains)
     forget_last_complaint();
     EXPECT_EQ(run_command("conway"), " *** Needs the Conway notation.\n");
     EXPECT_EQ(run_command("conway template X"), "template name suffix set to `X'\n");
-    EXPECT_STREQ(template_name_suffix, "X");
+    EXPECT_EQ(template_name_suffix, "X");
     run_command("conway temp");
-    EXPECT_STREQ(template_name_suffix, "");
-    replace_string(&template_name_suffix, nullptr);
+    EXPECT_EQ(template_name_suffix, "");
 }

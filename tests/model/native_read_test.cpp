@@ -119,7 +119,10 @@ TEST_F(NativeRead, AttributesAndLinkWideSections)
     f.section("THOL", thol).end();
 
     ASSERT_EQ(load_bytes(f.str()), 1) << output;
-    EXPECT_EQ(output, "link loaded from `t.k'\nHopf link\nRational knot with fraction 3/-5.\n");
+    // The holder names bead 1, inside the open component: computing its
+    // geometry after the load complains, and the holder stays as read.
+    EXPECT_EQ(output, "link loaded from `t.k'\n *** all beads must be at the end point of an open component\n"
+                      "Hopf link\nRational knot with fraction 3/-5.\n");
     ASSERT_EQ(component_count, 2);
     EXPECT_EQ(component_table[0].closed, 0) << "bit 0 of Attr only";
     EXPECT_EQ(component_table[1].closed, 1) << "a component is closed unless Attr says otherwise";

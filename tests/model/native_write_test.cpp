@@ -128,7 +128,7 @@ TEST_F(NativeWrite, SectionsComeInTheWritersOrder)
     bead_clusters[3] = -1;
     rational_fraction = {4, 3};
     tangle_holder_count = 1;
-    tangle_holder_table[0] = TangleHolder{{0, 1, 2, 3}, 1, 1, 1.0};
+    tangle_holder_table[0] = TangleHolder{{0, 1, 2, 3}, 1, 1, 1.0, 0.0, {}, {}, {}, {}};
     sv::str_vm = 1;
     sv::itsave = 1;
     sv::svdate = 1;
