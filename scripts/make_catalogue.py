@@ -24,9 +24,11 @@ import sys
 import tempfile
 
 HEIGHT = 1.0        # lift of a crossing's strands above and below the plane
-SPACING = 0.6       # bead spacing of the first embedding
+SPACING = 1.1       # bead spacing of the first embedding
 CUTS = 3            # each edge of the diagram becomes this many segments
 RELAX_STEPS = 400
+TARGET_SIZE = 6.0    # half-extent of a saved entry
+SHRINK_LIMIT = 0.3   # the most a relaxed entry is shrunk
 MIN_GAP = 0.4       # smallest distance of two diagram points in the plane
 
 
@@ -232,15 +234,46 @@ def write_ascii(path, comps):
                 f.write('%.6f %.6f %.6f\n' % p)
 
 
-def relax_and_save(program, ascii_path, out_path, steps):
-    script = ('verbose = 0\nload %s\ncollision none\n' % ascii_path
-              + ('go %d\n' % steps if steps else '')
-              + 'safe\nverbose = 1\nsave %s\nexit\n' % out_path)
-    env = dict(os.environ)
+def run_program(program, script):
     r = subprocess.run([program, '-nographics', '-stdin'], input=script, capture_output=True,
-                       text=True, env=env, timeout=600)
-    if 'Current position is safe.' not in r.stdout:
-        os.unlink(out_path)
+                       text=True, timeout=600)
+    return r.stdout
+
+
+def read_listing(path):
+    """The components of an ascii listing (blank lines between them)."""
+    comps, cur = [], []
+    for line in open(path):
+        words = line.split()
+        if len(words) == 3:
+            cur.append(tuple(float(w) for w in words))
+        elif cur:
+            comps.append(cur)
+            cur = []
+    if cur:
+        comps.append(cur)
+    return comps
+
+
+def relax_and_save(program, ascii_path, out_path, steps):
+    """Relaxes the link, brings it to about the size of the program's own
+    constructions (centred, half-extent TARGET_SIZE, never shrunk below
+    SHRINK_LIMIT so that beads stay apart), and saves it when safe."""
+    relaxed = ascii_path + '.relaxed'
+    run_program(program, 'verbose = 0\nload %s\ncollision none\n' % ascii_path
+                + ('go %d\n' % steps if steps else '')
+                + 'sformat = 3\nsave %s\nexit\n' % relaxed)
+    comps = read_listing(relaxed)
+    pts = [p for c in comps for p in c]
+    centre = [sum(p[i] for p in pts) / len(pts) for i in range(3)]
+    extent = max(abs(p[i] - centre[i]) for p in pts for i in range(3))
+    factor = max(min(1.0, TARGET_SIZE / extent), SHRINK_LIMIT)
+    write_ascii(ascii_path, [[tuple((p[i] - centre[i]) * factor for i in range(3)) for p in c] for c in comps])
+    out = run_program(program, 'verbose = 0\nload %s\nsafe\nverbose = 1\nsave %s\nexit\n'
+                      % (ascii_path, out_path))
+    if 'Current position is safe.' not in out:
+        if os.path.exists(out_path):
+            os.unlink(out_path)
         return False
     return True
 

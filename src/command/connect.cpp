@@ -390,6 +390,8 @@ static void connect_constructions()
     c.rotate_home = rotate_home;
     c.draw_zoo_cell = draw_zoo_cell;
     c.special_mode = &special_mode;
+    c.tsolver_zoo_entry = tsolver_zoo_entry;
+    c.tsolver_zoo_target = &tsolver_zoo_target;
 }
 
 static void store_panel_slot(int id, int x, int y, int width, int height, double max_x, double max_y)

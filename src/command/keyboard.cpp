@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "command/startup.h"
+#include "construct/construct.h"
 #include "edit/edit.h"
 #include "extras/extras.h"
 #include "model/snapshot.h"
@@ -156,8 +157,10 @@ static void run_edit_line()
 
 static void leave_zoo_loading()
 {
-    if (interaction_mode == ZOO_LOADING_MODE)
+    if (interaction_mode == ZOO_LOADING_MODE) {
+        zoo_abandon_loading();
         set_interaction_mode(0);
+    }
 }
 
 void keyboard_callback(unsigned char key, int, int)

@@ -146,6 +146,9 @@ int zoo_pick(int cell);
 // The interaction modes' callbacks (render/).
 void zoo_loading_mouse(int button, int state, int x, int y);
 void zoo_loading_idle();
+// Loading given up without a pick (a key pressed in the Command Window):
+// output, the view's settings and the viewport back as they were.
+void zoo_abandon_loading();
 void zoo_pick_mouse(int button, int state, int x, int y);
 int zoo_action(CommandArgs &args);
 int nzoo_action(CommandArgs &args);

@@ -106,6 +106,8 @@ static void make_view_current()
 
 void zoo_cell_geometry(int width, int height, int rows, int columns, double border)
 {
+    zoo.rows = rows;
+    zoo.columns = columns;
     zoo.window_width = width;
     zoo.window_height = height;
     zoo.cell_height = height / rows;
@@ -140,7 +142,7 @@ int zoo_cell_at(int x, int y)
 
 void zoo_start(int start, int rows, int columns, int nargs)
 {
-    if (!graphics_enabled)
+    if (!graphics_enabled || !glutGet(GLUT_INIT_STATE))
         return;
     int mode = current_mode();
     if (mode != 0 && mode != ZOO_LOADING_MODE && mode != ZOO_PICKING_MODE) {
@@ -314,6 +316,22 @@ void zoo_loading_idle()
     } else if (construct_upcalls.draw_zoo_cell)
         construct_upcalls.draw_zoo_cell();
     ++zoo.loaded;
+}
+
+void zoo_abandon_loading()
+{
+    if (!zoo.loading)
+        return;
+    zoo.loading = false;
+    zoo.loaded = zoo.cells;
+    sv::silent = 0;
+    sv::cyl_rad = zoo.saved_cyl_rad;
+    sv::scale = zoo.saved_scale;
+    if (construct_upcalls.special_mode)
+        *construct_upcalls.special_mode = zoo.saved_special_mode;
+    make_view_current();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, zoo.window_width, zoo.window_height);
 }
 
 void zoo_loading_mouse(int, int state, int, int)

@@ -470,3 +470,93 @@ TEST(Catalogue, WritheCatalogueHoldsTheSameLinks)
         EXPECT_EQ(sa.str(), sb.str()) << writhe;
     }
 }
+
+namespace {
+
+// The catalogue numbers that `knot` reported loading ("%4d: ").
+std::vector<int> loaded_numbers(const std::string &output)
+{
+    std::vector<int> out;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t colon = line.find(": link loaded");
+        if (colon != std::string::npos)
+            out.push_back(std::atoi(line.substr(0, colon).c_str()));
+    }
+    return out;
+}
+
+size_t count_of(const std::string &text, const std::string &part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(Catalogue, RandomEntriesKeepToTheirGroups)
+{
+    std::string path = std::string("path ") + QV_FUZZ_HOME + "/special";
+    run_command(path.c_str());
+    const struct {
+        const char *line;
+        int low, high;
+    } groups[] = {{"knot", 1, 383}, {"knot 1", 2, 250}, {"knot 2", 251, 342},
+                  {"knot 3", 343, 378}, {"knot 4", 379, 383}, {"knot vary", 2, 342}};
+    for (const auto &g : groups) {
+        std::string output;
+        for (int k = 0; k < 120; ++k)
+            output += run_command(g.line);
+        std::vector<int> numbers = loaded_numbers(output);
+        ASSERT_EQ(numbers.size(), 120u) << g.line << output.substr(0, 400);
+        for (int n : numbers) {
+            EXPECT_GE(n, g.low) << g.line;
+            EXPECT_LE(n, g.high) << g.line;
+        }
+    }
+    // `knot 4` reaches each of its five entries.
+    std::string output;
+    for (int k = 0; k < 100; ++k)
+        output += run_command("knot 4");
+    std::set<int> four;
+    for (int n : loaded_numbers(output))
+        four.insert(n);
+    EXPECT_EQ(four, (std::set<int>{379, 380, 381, 382, 383}));
+}
+
+TEST(Catalogue, PzooTakesEveryNumberOnceThenGivesUp)
+{
+    sv::twist = 0;
+    std::string out = run_command("pzoo 384");
+    EXPECT_EQ(count_of(out, "\nload "), 383u);
+    EXPECT_EQ(count_of(out, "load 0.5.1\n"), 0u);
+    EXPECT_EQ(count_of(out, "Giving up after 1000 trys."), 1u);
+    std::set<std::string> loads;
+    std::vector<std::string> pictures;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("load ", 0) == 0)
+            loads.insert(line);
+        if (line.rfind("psout ", 0) == 0)
+            pictures.push_back(line);
+    }
+    EXPECT_EQ(loads.size(), 383u);
+    ASSERT_EQ(pictures.size(), 383u);
+    EXPECT_EQ(pictures[0], "psout  a");
+    EXPECT_EQ(pictures[25], "psout  z");
+    EXPECT_EQ(pictures[26], "psout aa");
+    EXPECT_EQ(pictures[27], "psout ab");
+    EXPECT_EQ(pictures[52], "psout ba");
+    // Picks of a component count stop once its entries are all taken.
+    out = run_command("pzoo 7 ncomp 4");
+    EXPECT_EQ(count_of(out, "\nload "), 5u);
+    EXPECT_EQ(count_of(out, "Giving up after 1000 trys."), 2u);
+    // A too large count keeps only 25 picks and goes on.
+    out = run_command("pzoo 400");
+    EXPECT_NE(out.find("Number too large."), std::string::npos);
+    EXPECT_EQ(count_of(out, "\nload "), 400u);
+}
