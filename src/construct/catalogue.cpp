@@ -207,6 +207,14 @@ static void open_special_collection()
     special_collection = std::move(entries);
 }
 
+void forget_special_collection()
+{
+    for (auto &e : special_collection)
+        free(e.name);
+    special_collection.clear();
+    special_collection_opened = false;
+}
+
 int special_collection_size()
 {
     return (int)special_collection.size();

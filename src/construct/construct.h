@@ -97,6 +97,9 @@ int load_catalogue_knot(const char *word);
 // Number of pictures of the special collection read (0 before the first
 // `knot special`).
 int special_collection_size();
+// Frees the special collection, so that the next `knot special` reads
+// "SpecialKnots.txt" again (for tests, which read many files in one run).
+void forget_special_collection();
 // A catalogue number not yet picked by this `pzoo` (components 0: any);
 // -1 after "!Giving up after %d trys.".
 int pick_unique_catalogue_index(int components);
