@@ -38,6 +38,10 @@ constexpr int ZOO_CATALOGUE_MAX = 384;
 constexpr int ZOO_RANDOM_CATALOGUE_MAX = 383;
 constexpr int ZOO_RANDOM_TORUS_MAX = 159;
 constexpr double ZOO_SCALE = 0.35;
+// A sequential torus zoo has no size limit of its own; past this many
+// cells (each at least a pixel of a large screen) the pick list is not
+// allocated.
+constexpr long long ZOO_CELLS_MAX = 1 << 22;
 
 // [0] zoo_labels: each cell's name is caption line 1 while loading (on at
 // start); [1] zoo_scissor: each cell is drawn by the normal display under
@@ -163,7 +167,7 @@ void zoo_start(int start, int rows, int columns, int nargs)
     }
     long long cells = (long long)rows * columns;
     if ((zoo_kind == ZOO_CATALOGUE && cells > (random ? ZOO_RANDOM_CATALOGUE_MAX : ZOO_CATALOGUE_MAX)) ||
-        (zoo_kind == ZOO_TORUS && random && cells > ZOO_RANDOM_TORUS_MAX) || cells > (1 << 20)) {
+        (zoo_kind == ZOO_TORUS && random && cells > ZOO_RANDOM_TORUS_MAX) || cells > ZOO_CELLS_MAX) {
         complain("!Zoo too large.");
         return;
     }
@@ -183,10 +187,8 @@ void zoo_start(int start, int rows, int columns, int nargs)
     zoo.saved_scale = sv::scale;
     sv::cyl_rad = sv::cfat;
     sv::scale = ZOO_SCALE;
-    int was_silent = sv::silent;
     sv::silent = 0;
     print_message("\n ***** Click any mouse button to terminate loading of zoo.\n");
-    (void)was_silent;
     sv::silent = 1;
     zoo.saved_special_mode = construct_upcalls.special_mode ? *construct_upcalls.special_mode : 0;
 

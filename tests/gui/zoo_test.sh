@@ -4,7 +4,8 @@
 # waits for a pick: a click on the second cell (top right) loads entry 2,
 # the trefoil, as the current link; in a second zoo a click on the third
 # cell (bottom left) loads entry 3, the figure-eight knot.  Grids of one
-# row, and random grids larger than their entries, are refused.
+# row, and random grids larger than their entries, are refused.  A key
+# pressed during loading ends it with the output back on.
 source "$(dirname "$0")/gui_lib.sh"
 
 gui_start
@@ -47,6 +48,10 @@ wait_seconds 30 all_cells_drawn || fail "the second zoo did not fill its four ce
 sleep 1
 xdotool mousemove --window "$view" $((width / 4)) $((height * 3 / 4)) click 1
 sleep 1
+# A key typed while a long zoo loads ends the loading; output is back on.
+gui_type "zoo torus 1 19"
+gui_type "parameters silent > silent.txt"
+gui_wait_for 20 grep -q "silent = false" silent.txt || fail "output stayed off after a key ended the loading"
 gui_finish
 grep -q "link loaded from \`3.1'" QVput.log || fail "the second cell did not load the trefoil"
 grep -q "link loaded from \`4.1'" QVput.log || fail "the third cell did not load the figure-eight knot"
