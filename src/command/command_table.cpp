@@ -219,7 +219,7 @@ const CommandEntry command_table[] = {
     {"jvxout", jvxout_action},
     {"joy", accepted_action},
     // k
-    {"knot", command_not_available},
+    {"knot", knot_action},
     {"keep", keep_action},
     {"kpath", kpath_action},
     // l
@@ -265,7 +265,7 @@ const CommandEntry command_table[] = {
     {"nlorenz", nlorenz_action},
     {"news", news_action},
     {"nstring", command_not_available},
-    {"nzoo", command_not_available},
+    {"nzoo", nzoo_action},
     {"ncur", ncur_action},
     {"nseg", nseg_action},
     {"nexalon", command_not_available},
@@ -293,7 +293,7 @@ const CommandEntry command_table[] = {
     {"parrestore", parrestore_action},
     {"path", path_action},
     {"penta", penta_action},
-    {"pzoo", accepted_action},
+    {"pzoo", pzoo_action},
     {"ppp", ppp_action},
     {"pop", pop_action},
     {"push", push_action},
@@ -441,7 +441,7 @@ const CommandEntry command_table[] = {
     // z
     {"zfunction", zfunction_action},
     {"zero", zero_action},
-    {"zoo", command_not_available},
+    {"zoo", zoo_action},
     {"zbuffer", zbuffer_action},
 };
 

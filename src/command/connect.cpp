@@ -6,6 +6,8 @@
 // floor needs a service of a higher one it calls through a table that it
 // declares and this routine fills, once, before anything else runs.  This
 // file is the one place that names both sides.
+#include <GL/gl.h>
+
 #include "command/command.h"
 #include "command/startup.h"
 #include "command/keyboard.h"
@@ -478,6 +480,20 @@ static void connect_text_objects()
     t.sstereo_on = [] { return (int)sstereo_on; };
 }
 
+// One zoo cell drawn at once into the current viewport: the link in the
+// view's translation and the zoo's uniform scale, then the readouts.
+static void draw_zoo_cell()
+{
+    glPushMatrix();
+    glTranslated(sv::trx, sv::try_, sv::trz);
+    glScaled(sv::scale, sv::scale, sv::scale);
+    draw_knot();
+    glPopMatrix();
+    glDisable(GL_LIGHTING);
+    draw_monitor_readouts();
+    glEnable(GL_LIGHTING);
+}
+
 static void connect_constructions()
 {
     ConstructUpcalls &c = construct_upcalls;
@@ -519,6 +535,12 @@ static void connect_constructions()
     };
     c.panel_refresh = panel_refresh;
     c.main_panel_callback = [](int id) { main_panel_callback((uint32_t)id); };
+    c.view_window_make_current = view_window_make_current;
+    c.rotate_home = rotate_home;
+    c.draw_zoo_cell = draw_zoo_cell;
+    c.special_mode = &special_mode;
+    c.tsolver_zoo_entry = tsolver_zoo_entry;
+    c.tsolver_zoo_target = &tsolver_zoo_target;
 }
 
 static void store_panel_slot(int id, int x, int y, int width, int height, double max_x, double max_y)

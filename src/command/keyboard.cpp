@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "command/startup.h"
+#include "construct/construct.h"
 #include "edit/edit.h"
 #include "extras/extras.h"
 #include "model/snapshot.h"
@@ -62,14 +63,14 @@ static void recall(int depth)
     edit_cursor = edit_length;
 }
 
-static void history_back()
+static void recall_older_line()
 {
     history_depth = history_depth + 1 < HISTORY_RECALL_MAX ? history_depth + 1 : HISTORY_RECALL_MAX;
     recall(history_depth);
     show_edit_line();
 }
 
-static void history_forward()
+static void recall_newer_line()
 {
     if (history_depth <= 1) {
         history_depth = 0;
@@ -156,8 +157,10 @@ static void run_edit_line()
 
 static void leave_zoo_loading()
 {
-    if (interaction_mode == ZOO_LOADING_MODE)
+    if (interaction_mode == ZOO_LOADING_MODE) {
+        zoo_abandon_loading();
         set_interaction_mode(0);
+    }
 }
 
 void keyboard_callback(unsigned char key, int, int)
@@ -208,13 +211,13 @@ void keyboard_callback(unsigned char key, int, int)
             execute_command_text("exit force");
         break;
     case KEY_HISTORY_BACK:
-        history_back();
+        recall_older_line();
         break;
     case KEY_CURSOR_RIGHT:
         cursor_right();
         break;
     case KEY_HISTORY_FORWARD:
-        history_forward();
+        recall_newer_line();
         break;
     case KEY_CURSOR_LEFT:
         cursor_left();
@@ -236,11 +239,11 @@ void special_key_callback(int key, int, int)
         if (key == GLUT_KEY_LEFT)
             cursor_left();
         else if (key == GLUT_KEY_UP)
-            history_back();
+            recall_older_line();
         else if (key == GLUT_KEY_RIGHT)
             cursor_right();
         else
-            history_forward();
+            recall_newer_line();
     } else if (key == GLUT_KEY_PAGE_UP) {
         if (sstereo_on) {
             execute_command_text("txt subw toggle");

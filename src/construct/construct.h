@@ -46,7 +46,7 @@
 // ---------------------------------------------------------------------------
 //
 // Command handlers (the command table): unknot hopf torus (torus.h),
-// tangle tholder (tangles.h), braid (braids.h), conway (conway.h), graph cgraph tree penta (graph_mode.h), lsystem news
+// tangle tholder (tangles.h), knot pzoo zoo nzoo (below), braid (braids.h), conway (conway.h), graph cgraph tree penta (graph_mode.h), lsystem news
 // (lsystem.h), spline (bspline.h), trform (coordinate_transforms.h), cubic
 // (cubic_walk.h).
 //
@@ -73,6 +73,11 @@
 // (`conway template`), apply_template_s_masses (the Nexalon tool),
 // tangle_circles (the PostScript export), list_tangle_templates.
 //
+// The catalogue (below): load_catalogue_knot (panel/, render/: the moire
+// demonstration).  The zoo (below): zoo_display_flags (command/: `guipref`;
+// panel/), zoo_start_catalogue, zoo_start_torus, zoo_progressive (panel/:
+// the Main page), its interaction modes' callbacks (render/).
+//
 // The tangle calculator (tangles.h): tangle_calc_apply,
 // tangle_calc_push_fraction, tangle_calc_push_integer,
 // tangle_calc_load_settings, tangle_calc_run_string, and the view's
@@ -83,13 +88,6 @@
 // The table the top floor fills (command/connect.cpp)
 //   construct_upcalls   the slots of ConstructUpcalls (upcalls.h)
 //
-// Every other call is to a placeholder below:
-//   load_catalogue_knot,
-//   zoo_loading_mouse, zoo_loading_idle, zoo_pick_mouse
-//                                (render/: the interaction modes and the pass)
-//   zoo_display_flags            (command/; panel/: the Main page)
-//   zoo_start_catalogue, zoo_start_torus, zoo_progressive
-//                                (panel/: the Main page's zoo buttons)
 #pragma once
 
 #include <cstdio>
@@ -103,6 +101,91 @@
 #include "construct/conway.h"
 #include "construct/tangles.h"
 #include "construct/torus.h"
+
+// ---------------------------------------------------------------------------
+// The knot catalogue (catalogue.cpp)
+// ---------------------------------------------------------------------------
+//
+// Numbers 1 to 384 name the entries (numbering at the top of
+// catalogue.cpp); each is a native knot file of the resources named C.K or
+// C.N.K ('_' for '.' in the writhe catalogue), found along the search path.
+
+constexpr int CATALOGUE_QUORVANE = 0;
+constexpr int CATALOGUE_WRITHE = 1;
+// Which names entries get; changed only by `knot catalog`.
+extern int catalogue_kind;
+
+// The entry of a catalogue number: crossing number, index within it,
+// component count and name (each output may be null).  0 after "!Table
+// doesn't go that far." for a number beyond 384.
+int catalogue_knot_name(int index, int *crossing, int *within, int *components, char *name, int size);
+// `knot WORD1 WORD2 WORD3` with the integers of words 1 and 2; 1 when a
+// link was loaded.
+int knot_command(const char *word1, const char *word2, const char *word3, int int1, int int2, int nargs);
+// The `knot` command for one word (panels, moire): "" a random entry,
+// "1" to "4" a random entry of a group, "s" a special-collection picture.
+int load_catalogue_knot(const char *word);
+// Number of pictures of the special collection read (0 before the first
+// `knot special`).
+int special_collection_size();
+// Frees the special collection, so that the next `knot special` reads
+// "SpecialKnots.txt" again (for tests, which read many files in one run).
+void forget_special_collection();
+// A catalogue number not yet picked by this `pzoo` (components 0: any);
+// -1 after "!Giving up after %d trys.".
+int pick_unique_catalogue_index(int components);
+// `pzoo N [ncomp C]`: the script of N catalogue pictures.
+void pzoo_command(int count, int components);
+int knot_action(CommandArgs &args);
+int pzoo_action(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// The zoo (zoo.cpp)
+// ---------------------------------------------------------------------------
+//
+// The view cut into rows x columns cells filled one knot an idle call
+// (interaction mode 8), then picked with a click (mode 11).
+
+constexpr int ZOO_CATALOGUE = 0;
+constexpr int ZOO_TORUS = 1;
+constexpr int ZOO_RATIONAL = 2;
+extern int zoo_kind;
+// [0] zoo_labels (on at start): the cell's name is the caption while
+// loading; [1] zoo_scissor: cells drawn by the normal display under a
+// scissor box.  `guipref zoo N` sets them from the bits of N.
+extern int zoo_display_flags[2];
+// The Main page's " progressive" switch: the same flag as
+// zoo_display_flags[1].
+extern int &zoo_progressive;
+// The name of the cell loaded last while labels are on.
+extern char zoo_caption[128];
+
+// Starts a zoo from entry start (below 1: random entries) of rows x
+// columns cells; nargs says how many of the numbers were given (0: a
+// random 5 x 5, 1: 5 x 5, 2: rows x rows).  Nothing without graphics.
+void zoo_start(int start, int rows, int columns, int nargs);
+void zoo_start_catalogue(int start, int rows, int columns, int nargs);
+void zoo_start_torus(int start, int rows, int columns, int nargs);
+void zoo_start_rational(int start, int rows, int columns, int nargs);
+// Loads a knot file for a zoo cell (the rational kind's builder).
+int zoo_load_knot_file(const char *path);
+// The cell geometry of a window of width x height.
+void zoo_cell_geometry(int width, int height, int rows, int columns, double border);
+// The cell under window point (x, y) from the top-left; -1 outside the grid.
+int zoo_cell_at(int x, int y);
+int zoo_cell_count();
+int zoo_loaded_count();
+// The number shown in a cell (0 for none).
+int zoo_pick(int cell);
+// The interaction modes' callbacks (render/).
+void zoo_loading_mouse(int button, int state, int x, int y);
+void zoo_loading_idle();
+// Loading given up without a pick (a key pressed in the Command Window):
+// output, the view's settings and the viewport back as they were.
+void zoo_abandon_loading();
+void zoo_pick_mouse(int button, int state, int x, int y);
+int zoo_action(CommandArgs &args);
+int nzoo_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Tangle holders (tangle_holders.cpp); the rest of its calls in tangles.h
@@ -137,37 +220,3 @@ struct PlacedTangleHolder {
 };
 extern PlacedTangleHolder *placed_tangle_holders;
 extern int placed_tangle_holder_count;
-
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
-// ---------------------------------------------------------------------------
-// The knot catalogue (catalogue.cpp)
-// ---------------------------------------------------------------------------
-
-// Loads a knot from the catalogue (the `knot` command's default choice
-// for an empty name); 1 when a knot was loaded.
-int load_catalogue_knot(const char *name);
-
-// ---------------------------------------------------------------------------
-// The zoo (zoo.cpp)
-// ---------------------------------------------------------------------------
-
-void zoo_loading_mouse(int button, int state, int x, int y);
-// Starts a zoo of catalogue knots or of torus knots from entry start, per
-// row knots a row (the Main page's zoo buttons).
-void zoo_start_catalogue(int start, int per_row, int unused, int mode);
-void zoo_start_torus(int start, int per_row, int unused, int mode);
-// The progressive switch of the zoo (the Main page's radio item).
-extern int zoo_progressive;
-void zoo_loading_idle();
-
-void zoo_pick_mouse(int button, int state, int x, int y);
-// The two display flags: [0] each zoo knot is labelled with its name,
-// [1] each zoo cell is clipped to its rectangle.
-extern int zoo_display_flags[2];

@@ -54,6 +54,20 @@ struct ConstructUpcalls {
     void (*rest_length_force_between_beads)(int i, int j, Vector *out);
     double *time_step;
 
+    // The zoo (render/, extras/): the view window made current, the view
+    // rotation back to the identity, one cell drawn at once into the
+    // current viewport (the view transform, the link, the readouts), and
+    // the special-mode word of the overlay.
+    void (*view_window_make_current)();
+    void (*rotate_home)();
+    void (*draw_zoo_cell)();
+    int *special_mode;
+    // The tangle tool's rational zoo (tools/): builds (build 1) or picks
+    // (build 0) entry number, leaving its line in message_buffer; the
+    // tool's zoo target.  Null while the tool has none.
+    void (*tsolver_zoo_entry)(int number, int build);
+    int *tsolver_zoo_target;
+
     // Control panels (panel/)
     void (*main_panel_callback)(int id);
     // The widgets of the Braids page: a label, a button whose release calls

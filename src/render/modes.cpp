@@ -132,6 +132,11 @@ void set_interaction_mode(int mode)
         cb.mouse(zoo_loading_mouse);
         set_idle_function(zoo_loading_idle);
         cb.motion(nullptr);
+        // Cells drawn at once by the idle callback live in the back buffer
+        // until loading ends: a frame of the normal display would clear
+        // them.  With the scissor flag the normal display draws each cell.
+        if (!zoo_display_flags[1])
+            cb.display(empty_display);
         break;
     case MODE_ZOO_PICKING:
         cb.mouse(zoo_pick_mouse);

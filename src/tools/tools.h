@@ -147,6 +147,11 @@ void tsolver_write_guipref(FILE *stream);
 void tsolver_set_zoo_preference(int size, int mode);
 void tsolver_set_tube_preference(double scale, double radius);
 void tsolver_set_3d_rpath_preference(int choice);
+// The rational zoo's cells: builds (build 1) or picks (build 0) entry
+// number, leaving its line in message_buffer; the zoo target (0 A and B,
+// 1 and 4 Z and V, 2 f1 and g1, 3 f2 and g2).
+void tsolver_zoo_entry(int number, int build);
+extern int tsolver_zoo_target;
 
 // ---------------------------------------------------------------------------
 // The reaction-path graph window (reaction_path_window.cpp)

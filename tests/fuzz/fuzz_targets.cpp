@@ -626,7 +626,22 @@ void help_file(const uint8_t *data, size_t size)
     help_show_file("input.txt");
 }
 
+// The catalogue's special collection, read from the current folder.
+void special_collection(const uint8_t *data, size_t size)
+{
+    write_input("SpecialKnots.txt", data, size);
+    forget_special_collection();
+    for (int k = 0; k < 3; ++k)
+        knot_command("special", "", "", 0, 0, 1);
+    forget_special_collection();
+}
+
 } // namespace
+
+int fuzz_special_collection(const uint8_t *data, size_t size)
+{
+    return run_input(special_collection, data, size);
+}
 
 int fuzz_native_file(const uint8_t *data, size_t size)
 {
@@ -686,6 +701,7 @@ const FuzzTarget fuzz_targets[] = {
     {"mrc_file", fuzz_mrc_file},
     {"command_lines", fuzz_command_lines},
     {"help_file", fuzz_help_file},
+    {"special_collection", fuzz_special_collection},
     {"constructor_words", fuzz_constructor_words},
     {"graph_file", fuzz_graph_file},
     {"obj_spline", fuzz_obj_spline},

@@ -28,6 +28,8 @@
 //   help_file       the input as a help file, read for the help window
 //   program_output  the input as output of the invariant programs and as
 //                   their crossing data (program_output.cpp)
+//   special_collection the input as "SpecialKnots.txt": read by the first
+//                   `knot special`, then three pictures picked
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -70,6 +72,7 @@ int fuzz_mrc_file(const uint8_t *data, size_t size);
 int fuzz_command_lines(const uint8_t *data, size_t size);
 int fuzz_ps_texture(const uint8_t *data, size_t size);
 int fuzz_help_file(const uint8_t *data, size_t size);
+int fuzz_special_collection(const uint8_t *data, size_t size);
 // The launch words of the constructor programs (constructor_words.cpp).
 int fuzz_constructor_words(const uint8_t *data, size_t size);
 int fuzz_graph_file(const uint8_t *data, size_t size);
