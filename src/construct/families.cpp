@@ -79,11 +79,8 @@ void chain_command(int ncomp, int nbeads, int nargs, double halftwists, double a
         print_message("Non-integral number of half-twists may cause weirdness.\n");
     if (ncomp % 2)
         halftwists += 0.5;
-    if (!check_room_for_construction(ncomp * nbeads, ncomp, sv::new_))
+    if (!begin_construction(ncomp * nbeads, ncomp))
         return;
-    save_undo_point();
-    if (sv::new_)
-        delete_all_components();
     double delta = halftwists * M_PI / ncomp + M_PI / 2;
     double rho = 2 * sv::d_chain * sv::D_chain * sin(M_PI / ncomp);
     double theta = 0;
@@ -139,11 +136,8 @@ void hedgehog_command(int n, int nargs, double r)
         return;
     }
     n -= n % 2;
-    if (!check_room_for_construction(n, 1, sv::new_))
+    if (!begin_construction(n, 1))
         return;
-    save_undo_point();
-    if (sv::new_)
-        delete_all_components();
     make_hedgehog_points(bead_positions + bead_count, n / 2, r);
     append_component(n, 1);
 }
@@ -195,11 +189,8 @@ int helix_action(CommandArgs &a)
     }
     // The room is checked before anything is deleted, so a refused check
     // leaves the link as it was.
-    if (!check_room_for_construction(n, 1, sv::new_))
+    if (!begin_construction(n, 1))
         return 1;
-    save_undo_point();
-    if (sv::new_)
-        delete_all_components();
     char name[160];
     if (inner == outer)
         snprintf(name, sizeof name, "helix radius %f, rise %f, number of turns %f", inner, rise, turns);
@@ -251,11 +242,8 @@ int build_arc(int n)
         reset_arc_state();
         return 0;
     }
-    if (!check_room_for_construction(n, 1, sv::new_))
+    if (!begin_construction(n, 1))
         return 0;
-    save_undo_point();
-    if (sv::new_)
-        delete_all_components();
     bezier_points(bead_positions + bead_count, n - 1, &arc_state.p[0], &arc_state.p[1], &arc_state.p[2],
                   &arc_state.p[3]);
     arc_state.ends_set = 0;

@@ -439,11 +439,8 @@ int nlorenz_action(CommandArgs &a)
         int n = a.ints[0];
         if (n < 5)
             return 1;
-        if (!check_room_for_construction(n, 1, sv::new_))
+        if (!begin_construction(n, 1))
             return 1;
-        save_undo_point();
-        if (sv::new_)
-            delete_all_components();
         lorenz_curve(n, lorenz_skip, &lorenz_initial, lorenz_par, lorenz_dt);
         append_component(n, 0);
     }

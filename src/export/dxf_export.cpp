@@ -82,6 +82,22 @@ static bool wants_broken(const char *second_word, int count)
     return (count >= 2 && strcmp(second_word, "broken") == 0) || export_upcalls.broken_surface_mode();
 }
 
+// Opens the file and selects the polyline or 3DFACE mode (its broken
+// form when asked) for one pass, the twist fixed first when `smart` is
+// on; false when the file cannot be opened.
+static bool begin_dxf_pass(const char *name, bool broken, const char *broken_mode, const char *plain_mode)
+{
+    if (!export_open(name, "w"))
+        return false;
+    fix_twist_if_smart(0);
+    export_upcalls.save_restore_drawing_function(0);
+    if (broken)
+        print_message("Drawing as a broken surface.\n");
+    export_upcalls.set_drawing_function(broken ? broken_mode : plain_mode);
+    face_total = sv::nsegments * bead_count * sv::ncurve;
+    return true;
+}
+
 void pgdxf_command(const char *word, const char *second, int count)
 {
     char name[EXPORT_NAME_SIZE];
@@ -91,17 +107,8 @@ void pgdxf_command(const char *word, const char *second, int count)
     else
         strcpy(name, "knot.dxf");
     CNumericLocale c_numbers;
-    if (!export_open(name, "w"))
+    if (!begin_dxf_pass(name, wants_broken(second, count), "broken-polygon-dxf", "polygon-dxf"))
         return;
-    fix_twist_if_smart(0);
-    export_upcalls.save_restore_drawing_function(0);
-    if (wants_broken(second, count)) {
-        print_message("Drawing as a broken surface.\n");
-        export_upcalls.set_drawing_function("broken-polygon-dxf");
-    } else {
-        export_upcalls.set_drawing_function("polygon-dxf");
-    }
-    face_total = sv::nsegments * bead_count * sv::ncurve;
     print_message_d("*** NOTE: This outputs DXF polylines. Use `pfdxf' if you want 3DFACEes.\n"
                     "Number of polylines is %d.\n",
                     face_total);
@@ -119,17 +126,8 @@ void pfdxf_command(const char *word, const char *second, int count)
     export_copy_name(name, count >= 1 ? word : "knot");
     add_suffix(".dxf", name);
     CNumericLocale c_numbers;
-    if (!export_open(name, "w"))
+    if (!begin_dxf_pass(name, wants_broken(second, count), "broken-3dface-dxf", "3dface-dxf"))
         return;
-    fix_twist_if_smart(0);
-    export_upcalls.save_restore_drawing_function(0);
-    if (wants_broken(second, count)) {
-        print_message("Drawing as a broken surface.\n");
-        export_upcalls.set_drawing_function("broken-3dface-dxf");
-    } else {
-        export_upcalls.set_drawing_function("3dface-dxf");
-    }
-    face_total = sv::nsegments * bead_count * sv::ncurve;
     print_message_d("Number of faces is %d.\n", face_total);
     fputs("  0\nSECTION\n  2\nENTITIES\n  0\n", export_stream);
     export_display_pass();

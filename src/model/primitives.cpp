@@ -15,6 +15,16 @@
 // Appending and making room
 // ---------------------------------------------------------------------------
 
+int begin_construction(int new_beads, int new_components)
+{
+    if (!check_room_for_construction(new_beads, new_components, sv::new_))
+        return 0;
+    save_undo_point();
+    if (sv::new_)
+        delete_all_components();
+    return 1;
+}
+
 void append_component(int n, int closed)
 {
     if (n < 1)

@@ -428,7 +428,7 @@ TEST_F(BraidTest, NothingOfTheOldLinkReachesTheStrings)
     component_table[0].flags = COMPONENT_HIDDEN;
     snprintf(component_table[0].name, sizeof component_table[0].name, "old");
     tangle_holder_count = 1;
-    tangle_holder_table[0] = TangleHolder{{0, 1, 2, 3}, 0, 1, 1.0};
+    tangle_holder_table[0] = TangleHolder{{0, 1, 2, 3}, 0, 1, 1.0, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     run_command("braid a");
     EXPECT_EQ(component_table[0].flags, 0);
     EXPECT_STREQ(component_table[0].name, "");
