@@ -56,7 +56,7 @@ static const int cd_catalogue_sizes[2][6] = {
 int catalogue_kind = CATALOGUE_QUORVANE;
 
 struct SpecialEntry {
-    char *name;
+    std::string name;
     int recency;
 };
 static std::vector<SpecialEntry> special_collection;
@@ -190,8 +190,6 @@ static void open_special_collection()
     for (int k = 0; k < n; ++k) {
         if (!fgets(line, SPECIAL_LINE + 1, f)) {
             complain("!Too few entries in file.");
-            for (auto &e : entries)
-                free(e.name);
             entries.clear();
             break;
         }
@@ -199,7 +197,7 @@ static void open_special_collection()
         while (line[len] && (unsigned char)line[len] >= 14)
             ++len;
         line[len] = 0;
-        entries.push_back({strdup(line), n});
+        entries.push_back({line, n});
         if (sv::Debug)
             printf("%d %s %d\n", k, line, (int)len);
     }
@@ -209,8 +207,6 @@ static void open_special_collection()
 
 void forget_special_collection()
 {
-    for (auto &e : special_collection)
-        free(e.name);
     special_collection.clear();
     special_collection_opened = false;
 }
@@ -236,7 +232,7 @@ static int load_special_picture()
     } while (special_collection[(size_t)k].recency < threshold);
     if (sv::Debug)
         printf("\n");
-    int loaded = load_knot_file(special_collection[(size_t)k].name, LOAD_REPLACE);
+    int loaded = load_knot_file(special_collection[(size_t)k].name.c_str(), LOAD_REPLACE);
     for (auto &e : special_collection)
         ++e.recency;
     special_collection[(size_t)k].recency = 0;

@@ -131,20 +131,14 @@ bool jacobi_eigen(double **a, int n, double *d, double **v, int *rotations)
     return converged;
 }
 
-// The work arrays, made on the first call and kept.
-static double **tensor = nullptr, **eigenvectors = nullptr;
-static double *eigenvalues = nullptr;
+// The work arrays: 1-based 3 x 3 tensors and a vector, in static storage.
+static double tensor_store[4][4], eigenvector_store[4][4], eigenvalues[4];
+static double *tensor[4] = {tensor_store[0], tensor_store[1], tensor_store[2], tensor_store[3]};
+static double *eigenvectors[4] = {eigenvector_store[0], eigenvector_store[1], eigenvector_store[2],
+                                  eigenvector_store[3]};
 
 double get_principal_axes(Vector *first_axis, Vector *second_axis, int first, int last, const Vector *centre)
 {
-    if (!tensor)
-        tensor = alloc_matrix_1based(1, 3, 1, 3);
-    if (!eigenvectors)
-        eigenvectors = alloc_matrix_1based(1, 3, 1, 3);
-    if (!eigenvalues)
-        eigenvalues = alloc_vector_1based(1, 3);
-    if (!tensor || !eigenvectors || !eigenvalues)
-        return 1.0;
     double xx = 0, yy = 0, zz = 0, xy = 0, xz = 0, yz = 0;
     for (int i = first; i <= last; ++i) {
         double x = bead_positions[i].x - centre->x, y = bead_positions[i].y - centre->y,
