@@ -177,6 +177,13 @@ static void connect_model()
 
 // The mouse editing's calls into the view, the trackball, the relaxation,
 // the constructions and the proximity map.
+// The view window's size as its slot records it (also before GLUT is up).
+static void view_slot_size(int *width, int *height)
+{
+    *width = window_slots[VIEW_SLOT].width;
+    *height = window_slots[VIEW_SLOT].height;
+}
+
 static void connect_mouse_editing()
 {
     EditUpcalls &e = edit_upcalls;
@@ -184,10 +191,7 @@ static void connect_mouse_editing()
     e.unproject_point = [](Vector *out, const Vector *in) { unproject_point(&out->x, &in->x); };
     e.projection_cache_state = &projection_cache_state;
     e.update_projection_cache = update_projection_cache;
-    e.view_window_size = [](int *width, int *height) {
-        *width = window_slots[VIEW_SLOT].width;
-        *height = window_slots[VIEW_SLOT].height;
-    };
+    e.view_window_size = view_slot_size;
     e.post_redisplay = post_redisplay;
     e.redisplay_window = redisplay_window;
     e.set_view_mouse = set_view_mouse;
@@ -459,10 +463,7 @@ static void connect_text_objects()
     t.project_point = project_point;
     t.unproject_point = unproject_point;
     t.update_projection_cache = update_projection_cache;
-    t.view_window_size = [](int *width, int *height) {
-        *width = window_slots[VIEW_SLOT].width;
-        *height = window_slots[VIEW_SLOT].height;
-    };
+    t.view_window_size = view_slot_size;
     t.text_width = text_width;
     t.draw_text_in_font = draw_text_in_font;
     t.set_cursor_mode = set_cursor_mode;
