@@ -9,13 +9,30 @@ from near one edge middle, round the corner, to near the next) and one
 tangle holder per edge of G, whose four ends are the strand ends at that
 edge's middle.
 
-Handing: the four ends of a holder are listed anticlockwise seen from +z
-(so the holder's frame is the tangle's own, w = +z), starting with two ends
-that run to the same vertex of G.  The region between bead[0] (NE) and
-bead[1] (NW) is then always a vertex region of G, so every holder meets
-the checkerboard colouring of the diagram in the same way: the tangle 1 in
-every holder gives the alternating diagram of the polyhedron (6* the
-Borromean rings, 8* the knot 8_18).
+Handing: a holder of kind 'v' lists its four ends anticlockwise seen from
++z (so the holder's frame is the tangle's own, w = +z), starting with two
+ends that run to the same vertex of G: the region between bead[0] (NE) and
+bead[1] (NW) is a vertex region of G.  A holder of kind 'f' is turned a
+quarter and mirrored: its ends start with two that run into the same face
+of G and its hand flag is set (the bead numbers are negated in the file).
+The tangle 1 is the same crossing in both kinds, so the tangle 1 in every
+holder gives the alternating diagram of the polyhedron (6* the Borromean
+rings, 8* the knot 8_18); a twist tangle such as 2 lies across the edge of
+G in a holder of one kind and along it in the other, which is how 2 and 20
+differ at a vertex.
+
+Numbering: the k-th tangle of a notation on an N-vertex polyhedron goes to
+holder N - k, since the calculator puts the tangle on top of its stack (the
+last one written) into holder 0.  The orders and kinds below make the
+notations of the knot tables give their knots: 2:2:20 and 20:20:20 the
+knots 9_39 and 9_41, .2.2 and .2.20 the knots 8_17 and 8_16, .2.2.2 9_38,
+8*20 9_34.
+
+The 4-valent planar 3-connected graphs with 10 vertices are three, the
+medial graphs of the pentagonal pyramid (10*, a knot), of the octahedron
+without two skew edges (10**, a two-component link) and of the octahedron
+without two opposite edges (10***, four components); of the three with 11
+vertices, 11* is the one whose alternating diagram is a knot.
 
 Usage: make_polyhedron_templates.py OUTPUT_FOLDER
 """
@@ -46,13 +63,50 @@ def prism():
     return vertices, edges
 
 
+def octahedron():
+    """The octahedron as an outer triangle A B C and an inner one a b c,
+    each inner vertex opposite (not joined) to the outer one of its letter."""
+    vertices = regular(3, 6.0, math.pi / 2) + regular(3, 1.6, -math.pi / 2)
+    A, B, C, a, b, c = range(6)
+    edges = [(A, B), (B, C), (C, A), (a, b), (b, c), (c, a), (A, b), (A, c), (B, a), (B, c), (C, a), (C, b)]
+    return vertices, edges
+
+
+def without(graph, *removed):
+    vertices, edges = graph
+    return vertices, [e for e in edges if e not in removed]
+
+
+def stacked_bipyramid_less_one_edge():
+    """The triangular bipyramid with apices Q and T over the triangle R U W,
+    a vertex P set into the face T U W, and the edge T U taken out."""
+    Q, U, W, R, T, P = range(6)
+    vertices = [(0.0, 7.5), (-7.5, -4.5), (7.5, -4.5), (0.0, 2.2), (0.8, -1.5), (0.0, -3.3)]
+    edges = [(Q, U), (Q, W), (U, W), (Q, R), (R, U), (R, W), (R, T), (T, W), (P, T), (P, U), (P, W)]
+    return vertices, edges
+
+
+def in_edge_order(graph):
+    return [(e, "v") for e in range(len(graph[1]))]
+
+
+A, B, C, a, b, c = range(6)
+
+# name: (G, holders), the holders as (edge of G, kind) for holder 0, 1, ...;
+# 1* is written by hand below (G a single loop).
+TETRAHEDRON = pyramid(3)
 POLYHEDRA = {
-    # name: G; 1* is written by hand below (G a single loop).
-    "3*": (regular(3, 4.0, math.pi / 2), cycle_edges(3)),
-    "6*": pyramid(3),
-    "8*": pyramid(4),
-    "9*": prism(),
-    "10*": pyramid(5),
+    "3*": ((regular(3, 4.0, math.pi / 2), cycle_edges(3)), [(0, "v"), (1, "v"), (2, "v")]),
+    "6*": (TETRAHEDRON, [(0, "v"), (1, "v"), (3, "v"), (2, "v"), (4, "v"), (5, "v")]),
+    "6**": (TETRAHEDRON, [(4, "v"), (3, "v"), (2, "v"), (5, "v"), (1, "f"), (0, "v")]),
+    # 6* seen with the other colouring: every holder turned and mirrored.
+    "6***": (TETRAHEDRON, [(0, "f"), (1, "f"), (3, "f"), (2, "f"), (4, "f"), (5, "f")]),
+    "8*": (pyramid(4), in_edge_order(pyramid(4))),
+    "9*": (prism(), in_edge_order(prism())),
+    "10*": (pyramid(5), in_edge_order(pyramid(5))),
+    "10**": (without(octahedron(), (A, B), (C, a)), in_edge_order(without(octahedron(), (A, B), (C, a)))),
+    "10***": (without(octahedron(), (A, B), (a, b)), in_edge_order(without(octahedron(), (A, B), (a, b)))),
+    "11*": (stacked_bipyramid_less_one_edge(), in_edge_order(stacked_bipyramid_less_one_edge())),
 }
 
 HOLDER_RADIUS = 0.3
@@ -145,17 +199,28 @@ def medial_template(vertices, edges):
             ends[e1].append((angle(sub(s1, m1)), bead, v))
             ends[e2].append((angle(sub(s2, m2)), bead + len(points) - 1, v))
             bead += len(points)
-    holders = []
-    for around in ends:
-        assert len(around) == 4, around
-        around.sort()
-        for i in range(4):
-            if around[i][2] == around[(i + 1) % 4][2]:
-                holders.append([around[(i + k) % 4][1] for k in range(4)])
-                break
-        else:
-            raise AssertionError("no two ends of a holder share a corner")
-    return strands, holders
+    return strands, ends
+
+
+def holder_ends(around, kind):
+    """The four bead numbers of a holder from the ends at its edge middle.
+
+    kind 'v': anticlockwise, starting with two ends that run to the same
+    vertex of G.  kind 'f': turned a quarter and mirrored, that is
+    anticlockwise from two ends that run into the same face of G, with the
+    holder's hand flag set (the bead numbers negated in the file).
+    The tangle 1 is the same crossing in both, so both keep the diagram
+    alternating; a twist tangle such as 2 lies across the edge of G in one
+    and along it in the other."""
+    around = sorted(around)
+    assert len(around) == 4, around
+    for i in range(4):
+        same_vertex = around[i][2] == around[(i + 1) % 4][2]
+        if kind == "v" and same_vertex:
+            return [around[(i + k) % 4][1] for k in range(4)]
+        if kind == "f" and not same_vertex:
+            return [-around[(i + k) % 4][1] for k in range(4)]
+    raise AssertionError("no pair of ends of the wanted kind")
 
 
 def one_star_template():
@@ -194,8 +259,9 @@ def main():
         sys.exit("usage: make_polyhedron_templates.py OUTPUT_FOLDER")
     folder = sys.argv[1]
     templates = {"1*": one_star_template()}
-    for name, (vertices, edges) in POLYHEDRA.items():
-        templates[name] = medial_template(vertices, edges)
+    for name, ((vertices, edges), order) in POLYHEDRA.items():
+        strands, ends = medial_template(vertices, edges)
+        templates[name] = (strands, [holder_ends(ends[e], kind) for e, kind in order])
     for name, (strands, holders) in templates.items():
         with open(f"{folder}/{file_name(name)}", "wb") as out:
             out.write(knot_file(name, strands, holders))

@@ -179,3 +179,42 @@ TEST(ConwayCommand, PrintsTheStringAndComplains)
     run_command("conway temp");
     EXPECT_EQ(template_name_suffix, "");
 }
+
+TEST(ConwayCommand, PolyhedronNotationsGiveTheKnotsOfTheTables)
+{
+    // The templates' orders and kinds make the notations of the knot
+    // tables give their knots (told apart here by the determinant), and
+    // the tangle 1 everywhere gives the polyhedron's alternating diagram,
+    // whose determinant is the number of spanning trees of the plane graph
+    // it is the medial graph of (the matrix-tree theorem).
+    struct Case {
+        const char *notation;
+        int components;
+        long long determinant;
+    };
+    const Case cases[] = {
+        {"6*", 3, 16},        {".1", 3, 16},        // the Borromean rings (K4: 16 trees)
+        {"2:2:20", 1, 55},                          // 9_39
+        {"20:20:20", 1, 49},                        // 9_41
+        {".2.2", 1, 37},      {".2.20", 1, 35},     // 8_17 and 8_16
+        {".2.2.2", 1, 57},    {".2.20.2", 1, 51},   // 9_38 and 9_29
+        {".21.20", 1, 59},    {".21.2", 1, 61},     // 9_32 and 9_33
+        {"8*", 1, 45},        {"8*20", 1, 69},      // 8_18 and 9_34
+        {"9*", 1, 75},        {"10*", 1, 121},      // 9_40 and 10_123
+        {"10**", 2, 130},     {"10***", 4, 128},    // the octahedron less two edges
+        {"11*", 1, 209},
+    };
+    for (const Case &c : cases) {
+        fixture_empty_link();
+        std::string line = std::string("conway ") + c.notation;
+        std::string out = run_command(line.c_str());
+        EXPECT_EQ(out.find("conway:"), std::string::npos) << out;
+        ASSERT_EQ(component_count, c.components) << c.notation;
+        long long d = fixture_determinant();
+        for (int k = 0; d < 0 && k < 3; ++k) {
+            fixture_turn_link(3.0 + k, 5.0 + 2 * k, k);
+            d = fixture_determinant();
+        }
+        EXPECT_EQ(d, c.determinant) << c.notation;
+    }
+}
