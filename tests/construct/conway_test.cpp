@@ -31,6 +31,26 @@ Conversion convert(const char *notation)
     return c;
 }
 
+// Runs `conway NOTATION` on an empty link and gives what it printed; the
+// determinant of the result, read after a small turn when the diagram along
+// z is not in general position.
+std::string run_conway(const char *notation)
+{
+    fixture_empty_link();
+    std::string line = std::string("conway ") + notation;
+    return run_command(line.c_str());
+}
+
+long long link_determinant()
+{
+    long long d = fixture_determinant();
+    for (int k = 0; d < 0 && k < 3; ++k) {
+        fixture_turn_link(3.0 + k, 5.0 + 2 * k, k);
+        d = fixture_determinant();
+    }
+    return d;
+}
+
 }  // namespace
 
 TEST(ConwayNotation, ExamplesGiveTheirCalculatorStrings)
@@ -151,18 +171,11 @@ TEST(ConwayCommand, RationalNotationsHaveTheFractionsNumerators)
         {"312", 1, 11},    {"2112", 1, 13}, {"212", 2, 8},  {"2,2", 2, 4},
     };
     for (const Case &c : cases) {
-        fixture_empty_link();
-        std::string line = std::string("conway ") + c.notation;
-        std::string out = run_command(line.c_str());
+        std::string out = run_conway(c.notation);
         EXPECT_EQ(out.find("tangle "), 0u) << out;
         ASSERT_EQ(component_count, c.components) << c.notation;
         EXPECT_EQ(fixture_check_invariants(), "");
-        long long d = fixture_determinant();
-        if (d < 0) {
-            fixture_turn_link(3.0, 5.0, 0.0);
-            d = fixture_determinant();
-        }
-        EXPECT_EQ(d, c.determinant) << c.notation;
+        EXPECT_EQ(link_determinant(), c.determinant) << c.notation;
     }
 }
 
@@ -205,16 +218,9 @@ TEST(ConwayCommand, PolyhedronNotationsGiveTheKnotsOfTheTables)
         {"11*", 1, 209},
     };
     for (const Case &c : cases) {
-        fixture_empty_link();
-        std::string line = std::string("conway ") + c.notation;
-        std::string out = run_command(line.c_str());
+        std::string out = run_conway(c.notation);
         EXPECT_EQ(out.find("conway:"), std::string::npos) << out;
         ASSERT_EQ(component_count, c.components) << c.notation;
-        long long d = fixture_determinant();
-        for (int k = 0; d < 0 && k < 3; ++k) {
-            fixture_turn_link(3.0 + k, 5.0 + 2 * k, k);
-            d = fixture_determinant();
-        }
-        EXPECT_EQ(d, c.determinant) << c.notation;
+        EXPECT_EQ(link_determinant(), c.determinant) << c.notation;
     }
 }
