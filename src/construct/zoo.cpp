@@ -300,7 +300,9 @@ void zoo_loading_idle()
             finish_loading();
             return;
         }
-        load_knot_file(name, LOAD_REPLACE);
+        char file[64];
+        catalogue_file_name(number, file, sizeof file);
+        load_knot_file(file, LOAD_REPLACE);
         set_caption(name);
     } else if (zoo_kind == ZOO_TORUS) {
         int p = 0, q = 0;
@@ -371,7 +373,7 @@ void zoo_pick_mouse(int, int state, int x, int y)
             make_torus_knot_by_index(number, &p, &q);
         } else {
             char name[64];
-            if (catalogue_knot_name(number, nullptr, nullptr, nullptr, name, sizeof name))
+            if (catalogue_file_name(number, name, sizeof name))
                 load_knot_file(name, LOAD_REPLACE);
         }
     }
