@@ -12,9 +12,8 @@ the outer face on a circle; each crossing is lifted to +H on its over
 strand and -H on its under strand.  The program then relaxes the beads
 under the no-collision constraint until the position is safe and saves a
 native knot file named as the entry.  The unknot and the unlinks of 2 to 5
-circles are made directly, as the files unknot and unlink-2 .. unlink-5
-(the catalogue loads them under both its kinds).  The writhe catalogue's
-names of the other entries (3_1, 6_2_3) are links to the same files.
+circles are made directly.  The writhe catalogue's names (3_1, 6_2_3) are
+links to the same files.
 
   scripts/make_catalogue.py TABLE PROGRAM OUTDIR
 """
@@ -279,16 +278,6 @@ def relax_and_save(program, ascii_path, out_path, steps):
     return True
 
 
-def file_name(name):
-    """The file of an entry: its name, but unknot and unlink-N for the
-    entries without crossings."""
-    if name == '0.1':
-        return 'unknot'
-    if name.startswith('0.'):
-        return 'unlink-' + name.split('.')[1]
-    return name
-
-
 def main():
     table, program, outdir = sys.argv[1:4]
     only = set(sys.argv[4:])
@@ -307,7 +296,7 @@ def main():
             continue
         ascii_path = os.path.join(tmp, 'entry.txt')
         steps = RELAX_STEPS
-        if os.path.exists(os.path.join(outdir, file_name(name))):
+        if os.path.exists(os.path.join(outdir, name)):
             continue
         if name == '0.1':
             comps = [circle(0, 0, 5.0, 52)]
@@ -318,7 +307,7 @@ def main():
             steps = 0
         else:
             comps = None
-        out_path = os.path.join(os.path.abspath(outdir), file_name(name))
+        out_path = os.path.join(os.path.abspath(outdir), name)
         # A diagram whose strands came too close is laid out larger.
         for widen in (1.0, 1.6, 2.5, 4.0):
             if code is not None:
@@ -337,8 +326,6 @@ def main():
         print(name, sum(len(c) for c in comps), widen, flush=True)
     # The writhe catalogue names the same files with '_' for '.'.
     for name, _ in entries:
-        if file_name(name) != name:
-            continue
         alias = os.path.join(outdir, name.replace('.', '_'))
         if not os.path.lexists(alias):
             os.symlink(name, alias)

@@ -18,8 +18,7 @@
 //   384      0.5.1                   five unlinked circles
 //
 // A knot is named C.K, a link C.N.K ('_' in place of '.' in the writhe
-// catalogue), and stored in the file of that name; the entries without
-// crossings are stored as "unknot" and "unlink-N" under both kinds.
+// catalogue).
 #include "construct/construct.h"
 
 #include <cstdlib>
@@ -115,20 +114,6 @@ int catalogue_knot_name(int index, int *crossing, int *within, int *components, 
     return 1;
 }
 
-int catalogue_file_name(int index, char *name, int size)
-{
-    int c, comps;
-    if (!catalogue_knot_name(index, &c, nullptr, &comps, name, size))
-        return 0;
-    if (c == 0) {
-        if (comps == 1)
-            snprintf(name, (size_t)size, "unknot");
-        else
-            snprintf(name, (size_t)size, "unlink-%d", comps);
-    }
-    return 1;
-}
-
 // ---------------------------------------------------------------------------
 // Loading an entry
 // ---------------------------------------------------------------------------
@@ -141,7 +126,6 @@ static int load_catalogue_entry(int number, const char *folder, bool label)
     char name[64];
     if (!catalogue_knot_name(number, &c, &k, &comps, name, sizeof name))
         return 0;
-    catalogue_file_name(number, name, sizeof name);
     std::string path = name;
     if (folder && folder[0])
         path = std::string(folder) + "/" + name;
@@ -400,7 +384,6 @@ void pzoo_command(int count, int components)
         int cr, k, comps;
         char name[64];
         catalogue_knot_name(number, &cr, &k, &comps, name, sizeof name);
-        catalogue_file_name(number, name, sizeof name);
         snprintf(line, sizeof line, "\nload %s\n", name);
         print_message(line);
         if (sv::twist != 0.0) {

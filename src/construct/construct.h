@@ -119,9 +119,6 @@ extern int catalogue_kind;
 // component count and name (each output may be null).  0 after "!Table
 // doesn't go that far." for a number beyond 384.
 int catalogue_knot_name(int index, int *crossing, int *within, int *components, char *name, int size);
-// The file an entry is stored in: its name, but "unknot" and "unlink-N"
-// for the entries without crossings; 0 as catalogue_knot_name.
-int catalogue_file_name(int index, char *name, int size);
 // `knot WORD1 WORD2 WORD3` with the integers of words 1 and 2; 1 when a
 // link was loaded.
 int knot_command(const char *word1, const char *word2, const char *word3, int int1, int int2, int nargs);

@@ -300,9 +300,7 @@ void zoo_loading_idle()
             finish_loading();
             return;
         }
-        char file[64];
-        catalogue_file_name(number, file, sizeof file);
-        load_knot_file(file, LOAD_REPLACE);
+        load_knot_file(name, LOAD_REPLACE);
         set_caption(name);
     } else if (zoo_kind == ZOO_TORUS) {
         int p = 0, q = 0;
@@ -373,7 +371,7 @@ void zoo_pick_mouse(int, int state, int x, int y)
             make_torus_knot_by_index(number, &p, &q);
         } else {
             char name[64];
-            if (catalogue_file_name(number, name, sizeof name))
+            if (catalogue_knot_name(number, nullptr, nullptr, nullptr, name, sizeof name))
                 load_knot_file(name, LOAD_REPLACE);
         }
     }

@@ -378,15 +378,6 @@ std::string name_of(int number)
     return name;
 }
 
-std::string file_of(int number)
-{
-    char name[64] = "";
-    OutputCapture quiet;
-    if (!catalogue_file_name(number, name, sizeof name))
-        return "refused";
-    return name;
-}
-
 }  // namespace
 
 TEST(Catalogue, NumbersNameTheirEntries)
@@ -401,19 +392,9 @@ TEST(Catalogue, NumbersNameTheirEntries)
     OutputCapture out;
     EXPECT_EQ(catalogue_knot_name(385, nullptr, nullptr, nullptr, nullptr, 0), 0);
     EXPECT_NE(out.take().find("Table doesn't go that far."), std::string::npos);
-    // The entries without crossings are stored as unknot and unlink-N.
-    const std::pair<int, const char *> files[] = {
-        {1, "unknot"}, {2, "3.1"}, {251, "unlink-2"}, {252, "2.2.1"}, {343, "unlink-3"},
-        {379, "unlink-4"}, {384, "unlink-5"}, {385, "refused"},
-    };
-    for (const auto &[number, file] : files)
-        EXPECT_EQ(file_of(number), file) << number;
     catalogue_kind = CATALOGUE_WRITHE;
     EXPECT_EQ(name_of(2), "3_1");
     EXPECT_EQ(name_of(257), "6_2_3");
-    EXPECT_EQ(file_of(257), "6_2_3");
-    EXPECT_EQ(file_of(1), "unknot");
-    EXPECT_EQ(file_of(384), "unlink-5");
     catalogue_kind = CATALOGUE_QUORVANE;
 }
 
@@ -425,7 +406,7 @@ TEST(Catalogue, EveryEntryMatchesItsCode)
     for (int number = 1; number <= 384; ++number) {
         std::string name = name_of(number);
         names.insert(name);
-        ASSERT_TRUE(load_entry(file_of(number))) << name;
+        ASSERT_TRUE(load_entry(name)) << name;
         int comps = 1;
         for (char ch : name)
             comps += ch == '.';
@@ -469,7 +450,7 @@ TEST(Catalogue, KnownInvariantsOfTheTable)
     EXPECT_EQ(determinant_of(parse_dt(built_code())), 3);
     ASSERT_TRUE(load_entry("10.165"));
     EXPECT_EQ(determinant_of(parse_dt(built_code())), determinant_of(table["10.165"].code));
-    ASSERT_TRUE(load_entry("unlink-5"));
+    ASSERT_TRUE(load_entry("0.5.1"));
     EXPECT_EQ(component_count, 5);
     EXPECT_EQ(count_crossings(), 0);
 }
@@ -477,9 +458,9 @@ TEST(Catalogue, KnownInvariantsOfTheTable)
 TEST(Catalogue, WritheCatalogueHoldsTheSameLinks)
 {
     for (int number = 1; number <= 384; ++number) {
-        std::string dotted = file_of(number);
+        std::string dotted = name_of(number);
         catalogue_kind = CATALOGUE_WRITHE;
-        std::string writhe = file_of(number);
+        std::string writhe = name_of(number);
         catalogue_kind = CATALOGUE_QUORVANE;
         std::ifstream a(entry_path(dotted), std::ios::binary), b(entry_path(writhe), std::ios::binary);
         std::stringstream sa, sb;
@@ -551,7 +532,7 @@ TEST(Catalogue, PzooTakesEveryNumberOnceThenGivesUp)
     sv::twist = 0;
     std::string out = run_command("pzoo 384");
     EXPECT_EQ(count_of(out, "\nload "), 383u);
-    EXPECT_EQ(count_of(out, "load unlink-5\n"), 0u);
+    EXPECT_EQ(count_of(out, "load 0.5.1\n"), 0u);
     EXPECT_EQ(count_of(out, "Giving up after 1000 trys."), 1u);
     std::set<std::string> loads;
     std::vector<std::string> pictures;
