@@ -86,27 +86,28 @@ def stacked_bipyramid_less_one_edge():
     return vertices, edges
 
 
-def in_edge_order(graph):
-    return [(e, "v") for e in range(len(graph[1]))]
+def plain(graph):
+    """The graph with its holders in edge order, all of kind 'v'."""
+    return graph, [(e, "v") for e in range(len(graph[1]))]
 
 
 A, B, C, a, b, c = range(6)
+TETRAHEDRON = pyramid(3)
 
 # name: (G, holders), the holders as (edge of G, kind) for holder 0, 1, ...;
 # 1* is written by hand below (G a single loop).
-TETRAHEDRON = pyramid(3)
 POLYHEDRA = {
-    "3*": ((regular(3, 4.0, math.pi / 2), cycle_edges(3)), [(0, "v"), (1, "v"), (2, "v")]),
+    "3*": plain((regular(3, 4.0, math.pi / 2), cycle_edges(3))),
     "6*": (TETRAHEDRON, [(0, "v"), (1, "v"), (3, "v"), (2, "v"), (4, "v"), (5, "v")]),
     "6**": (TETRAHEDRON, [(4, "v"), (3, "v"), (2, "v"), (5, "v"), (1, "f"), (0, "v")]),
     # 6* seen with the other colouring: every holder turned and mirrored.
     "6***": (TETRAHEDRON, [(0, "f"), (1, "f"), (3, "f"), (2, "f"), (4, "f"), (5, "f")]),
-    "8*": (pyramid(4), in_edge_order(pyramid(4))),
-    "9*": (prism(), in_edge_order(prism())),
-    "10*": (pyramid(5), in_edge_order(pyramid(5))),
-    "10**": (without(octahedron(), (A, B), (C, a)), in_edge_order(without(octahedron(), (A, B), (C, a)))),
-    "10***": (without(octahedron(), (A, B), (a, b)), in_edge_order(without(octahedron(), (A, B), (a, b)))),
-    "11*": (stacked_bipyramid_less_one_edge(), in_edge_order(stacked_bipyramid_less_one_edge())),
+    "8*": plain(pyramid(4)),
+    "9*": plain(prism()),
+    "10*": plain(pyramid(5)),
+    "10**": plain(without(octahedron(), (A, B), (C, a))),
+    "10***": plain(without(octahedron(), (A, B), (a, b))),
+    "11*": plain(stacked_bipyramid_less_one_edge()),
 }
 
 HOLDER_RADIUS = 0.3
@@ -203,15 +204,9 @@ def medial_template(vertices, edges):
 
 
 def holder_ends(around, kind):
-    """The four bead numbers of a holder from the ends at its edge middle.
-
-    kind 'v': anticlockwise, starting with two ends that run to the same
-    vertex of G.  kind 'f': turned a quarter and mirrored, that is
-    anticlockwise from two ends that run into the same face of G, with the
-    holder's hand flag set (the bead numbers negated in the file).
-    The tangle 1 is the same crossing in both, so both keep the diagram
-    alternating; a twist tangle such as 2 lies across the edge of G in one
-    and along it in the other."""
+    """The four bead numbers of a holder of the kind ('v' or 'f', see the
+    top of this file) from the ends at its edge middle.  Negating sets the
+    hand flag; a holder's other ends carry it when one of them is bead 0."""
     around = sorted(around)
     assert len(around) == 4, around
     for i in range(4):
