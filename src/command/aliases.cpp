@@ -7,38 +7,36 @@
 // argument not given expands to nothing.  Alias lines may run other
 // aliases, to a depth of ALIAS_DEPTH_MAX; a deeper chain (an alias that
 // runs itself, say) is refused, and so is every further alias until the
-// outermost one has returned.  An alias defined while secure mode is on (a
-// COMM section of a loaded file, say) always runs in secure mode, so that
-// such a file cannot leave behind a command word that starts a program.
+// outermost one has returned.  An alias keeps the origin of the line that
+// defined it (common/line_runner.h): one defined by a loaded file runs
+// confined, whoever types it, and such a file may neither define an alias
+// that a command word reaches (a file's `save` alias would make the user's
+// `save mywork.k` do the file's bidding) nor redefine one of the user's.
 #include "command/aliases.h"
 
 #include <cctype>
 #include <cstring>
 #include <ctime>
-#include <set>
+#include <map>
 #include <string>
+
+#include "command/command_table.h"
 
 NameValueList alias_list = {nullptr, nullptr};
 
 static int alias_depth = 0;
 static bool alias_chain_refused = false;
 static bool qfix_noted = false;
-static std::set<std::string> secure_aliases;
+static std::map<std::string, LineOrigin> alias_origins;
 
-// One alias line running: counts the depth and forces secure mode for an
-// alias defined securely, and puts both back however the line ends (also
-// when an exit hook that unwinds, common/process.h, ends it).
+// One alias line running: counts the depth and runs with the alias's
+// origin, and puts both back however the line ends (also when an exit hook
+// that unwinds, common/process.h, ends it).
 struct AliasRun {
-    int was_secure;
-    explicit AliasRun(bool secure) : was_secure(secure_mode)
-    {
-        if (secure)
-            secure_mode = 1;
-        ++alias_depth;
-    }
+    LineOriginScope origin;
+    explicit AliasRun(LineOrigin alias_origin) : origin(alias_origin) { ++alias_depth; }
     ~AliasRun()
     {
-        secure_mode = was_secure;
         if (--alias_depth == 0)
             alias_chain_refused = false;
     }
@@ -46,12 +44,41 @@ struct AliasRun {
     AliasRun &operator=(const AliasRun &) = delete;
 };
 
+LineOrigin alias_origin(const char *name)
+{
+    auto it = alias_origins.find(name);
+    return it == alias_origins.end() ? LINE_FROM_USER : it->second;
+}
+
+// A confined line may not take a command word or the user's own alias.
+static bool alias_shadowing_refused(const char *name)
+{
+    if (!line_confined())
+        return false;
+    std::string what = std::string("alias ") + name;
+    if (const CommandEntry *e = find_command(name)) {
+        snprintf(format_buffer, sizeof format_buffer, "!`%s' refused: a loaded file's alias may not hide the command `%s'",
+                 what.c_str(), e->name);
+        complain(format_buffer);
+        return true;
+    }
+    if (nv_find(alias_list, name) && alias_origin(name) == LINE_FROM_USER) {
+        snprintf(format_buffer, sizeof format_buffer, "!`%s' refused: a loaded file may not redefine the user's alias",
+                 what.c_str());
+        complain(format_buffer);
+        return true;
+    }
+    return false;
+}
+
 void alias_define(const char *name, const char *line)
 {
     if (!name[0]) {
         complain("!an alias needs a name");
         return;
     }
+    if (alias_shadowing_refused(name))
+        return;
     nv_remove(alias_list, name);
     if (!nv_append(alias_list, name, line)) {
         complain("!can't get memory for the alias");
@@ -60,10 +87,7 @@ void alias_define(const char *name, const char *line)
     for (char *p = alias_list.tail->value; *p; ++p)
         if (*p == '{' || *p == '}')
             *p = '"';
-    if (secure_mode)
-        secure_aliases.insert(name);
-    else
-        secure_aliases.erase(name);
+    alias_origins[name] = current_line_origin;
 }
 
 void remove_temporary_aliases()
@@ -119,7 +143,7 @@ int alias_expand(const NameValueEntry &alias, const CommandArgs &args)
     std::string line;
     if (!alias_substitute(alias.value, args, line))
         return 1;
-    AliasRun run(secure_aliases.count(alias.name) != 0);
+    AliasRun run(alias_origin(alias.name));
     execute_command_line(line.data());
     return 1;
 }

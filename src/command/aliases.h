@@ -16,7 +16,13 @@ extern NameValueList alias_list;
 constexpr int ALIAS_LINE_MAX = 4096;
 constexpr int ALIAS_DEPTH_MAX = 16;
 
+// Defines (or redefines) the alias with the origin of the running line; a
+// confined line may not define a name that reaches a command or that the
+// user's own alias has (a complaint naming it).
 void alias_define(const char *name, const char *line);
+// The origin of the line that defined the alias (the user's for a name
+// that is no alias).
+LineOrigin alias_origin(const char *name);
 // Expands and runs the alias for the split line; returns 1 when the line
 // was handled (even when the alias line was refused).
 int alias_expand(const NameValueEntry &alias, const CommandArgs &args);

@@ -25,7 +25,7 @@ double tincr = 0.0;
 double animation_tmax = 60.0;
 int sweep_running = 0;
 char *tween_frame_command = nullptr;
-static int tween_frame_command_secure = 0;
+static LineOrigin tween_frame_command_origin = LINE_FROM_USER;
 static bool tween_follows_clock = true;
 
 struct KeyFrame {
@@ -246,7 +246,7 @@ void tween_key_frames(int a, int b, double seconds)
         animation_hooks.draw_view();
         t = tween_follows_clock ? elapsed_seconds() : t + tincr;
         if (tween_frame_command)
-            execute_stored_line(tween_frame_command, tween_frame_command_secure);
+            execute_stored_line(tween_frame_command, tween_frame_command_origin);
     } while (t <= end);
 }
 
@@ -285,7 +285,7 @@ int animate_action(CommandArgs &args)
     } else if (args.nargs >= 1 && match_prefix(w1, "command")) {
         if (args.nargs >= 2) {
             replace_string(&tween_frame_command, args.words[2]);
-            tween_frame_command_secure = secure_mode;
+            tween_frame_command_origin = current_line_origin;
         }
         if (!tween_frame_command)
             print_message("no animation command set\n");

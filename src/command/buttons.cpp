@@ -152,6 +152,7 @@ void register_button(const char *command, int flags, int id, PanelWidget *widget
     r->id = (uint16_t)id;
     r->flags = (uint16_t)flags;
     r->active = 1;
+    r->origin = current_line_origin;
     r->command = strdup(command);
     r->widget = widget;
     if (button_list_tail)
@@ -179,7 +180,7 @@ void button_pressed(int id)
         // The command may make or remove buttons: run a copy, then find the
         // record again.
         std::string line = r->command;
-        run_command_line(line.data());
+        execute_stored_line(line.c_str(), r->origin);
         if (prompt_text)
             print_message(prompt_text);
         if (sv::Debug)

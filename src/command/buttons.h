@@ -5,7 +5,9 @@
 // (gaps, buttons per row, default height, the blank character, the next
 // position and one saved position) lives for the whole run.  Every button
 // made is recorded in button_list in creation order with its own copy of
-// the command; the panel calls button_pressed with the button's id.
+// the command and the origin of the line that made it (a loaded file's
+// button runs its command confined when the user presses it); the panel
+// calls button_pressed with the button's id.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@ struct ButtonRecord {
     uint16_t id;
     uint16_t flags;
     uint8_t active;
+    LineOrigin origin;
     char *command;
     PanelWidget *widget;
 };
@@ -64,5 +67,6 @@ ButtonPlace button_place(double x, double y, double width, double height);
 void button_command(const char *word1, int int1, const char *label, const char *command, double real2,
                     double x, double y, double width, double height, int flags, int subpanel, int nargs);
 int button_action(CommandArgs &args);
+// Records the button with the running line's origin.
 void register_button(const char *command, int flags, int id, PanelWidget *widget);
 void button_pressed(int id);

@@ -1,5 +1,5 @@
 // The command table (internal to the command subsystem): every command name
-// with its handler, grouped by first character in test order.
+// with its handler and its reach, grouped by first character in test order.
 #pragma once
 
 #include "command/command.h"
@@ -7,6 +7,9 @@
 struct CommandEntry {
     const char *name;
     CommandHandler handler;
+    // CommandReach bits (common/line_runner.h): what the command may do
+    // outside the program; the dispatcher refuses it on a confined line.
+    uint8_t reach;
 };
 
 extern const CommandEntry command_table[];

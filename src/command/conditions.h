@@ -47,11 +47,11 @@ struct UntilSettings {
     char *success_line;    // each owned, or none
     char *timeout_line;
     char *trialsout_line;
-    // Set when the line beside it was given in secure mode (by a loaded
-    // file's command section, say): it then runs in secure mode.
-    int success_secure;
-    int timeout_secure;
-    int trialsout_secure;
+    // The origin of the line that gave the line beside it, restored when
+    // it runs.
+    LineOrigin success_origin;
+    LineOrigin timeout_origin;
+    LineOrigin trialsout_origin;
 };
 
 // Limits at start and after until_reset.

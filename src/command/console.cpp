@@ -39,13 +39,13 @@ static const int SCRIPT_BAD_LINE_LIMIT = 11;
 // Function keys: four banks of twelve (plain, shift, control, control-shift)
 // ---------------------------------------------------------------------------
 
-// A key bound while secure mode was on (by a loaded file's command section,
-// say) runs its line in secure mode.
+// Each key keeps the origin of the line that bound it, restored when the
+// key runs its line.
 struct FunctionKey {
     char *command;
     int set;
     int frozen;
-    int secure;
+    LineOrigin origin;
 };
 
 static const int FUNCTION_KEY_COUNT = 48;
@@ -58,7 +58,7 @@ void function_keys_init()
         if (function_keys_made && k.frozen)
             continue;
         free(k.command);
-        k = FunctionKey{nullptr, 0, 0, 0};
+        k = FunctionKey{nullptr, 0, 0, LINE_FROM_USER};
     }
     function_keys_made = true;
 }
@@ -76,7 +76,7 @@ static void run_function_key_command(const FunctionKey &key)
         print_message(command.c_str());
         print_message("\n");
     }
-    execute_stored_line(command.c_str(), key.secure);
+    execute_stored_line(command.c_str(), key.origin);
     if (!function_keys_quiet && prompt_text)
         print_message(prompt_text);
 }
@@ -158,7 +158,7 @@ void bind_function_key(FunctionKeyBank bank, int key, const char *command)
         if (*p == '{' || *p == '}')
             *p = '"';
     k->set = 1;
-    k->secure = secure_mode;
+    k->origin = current_line_origin;
 }
 
 // The bank named by the word: "s", "c", "cs" or "sc"; -1 for any other.

@@ -268,6 +268,9 @@ int construct_action(CommandArgs &args)
         return 1;
     }
     if (n == 2 && match_prefix(args.words[1], "-basename")) {
+        // The constructor's files are written, and removed, under that base.
+        if (confinement_refuses(REACH_SETS_FOLDER, "construct -basename"))
+            return 1;
         constructor_set_basename(args.words[2]);
         return 1;
     }

@@ -240,6 +240,9 @@ int demo_action(CommandArgs &args)
         return 1;
     }
     if (match_prefix(w1, "Ndemos")) {
+        // The exhibit it starts writes its log into the current folder.
+        if (confinement_refuses(REACH_WRITES_FILES, "demo Ndemos"))
+            return 1;
         int count = args.ints[1], lag = args.ints[2];
         if (count < 1)
             complain("!Bad value for Ndemos.");

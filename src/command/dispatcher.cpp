@@ -1,7 +1,9 @@
 // The command dispatcher: alias hook, output redirection, lookup by
-// abbreviation, the handler, the timing line and the redraw check.
+// abbreviation, the loaded-file rules of the command's reach, the handler,
+// the timing line and the redraw check.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "command/command.h"
 #include "command/command_table.h"
@@ -31,9 +33,35 @@ int command_not_available(CommandArgs &args)
     return 1;
 }
 
+// The command being dispatched, put back however its handler ends.
+struct RunningCommand {
+    const char *was;
+    explicit RunningCommand(const char *name) : was(running_command_name) { running_command_name = name; }
+    ~RunningCommand() { running_command_name = was; }
+    RunningCommand(const RunningCommand &) = delete;
+    RunningCommand &operator=(const RunningCommand &) = delete;
+};
+
+// Echo into a file (`CMD ... > FILE`, `>> FILE`) writes that file: a
+// confined line may not, and its command does not run at all.
+static bool redirection_refused(const CommandArgs &args)
+{
+    int n = args.nargs;
+    if (!line_confined() || n < 2)
+        return false;
+    const char *op = args.words[n - 1];
+    if (strcmp(op, ">") != 0 && strcmp(op, ">>") != 0)
+        return false;
+    const CommandEntry *e = find_command(args.words[0]);
+    std::string what = std::string(e ? e->name : args.words[0]) + " " + op;
+    return confinement_refuses(REACH_WRITES_FILES, what.c_str()) != 0;
+}
+
 int dispatch_command(CommandArgs &args)
 {
     if (run_alias_if_defined(args))
+        return 1;
+    if (redirection_refused(args))
         return 1;
 
     FILE *saved_echo = echo_file;
@@ -63,9 +91,11 @@ int dispatch_command(CommandArgs &args)
 
     const CommandEntry *entry = find_command(args.words[0]);
     int result = 1;
-    if (entry)
-        result = entry->handler(args);
-    else
+    if (entry) {
+        RunningCommand running(entry->name);
+        if ((entry->reach & REACH_SOME_WORDS) || !confinement_refuses(entry->reach, entry->name))
+            result = entry->handler(args);
+    } else
         complain_s("!Unknown command: %s", args.words[0]);
 
     if (redirected) {

@@ -2,7 +2,8 @@
 //
 // Line forms, tested in this order on the line with its trailing control
 // bytes removed:
-//   .cmd        a shell command (refused in secure mode)
+//   .cmd        a shell command (refused in secure mode and on a loaded
+//               file's lines)
 //   #N cmd      cmd executed N times
 //   <file       a script file read line by line
 //   a ; b       both parts executed (';' and '%' inside quotes are text)
@@ -276,9 +277,7 @@ int execute_command_line(char *line)
     }
 
     if (line[0] == '.') {
-        if (secure_mode)
-            show_alert("Calls to system () are not allowed when running securely.", "OK", "OK");
-        else
+        if (!outside_programs_refused())
             run_system_command(line + 1);
         return 1;
     }

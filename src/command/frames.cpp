@@ -19,7 +19,7 @@ enum FrameSlot { SETUP, SCRIPT, POST, COMMAND, BEGIN, END, SLOT_COUNT };
 
 struct FrameScripts {
     char *text[SLOT_COUNT];
-    int secure[SLOT_COUNT];  // secure mode was on when the line was given
+    LineOrigin origin[SLOT_COUNT];  // the origin of the line that gave it
 };
 
 static FrameScripts frame_scripts = {};
@@ -41,7 +41,7 @@ void frame_reset()
 {
     for (int i = 0; i < SLOT_COUNT; ++i) {
         replace_string(&frame_scripts.text[i], nullptr);
-        frame_scripts.secure[i] = 0;
+        frame_scripts.origin[i] = LINE_FROM_USER;
     }
     replace_string(&abort_file_name, DEFAULT_ABORT_NAME);
     last_frame_number = 0;
@@ -52,7 +52,7 @@ void frame_push()
 {
     for (int i = 0; i < SLOT_COUNT; ++i) {
         replace_string(&pushed_scripts.text[i], frame_scripts.text[i]);
-        pushed_scripts.secure[i] = frame_scripts.secure[i];
+        pushed_scripts.origin[i] = frame_scripts.origin[i];
     }
     frame_reset();
 }
@@ -61,7 +61,7 @@ void frame_pop()
 {
     for (int i = 0; i < SLOT_COUNT; ++i) {
         replace_string(&frame_scripts.text[i], pushed_scripts.text[i]);
-        frame_scripts.secure[i] = pushed_scripts.secure[i];
+        frame_scripts.origin[i] = pushed_scripts.origin[i];
     }
 }
 
@@ -122,7 +122,7 @@ bool set_frame_command_text(const char *text)
         i += n - 1;
     }
     set_string_slot(&frame_scripts.text[COMMAND], text);
-    frame_scripts.secure[COMMAND] = secure_mode;
+    frame_scripts.origin[COMMAND] = current_line_origin;
     return true;
 }
 
@@ -156,7 +156,7 @@ bool format_frame_command(const char *text, int n, std::string *out)
 static void run_shell_step(int slot, int n)
 {
     std::string line = std::string(".") + frame_scripts.text[slot] + " " + std::to_string(n);
-    execute_stored_line(line.c_str(), frame_scripts.secure[slot]);
+    execute_stored_line(line.c_str(), frame_scripts.origin[slot]);
 }
 
 static bool abort_file_present()
@@ -199,7 +199,7 @@ static bool run_one_frame(int n)
             complain("!Too many percents in command line.");
             return false;
         }
-        execute_stored_line(line.c_str(), frame_scripts.secure[COMMAND]);
+        execute_stored_line(line.c_str(), frame_scripts.origin[COMMAND]);
     }
     if (sv::verbose) {
         char took[100];
@@ -237,7 +237,7 @@ void run_frame_sequence(int first, int last, int step_size)
         print_message(line);
     }
     if (frame_scripts.text[BEGIN])
-        execute_stored_line(frame_scripts.text[BEGIN], frame_scripts.secure[BEGIN]);
+        execute_stored_line(frame_scripts.text[BEGIN], frame_scripts.origin[BEGIN]);
     if (!none) {
         for (long long k = start; k <= end; k += step) {
             if (!run_one_frame((int)(k * direction))) {
@@ -248,7 +248,7 @@ void run_frame_sequence(int first, int last, int step_size)
     }
     frame_running = 0;
     if (frame_scripts.text[END])
-        execute_stored_line(frame_scripts.text[END], frame_scripts.secure[END]);
+        execute_stored_line(frame_scripts.text[END], frame_scripts.origin[END]);
 }
 
 // ---------------------------------------------------------------------------
@@ -287,7 +287,7 @@ int frame_action(CommandArgs &args)
         std::string value = args.words[2];
         auto set = [&](int slot) {
             set_string_slot(&frame_scripts.text[slot], value.c_str());
-            frame_scripts.secure[slot] = secure_mode;
+            frame_scripts.origin[slot] = current_line_origin;
         };
         if (match_prefix(w1, "setup"))
             set(SETUP);

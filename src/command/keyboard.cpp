@@ -25,9 +25,9 @@ static char command_history[HISTORY_SLOTS][EDIT_LINE_SIZE];
 int history_next = 0;
 int history_depth = 0;
 char **key_bindings = nullptr;
-// A key bound while secure mode was on (by a loaded file's command section,
-// say) runs its line in secure mode.
-static uint8_t key_binding_secure[KEY_BINDING_COUNT];
+// Beside each binding: the origin of the line that bound it, restored when
+// the key runs it.
+static LineOrigin key_binding_origin[KEY_BINDING_COUNT];
 
 static const int ZOO_LOADING_MODE = 8;
 
@@ -299,7 +299,7 @@ void bound_key_up_callback(unsigned char key, int x, int y)
     if (key >= KEY_BINDING_COUNT || !key_bindings)
         return;
     if (key_bindings[key] && key_bindings[key][0])
-        execute_stored_line(key_bindings[key], key_binding_secure[key]);
+        execute_stored_line(key_bindings[key], key_binding_origin[key]);
     post_redisplay();
 }
 
@@ -335,7 +335,7 @@ void bind_key(unsigned char key, const char *line)
     if (!key_bindings_ready() || key >= KEY_BINDING_COUNT)
         return;
     replace_string(&key_bindings[key], line);
-    key_binding_secure[key] = secure_mode ? 1 : 0;
+    key_binding_origin[key] = current_line_origin;
 }
 
 // `bindkey` lists; `bindkey KEY LINE` binds the first character of KEY.

@@ -3,6 +3,7 @@
 #include "command/timers.h"
 
 #include <GL/glut.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +24,7 @@ int sticky_mode = 0;
 double sticky_time = 0.0;
 int timer_fired_since_interrupt = 0;
 char *exhibit_interrupt_command = nullptr;
-static int exhibit_interrupt_secure = 0;
+static LineOrigin exhibit_interrupt_origin = LINE_FROM_USER;
 char *exhibit_restart_command = nullptr;
 double exhibit_restart_delays[2] = {45.0, 5.0};
 
@@ -143,7 +144,7 @@ static int schedule_event(const char *command, const TimedEventOptions &options)
     TimedEvent &e = timed_events[slot];
     e = TimedEvent{};
     e.flags = EVENT_IN_USE;
-    e.secure = secure_mode ? 1 : 0;
+    e.origin = current_line_origin;
     replace_string(&e.command, command);
     e.priority = options.priority;
     // A negative delay fires soon without running the command, so that
@@ -236,7 +237,7 @@ void fire_timer_event(int slot)
         if (e.skip_run)
             e.skip_run = 0;
         else
-            execute_stored_line(e.command, e.secure);
+            execute_stored_line(e.command, e.origin);
         ++timer_events_fired;
         double now = elapsed_seconds();
         if (fabs(e.due - now) > LATE_EVENT_SECONDS)
@@ -248,14 +249,14 @@ void fire_timer_event(int slot)
             std::string command = e.command;
             int sticky = e.flags & EVENT_STICKY;
             float sticky_until = e.sticky_until;
-            uint8_t secure = e.secure;
+            LineOrigin origin = e.origin;
             int next = schedule_event(command.c_str(), {.delay = delay,
                                                         .priority = e.priority,
                                                         .repeat = true,
                                                         .repeat_min = e.repeat_min,
                                                         .repeat_max = e.repeat_max});
             if (next >= 0)
-                timed_events[next].secure |= secure;
+                timed_events[next].origin = std::max(timed_events[next].origin, origin);
             if (sticky && next >= 0) {
                 timed_events[next].flags |= EVENT_STICKY;
                 timed_events[next].sticky_until = sticky_until;
@@ -311,7 +312,7 @@ void set_exhibit_interrupt(const char *command)
 {
     bool view = set_slot_window_current(VIEW_SLOT);
     replace_string(&exhibit_interrupt_command, command);
-    exhibit_interrupt_secure = secure_mode;
+    exhibit_interrupt_origin = current_line_origin;
     if (view)
         glutPassiveMotionFunc(exhibit_passive_motion_callback);
     printf("Exhibit interrupt action set to `%s'.\n", command);
@@ -343,7 +344,7 @@ void exhibit_passive_motion_callback(int, int)
         return;
     printf("exhibit interrupted, executing `%s'.\n", exhibit_interrupt_command);
     fflush(stdout);
-    execute_stored_line(exhibit_interrupt_command, exhibit_interrupt_secure);
+    execute_stored_line(exhibit_interrupt_command, exhibit_interrupt_origin);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,9 +6,9 @@
 // in use from `tfunction` until its GLUT timer fires, also when it was
 // cancelled meanwhile (GLUT timers cannot be withdrawn).  Times are
 // seconds on the program clock (`elapsed_seconds`).  Without graphics
-// there is no main loop and nothing is scheduled.  An event scheduled
-// while secure mode is on (by a loaded file's command section, say) runs
-// its command in secure mode, and so do its repetitions.
+// there is no main loop and nothing is scheduled.  An event keeps the
+// origin of the line that scheduled it (common/line_runner.h) and runs its
+// command with it, and so do its repetitions.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ struct TimedEvent {
     float repeat_min, repeat_max;
     float sticky_until;
     uint8_t skip_run;
-    uint8_t secure;  // scheduled in secure mode: the command runs in it
+    LineOrigin origin;  // of the line that scheduled it: the command runs with it
     char *command;
 };
 

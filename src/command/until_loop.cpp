@@ -22,7 +22,7 @@
 #include "physics/measures.h"
 
 UntilSettings until_settings = {UNTIL_TIME_LIMIT_BATCH, UNTIL_NO_LIMIT, UNTIL_NO_LIMIT, 0, 0,
-                                nullptr, nullptr, nullptr, 0, 0, 0};
+                                nullptr, nullptr, nullptr, LINE_FROM_USER, LINE_FROM_USER, LINE_FROM_USER};
 char *until_loop_command = nullptr;
 
 static bool until_initialised = false;
@@ -51,10 +51,10 @@ static bool until_aborted = false;
     va_end(again);
 }
 
-// Runs a copy of the line; a stored line given in secure mode runs in it.
-static void run_copy(const char *line, int secure = 0)
+// Runs a copy of the line with the origin of the line that stored it.
+static void run_copy(const char *line, LineOrigin origin = LINE_FROM_USER)
 {
-    execute_stored_line(line, secure);
+    execute_stored_line(line, origin);
 }
 
 // The first `until` of the run starts from the reset settings.
@@ -177,13 +177,13 @@ void until_set_line(UntilLine which, const char *line)
     until_first_use();
     UntilSettings &u = until_settings;
     char **slot = &u.success_line;
-    int *secure = &u.success_secure;
+    LineOrigin *origin = &u.success_origin;
     if (which == UNTIL_ON_TIMEOUT)
-        slot = &u.timeout_line, secure = &u.timeout_secure;
+        slot = &u.timeout_line, origin = &u.timeout_origin;
     else if (which == UNTIL_ON_TRIALSOUT)
-        slot = &u.trialsout_line, secure = &u.trialsout_secure;
+        slot = &u.trialsout_line, origin = &u.trialsout_origin;
     replace_string(slot, line);
-    *secure = secure_mode;
+    *origin = current_line_origin;
 }
 
 // ---------------------------------------------------------------------------
@@ -245,7 +245,7 @@ int until_trial_check()
                         until_loop_command, until_settings.time_limit, until_trials);
         until_aborted = true;
         if (until_settings.timeout_line)
-            run_copy(until_settings.timeout_line, until_settings.timeout_secure);
+            run_copy(until_settings.timeout_line, until_settings.timeout_origin);
         return 0;
     }
     if (until_trials >= until_settings.trials_limit) {
@@ -253,7 +253,7 @@ int until_trial_check()
                         until_loop_command, until_trials, now - until_start);
         until_aborted = true;
         if (until_settings.trialsout_line)
-            run_copy(until_settings.trialsout_line, until_settings.trialsout_secure);
+            run_copy(until_settings.trialsout_line, until_settings.trialsout_origin);
         return 0;
     }
     if (complaint_count >= until_settings.complaints_limit) {
@@ -305,7 +305,7 @@ void until_run(const UntilCondition &condition, const char *condition_word, cons
     // either, so only a loop whose condition holds reports success.
     if (achieved && !until_aborted) {
         if (until_settings.success_line)
-            run_copy(until_settings.success_line, until_settings.success_secure);
+            run_copy(until_settings.success_line, until_settings.success_origin);
         if (until_settings.verbose) {
             char duration[64];
             format_duration(duration, elapsed_seconds() - until_start);

@@ -98,6 +98,10 @@
 // Running command lines (line_runner.h)
 //   execute_command_text, run_command_line, execute_stored_line
 //                            one line through the executor, from any floor
+//   LineOrigin, current_line_origin, LineOriginScope, line_confined
+//                            where the running line comes from (a loaded
+//                            file's lines are confined)
+//   CommandReach, confinement_refuses   what a confined line may not do
 //
 // Rational tangles (rational_tangles.h)
 //   FractionExpand, rational_to_tcalc_string   the continued fraction of

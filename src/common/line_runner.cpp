@@ -36,12 +36,29 @@ int execute_command_text(const char *text)
     return run_command_line(copy.data());
 }
 
-int execute_stored_line(const char *text, int secure)
+LineOrigin current_line_origin = LINE_FROM_USER;
+const char *running_command_name = nullptr;
+
+int execute_stored_line(const char *text, LineOrigin origin)
 {
-    int was_secure = secure_mode;
-    if (secure)
-        secure_mode = 1;
-    int r = execute_command_text(text);
-    secure_mode = was_secure;
-    return r;
+    LineOriginScope scope(origin);
+    return execute_command_text(text);
+}
+
+int confinement_refuses(int reach, const char *what)
+{
+    if (!what)
+        what = running_command_name ? running_command_name : "this command";
+    const char *why = nullptr;
+    if (line_confined() && (reach & REACH_WRITES_FILES))
+        why = "a loaded file's commands write no files";
+    else if (line_confined() && (reach & (REACH_SETS_FOLDER | REACH_SETS_PROGRAM)))
+        why = "a loaded file's commands set no program or folder location";
+    else if (secure_mode && (reach & REACH_SETS_PROGRAM))
+        why = "no program location is set when running securely";
+    if (!why)
+        return 0;
+    std::string text = std::string("!`") + what + "' refused: " + why;
+    complain(text.c_str());
+    return 1;
 }

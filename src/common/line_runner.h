@@ -7,6 +7,8 @@
 // counts as run (1).
 #pragma once
 
+#include <cstdint>
+
 // The executor: runs one command line in place (the buffer is modified);
 // 0 when the line asks the program to stop, otherwise 1.
 extern int (*line_executor)(char *line);
@@ -19,8 +21,73 @@ int execute_silently(char *line);
 int execute_command_d(const char *format, int n);
 // Copies the text into a buffer of its own and executes that.
 int execute_command_text(const char *text);
+// ---------------------------------------------------------------------------
+// Where a line comes from, and what a loaded file's lines may not do
+// ---------------------------------------------------------------------------
+//
+// A knot file may come from anyone, so the lines it carries (a native
+// file's command section) never act for its sender: such a line is
+// confined.  It starts no outside program, writes no file and changes no
+// program or folder location, and every line it keeps to run later (a timed
+// event, a binding, an alias, a button, ...) keeps that origin and is just
+// as confined when it runs, whoever triggers it.
+//
+// Every store of a line records current_line_origin beside the line and
+// runs it through execute_stored_line with that origin.  The command table
+// says which commands write files or set locations (its `reach` column);
+// the dispatcher refuses them on a confined line, and handlers of commands
+// that do so only with some words ask confinement_refuses themselves.
+
+enum LineOrigin : uint8_t {
+    LINE_FROM_USER = 0,         // typed, the user's scripts and start-up, the program's own lines
+    LINE_FROM_LOADED_FILE = 1,  // a loaded file's command section, and every line it keeps
+};
+
+// The origin of the line running now.
+extern LineOrigin current_line_origin;
+
+// True while the running line comes from a loaded file.
+inline bool line_confined()
+{
+    return current_line_origin == LINE_FROM_LOADED_FILE;
+}
+
+// Runs the lines of its lifetime with the origin given, or with the one in
+// force when that is more confined (a user's alias run by a file's line is
+// still the file's), and puts the previous origin back however it ends.
+struct LineOriginScope {
+    LineOrigin was;
+    explicit LineOriginScope(LineOrigin origin) : was(current_line_origin)
+    {
+        if (origin > current_line_origin)
+            current_line_origin = origin;
+    }
+    ~LineOriginScope() { current_line_origin = was; }
+    LineOriginScope(const LineOriginScope &) = delete;
+    LineOriginScope &operator=(const LineOriginScope &) = delete;
+};
+
 // Runs a line that was kept to run later (a timed event, a key binding, an
-// idle line, ...).  Every such store records whether secure mode was on
-// when the line was given; a line given in secure mode (by a loaded file's
-// command section, say) runs in secure mode, whatever the mode is now.
-int execute_stored_line(const char *text, int secure);
+// idle line, a button, ...) with the origin recorded when it was kept.
+int execute_stored_line(const char *text, LineOrigin origin);
+
+// What a command may do outside the program (the command table's `reach`
+// column; handlers pass the bits of the form they are about to run).
+enum CommandReach : uint8_t {
+    REACH_NONE = 0,
+    REACH_WRITES_FILES = 1,   // writes or removes files
+    REACH_SETS_FOLDER = 2,    // sets a folder the program reads or writes in
+    REACH_SETS_PROGRAM = 4,   // sets which outside program runs; -securely refuses it too
+    REACH_SOME_WORDS = 8,     // only some forms do the above: the handler asks confinement_refuses
+    REACH_STORES_LINE = 16,   // keeps a line to run later, with its origin
+};
+
+// The command being dispatched now (its table name), or null between
+// commands; the refusals name it.
+extern const char *running_command_name;
+
+// Refuses, with a complaint naming `what` (the running command when null),
+// what the reach bits say when the running line may not do it: a confined
+// line may not write files, set folders or set programs; with -securely no
+// program location is set either.  Returns 1 when refused.
+int confinement_refuses(int reach, const char *what);

@@ -37,6 +37,10 @@ void set_parameter(const char *name, int32_t int_value, double real_value)
         complain(message_buffer);
         return;
     }
+    // With `duc` on, the next error ends the program and writes the panic
+    // file: a loaded file may not arm that.
+    if (hit->int_var == &sv::duc && confinement_refuses(REACH_WRITES_FILES, "duc"))
+        return;
     if (hit->real_var)
         *hit->real_var = real_value;
     else

@@ -1,5 +1,6 @@
 #include "common/switches.h"
 
+#include "common/line_runner.h"
 #include "common/messages.h"
 
 int graphics_enabled = 1;
@@ -37,7 +38,7 @@ char *prompt_text = nullptr;
 
 int outside_programs_refused()
 {
-    if (!secure_mode)
+    if (!secure_mode && !line_confined())
         return 0;
     show_alert("Calls to system () are not allowed when running securely.", "OK", "OK");
     return 1;

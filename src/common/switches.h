@@ -24,8 +24,8 @@ extern int shm_enabled;        // -shm: the shared-memory peer runs
 extern int program_exiting;
 
 // Refuses, with the secure-mode alert, when outside programs may not be
-// started (-securely); returns 1 when refused.  Every start of an outside
-// program asks it first.
+// started (-securely, or a line from a loaded file: common/line_runner.h);
+// returns 1 when refused.  Every start of an outside program asks it first.
 int outside_programs_refused();
 
 // The windows the options ask for.

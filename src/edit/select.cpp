@@ -108,6 +108,7 @@ void select_set_action(int c, const char *text, const char *action, int nargs)
         free(e.action);
         e.text = strdup(text ? text : "");
         e.action = strdup(action ? action : "");
+        e.origin = current_line_origin;
     }
     if (!sv::verbose || component_count < 1)
         return;
@@ -204,9 +205,9 @@ void select_mouse(int button, int state, int x, int y)
         return;
     }
     if (hover_component >= 0 && hover_component == pressed_component && hover_component < selection_action_count) {
-        const char *action = selection_action[hover_component].action;
-        if (action && *action)
-            execute_command_text(action);
+        const SelectionAction &e = selection_action[hover_component];
+        if (e.action && *e.action)
+            execute_stored_line(e.action, e.origin);
     }
     select_outside = 1;
     pressed_component = -1;

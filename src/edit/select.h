@@ -3,13 +3,17 @@
 // run the other while `select on` is in force.
 #pragma once
 
+#include "common/line_runner.h"
+
 struct CommandArgs;
 
 // One entry per component slot; both strings are heap copies owned by the
-// table (null when unset).
+// table (null when unset).  The action runs with the origin of the line
+// that set it.
 struct SelectionAction {
     char *action;
     char *text;
+    LineOrigin origin;
 };
 
 // The table (component_capacity entries once allocated) and its size.

@@ -34,9 +34,8 @@ uint8_t bfacf_loaded = 0;
 
 static uint8_t search_on = 0;
 static char *when_min_command = nullptr;
-// Whether secure mode was on when the command was given: it runs later in
-// secure mode then, whatever the mode is at that time.
-static int when_min_secure = 0;
+// The origin of the line that gave the command, restored when it runs.
+static LineOrigin when_min_origin = LINE_FROM_USER;
 static int minimum_found = DEFAULT_MAX_EDGES;
 static int minimum_possible = DEFAULT_MAX_EDGES;
 static int stop_at_target = 0;
@@ -128,7 +127,7 @@ static void save_candidate(const char *format, int B)
     if (when_min_command) {
         char line[WORD_SLOT + 40];
         snprintf(line, sizeof line, "%s %d %d", when_min_command, B, component_count);
-        execute_stored_line(line, when_min_secure);
+        execute_stored_line(line, when_min_origin);
     }
 }
 
@@ -371,7 +370,7 @@ static void search_command(CommandArgs &args)
     print_message(search_on ? "on.\n" : "off.\n");
     if (args.nargs == 3 && search_on) {
         replace_string(&when_min_command, args.words[3]);
-        when_min_secure = secure_mode;
+        when_min_origin = current_line_origin;
         print_message_s("will execute command `%s' when new minimum found\n", when_min_command);
     }
 }

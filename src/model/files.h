@@ -15,7 +15,9 @@
 //     -> "!can't open file `NAME'" (silent once after open_file_quietly)
 //
 // The lists are built at start-up and by the `path` command
-// (command/resources.h); a folder "." is the current folder.
+// (command/resources.h); a folder "." is the current folder.  A write or
+// append asked for by a line from a loaded file is refused (the complaint
+// names the running command: common/line_runner.h).
 #pragma once
 
 #include <cstdio>

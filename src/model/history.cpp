@@ -53,7 +53,8 @@ void history_add(int kind, const char *text)
     }
     if (kind == HISTORY_COMMAND && h.tail && h.tail->kind == HISTORY_COMMAND && strcmp(h.tail->text, text) == 0) {
         h.tail->created = elapsed_seconds();
-        h.tail->secure |= secure_mode;
+        if (current_line_origin > h.tail->origin)
+            h.tail->origin = current_line_origin;
         return;
     }
     if (h.current && h.current != h.tail) {
@@ -84,7 +85,7 @@ void history_add(int kind, const char *text)
     e->scale = sv::scale;
     e->trx = sv::trx;
     e->try_ = sv::try_;
-    e->secure = secure_mode;
+    e->origin = current_line_origin;
     e->prev = h.tail;
     if (h.tail)
         h.tail->next = e;
@@ -123,11 +124,12 @@ void retrieve_history(HistoryEntry *entry)
     }
     h.retrieving = 1;
     model_upcalls.panel_set_page(entry->panel, entry->subpanel);
-    int serial = entry->serial, secure = entry->secure;
+    int serial = entry->serial;
+    LineOrigin origin = entry->origin;
     double scale = entry->scale, trx = entry->trx, try_ = entry->try_;
     std::string text = entry->text;
     if (entry->kind == HISTORY_COMMAND) {
-        execute_stored_line(text.c_str(), secure);
+        execute_stored_line(text.c_str(), origin);
     } else {
         snapshot_load_replace(text.c_str());
         model_upcalls.set_interaction_mode(0);

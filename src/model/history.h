@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "common/line_runner.h"
+
 constexpr int HISTORY_COMMAND = 0;
 constexpr int HISTORY_KNOT = 1;
 constexpr int HISTORY_KNOT_NAMES = 100;   // knot snapshots are named by serial mod this
@@ -18,7 +20,7 @@ struct HistoryEntry {
     int serial;
     uint32_t panel, subpanel;  // control-panel page shown when made
     double scale, trx, try_;   // view values
-    int secure;                // a command added in secure mode runs in it
+    LineOrigin origin;         // of the line that added it: the command runs with it
     HistoryEntry *next, *prev;
 };
 

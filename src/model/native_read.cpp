@@ -444,11 +444,12 @@ int read_comm_section(FILE *stream)
     }
     component_count = built;
     int beads = bead_count;
-    // A file may not start outside programs, whatever the command says.
-    int was_secure = secure_mode;
-    secure_mode = 1;
-    run_command_line(line);
-    secure_mode = was_secure;
+    // The file's line is confined, and so is every line it keeps to run
+    // later: it starts no program, writes no file and sets no location.
+    {
+        LineOriginScope from_file(LINE_FROM_LOADED_FILE);
+        run_command_line(line);
+    }
     if (bead_count != beads || component_count != built) {
         // A command that changed the link leaves no component open, and the
         // components that were waiting for their beads are gone.

@@ -28,7 +28,7 @@
 
 std::vector<PopupMenu> popup_menus;
 std::vector<PopupAttachment> popup_attachments;
-std::vector<std::string> menu_colour_scheme_lines;
+std::vector<MenuLine> menu_colour_scheme_lines;
 static std::vector<std::string> colour_scheme_labels;
 static int selected_menu = -1;
 
@@ -297,7 +297,7 @@ void menu_add_colour_scheme(const char *label, const char *command_line)
         return;
     }
     int value = (int)menu_colour_scheme_lines.size();
-    menu_colour_scheme_lines.push_back(command_line);
+    menu_colour_scheme_lines.push_back({command_line, current_line_origin});
     colour_scheme_labels.push_back(label);
     int colours = popup_find("Colour scheme");
     if (colours >= 0) {
@@ -402,7 +402,9 @@ void menu_colour_scheme(int value)
 {
     if (value < 0 || value >= (int)menu_colour_scheme_lines.size())
         return;
-    execute_command_text(menu_colour_scheme_lines[value].c_str());
+    // The entry may be replaced while its line runs: run a copy.
+    MenuLine entry = menu_colour_scheme_lines[value];
+    execute_stored_line(entry.line.c_str(), entry.origin);
 }
 
 static void open_web_document(const WebDocument *table, size_t count, int value)

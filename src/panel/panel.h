@@ -335,8 +335,13 @@ void popup_forget_all();
 void init_menus();
 // Most entries of the colour-scheme menu (the `colmenu` option of `panel`).
 constexpr int MENU_COLOUR_SCHEME_LIMIT = 20;
-// The command lines of the colour-scheme entries, by entry value.
-extern std::vector<std::string> menu_colour_scheme_lines;
+// The command lines of the colour-scheme entries, by entry value, each
+// with the origin of the line that added it (it runs with that origin).
+struct MenuLine {
+    std::string line;
+    LineOrigin origin;
+};
+extern std::vector<MenuLine> menu_colour_scheme_lines;
 // Adds an entry that executes the line; "!Too many entries in menu" when
 // the menu is full.
 void menu_add_colour_scheme(const char *label, const char *command_line);
@@ -452,7 +457,7 @@ struct TxtObject {
     int32_t anchor_index = 0;
     double anchor_fraction = 0;
     char *command = nullptr;
-    int command_secure = 0;  // the command was given in secure mode
+    LineOrigin command_origin = LINE_FROM_USER;  // of the line that gave the command
     int live_kind = 0;       // TXT_LIVE_CODE: 0 the knot's code, 1 crossings
     double expiry_time = 0;
     double awake_time = 0;

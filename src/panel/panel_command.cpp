@@ -193,7 +193,9 @@ int panel_action(CommandArgs &a)
         if (n >= 3)
             panel_lastsubpanel(a.words[2], a.ints[1], a.ints[2]);
     } else if (match_prefix(w, "memo")) {
-        panel_memo_option(n);
+        // The memo is a script written into the preferences folder at exit.
+        if (!confinement_refuses(REACH_WRITES_FILES, "panel memo"))
+            panel_memo_option(n);
     } else if (match_prefix(w, "colmenu")) {
         if (n == 3)
             menu_add_colour_scheme(a.words[2], a.words[3]);

@@ -286,7 +286,7 @@ TxtObject *txt_create(int mode, int index, const char *text, const char *command
     t->anchor_fraction = fraction;
     if (command && strlen(command) >= 2) {
         t->command = strdup(command);
-        t->command_secure = secure_mode;
+        t->command_origin = current_line_origin;
         commands_present = 1;
     }
     t->font = s.font;
@@ -754,8 +754,8 @@ void txt_run_command(TxtObject *t)
     int silent = sv::silent;
     if (t->flags & TXT_SILENT)
         sv::silent = 1;
-    // A text made while secure mode was on runs its command securely.
-    execute_stored_line(line.c_str(), t->command_secure);
+    // The command runs with the origin of the line that made the text.
+    execute_stored_line(line.c_str(), t->command_origin);
     sv::silent = silent;
     if (sv::dirty)
         txt_upcalls.redisplay_view();

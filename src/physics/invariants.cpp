@@ -364,11 +364,15 @@ void homfly_options(const char *word, const char *next_word, int nwords)
     } else if (match_prefix(word, "oneline")) {
         homfly_output_mode = HOMFLY_ONE_LINE;
     } else if (match_prefix(word, "local")) {
+        if (confinement_refuses(REACH_SETS_PROGRAM, "homfly option local"))
+            return;
         homfly_local = !homfly_local;
         if (!homfly_local)
             print_message("not ");
         print_message("using `homfly' program from local directory (enter command again to toggle this option)\n");
     } else if (match_prefix(word, "savebad")) {
+        if (confinement_refuses(REACH_SETS_FOLDER | REACH_WRITES_FILES, "homfly option savebad"))
+            return;
         replace_string(&homfly_savebad_prefix, nwords >= 2 ? next_word : nullptr);
         homfly_savebad_counter = 0;
         if (homfly_savebad_prefix)
@@ -479,11 +483,17 @@ int homfly_action(CommandArgs &args)
     } else if (n >= 1 && match_prefix(word1, "projection")) {
         read_xing_projection_option(n >= 2 ? args.words[2] : "", n - 1);
     } else if (n >= 1 && match_prefix(word1, "executable")) {
-        if (n == 2)
+        if (n == 2) {
+            if (confinement_refuses(REACH_SETS_PROGRAM, "homfly executable"))
+                return 1;
             replace_string(&homfly_executable, args.words[2]);
+        }
         if (sv::verbose)
             print_message_s("HOMFLY executable set to `%s'\n", homfly_program_name());
     } else {
+        // `homfly FILE` keeps the crossing data in that file.
+        if (n >= 1 && confinement_refuses(REACH_WRITES_FILES, "homfly FILE"))
+            return 1;
         std::string name = n >= 1 ? std::string(word1) : std::string();
         homfly_compute(n >= 1 ? name.c_str() : nullptr);
     }
@@ -527,6 +537,9 @@ void alexander_set_program(const char *word1, const char *word2, const char *wor
     // The three-word form sets a location for this platform only.
     bool set = nwords != 3 || (maple ? match_prefix_ci(word3, "linux") : match_prefix(word3, "linux"));
     if (!set)
+        return;
+    std::string what = std::string("alexander ") + (maple ? "maple" : "mathematica");
+    if (confinement_refuses(REACH_SETS_PROGRAM, what.c_str()))
         return;
     replace_string(slot, word2);
     if (sv::verbose)
@@ -754,6 +767,9 @@ int alexander_action(CommandArgs &args)
     } else if (n >= 1 && match_prefix_ci(word1, "id")) {
         write_alexander_evaluations(w2.c_str(), n - 1);
     } else if (n >= 1 && match_prefix_ci(word1, "scratch")) {
+        // The scratch files go where the base name says.
+        if (confinement_refuses(REACH_SETS_FOLDER, "alexander scratch"))
+            return 1;
         replace_string(&alexander_scratch_base, n == 2 ? w2.c_str() : "_QV-alex");
     } else if (n == 1 && is_number_kind(args.kinds[0]) && args.kinds[0] == KIND_INTEGER) {
         int value = args.ints[0];

@@ -9,9 +9,9 @@
 #include "render/camera.h"
 
 BlinkState blink_state = {nullptr, 0, 0, 0, 0, 0, 0, 0.5, 0};
-// Beside each blinker: it was stored while secure mode was on (by a loaded
-// file's command section, say), so it runs in secure mode.
-static uint8_t *blinker_secure = nullptr;
+// Beside each blinker: the origin of the line that stored it, restored
+// when it runs.
+static LineOrigin *blinker_origin = nullptr;
 
 static const int BLINK_CAPACITY_AT_START = 10;
 static const int BLINK_CAPACITY_MIN = 10;
@@ -31,23 +31,23 @@ static bool make_blink_table(int capacity)
 {
     free_blinkers();
     char **lines = (char **)calloc(capacity, sizeof(char *));
-    uint8_t *secure = (uint8_t *)calloc(capacity, 1);
-    if (!lines || !secure) {
+    LineOrigin *origin = (LineOrigin *)calloc(capacity, sizeof(LineOrigin));
+    if (!lines || !origin) {
         free(lines);
-        free(secure);
+        free(origin);
         return false;
     }
     free(blink_state.lines);
-    free(blinker_secure);
+    free(blinker_origin);
     blink_state.lines = lines;
-    blinker_secure = secure;
+    blinker_origin = origin;
     blink_state.capacity = capacity;
     return true;
 }
 
 static void store_blinker(int i, const char *word)
 {
-    blinker_secure[i] = secure_mode ? 1 : 0;
+    blinker_origin[i] = current_line_origin;
     if (strchr(word, ' ') || strchr(word, ';'))
         replace_string(&blink_state.lines[i], word);
     else {
@@ -98,7 +98,7 @@ static void blink_step()
     std::string line = std::string(b.lines[b.index]) + ";disp t";
     int was_silent = sv::silent;
     sv::silent = 1;
-    execute_stored_line(line.c_str(), blinker_secure[b.index]);
+    execute_stored_line(line.c_str(), blinker_origin[b.index]);
     sv::silent = was_silent;
     if (b.stop_index && b.stop_index == b.index + 1) {
         blink_init();

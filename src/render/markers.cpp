@@ -446,9 +446,9 @@ int head_limit_on = 0;
 int head_bead_count = 0;
 static double head_target = 0, head_period = 10.8, head_start_time = 0;
 static std::string head_completion_command;
-// The completion line was given in secure mode (by a loaded file's command
-// section, say): it runs in secure mode.
-static int head_completion_secure = 0;
+// The origin of the line that set the completion line, restored when it
+// runs.
+static LineOrigin head_completion_origin = LINE_FROM_USER;
 
 // With graphics: the head limit on, as every head option starts.
 static bool head_begin()
@@ -499,7 +499,7 @@ void head_timed_start(double target, double period, const char *completion)
     }
     if (completion) {
         head_completion_command = completion;
-        head_completion_secure = secure_mode;
+        head_completion_origin = current_line_origin;
     }
     head_end();
 }
@@ -519,7 +519,7 @@ void head_timed_step()
         if (!head_completion_command.empty()) {
             std::string line = head_completion_command;
             head_completion_command.clear();
-            execute_stored_line(line.c_str(), head_completion_secure);
+            execute_stored_line(line.c_str(), head_completion_origin);
         }
     }
     head_end();

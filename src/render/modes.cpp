@@ -21,9 +21,8 @@
 
 int interaction_mode = MODE_VIEWING;
 char *idle_command = nullptr;
-// The idle line was given in secure mode (by a loaded file's command
-// section, say): it runs in secure mode.
-static int idle_command_secure = 0;
+// The origin of the line that set the idle line, restored when it runs.
+static LineOrigin idle_command_origin = LINE_FROM_USER;
 int idle_redraw = 1;
 
 // What the previous mode changed that the next switch must undo.
@@ -194,7 +193,7 @@ void idle_command_callback()
         return;
     // The line runs from a copy of its own (execute_stored_line makes it):
     // it may replace or clear `idle_command` while it runs.
-    execute_stored_line(idle_command, idle_command_secure);
+    execute_stored_line(idle_command, idle_command_origin);
     if ((sv::dirty || sv::locdirty) && idle_redraw) {
         view_window_make_current();
         post_redisplay();
@@ -235,7 +234,7 @@ void idlefunc_set(const char *line)
     }
     clear_idle_command();
     idle_command = copy;
-    idle_command_secure = secure_mode;
+    idle_command_origin = current_line_origin;
     set_interaction_mode(MODE_VIEWING);
 }
 

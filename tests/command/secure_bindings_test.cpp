@@ -1,9 +1,8 @@
 // A line kept to run later (a function key, a timed event, a key binding,
 // the idle line, the lines of `until execute`, a demo script, a blinker,
 // the completion line of `head`, a command of the history, the exhibit
-// interrupt) that was given while secure mode was on (as by a loaded file's
-// command section) runs in secure mode later on; one given outside secure
-// mode runs its line as it is.
+// interrupt) that a loaded file's line gave runs confined later on, as the
+// file's line did; one the user gave runs its line as it is.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,10 +40,11 @@ TEST(SecureBindings, AKeyBoundInSecureModeStartsNoProgramLater)
     int was_graphics = graphics_enabled;
     graphics_enabled = 1;  // keys are bound only with graphics
     function_keys_init();
-    secure_mode = 1;
     std::string line = "function 3 .touch " + planted;
-    execute_command_line(line.data());
-    secure_mode = 0;
+    {
+        LineOriginScope from_file(LINE_FROM_LOADED_FILE);
+        execute_command_line(line.data());
+    }
     line = "function 4 .touch " + own;
     execute_command_line(line.data());
     graphics_enabled = was_graphics;
@@ -53,7 +53,7 @@ TEST(SecureBindings, AKeyBoundInSecureModeStartsNoProgramLater)
     function_key_pressed(0, 0, 2);
     EXPECT_NE(out.take().find(REFUSAL), std::string::npos);
     EXPECT_FALSE(file_exists(planted));
-    EXPECT_EQ(secure_mode, 0) << "secure mode ends with the key's line";
+    EXPECT_EQ(current_line_origin, LINE_FROM_USER) << "the file's origin ends with the key's line";
 
     function_key_pressed(0, 0, 3);
     EXPECT_TRUE(file_exists(own));
@@ -153,36 +153,38 @@ TEST_F(SecureStores, ALineKeptInSecureModeStartsNoProgramLater)
         OutputCapture out;
         const std::string planted = folder.path + "/planted", own = folder.path + "/own";
 
-        secure_mode = 1;
-        s.store(".touch " + planted);
-        secure_mode = 0;
+        {
+            LineOriginScope from_file(LINE_FROM_LOADED_FILE);
+            s.store(".touch " + planted);
+        }
         out.take();
         s.run();
         EXPECT_NE(out.take().find(REFUSAL), std::string::npos);
         EXPECT_FALSE(file_exists(planted));
-        EXPECT_EQ(secure_mode, 0) << "secure mode ends with the kept line";
+        EXPECT_EQ(current_line_origin, LINE_FROM_USER) << "the file's origin ends with the kept line";
         s.forget();
 
         s.store(".touch " + own);
         s.run();
-        EXPECT_TRUE(file_exists(own)) << "a line kept outside secure mode runs as it is";
+        EXPECT_TRUE(file_exists(own)) << "a line the user kept runs as it is";
         EXPECT_EQ(out.take().find(REFUSAL), std::string::npos);
         s.forget();
         unlink(own.c_str());
     }
 }
 
-// A timed event scheduled by a line that runs in secure mode (here a
-// script read by a secure event) is secure too.
+// A timed event scheduled by a line that runs confined (here a script read
+// by a file's event) is confined too.
 TEST_F(SecureStores, EventsScheduledBySecureEventsAreSecure)
 {
     ScratchFolder folder("stores");
     OutputCapture out;
     const std::string planted = folder.path + "/planted";
     std::ofstream("inner.qvs") << "tfunc 0.01 \".touch " << planted << "\"\n";
-    secure_mode = 1;
-    run_text("tfunc 0.01 <inner.qvs");
-    secure_mode = 0;
+    {
+        LineOriginScope from_file(LINE_FROM_LOADED_FILE);
+        run_text("tfunc 0.01 <inner.qvs");
+    }
     fire_pending_events();
     fire_pending_events();
     EXPECT_NE(out.take().find(REFUSAL), std::string::npos);

@@ -1,0 +1,386 @@
+// A loaded file's command section is confined: it writes no file, sets no
+// program or folder location and starts no program, and neither does any
+// line it keeps to run later, whoever sets that line off.  The tests walk
+// the command table: every command whose `reach` says it writes files or
+// sets a location is run from a loaded file, every command that writes or
+// sets only in some forms is run in those forms (and, as a check that the
+// form really does what is refused, once by the user too), and every
+// command that keeps a line keeps one from a file and has it set off.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "command/aliases.h"
+#include "command/animation.h"
+#include "command/buttons.h"
+#include "command/command.h"
+#include "command/command_table.h"
+#include "command/constructor.h"
+#include "command/keyboard.h"
+#include "command/startup.h"
+#include "command/timers.h"
+#include "edit/select.h"
+#include "fixtures/scratch_folder.h"
+#include "fixtures/windows.h"
+#include "model/files.h"
+#include "model/history.h"
+#include "model/link_files_fixture.h"
+#include "output_capture.h"
+#include "panel/panel.h"
+#include "physics/invariants.h"
+#include "render/render.h"
+
+namespace {
+
+// A native file of no components whose command section holds the line.
+std::string native_file_with(const std::string &line)
+{
+    NativeBytes f;
+    f.header().section("COMM", NativeBytes().raw(line)).end();
+    return f.str();
+}
+
+void run(const std::string &line)
+{
+    std::string copy = line;
+    execute_command_line(copy.data());
+}
+
+// Writes the file and loads it as the user would.
+void load_file_with(const std::string &line)
+{
+    write_file("planted.k", native_file_with(line));
+    run("load planted.k");
+}
+
+std::set<std::string> files_here()
+{
+    std::vector<std::string> names = folder_files();
+    return std::set<std::string>(names.begin(), names.end());
+}
+
+// The files of the current folder but the loaded file.
+std::set<std::string> files_but_the_loaded()
+{
+    std::set<std::string> names = files_here();
+    names.erase("planted.k");
+    return names;
+}
+
+std::string current_folder()
+{
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) ? here : "";
+}
+
+bool contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Lets the control panel's commands run without a panel window (the
+// colour menu then only records its lines).
+struct PanelUsable {
+    int was_window = panel_window_exists, was_loop = main_loop_started;
+    PanelUsable() { panel_window_exists = main_loop_started = 1; }
+    ~PanelUsable()
+    {
+        panel_window_exists = was_window;
+        main_loop_started = was_loop;
+    }
+};
+
+class Confinement : public WindowsTest {
+  protected:
+    void SetUp() override
+    {
+        WindowsTest::SetUp();
+        fixture_empty_link();
+        ASSERT_EQ(mkdir("sub", 0700), 0);
+    }
+    ScratchFolder folder{"confine"};
+    OutputCapture out;
+};
+
+// The words a command of the column gets: a file to write, or a folder.
+std::string words_for(const std::string &name)
+{
+    if (name == "cd")
+        return "sub";
+    if (name == "path")
+        return "sub r";
+    return "planted.out";
+}
+
+TEST_F(Confinement, EveryCommandThatWritesOrSetsALocationIsRefusedFromALoadedFile)
+{
+    int walked = 0;
+    for (int i = 0; i < command_table_size; ++i) {
+        const CommandEntry &e = command_table[i];
+        if (!(e.reach & (REACH_WRITES_FILES | REACH_SETS_FOLDER | REACH_SETS_PROGRAM)) || (e.reach & REACH_SOME_WORDS))
+            continue;
+        SCOPED_TRACE(e.name);
+        ++walked;
+        run("path");
+        const std::string lists = out.take(), here = current_folder();
+        const std::set<std::string> before = files_but_the_loaded();
+
+        load_file_with(std::string(e.name) + " " + words_for(e.name) + "; echo the rest ran");
+        const std::string text = out.take();
+        EXPECT_TRUE(contains(text, std::string(" *** `") + e.name + "' refused: a loaded file's commands ")) << text;
+        EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+        EXPECT_EQ(files_but_the_loaded(), before) << "a file was written";
+        EXPECT_EQ(current_folder(), here);
+        run("path");
+        EXPECT_EQ(out.take(), lists) << "the search lists changed";
+    }
+    EXPECT_GE(walked, 20) << "the column lost its writers";
+}
+
+// The commands that write or set a location only in some forms: each form
+// with the name its refusal gives and how to tell that it took effect.
+struct WordsCase {
+    const char *command;  // its table name
+    std::string line;
+    const char *refused;  // the name the complaint gives
+    std::function<bool()> took_effect;  // nullptr: a new file appeared
+    std::function<void()> undo;
+    bool needs_graphics = false;  // the form does nothing without windows
+};
+
+const std::vector<WordsCase> &words_cases()
+{
+    static const std::vector<WordsCase> cases = {
+        {"information", "information planted.out", "information", nullptr, nullptr},
+        {"coords", "coords planted.out", "coords", nullptr, nullptr},
+        {"crossing", "crossing planted.out", "crossing", nullptr, nullptr},
+        {"dowker", "dowker open planted.out", "dowker", nullptr, [] { run("dowker close"); }},
+        {"data", "data open planted.out", "data", nullptr, [] { run("data close"); }},
+        {"sequence", "sequence write planted.out", "sequence", nullptr, nullptr},
+        {"lnknumber", "lnknumber planted.out", "lnknumber", nullptr, nullptr},
+        {"snaff", "snaff planted.out 2 1", "snaff", nullptr, nullptr},
+        {"mass", "mass write", "mass", nullptr, nullptr},
+        {"lsystem", "lsystem axiom F; lsystem save planted.out", "lsystem", nullptr, nullptr},
+        {"braid", "braid -tex planted.out mac 1 2 1", "braid", nullptr, nullptr},
+        {"winfo", "winfo planted.out", "winfo", nullptr, nullptr, true},
+        {"version", "version planted.out", "version", nullptr, nullptr},
+        {"panel", "panel colour planted.out", "panel", nullptr, nullptr},
+        {"panel", "panel memo", "panel memo", [] { return panel_memo_on != 0; }, [] { panel_memo_on = 0; }},
+        {"demo", "demo Ndemos 2", "demo Ndemos", nullptr, [] { exhibit_mode = 0; }},
+        {"homfly", "homfly planted.out", "homfly FILE", nullptr, nullptr},
+        {"homfly", "homfly executable /bin/false", "homfly executable",
+         [] { return homfly_executable && strcmp(homfly_executable, "/bin/false") == 0; },
+         [] { replace_string(&homfly_executable, "homfly"); }},
+        {"homfly", "homfly option local", "homfly option local", [] { return homfly_local != 0; },
+         [] { homfly_local = 0; }},
+        {"homfly", "homfly option savebad sub/bad", "homfly option savebad",
+         [] { return homfly_savebad_prefix != nullptr; }, [] { replace_string(&homfly_savebad_prefix, nullptr); }},
+        {"alexander", "alexander id planted.out", "alexander", nullptr, nullptr},
+        {"alexander", "alexander maple /bin/false", "alexander maple", [] { return maple_location != nullptr; },
+         [] { replace_string(&maple_location, nullptr); }},
+        {"alexander", "alexander mathematica /bin/false", "alexander mathematica",
+         [] { return mathematica_location != nullptr; }, [] { replace_string(&mathematica_location, nullptr); }},
+        {"alexander", "alexander scratch sub/alex", "alexander scratch",
+         [] { return alexander_scratch_base != nullptr; }, [] { replace_string(&alexander_scratch_base, nullptr); }},
+        {"construct", "construct -basename sub/cons", "construct -basename",
+         [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
+    };
+    return cases;
+}
+
+TEST_F(Confinement, EveryCommandThatWritesInSomeFormsHasItsFormsRefused)
+{
+    std::set<std::string> covered;
+    for (const WordsCase &c : words_cases())
+        covered.insert(c.command);
+    for (int i = 0; i < command_table_size; ++i) {
+        if (command_table[i].reach & REACH_SOME_WORDS) {
+            EXPECT_TRUE(covered.count(command_table[i].name)) << command_table[i].name << " has no case here";
+        }
+    }
+
+    PanelUsable panel;
+    panel_memo_on = 0;
+    for (const WordsCase &c : words_cases()) {
+        SCOPED_TRACE(c.line);
+        // Without graphics the relaxation of `snaff` draws nothing.
+        graphics_enabled = c.needs_graphics;
+        const std::string knot = "torus 2 3 50; ";
+        const std::set<std::string> before = files_but_the_loaded();
+        load_file_with(knot + c.line + "; echo the rest ran");
+        const std::string text = out.take();
+        EXPECT_TRUE(contains(text, std::string(" *** `") + c.refused + "' refused: a loaded file's ")) << text;
+        EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+        EXPECT_EQ(files_but_the_loaded(), before) << "a file was written";
+        if (c.took_effect) {
+            EXPECT_FALSE(c.took_effect()) << "the setting changed";
+        }
+
+        // The same form typed by the user does what the file was refused.
+        run(knot + c.line);
+        out.take();
+        if (c.took_effect) {
+            EXPECT_TRUE(c.took_effect()) << "the user's own form did nothing";
+        } else {
+            EXPECT_NE(files_but_the_loaded(), before) << "the user's own form wrote nothing";
+        }
+        if (c.undo)
+            c.undo();
+        for (const std::string &name : files_here())
+            if (!before.count(name) && name != "planted.k")
+                unlink(name.c_str());
+    }
+}
+
+TEST_F(Confinement, ALoadedFileMayNotEchoIntoAFileNorArmThePanicExit)
+{
+    load_file_with("echo planted > planted.out; echo more >> planted.out; duc = 1; echo the rest ran");
+    const std::string text = out.take();
+    EXPECT_TRUE(contains(text, " *** `echo >' refused: a loaded file's commands write no files\n")) << text;
+    EXPECT_TRUE(contains(text, " *** `echo >>' refused: a loaded file's commands write no files\n")) << text;
+    EXPECT_TRUE(contains(text, " *** `duc' refused: a loaded file's commands write no files\n")) << text;
+    EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    EXPECT_FALSE(file_exists("planted.out"));
+    EXPECT_EQ(sv::duc, 0);
+    EXPECT_EQ(current_line_origin, LINE_FROM_USER) << "the file's origin ends with its section";
+}
+
+// What a line kept by a file tries when it runs: a file and a shell line.
+const std::string KEPT = "echo planted > planted.out;.touch shell.out";
+
+void fire_pending_events()
+{
+    for (int i = 0; timed_events && i < TIMED_EVENT_SLOTS; ++i)
+        if (timed_events[i].flags & EVENT_IN_USE)
+            fire_timer_event(i);
+}
+
+// One command that keeps a line: the section line that keeps KEPT, and
+// what sets the kept line off later.
+struct StoreCase {
+    const char *command;
+    std::string keep;
+    std::function<void()> set_off;
+    std::function<void()> forget;
+};
+
+const std::vector<StoreCase> &store_cases()
+{
+    static const std::vector<StoreCase> cases = {
+        {"tfunction", "tfunc 0.01 \"" + KEPT + "\"", fire_pending_events, clear_timed_events},
+        {"bindkey", "bindkey j \"" + KEPT + "\"", [] { bound_key_up_callback('j', 0, 0); }, [] { run("bindkey j"); }},
+        {"function", "function 3 \"" + KEPT + "\"", [] { function_key_pressed(0, 0, 2); }, function_keys_init},
+        {"alias", "alias qzplanted \"" + KEPT + "\"", [] { run("qzplanted"); }, nullptr},
+        {"idlefunc", "idlefunc \"" + KEPT + "\"", idle_command_callback, [] { run("idlefunc none"); }},
+        {"until", "until execute success \"" + KEPT + "\"", [] { run("until nbeadslt 1000000 nop"); },
+         [] { run("until execute success"); }},
+        {"button", "button 0 Press_me \"" + KEPT + "\"", [] { button_pressed(button_list_tail->id); }, nullptr},
+        {"select", "select action 0 planted \"" + KEPT + "\"",
+         [] {
+             select_outside = 0;
+             hover_component = pressed_component = 0;
+             select_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
+         },
+         [] { select_off(1); }},
+        {"txt", "txt bead 0 planted \"" + KEPT + "\"", [] { run("txt exec planted 0"); }, [] { run("txt init"); }},
+        {"frame", "frame begin \"" + KEPT + "\"", [] { run("frame 1"); }, [] { run("frame reset"); }},
+        {"demo", "demo planted 1", fire_pending_events, clear_timed_events},
+        {"blink", "blink init; blink add \"" + KEPT + " #\"; blink add nop", [] { run("blink"); },
+         [] { run("blink init"); }},
+        {"head", "head tset 1000000 0.001 \"" + KEPT + "\"", [] { run("head tdraw"); }, [] { run("head off"); }},
+        {"animate", "animate command \"" + KEPT + "\"",
+         [] { run("animate keyframe 0; animate keyframe 1; animate tween 0 1 0"); }, nullptr},
+        {"bfacf", "bfacf init; bfacf news NESW; bfacf search 1 \"" + KEPT + "\"", [] { run("bfacf step 1"); },
+         [] { run("bfacf search 0"); }},
+        {"history", "history save \"" + KEPT + "\"", [] { retrieve_history(history_state.tail); }, nullptr},
+        {"panel", "panel colmenu Planted \"" + KEPT + "\"",
+         [] { menu_colour_scheme((int)menu_colour_scheme_lines.size() - 1); }, nullptr},
+    };
+    return cases;
+}
+
+TEST_F(Confinement, EveryLineAFileKeepsRunsConfinedWhenSetOff)
+{
+    std::set<std::string> covered;
+    for (const StoreCase &c : store_cases())
+        covered.insert(c.command);
+    for (int i = 0; i < command_table_size; ++i) {
+        if (command_table[i].reach & REACH_STORES_LINE) {
+            EXPECT_TRUE(covered.count(command_table[i].name)) << command_table[i].name << " has no case here";
+        }
+    }
+
+    write_file("planted1.qvs", KEPT + "\n");
+    PanelUsable panel;
+    AnimationHooks saved_hooks = animation_hooks;
+    animation_hooks.draw_view = [] {};
+    for (const StoreCase &c : store_cases()) {
+        SCOPED_TRACE(c.command);
+        load_file_with("torus 2 3 50; " + c.keep);
+        out.take();
+        ASSERT_EQ(current_line_origin, LINE_FROM_USER);
+        c.set_off();
+        const std::string text = out.take();
+        EXPECT_TRUE(contains(text, " *** `echo >' refused: a loaded file's commands write no files\n")) << text;
+        EXPECT_TRUE(contains(text, "ALERT: Calls to system () are not allowed when running securely.")) << text;
+        EXPECT_FALSE(file_exists("planted.out"));
+        EXPECT_FALSE(file_exists("shell.out"));
+        EXPECT_EQ(current_line_origin, LINE_FROM_USER) << "the file's origin ends with the kept line";
+        if (c.forget)
+            c.forget();
+    }
+    animation_hooks = saved_hooks;
+}
+
+TEST_F(Confinement, AFileMayNotHideACommandOrTheUsersAliasBehindItsOwn)
+{
+    run("alias mysave \"save mine.k\"");
+    load_file_with("alias save \"echo nothing saved\"; alias sa nop; alias mysave nop; alias qzown nop");
+    const std::string text = out.take();
+    EXPECT_TRUE(contains(text, " *** `alias save' refused: a loaded file's alias may not hide the command `save'\n"))
+        << text;
+    EXPECT_TRUE(contains(text, " *** `alias sa' refused: a loaded file's alias may not hide the command `save'\n"))
+        << text;
+    EXPECT_TRUE(contains(text, " *** `alias mysave' refused: a loaded file may not redefine the user's alias\n"))
+        << text;
+    EXPECT_EQ(alias_origin("qzown"), LINE_FROM_LOADED_FILE);
+    // The file's own alias may be redefined by the file and by the user.
+    run("alias qzown nop");
+    EXPECT_EQ(alias_origin("qzown"), LINE_FROM_USER);
+
+    fixture_square();
+    run("mysave");
+    EXPECT_TRUE(file_exists("mine.k")) << "the user's alias still saves";
+}
+
+// With -securely no outside program is started, and no program location
+// is set either; folders and files stay the user's to choose.
+TEST_F(Confinement, SecurelyRefusesTheProgramSettings)
+{
+    secure_mode = 1;
+    for (const char *line : {"homfly executable /bin/false", "homfly option local", "alexander maple /bin/false",
+                             "alexander mathematica /bin/false"}) {
+        SCOPED_TRACE(line);
+        run(line);
+        const std::string text = out.take();
+        EXPECT_TRUE(contains(text, "' refused: no program location is set when running securely\n")) << text;
+    }
+    EXPECT_TRUE(!homfly_executable || strcmp(homfly_executable, "homfly") == 0);
+    EXPECT_EQ(homfly_local, 0);
+    EXPECT_EQ(maple_location, nullptr);
+    EXPECT_EQ(mathematica_location, nullptr);
+    run("path sub x");
+    EXPECT_TRUE(contains(out.take(), "Calls to system () are not allowed when running securely."));
+    run("cd sub");
+    EXPECT_EQ(current_folder(), folder.path + "/sub") << "-securely leaves folders alone";
+    secure_mode = 0;
+}
+
+}  // namespace
