@@ -57,8 +57,8 @@ static bool alias_shadowing_refused(const char *name)
         return false;
     std::string what = std::string("alias ") + name;
     if (const CommandEntry *e = find_command(name)) {
-        snprintf(format_buffer, sizeof format_buffer, "!`%s' refused: a loaded file's alias may not hide the command `%s'",
-                 what.c_str(), e->name);
+        snprintf(format_buffer, sizeof format_buffer,
+                 "!`%s' refused: a loaded file's alias may not hide the command `%s'", what.c_str(), e->name);
         complain(format_buffer);
         return true;
     }

@@ -21,8 +21,11 @@
 // Types
 //   CommandArgs     the split line (common/values.h); command_args below is
 //                   the one record every executed line overwrites
-//   CommandEntry    one name and handler of the command table
-//                   (command_table.h, internal)
+//   CommandEntry    one name, handler and reach of the command table
+//                   (command_table.h, internal); the reach column says
+//                   which commands write files or set a program or folder
+//                   location, and the dispatcher refuses those on a line
+//                   from a loaded file (common/line_runner.h)
 //
 // Invariants
 //   1. Every command line, whatever its source, runs through
@@ -32,6 +35,8 @@
 //      model/, physics/, edit/, render/, export/ and extras/ upcalls; the
 //      native file's section readers) before any command runs.
 //   3. Scripts read scripts to a depth of SCRIPT_DEPTH_MAX at most.
+//   4. Every store of a line to run later records current_line_origin with
+//      it and runs it through execute_stored_line with that origin.
 //
 // Module headers (all internal to this folder, not included here)
 //   command_table.h        the command table and its groups

@@ -116,7 +116,8 @@ static int search_and_open(const char *name, const char *mode, const PathOpener 
     std::string m = mode;
     // Every form of a command that writes a file through here refuses on a
     // loaded file's line, even a form the command table does not know of.
-    if ((m[0] == 'w' || m[0] == 'a') && (confinement_refuses(REACH_WRITES_FILES, nullptr) || script_writing_refused(name))) {
+    bool writing_mode = m[0] == 'w' || m[0] == 'a';
+    if (writing_mode && (confinement_refuses(REACH_WRITES_FILES, nullptr) || script_writing_refused(name))) {
         missing_file_quiet = 1;
         return 0;
     }
