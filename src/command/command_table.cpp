@@ -113,7 +113,7 @@ const CommandEntry command_table[] = {
     {"blendfunction", blendfunction_action, REACH_NONE},
     {"breakup", breakup_action, REACH_NONE},
     {"braid", braid_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
-    {"bssdl", bssdl_action, REACH_NONE},
+    {"bssdl", bssdl_action, REACH_WRITES_FILES},
     {"bswap", bswap_action, REACH_NONE},
     {"bindkey", bindkey_action, REACH_STORES_LINE},
     {"backface", deprecated_action, REACH_NONE},
@@ -204,7 +204,7 @@ const CommandEntry command_table[] = {
     {"gloption", gloption_action, REACH_NONE},
     {"guipref", guipref_action, REACH_WRITES_FILES},
     {"glsl", command_not_available, REACH_NONE},
-    {"gauss", gauss_action, REACH_NONE},
+    {"gauss", gauss_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"group", command_not_available, REACH_NONE},
     // h
     {"help", help_action, REACH_NONE},
@@ -233,7 +233,7 @@ const CommandEntry command_table[] = {
     // k
     {"knot", knot_action, REACH_NONE},
     {"keep", keep_action, REACH_NONE},
-    {"kpath", kpath_action, REACH_NONE},
+    {"kpath", kpath_action, REACH_WRITES_FILES},
     // l
     {"load", load_action, REACH_NONE},
     {"luxo", luxo_action, REACH_NONE},

@@ -299,6 +299,7 @@ static void restore_files_state(const QuietFileState &q)
 
 static bool write_temporary(const char *name)
 {
+    OwnTemporaryWrites own;
     QuietFileState q = quiet_files();
     int ok = save_link_as(name, SATELLITE_FILE_FORMAT);
     restore_files_state(q);

@@ -117,7 +117,9 @@ static int search_and_open(const char *name, const char *mode, const PathOpener 
     // Every form of a command that writes a file through here refuses on a
     // loaded file's line, even a form the command table does not know of.
     bool writing_mode = m[0] == 'w' || m[0] == 'a';
-    if (writing_mode && (confinement_refuses(REACH_WRITES_FILES, nullptr) || script_writing_refused(name))) {
+    bool own_temporary = OwnTemporaryWrites::depth > 0;
+    if (writing_mode && ((!own_temporary && confinement_refuses(REACH_WRITES_FILES, nullptr)) ||
+                         script_writing_refused(name))) {
         missing_file_quiet = 1;
         return 0;
     }

@@ -65,6 +65,17 @@ int open_file_searched_with(const char *name, const char *mode, SearchOpener ope
 // written, since start-up runs scripts outside secure mode: complains and
 // returns 1 when the name is refused for writing.
 int script_writing_refused(const char *name);
+// While one lives, the program writes temporary files of its own (named by
+// make_temp_file_name, in its scratch folder) on behalf of a command that
+// may run on a loaded file's line (`double` of a link keeps its components
+// in such files): the searched open lets those writes through.
+struct OwnTemporaryWrites {
+    OwnTemporaryWrites() { ++depth; }
+    ~OwnTemporaryWrites() { --depth; }
+    OwnTemporaryWrites(const OwnTemporaryWrites &) = delete;
+    OwnTemporaryWrites &operator=(const OwnTemporaryWrites &) = delete;
+    static inline int depth = 0;
+};
 // Closes the stream; 1 on success, else "!Error closing file" and 0.
 int close_file_checked(FILE *stream);
 

@@ -162,6 +162,7 @@ const std::vector<WordsCase> &words_cases()
         {"coords", "coords planted.out", "coords", nullptr, nullptr},
         {"crossing", "crossing planted.out", "crossing", nullptr, nullptr},
         {"dowker", "dowker open planted.out", "dowker", nullptr, [] { run("dowker close"); }},
+        {"gauss", "gauss open planted.out", "gauss", nullptr, [] { run("gauss close"); }},
         {"data", "data open planted.out", "data", nullptr, [] { run("data close"); }},
         {"sequence", "sequence write planted.out", "sequence", nullptr, nullptr},
         {"lnknumber", "lnknumber planted.out", "lnknumber", nullptr, nullptr},
@@ -250,6 +251,16 @@ TEST_F(Confinement, ALoadedFileMayNotEchoIntoAFileNorArmThePanicExit)
     EXPECT_FALSE(file_exists("planted.out"));
     EXPECT_EQ(sv::duc, 0);
     EXPECT_EQ(current_line_origin, LINE_FROM_USER) << "the file's origin ends with its section";
+}
+
+// `double` of a link keeps its components in temporary files of the
+// program's own: that works from a loaded file as well.
+TEST_F(Confinement, AFilesConstructionsStillUseTheProgramsTemporaryFiles)
+{
+    load_file_with("torus 2 4 40; double; echo components \\cnc");
+    const std::string text = out.take();
+    EXPECT_FALSE(contains(text, "refused")) << text;
+    EXPECT_TRUE(contains(text, "components 4\n")) << text;
 }
 
 // What a line kept by a file tries when it runs: a file and a shell line.
