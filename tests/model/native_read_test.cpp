@@ -185,7 +185,7 @@ TEST_F(NativeRead, FracOfEightBytesAndCommOfNoBytes)
     EXPECT_EQ(rational_fraction.q, 3);
 }
 
-TEST_F(NativeRead, CommRunsItsLineWithSecureModeForcedOn)
+TEST_F(NativeRead, CommRunsItsLineConfined)
 {
     secure_mode = 0;
     sv::hincr = 1;
@@ -195,7 +195,8 @@ TEST_F(NativeRead, CommRunsItsLineWithSecureModeForcedOn)
     EXPECT_EQ(load_bytes(f.str()), 1);
     EXPECT_NE(output.find("Calls to system () are not allowed when running securely."), std::string::npos) << output;
     EXPECT_EQ(output.find("this must not run\n"), std::string::npos);
-    EXPECT_EQ(secure_mode, 0) << "secure mode is put back afterwards";
+    EXPECT_EQ(secure_mode, 0) << "the user's switch is left alone";
+    EXPECT_EQ(current_line_origin, LINE_FROM_USER) << "the file's origin ends with its section";
 }
 
 TEST_F(NativeRead, CommSeesOnlyTheComponentsWhoseBeadsHaveCome)
