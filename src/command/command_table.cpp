@@ -46,6 +46,7 @@
 #include "render/colour_command.h"
 #include "render/draw_commands.h"
 #include "render/render.h"
+#include "tools/tools.h"
 
 const CommandEntry command_table[] = {
     // 2
@@ -67,7 +68,7 @@ const CommandEntry command_table[] = {
     // Q
     {"QVpid", qvpid_action},
     // Z
-    {"ZANGLE", command_not_available},
+    {"ZANGLE", zangle_action},
     // a
     {"ago", ago_action},
     {"abn", abn_action},
@@ -165,7 +166,7 @@ const CommandEntry command_table[] = {
     {"echo", echo_action},
     {"enable", enable_action},
     {"exhibit", command_not_available},
-    {"entangling", command_not_available},
+    {"entangling", entangling_action},
     {"embed", embed_action},
     {"edit", edit_command_action},
     {"eqclass", command_not_available},
@@ -268,7 +269,7 @@ const CommandEntry command_table[] = {
     {"nzoo", nzoo_action},
     {"ncur", ncur_action},
     {"nseg", nseg_action},
-    {"nexalon", command_not_available},
+    {"nexalon", tsolver_action},
     // o
     {"open", open_action},
     {"ortho", ortho_action},
@@ -396,7 +397,7 @@ const CommandEntry command_table[] = {
     {"torus", torus_action},
     {"translate", translate_action},
     {"tscheck", command_not_available},
-    {"tsolver", command_not_available},
+    {"tsolver", tsolver_action},
     {"trform", trform_action},
     {"tfunction", tfunction_action},
     {"triptych", triptych_action},

@@ -62,6 +62,8 @@
 #include "panel/text_upcalls.h"
 #include "command/timers.h"
 #include "tools/tools.h"
+#include "tools/upcalls.h"
+#include "command/resources.h"
 #include "render/trackball.h"
 #include "physics/collision.h"
 #include "physics/relax.h"
@@ -542,6 +544,8 @@ static void connect_constructions()
     c.special_mode = &special_mode;
     c.tsolver_zoo_entry = tsolver_zoo_entry;
     c.tsolver_zoo_target = &tsolver_zoo_target;
+    tools_upcalls.escape_path = escape_path;
+    tools_upcalls.preferences_folder_escaped = &preferences_folder_escaped;
 }
 
 static void store_panel_slot(int id, int x, int y, int width, int height, double max_x, double max_y)

@@ -48,6 +48,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // ===========================================================================
 // Not built yet
@@ -137,8 +139,14 @@ void celtic_reset();
 extern int celtic_designer_value;
 
 // ---------------------------------------------------------------------------
-// Nexalon state and the tsolver command (tsolver.cpp)
+// Nexalon state and the tsolver command (tsolver.cpp; the module header
+// tools/nexalon.h holds the rest of the tool)
 // ---------------------------------------------------------------------------
+
+struct CommandArgs;
+// `tsolver` and `nexalon`, and `ZANGLE (P/Q)`.
+int tsolver_action(CommandArgs &args);
+int zangle_action(CommandArgs &args);
 
 // Writes the solver's preference lines that differ from the defaults.
 void tsolver_write_guipref(FILE *stream);
@@ -217,3 +225,20 @@ extern int fourd_spun_movie;
 // The password the entangling command holds (null when none is set); the
 // crossing file of `dowker -pinfo` carries it as its second line.
 extern char *entangling_password;
+
+struct EntanglingState {
+    double tmax;        // time limit handed to the constructor
+    double thin;        // `-setthin' copies it into cyl-rad
+    int nvalid;         // valid segmentations last reported
+    int choice;         // the segmentation chosen last (from 0)
+    int trials, total;  // `-nvalid' reports and the sum of their values
+    const char *strength;
+};
+extern EntanglingState entangling;
+
+int entangling_action(CommandArgs &args);
+// The constructor run of the words (dot-words expanded); 0 when refused.
+int entangling_run(const std::vector<std::string> &words);
+// The crossing file without crossings: "0 0" and the password line.
+int entangling_write_pinfo(const char *path);
+void entangling_random(double x);
