@@ -211,6 +211,19 @@ void tsolver_step_distance1(int d);
 void tsolver_zoo_kind_changed(uint32_t previous, uint32_t *selection);
 
 // ---------------------------------------------------------------------------
+// The pages (nexalon_pages.cpp): each built once, with graphics only
+// ---------------------------------------------------------------------------
+
+void make_nexalon_dyna_panel();
+void make_nexalon_r_panel();
+void make_nexalon_x_panel();
+void make_nexalon_examples_panel();
+void set_button_label(PanelWidget *w, const char *text);
+// The Dyna page's relaxation modes: 0 inside, 1 outside, 2 stop, 3 all.
+void tsolver_relax_mode(uint32_t m);
+void nexalon_sphere_radius_changed();
+
+// ---------------------------------------------------------------------------
 // The equation box (equation_box.cpp)
 // ---------------------------------------------------------------------------
 

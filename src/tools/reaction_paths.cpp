@@ -387,8 +387,8 @@ void tsolver_memo_3drpath(int A, int B, int Z, int V)
             set_widget_enabled(tsolver_widgets.memo[i], 1);
             snprintf(tsolver_memo_labels[i], sizeof tsolver_memo_labels[i], "%d/%d <> %d/%d", memo_3drpath[i][0],
                      memo_3drpath[i][1], memo_3drpath[i][2], memo_3drpath[i][3]);
+            set_button_label(tsolver_widgets.memo[i], tsolver_memo_labels[i]);
         }
-    panel_mark_buttons_dirty();
     tsolver_refresh_panel();
     ++memo_3drpath_count;
 }

@@ -47,6 +47,7 @@
 // value.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -147,6 +148,10 @@ struct CommandArgs;
 // `tsolver` and `nexalon`, and `ZANGLE (P/Q)`.
 int tsolver_action(CommandArgs &args);
 int zangle_action(CommandArgs &args);
+// The control panel's enter hook for the Nexalon pages (page 9): builds
+// the subpanel's pages at their first entry, stops a relaxation of the
+// Dyna page and sets the tool's flavour (2 on Nexalon-R, else 1).
+void enter_nexalon_page(uint32_t subpanel);
 
 // Writes the solver's preference lines that differ from the defaults.
 void tsolver_write_guipref(FILE *stream);

@@ -177,8 +177,8 @@ void tsolver_new(int n, int k, char c1, char c2)
         snprintf(tsolver_param_labels[1], 8, "decr %c", c1);
         snprintf(tsolver_param_labels[2], 8, "incr %c", c2);
         snprintf(tsolver_param_labels[3], 8, "decr %c", c2);
-        if (graphics_enabled)
-            panel_mark_buttons_dirty();
+        for (int i = 0; i < 4; ++i)
+            set_button_label(tsolver_widgets.stepping[2 + i], tsolver_param_labels[i]);
     } else
         complain_d("!Bad value of %d for num free params.", k);
     sv::cyl_rad = 0.4;
@@ -220,6 +220,8 @@ static void reset_after_new()
 
 int tsolver_action(CommandArgs &args)
 {
+    make_nexalon_r_panel();
+    make_nexalon_x_panel();
     int n = args.nargs;
     if (n < 1) {
         complain_s("!Unknown Nexalon option `%s'", "");
