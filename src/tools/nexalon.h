@@ -207,6 +207,10 @@ extern FractionList *tzoo_reply_list;
 extern uint32_t nexalon_zoo_kind;
 void tsolver_load_zoo(uint32_t target);
 void tsolver_zoo_page(uint32_t direction);
+// The page steps: a table zoo's offset and a list's first index after a
+// step of +-N*N (count the table's or the list's size).
+int zoo_table_offset_after(int offset, int step, int count);
+int zoo_list_first_after(const FractionList &list, int step);
 void tsolver_step_distance1(int d);
 void tsolver_zoo_kind_changed(uint32_t previous, uint32_t *selection);
 

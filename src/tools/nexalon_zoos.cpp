@@ -70,6 +70,18 @@ void tsolver_load_zoo(uint32_t target)
     zoo_start_rational(start + 1, tsolver.zoo_size, tsolver.zoo_size, 3);
 }
 
+int zoo_table_offset_after(int offset, int step, int count)
+{
+    return std::max(0, std::min(offset + step, count - step));
+}
+
+int zoo_list_first_after(const FractionList &list, int step)
+{
+    if (!list.windowed && list.first + step >= list.count)
+        step = 0;
+    return std::max(0, list.first + step);
+}
+
 void tsolver_zoo_page(uint32_t direction)
 {
     int step = tsolver.zoo_size * tsolver.zoo_size;
@@ -78,15 +90,11 @@ void tsolver_zoo_page(uint32_t direction)
     int target = tsolver_zoo_target;
     if (target >= 2 && target <= 4) {
         FractionList *list = fraction_lists[0] ? fraction_lists[target == 4 ? 0 : target - 1] : nullptr;
-        if (list) {
-            if (!list->windowed && list->first + step >= list->count)
-                step = 0;
-            list->first = std::max(0, list->first + step);
-        }
+        if (list)
+            list->first = zoo_list_first_after(*list, step);
     } else {
         int count = (int)fraction_tables[current_fraction_table].entries.size();
-        int &offset = page_offset[table_target];
-        offset = std::max(0, std::min(offset + step, count - step));
+        page_offset[table_target] = zoo_table_offset_after(page_offset[table_target], step, count);
         target = table_target;
     }
     tsolver_load_zoo((uint32_t)target);
