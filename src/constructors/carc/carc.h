@@ -106,6 +106,10 @@ std::vector<uint8_t> build_palette(int mode, int order, int arc_count, int label
 // The image bytes of the rows (header included).
 std::string texture_ppm(const std::vector<int> &rows, const std::vector<uint8_t> &palette);
 
+// Pass 1: reads the crossing file named by the base, searches, writes
+// BASE.ppm and the reply (with `buttons' the panel, then exit 1022).
+void run_pass_one();
+
 // The button panel lines.
 void write_button_panel();
 

@@ -345,7 +345,9 @@ void process_crossings(FILE *f, int beads)
     cons_line("silent=%c", s.silent);
 }
 
-void pass_one()
+} // namespace
+
+void run_pass_one()
 {
     FILE *f = fopen(cons_base, "r");
     if (!f)
@@ -373,6 +375,8 @@ void pass_one()
     if (settings.time_report)
         cons_line("echo \"Computation time was %d seconds.\"", (int)((long)time(nullptr) - start_time));
 }
+
+namespace {
 
 void step_rows(const char *command)
 {
@@ -470,7 +474,7 @@ int carc_main(int argc, char **argv)
         }
         cons_line("silent=%c", settings.silent);
     } else if (cons_pass == 1)
-        pass_one();
+        run_pass_one();
     else
         fprintf(stderr, "\n *** Called with an absurd value of %d!\n\n", cons_pass);
     fflush(stdout);
