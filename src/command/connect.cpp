@@ -562,6 +562,7 @@ static void connect_panel()
 {
     PanelUpcalls &p = panel_upcalls;
     p.redisplay_window = redisplay_window;
+    p.enter_nexalon_page = enter_nexalon_page;
     p.redisplay_view = redisplay_view;
     p.view_window_make_current = view_window_make_current;
     p.store_panel_slot = store_panel_slot;

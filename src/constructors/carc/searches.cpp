@@ -38,27 +38,31 @@ static void clear_segments(std::vector<PassageRecord> &passages)
         p.segment = -1;
 }
 
+// Arcs run past the last passage to the first: the index wraps once.
 static void mark_arc(std::vector<PassageRecord> &passages, int start, int length, int segment)
 {
     int M = (int)passages.size();
-    for (int j = 0; j < length; ++j)
-        passages[(size_t)((start + j) % M)].segment = segment;
+    int k = start % M;
+    for (int j = 0; j < length; ++j) {
+        passages[(size_t)k].segment = segment;
+        if (++k == M)
+            k = 0;
+    }
 }
 
 bool is_over_under_arc(const std::vector<PassageRecord> &passages, int start, int length, int segment)
 {
     int M = (int)passages.size();
-    bool over = false, under = false;
+    int k = start % M;
+    int seen = 0;  // bit 1 an over passage, bit 0 an under one
     for (int j = 0; j < length; ++j) {
-        const PassageRecord &p = passages[(size_t)((start + j) % M)];
-        if (passages[(size_t)p.partner].segment == segment)
-            continue;
-        if (p.over)
-            over = true;
-        else
-            under = true;
+        const PassageRecord &p = passages[(size_t)k];
+        if (passages[(size_t)p.partner].segment != segment)
+            seen |= 1 << (p.over != 0);
+        if (++k == M)
+            k = 0;
     }
-    return over && under;
+    return seen == 3;
 }
 
 static void fail_search(std::vector<PassageRecord> &passages)
