@@ -5,6 +5,7 @@
 // at most 20 x M instructions per mask (measure with callgrind).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <vector>
 
 #include "constructors/carc/carc.h"
@@ -31,7 +32,8 @@ std::vector<carc::PassageRecord> alternating_diagram()
 void BM_segmentations_alternating_12(benchmark::State &state)
 {
     std::vector<carc::PassageRecord> passages = alternating_diagram();
-    carc::settings.tmax = 1000000000;
+    carc::settings.tmax = 1000000;
+    carc::start_time = (long)time(nullptr);
     int count = 0, over_under = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(carc::find_segmentation(passages, carc::COUNT_ALL, &count, &over_under));

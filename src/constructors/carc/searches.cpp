@@ -136,6 +136,32 @@ static int test_mask(std::vector<PassageRecord> &passages, uint32_t mask, int M)
     return over_under >= 3 ? over_under : -1;
 }
 
+// The over/under count of a mask's segmentation without recording it
+// (the search's inner loop): seg[i] is the arc of passage i, numbered
+// from the arc at the lowest set bit; -1 when the mask is not valid.
+static int mask_over_under(uint32_t mask, int M, const int32_t *partner, const uint8_t *over, int32_t *seg,
+                           uint8_t *flags)
+{
+    int arcs = __builtin_popcount(mask & 0x7fffffffu);
+    if (arcs <= 2)
+        return -1;
+    int a = -1;
+    for (int i = 0; i < M; ++i) {
+        a += (mask >> i) & 1;
+        seg[i] = a >= 0 ? a : arcs - 1;
+    }
+    for (int k = 0; k < arcs; ++k)
+        flags[k] = 0;
+    for (int i = 0; i < M; ++i) {
+        int s = seg[i];
+        flags[s] |= (uint8_t)((seg[partner[i]] != s) << over[i]);
+    }
+    int over_under = 0;
+    for (int k = 0; k < arcs; ++k)
+        over_under += flags[k] == 3;
+    return over_under >= 3 ? over_under : -1;
+}
+
 bool find_segmentation(std::vector<PassageRecord> &passages, int wanted, int *count, int *over_under)
 {
     if (wanted < 1)
@@ -145,14 +171,20 @@ bool find_segmentation(std::vector<PassageRecord> &passages, int wanted, int *co
     *count = 0;
     *over_under = 0;
     int32_t limit = (int32_t)(M >= 32 ? 0u : (1u << M));
+    std::vector<int32_t> partner((size_t)M + 1), seg((size_t)M + 1);
+    std::vector<uint8_t> over((size_t)M + 1), flags((size_t)M + 33);
+    for (int i = 0; i < M; ++i) {
+        partner[(size_t)i] = passages[(size_t)i].partner;
+        over[(size_t)i] = passages[(size_t)i].over ? 1 : 0;
+    }
     uint32_t mask = 1;
     do {
-        int k = M <= 32 ? test_mask(passages, mask, M) : -1;
+        int k = M <= 32 ? mask_over_under(mask, M, partner.data(), over.data(), seg.data(), flags.data()) : -1;
         if (k >= 0) {
             if ((size_t)k < segmentation_histogram.size())
                 ++segmentation_histogram[(size_t)k];
             if (++*count == wanted) {
-                *over_under = k;
+                *over_under = test_mask(passages, mask, M);
                 return true;
             }
             if (*count % 10000 == 1022)
