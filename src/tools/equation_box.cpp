@@ -70,11 +70,14 @@ static std::string quoted(const char *text)
     return std::string("\"") + text + "\"";
 }
 
-void tsolver_eqbox(const char *left, const char *right)
+void tsolver_eqbox(const char *left_text, const char *right_text)
 {
     int row = eqbox_lines++;
     if (row > 1)
         return;
+    // The words live in the split line, which the `tangle' lines overwrite.
+    std::string left_copy = left_text, right_copy = right_text;
+    const char *left = left_copy.c_str(), *right = right_copy.c_str();
     int was_silent = sv::silent;
     sv::silent = 1;
     build_quadrant(row * 2, left);

@@ -33,7 +33,9 @@ void rpath_reshape(int w, int h)
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     }
-    mark_projection_stale();
+    // project_point then works in this window's pixels: the cache is
+    // refreshed from the GL matrices, not from the view's camera.
+    projection_cache_state = 2;
     if (rpath_pan.x == RPATH_UNPLACED)
         rpath_pan = Vector{0, h / 2.0, 0};
     else

@@ -220,8 +220,15 @@ static void reset_after_new()
 
 int tsolver_action(CommandArgs &args)
 {
-    make_nexalon_r_panel();
-    make_nexalon_x_panel();
+    {
+        // Building the pages runs lines, which overwrite the one record of
+        // the split line.
+        static CommandArgs kept;
+        kept = args;
+        make_nexalon_r_panel();
+        make_nexalon_x_panel();
+        args = kept;
+    }
     int n = args.nargs;
     if (n < 1) {
         complain_s("!Unknown Nexalon option `%s'", "");
