@@ -1,6 +1,6 @@
 // The segmentation search of the entangling constructor over every mask
 // of an alternating diagram of 12 crossings (M = 24 passages, 2^24 masks,
-// passage i crossing passage i + 13).  The counter seconds_per_mask is
+// passage i crossing passage 13 - i, modulo 24).  The counter seconds_per_mask is
 // the time of the whole search divided by the mask count; the target is
 // at most 20 x M instructions per mask (measure with callgrind).
 #include <benchmark/benchmark.h>
@@ -20,7 +20,7 @@ std::vector<carc::PassageRecord> alternating_diagram()
     std::vector<carc::PassageRecord> passages((size_t)M);
     for (int i = 0; i < M; ++i) {
         carc::PassageRecord &p = passages[(size_t)i];
-        p.partner = (i + CROSSINGS + 1) % M;
+        p.partner = ((CROSSINGS + 1 - i) % M + M) % M;
         p.over = i % 2 == 0;
         p.label = p.over ? -(p.partner + 1) : p.partner + 1;
         p.segment = -1;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,59 @@ TEST_F(CarcProgram, FailedSearchesPaintOneGrey)
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(has_line(r, "txt 10 35 \"Failed!\"")) << r.out;
     EXPECT_NE(r.err.find("Panic level reached"), std::string::npos);
+}
+
+// The search's bit-set count against arcs marked one by one and tested
+// with is_over_under_arc, on alternating diagrams where passage i crosses
+// passage c - i (c odd).
+TEST(CarcSearches, SegmentationCountsMatchArcByArcTests)
+{
+    carc::settings.tmax = 1000000;
+    carc::start_time = (long)time(nullptr);
+    for (int c : {5, 7, 9, 11}) {
+        const int M = 12;
+        std::vector<carc::PassageRecord> passages((size_t)M);
+        for (int i = 0; i < M; ++i) {
+            passages[(size_t)i].partner = ((c - i) % M + M) % M;
+            passages[(size_t)i].over = i % 2 == 0;
+        }
+        int count = 0, over_under = 0;
+        carc::find_segmentation(passages, carc::COUNT_ALL, &count, &over_under);
+        std::vector<int> histogram = carc::segmentation_histogram;
+        int want = 0;
+        std::vector<int> want_histogram((size_t)M + 1, 0);
+        for (uint32_t mask = 1; mask < (1u << M); ++mask) {
+            if (__builtin_popcount(mask) <= 2)
+                continue;
+            std::vector<carc::ArcSpan> arcs;
+            int first = __builtin_ctz(mask);
+            for (int i = first; i < M;) {
+                int j = i + 1;
+                while (j < M && !(mask & (1u << j)))
+                    ++j;
+                arcs.push_back({i, j - i + (j == M ? first : 0)});
+                i = j;
+            }
+            for (carc::PassageRecord &p : passages)
+                p.segment = -1;
+            for (size_t a = 0; a < arcs.size(); ++a)
+                for (int k = 0; k < arcs[a].length; ++k)
+                    passages[(size_t)((arcs[a].start + k) % M)].segment = (int)a;
+            int ou = 0;
+            for (size_t a = 0; a < arcs.size(); ++a)
+                ou += carc::is_over_under_arc(passages, arcs[a].start, arcs[a].length, (int)a);
+            if (ou >= 3) {
+                ++want;
+                ++want_histogram[(size_t)ou];
+            }
+        }
+        EXPECT_EQ(count, want) << c;
+        EXPECT_EQ(histogram, want_histogram) << c;
+        // The wanted one is recorded with its marks.
+        ASSERT_TRUE(carc::find_segmentation(passages, want, &count, &over_under)) << c;
+        EXPECT_GE(over_under, 3);
+        EXPECT_GE(carc::arc_list.size(), 3u);
+    }
 }
 
 TEST(CarcOptions, PrefixesPickTheFirstOptionTheyBegin)

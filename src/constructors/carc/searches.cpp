@@ -136,29 +136,46 @@ static int test_mask(std::vector<PassageRecord> &passages, uint32_t mask, int M)
     return over_under >= 3 ? over_under : -1;
 }
 
-// The over/under count of a mask's segmentation without recording it
-// (the search's inner loop): seg[i] is the arc of passage i, numbered
-// from the arc at the lowest set bit; -1 when the mask is not valid.
-static int mask_over_under(uint32_t mask, int M, const int32_t *partner, const uint8_t *over, int32_t *seg,
-                           uint8_t *flags)
+// The segmentation search's inner loop works on bit sets of passages.
+// For each crossing (passages i < j): its over and under passages as
+// bits, and the passages i+1..j, whose arc starts decide whether i and j
+// lie in one arc.
+struct CrossingBits {
+    uint32_t between;
+    uint32_t over, under;
+};
+
+// The over/under count of a mask's segmentation without recording it; -1
+// when the mask is not valid.  Passages i and j share an arc exactly when
+// no arc starts in i+1..j, or every arc does (the last arc runs on past
+// the last passage to the first).  An arc is an over/under arc when it
+// holds an over and an under passage of crossings between two arcs.
+static int mask_over_under(uint32_t mask, int M, const std::vector<CrossingBits> &crossings)
 {
     int arcs = __builtin_popcount(mask & 0x7fffffffu);
     if (arcs <= 2)
         return -1;
-    int a = -1;
-    for (int i = 0; i < M; ++i) {
-        a += (mask >> i) & 1;
-        seg[i] = a >= 0 ? a : arcs - 1;
-    }
-    for (int k = 0; k < arcs; ++k)
-        flags[k] = 0;
-    for (int i = 0; i < M; ++i) {
-        int s = seg[i];
-        flags[s] |= (uint8_t)((seg[partner[i]] != s) << over[i]);
+    uint32_t over = 0, under = 0;
+    for (const CrossingBits &c : crossings) {
+        uint32_t inside = mask & c.between;
+        uint32_t apart = -(uint32_t)(inside != 0 && inside != mask);
+        over |= c.over & apart;
+        under |= c.under & apart;
     }
     int over_under = 0;
-    for (int k = 0; k < arcs; ++k)
-        over_under += flags[k] == 3;
+    int first = __builtin_ctz(mask);
+    uint64_t before_first = ((uint64_t)1 << first) - 1;
+    uint32_t rest = mask & (mask - 1);
+    uint64_t a = (uint64_t)1 << first;
+    while (rest) {
+        uint64_t b = (uint64_t)1 << __builtin_ctz(rest);
+        uint64_t arc = b - a;
+        over_under += (over & arc) != 0 && (under & arc) != 0;
+        a = b;
+        rest &= rest - 1;
+    }
+    uint64_t last = (((uint64_t)1 << M) - a) | before_first;
+    over_under += (over & last) != 0 && (under & last) != 0;
     return over_under >= 3 ? over_under : -1;
 }
 
@@ -171,15 +188,21 @@ bool find_segmentation(std::vector<PassageRecord> &passages, int wanted, int *co
     *count = 0;
     *over_under = 0;
     int32_t limit = (int32_t)(M >= 32 ? 0u : (1u << M));
-    std::vector<int32_t> partner((size_t)M + 1), seg((size_t)M + 1);
-    std::vector<uint8_t> over((size_t)M + 1), flags((size_t)M + 33);
-    for (int i = 0; i < M; ++i) {
-        partner[(size_t)i] = passages[(size_t)i].partner;
-        over[(size_t)i] = passages[(size_t)i].over ? 1 : 0;
-    }
+    std::vector<CrossingBits> crossings;
+    if (M <= 30)
+        for (int i = 0; i < M; ++i) {
+            int j = passages[(size_t)i].partner;
+            if (j <= i)
+                continue;
+            CrossingBits c{};
+            c.between = (uint32_t)((((uint64_t)1 << (j + 1)) - 1) & ~(((uint64_t)1 << (i + 1)) - 1));
+            for (int k : {i, j})
+                (passages[(size_t)k].over ? c.over : c.under) |= 1u << k;
+            crossings.push_back(c);
+        }
     uint32_t mask = 1;
     do {
-        int k = M <= 32 ? mask_over_under(mask, M, partner.data(), over.data(), seg.data(), flags.data()) : -1;
+        int k = M <= 30 ? mask_over_under(mask, M, crossings) : -1;
         if (k >= 0) {
             if ((size_t)k < segmentation_histogram.size())
                 ++segmentation_histogram[(size_t)k];
