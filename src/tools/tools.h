@@ -20,7 +20,7 @@
 // Calls other folders make
 // ---------------------------------------------------------------------------
 //
-// All are placeholders below, by caller:
+// By caller (the modules under "Not built yet" below are placeholders):
 //   command/   the section readers read_worm_section, read_tria_section,
 //              read_atgc_section, read_dnal_section, read_celt_section
 //              (registered with set_section_reader), ldna_write_guipref,
@@ -33,6 +33,13 @@
 //              celtic_grid_present, write_celt_section, read_afm_file
 //              (through model/upcalls.h)
 //   physics/   entangling_password (through physics/upcalls.h)
+//   construct/ tsolver_zoo_entry, tsolver_zoo_target (the rational zoo,
+//              through construct/upcalls.h)
+//   panel/     enter_nexalon_page (the page hook, through panel/upcalls.h)
+//   command/   the handlers tsolver_action (`tsolver', `nexalon'),
+//              zangle_action (`ZANGLE'), entangling_action; it fills
+//              tools/upcalls.h (escape_path, the escaped preferences
+//              folder), which the Nexalon tool calls
 //   render/    dna_draw_triads, ldna_draw_mode, ldna_draw_empty,
 //              ldna_draw_geometry, draw_4d_object, fourd_projection_mode,
 //              fourd_drawing_mode, eqbox_view, and the window callbacks
@@ -140,8 +147,48 @@ void celtic_reset();
 extern int celtic_designer_value;
 
 // ---------------------------------------------------------------------------
-// Nexalon state and the tsolver command (tsolver.cpp; the module header
-// tools/nexalon.h holds the rest of the tool)
+// The four-dimensional knot model (fourd.cpp)
+// ---------------------------------------------------------------------------
+
+// The projection mode of `4dto3d` (the dirt test compares it).
+extern int fourd_projection_mode;
+// The 4-D to 3-D projection modes.
+constexpr int FOURD_ORTHOGRAPHIC = 1;
+constexpr int FOURD_PERSPECTIVE = 2;
+constexpr int FOURD_HOPF = 4;
+constexpr int FOURD_TEST = 8;
+// Installs the projection of the mode (any mode other than those four is
+// a perspective one).
+void fourd_select_projection(int mode);
+// The scale of the four-dimensional model.
+extern double fourd_scale;
+// One rotation plane of the four-dimensional view: its slot and the two
+// axes it turns, with the axis it keeps.
+void fourd_set_plane(int slot, int a, int b, int c);
+
+// ---------------------------------------------------------------------------
+// Four-dimensional drawing and display options (fourd_drawing.cpp)
+// ---------------------------------------------------------------------------
+
+// The four-dimensional object (suspension or spun surface).
+void draw_4d_object();
+// The drawing style of the four-dimensional object (the dirt test
+// compares it).
+extern int fourd_drawing_mode;
+// The four axis labels of the four-dimensional view.
+void fourd_set_axis_labels(const char *x, const char *y, const char *z, const char *w);
+// The display style of the four-dimensional object, by its letters.
+void fourd_set_display_style(const char *style);
+// 1 while the spun surface is shown as a movie.
+extern int fourd_spun_movie;
+
+// ===========================================================================
+// Built
+// ===========================================================================
+
+// ---------------------------------------------------------------------------
+// The Nexalon tangle tool (tsolver.cpp and the files of tools/nexalon.h,
+// its module header)
 // ---------------------------------------------------------------------------
 
 struct CommandArgs;
@@ -186,42 +233,6 @@ void eqbox_display_function();
 void eqbox_mouse(int button, int state, int x, int y);
 void eqbox_motion(int x, int y);
 void eqbox_passive_motion(int x, int y);
-
-// ---------------------------------------------------------------------------
-// The four-dimensional knot model (fourd.cpp)
-// ---------------------------------------------------------------------------
-
-// The projection mode of `4dto3d` (the dirt test compares it).
-extern int fourd_projection_mode;
-// The 4-D to 3-D projection modes.
-constexpr int FOURD_ORTHOGRAPHIC = 1;
-constexpr int FOURD_PERSPECTIVE = 2;
-constexpr int FOURD_HOPF = 4;
-constexpr int FOURD_TEST = 8;
-// Installs the projection of the mode (any mode other than those four is
-// a perspective one).
-void fourd_select_projection(int mode);
-// The scale of the four-dimensional model.
-extern double fourd_scale;
-// One rotation plane of the four-dimensional view: its slot and the two
-// axes it turns, with the axis it keeps.
-void fourd_set_plane(int slot, int a, int b, int c);
-
-// ---------------------------------------------------------------------------
-// Four-dimensional drawing and display options (fourd_drawing.cpp)
-// ---------------------------------------------------------------------------
-
-// The four-dimensional object (suspension or spun surface).
-void draw_4d_object();
-// The drawing style of the four-dimensional object (the dirt test
-// compares it).
-extern int fourd_drawing_mode;
-// The four axis labels of the four-dimensional view.
-void fourd_set_axis_labels(const char *x, const char *y, const char *z, const char *w);
-// The display style of the four-dimensional object, by its letters.
-void fourd_set_display_style(const char *style);
-// 1 while the spun surface is shown as a movie.
-extern int fourd_spun_movie;
 
 // ---------------------------------------------------------------------------
 // The entangling command (entangling.cpp)
