@@ -16,11 +16,8 @@
 #include "model/history.h"
 #include "model/snapshot.h"
 #include "physics/upcalls.h"
-#include "render/draw_knot.h"
-#include "render/modes.h"
-#include "render/trackball.h"
-#include "render/windows.h"
 #include "tools/nexalon.h"
+#include "tools/upcalls.h"
 #include "tools/tools.h"
 
 double eqbox_view[3] = {0.35, 0, 0};
@@ -134,7 +131,7 @@ void tsolver_get_quadrant(int quadrant)
     } else
         run_line("sphere off");
     run_line(std::string("load \\") + snapshot_names[quadrant]);
-    set_interaction_mode(MODE_VIEWING);
+    tools_set_interaction_mode(TOOLS_MODE_VIEWING);
     run_line("panel set nexalon 1");
     run_line("spec -vwt");
     run_line("txt init");
@@ -180,7 +177,7 @@ void eqbox_display_function()
     int was_silent = sv::silent;
     sv::silent = 1;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    int w = window_slots[VIEW_WINDOW_SLOT].width, h = window_slots[VIEW_WINDOW_SLOT].height;
+    int w = tools_view_width(), h = tools_view_height();
     // Lower left, upper left, lower right, upper right.
     static const int order[4] = {2, 0, 3, 1};
     bool ring = true;
@@ -195,7 +192,8 @@ void eqbox_display_function()
         snapshot_load_replace(snapshot_names[quadrant]);
         glPushMatrix();
         glScaled(eqbox_view[0], eqbox_view[0], eqbox_view[0]);
-        draw_knot();
+        if (tools_upcalls.draw_knot)
+            tools_upcalls.draw_knot();
         if (ring && (quadrant == 0 || quadrant == 2)) {
             ring = false;
             draw_ring(quadrant_centre[quadrant], quadrant_radius[quadrant]);
@@ -211,9 +209,11 @@ void eqbox_display_function()
 void eqbox_mouse(int button, int state, int x, int y)
 {
     if (state == GLUT_DOWN) {
-        trackball_drag_kind = TRACKBALL_SCALE;
+        if (tools_upcalls.trackball_drag_kind)
+            *tools_upcalls.trackball_drag_kind = TOOLS_TRACKBALL_SCALE;
         glutSetCursor(GLUT_CURSOR_LEFT_RIGHT);
-        trackball_mouse_basic(button, state, x, y);
+        if (tools_upcalls.trackball_mouse_basic)
+            tools_upcalls.trackball_mouse_basic(button, state, x, y);
     } else {
         glutSetCursor(GLUT_CURSOR_INHERIT);
     }
@@ -221,7 +221,8 @@ void eqbox_mouse(int button, int state, int x, int y)
 
 void eqbox_motion(int x, int y)
 {
-    trackball_motion_callback(x, y);
+    if (tools_upcalls.trackball_motion_callback)
+        tools_upcalls.trackball_motion_callback(x, y);
 }
 
 void eqbox_passive_motion(int, int) {}

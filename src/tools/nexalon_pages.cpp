@@ -10,8 +10,8 @@
 #include "model/files.h"
 #include "panel/panel.h"
 #include "physics/upcalls.h"
-#include "render/windows.h"
 #include "tools/nexalon.h"
+#include "tools/upcalls.h"
 #include "tools/tools.h"
 
 extern int tsolver_set_bead_masses;

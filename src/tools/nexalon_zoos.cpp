@@ -13,8 +13,8 @@
 #include "model/files.h"
 #include "model/link.h"
 #include "physics/relax.h"
-#include "render/modes.h"
 #include "tools/nexalon.h"
+#include "tools/upcalls.h"
 #include "tools/tools.h"
 
 // The table target of the last table zoo and the two page offsets.
@@ -41,7 +41,7 @@ void tsolver_load_zoo(uint32_t target)
         execute_command_text(line);
     tsolver.zoo_knot_scale = sv::scale;
     tsolver.zoo_tube_radius = sv::cyl_rad;
-    set_interaction_mode(MODE_VIEWING);
+    tools_set_interaction_mode(TOOLS_MODE_VIEWING);
     execute_command_text("string");
     tsolver_zoo_target = (int)target;
     set_widget_enabled(tsolver_widgets.distance1[0], 0);

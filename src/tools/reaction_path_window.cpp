@@ -9,11 +9,8 @@
 
 #include "common/common.h"
 #include "model/vector.h"
-#include "physics/upcalls.h"
-#include "render/camera.h"
-#include "render/modes.h"
-#include "render/windows.h"
 #include "tools/nexalon.h"
+#include "tools/upcalls.h"
 #include "tools/tools.h"
 
 static int node_counter = 0;
@@ -24,8 +21,8 @@ static int press_x = 0, press_y = 0;
 void rpath_reshape(int w, int h)
 {
     if (w == 0) {
-        w = window_slots[VIEW_WINDOW_SLOT].width;
-        h = window_slots[VIEW_WINDOW_SLOT].height;
+        w = tools_view_width();
+        h = tools_view_height();
     }
     if (graphics_enabled) {
         glMatrixMode(GL_PROJECTION);
@@ -35,7 +32,8 @@ void rpath_reshape(int w, int h)
     }
     // project_point then works in this window's pixels: the cache is
     // refreshed from the GL matrices, not from the view's camera.
-    projection_cache_state = 2;
+    if (tools_upcalls.mark_projection_from_gl)
+        tools_upcalls.mark_projection_from_gl();
     if (rpath_pan.x == RPATH_UNPLACED)
         rpath_pan = Vector{0, h / 2.0, 0};
     else
@@ -47,8 +45,8 @@ void rpath_reshape(int w, int h)
         glMatrixMode(GL_MODELVIEW);
         glViewport(0, 0, w, h);
     }
-    window_slots[VIEW_WINDOW_SLOT].width = w;
-    window_slots[VIEW_WINDOW_SLOT].height = h;
+    if (tools_upcalls.view_width)
+        *tools_upcalls.view_width = w, *tools_upcalls.view_height = h;
 }
 
 static void bitmap_text(double x, double y, double z, const char *text)
@@ -125,8 +123,8 @@ static void find_edge(RpathNode *node, const Vector &point)
 {
     for (RpathNode *child : node->children) {
         Vector a, b;
-        project_point(&a, &node->position);
-        project_point(&b, &child->position);
+        tools_upcalls.project_point(&a, &node->position);
+        tools_upcalls.project_point(&b, &child->position);
         a.z = b.z = 0;
         if (point_in_segment_strip_xy(&a, &b, &point, 5))
             rpath_highlighted = child;
@@ -138,11 +136,11 @@ void rpath_passive_motion(int x, int y)
 {
     RpathNode *old = rpath_highlighted;
     rpath_highlighted = nullptr;
-    Vector point = {x - rpath_pan.x, window_slots[VIEW_WINDOW_SLOT].height - y - rpath_pan.y, 0};
-    if (rpath_root)
+    Vector point = {x - rpath_pan.x, tools_view_height() - y - rpath_pan.y, 0};
+    if (rpath_root && tools_upcalls.project_point)
         find_edge(rpath_root, point);
     if (rpath_highlighted != old)
-        redisplay_view();
+        tools_redisplay_view();
 }
 
 void rpath_mouse(int, int state, int x, int y)
@@ -161,8 +159,9 @@ void rpath_mouse(int, int state, int x, int y)
     tsolver.Z = node->p;
     tsolver.V = node->q;
     tsolver_validate_inputs();
-    redisplay_window(PANEL_WINDOW_SLOT);
-    set_interaction_mode(MODE_VIEWING);
+    if (tools_upcalls.redisplay_panel)
+        tools_upcalls.redisplay_panel();
+    tools_set_interaction_mode(TOOLS_MODE_VIEWING);
     tsolver_solve();
 }
 
@@ -170,5 +169,5 @@ void rpath_motion(int x, int y)
 {
     rpath_pan.x = press_pan.x + (x - press_x);
     rpath_pan.y = press_pan.y + (press_y - y);
-    redisplay_view();
+    tools_redisplay_view();
 }

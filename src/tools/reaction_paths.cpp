@@ -17,9 +17,6 @@
 #include "model/history.h"
 #include "model/segment.h"
 #include "panel/panel.h"
-#include "render/command_window.h"
-#include "render/modes.h"
-#include "render/windows.h"
 #include "tools/nexalon.h"
 #include "tools/upcalls.h"
 
@@ -262,7 +259,7 @@ void rpath_read_children(int n, const char *file)
 void rpath_graph_layout_node(RpathNode *node, double x, double y, double angle, double range)
 {
     node->position = Vector{x, y, 0};
-    double w = text_width_8x13(node->label.c_str());
+    double w = tools_upcalls.text_width_8x13 ? tools_upcalls.text_width_8x13(node->label.c_str()) : 0;
     node->label_offset = Vector{-w / 2, -5, 0};
     node->box[0] = Vector{-(w / 2 + 7), -12, 0};
     node->box[1] = Vector{w / 2 + 7, 12, 0};
@@ -276,7 +273,7 @@ void rpath_graph_layout_node(RpathNode *node, double x, double y, double angle, 
 
 static void show_tree()
 {
-    set_interaction_mode(MODE_RPATH);
+    tools_set_interaction_mode(TOOLS_MODE_RPATH);
     tsolver_redraw_view();
 }
 
@@ -317,8 +314,8 @@ void rpath_build_graph(int P, int Q, int X, int nargs)
         }
     rpath_graph_layout_node(rpath_root, 0, 0, 0, 2 * M_PI);
     show_tree();
-    if (graphics_enabled)
-        set_idle_function(nullptr);
+    if (graphics_enabled && tools_upcalls.set_idle_function)
+        tools_upcalls.set_idle_function(nullptr);
     remember_tree(rpath_root);
     char duration[128];
     double seconds = elapsed_seconds() - start;

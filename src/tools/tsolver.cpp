@@ -15,9 +15,8 @@
 #include "model/link.h"
 #include "model/segment.h"
 #include "panel/panel.h"
-#include "render/modes.h"
-#include "render/windows.h"
 #include "tools/nexalon.h"
+#include "tools/upcalls.h"
 #include "tools/tools.h"
 
 TsolverState tsolver;
@@ -51,7 +50,7 @@ void tsolver_refresh_panel()
 void tsolver_redraw_view()
 {
     if (graphics_enabled)
-        redisplay_view();
+        tools_redisplay_view();
 }
 
 static void run_line(const char *text)
@@ -182,7 +181,7 @@ void tsolver_new(int n, int k, char c1, char c2)
     } else
         complain_d("!Bad value of %d for num free params.", k);
     sv::cyl_rad = 0.4;
-    set_interaction_mode(MODE_EQBOX);
+    tools_set_interaction_mode(TOOLS_MODE_EQBOX);
     tsolver_redraw_view();
 }
 
@@ -244,7 +243,7 @@ int tsolver_action(CommandArgs &args)
             tsolver_new(args.ints[1], args.ints[2], word(4)[0], word(5)[0]);
         reset_after_new();
     } else if (is("init")) {
-        set_interaction_mode(MODE_VIEWING);
+        tools_set_interaction_mode(TOOLS_MODE_VIEWING);
         run_line("delete all");
         tsolver_redraw_view();
     } else if (is("eqbox")) {
