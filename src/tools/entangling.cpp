@@ -22,6 +22,7 @@
 #include "common/common.h"
 #include "common/random.h"
 #include "constructors/handshake.h"
+#include "model/files.h"
 #include "tools/tools.h"
 
 char *entangling_password = nullptr;
@@ -80,6 +81,8 @@ int entangling_run(const std::vector<std::string> &words)
 
 int entangling_write_pinfo(const char *path)
 {
+    if (script_writing_refused(path))
+        return 0;
     FILE *f;
     if (entangling_password) {
         int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);

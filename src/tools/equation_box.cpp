@@ -225,4 +225,8 @@ void eqbox_motion(int x, int y)
         tools_upcalls.trackball_motion_callback(x, y);
 }
 
+// The "Get" strings under the pointer are the extras' on-screen strings,
+// which `nstring' places; until that subsystem can report the string at a
+// point the box takes no string under the pointer, and a press always
+// turns the quadrants' view.
 void eqbox_passive_motion(int, int) {}

@@ -93,8 +93,6 @@ void tsolver_filter_toggled();
 int tsolver_solve_flags();
 void tsolver_solve();
 void tsolver_option(const char *word);
-void tsolver_key_hook_p();
-void tsolver_key_hook_n();
 // Redraws the view window and refreshes the panel (graphics only).
 void tsolver_refresh_panel();
 void tsolver_redraw_view();

@@ -414,6 +414,12 @@ void tsolver_path_to_unknot()
 
 void tsolver_copy_3drp_files()
 {
+    // The graph scenes are scripts: a line of a loaded file may not put
+    // scripts into the program's own folder.
+    if (secure_mode) {
+        complain("!Moving the scene files is not allowed when running securely");
+        return;
+    }
     if (!preferences_folder) {
         complain("!No preferences folder.");
         return;

@@ -372,6 +372,3 @@ void tsolver_set_3d_rpath_preference(int choice)
 {
     tsolver.dist_graph_choice = (uint32_t)choice;
 }
-
-void tsolver_key_hook_p() {}
-void tsolver_key_hook_n() {}
