@@ -8,6 +8,7 @@
 
 #include "common/common.h"
 #include "model/files.h"
+#include "model/snapshot.h"
 #include "panel/panel.h"
 #include "physics/upcalls.h"
 #include "tools/nexalon.h"
@@ -266,7 +267,12 @@ void make_nexalon_r_panel()
     r_built = true;
     const uint32_t S = SUB_R;
     uint32_t c = panel_default_button_colour;
+    // The template script builds its arcs in the link: the user's link is
+    // parked meanwhile.
+    int parked = snapshot_save(".nexalon-user");
     execute_command_text("<Nexalon-init.qvs");
+    if (parked)
+        snapshot_load_replace(".nexalon-user");
     read_both_fraction_tables();
     label("Nexalon-R", S, 4, 275, 60, 15);
     first_knot_rows(S);

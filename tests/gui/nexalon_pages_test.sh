@@ -2,13 +2,16 @@
 # The Nexalon pages with graphics, from a -start script that ends with
 # `exit force': the widgets of Nexalon-R and Nexalon-X (built by the first
 # `tsolver' line, once), the parameter buttons relabelled by `new', the
-# flavour each page sets, the Dyna page's radius slider refused on
-# Nexalon-R, and the guipref lines written at exit and read back at the
+# flavour each page sets, the user's link kept while Nexalon-R installs
+# its template, and the guipref lines written at exit and read back at the
 # next start.
 source "$(dirname "$0")/gui_lib.sh"
 
 cat > first.qvs <<'EOF2'
+load 3_1
+echo \cnb > before.txt
 panel set nexalon 2
+echo \cnb > after.txt
 panel info > r.txt
 tsolver new 3 1 k l >> log.txt
 panel info > r-new.txt
@@ -51,6 +54,9 @@ has r-new 'BUTTON decr k/decr k at  (82.0, 88.0)'
 has r-new 'BUTTON incr l/incr l at  (108.0, 88.0)'
 lacks r-new 'incr ?'
 has log " *** Bad value of 5 for num free params."
+# Building Nexalon-R installs the template `s' and keeps the user's link.
+[ "$(cat before.txt)" = "$(cat after.txt)" ] && [ "$(cat before.txt)" -gt 0 ] ||
+  fail "the link while the page was built: $(cat before.txt) beads, then $(cat after.txt)"
 has r-new2 "BUTTON incr k/incr k at  (56.0, 88.0)"
 # Nexalon-X: its buttons and the six memo buttons.
 has x 'BUTTON Find Now/Find Now at  (4.0, 217.0), size (48.0, 10.0)'
