@@ -20,6 +20,7 @@
 #include "fixtures/scratch_folder.h"
 #include "model/history.h"
 #include "model/link.h"
+#include "physics/upcalls.h"
 #include "tools/nexalon.h"
 #include "tools/tools.h"
 
@@ -381,4 +382,25 @@ TEST(NexalonZoos, DistanceOneSteps)
     tsolver_step_distance1(1);
     EXPECT_EQ(capture.take(), " *** Absurd size for distance 1 zoo!\n");
     list = saved;
+}
+
+TEST(NexalonPages, RadiusSliderOnlyForNexalonX)
+{
+    extern double nexalon_sphere_radius;
+    ASSERT_NE(physics_upcalls.utility_sphere, nullptr);
+    UtilitySphere saved = *physics_upcalls.utility_sphere;
+    int flavour = tsolver.tsolver_flavour;
+    OutputCapture capture;
+    nexalon_sphere_radius = 3.5;
+    tsolver.tsolver_flavour = 2;
+    nexalon_sphere_radius_changed();
+    EXPECT_EQ(capture.take(), " *** Feature available only in Nexalon-X\n");
+    EXPECT_EQ(physics_upcalls.utility_sphere->radius, saved.radius);
+    tsolver.tsolver_flavour = 1;
+    nexalon_sphere_radius_changed();
+    EXPECT_EQ(capture.take(), "");
+    EXPECT_EQ(physics_upcalls.utility_sphere->radius, 3.5);
+    *physics_upcalls.utility_sphere = saved;
+    tsolver.tsolver_flavour = flavour;
+    nexalon_sphere_radius = 2.0;
 }
