@@ -58,6 +58,7 @@
 #include "render/colour_command.h"
 #include "render/draw_commands.h"
 #include "render/render.h"
+#include "tools/tools.h"
 
 const CommandEntry command_table[] = {
     // 2
@@ -79,7 +80,7 @@ const CommandEntry command_table[] = {
     // Q
     {"QVpid", qvpid_action, REACH_NONE},
     // Z
-    {"ZANGLE", command_not_available, REACH_NONE},
+    {"ZANGLE", zangle_action, REACH_NONE},
     // a
     {"ago", ago_action, REACH_NONE},
     {"abn", abn_action, REACH_NONE},
@@ -177,7 +178,7 @@ const CommandEntry command_table[] = {
     {"echo", echo_action, REACH_NONE},
     {"enable", enable_action, REACH_NONE},
     {"exhibit", command_not_available, REACH_NONE},
-    {"entangling", command_not_available, REACH_NONE},
+    {"entangling", entangling_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"embed", embed_action, REACH_NONE},
     {"edit", edit_command_action, REACH_NONE},
     {"eqclass", command_not_available, REACH_NONE},
@@ -280,7 +281,7 @@ const CommandEntry command_table[] = {
     {"nzoo", nzoo_action, REACH_NONE},
     {"ncur", ncur_action, REACH_NONE},
     {"nseg", nseg_action, REACH_NONE},
-    {"nexalon", command_not_available, REACH_NONE},
+    {"nexalon", tsolver_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     // o
     {"open", open_action, REACH_NONE},
     {"ortho", ortho_action, REACH_NONE},
@@ -408,7 +409,7 @@ const CommandEntry command_table[] = {
     {"torus", torus_action, REACH_NONE},
     {"translate", translate_action, REACH_NONE},
     {"tscheck", command_not_available, REACH_NONE},
-    {"tsolver", command_not_available, REACH_NONE},
+    {"tsolver", tsolver_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"trform", trform_action, REACH_NONE},
     {"tfunction", tfunction_action, REACH_STORES_LINE},
     {"triptych", triptych_action, REACH_NONE},

@@ -62,6 +62,8 @@
 #include "panel/text_upcalls.h"
 #include "command/timers.h"
 #include "tools/tools.h"
+#include "tools/upcalls.h"
+#include "command/resources.h"
 #include "render/trackball.h"
 #include "physics/collision.h"
 #include "physics/relax.h"
@@ -542,6 +544,22 @@ static void connect_constructions()
     c.special_mode = &special_mode;
     c.tsolver_zoo_entry = tsolver_zoo_entry;
     c.tsolver_zoo_target = &tsolver_zoo_target;
+    ToolsUpcalls &t = tools_upcalls;
+    t.escape_path = escape_path;
+    t.preferences_folder_escaped = &preferences_folder_escaped;
+    t.set_interaction_mode = set_interaction_mode;
+    t.redisplay_view = redisplay_view;
+    t.redisplay_panel = [] { redisplay_window(PANEL_SLOT); };
+    t.set_idle_function = set_idle_function;
+    t.text_width_8x13 = text_width_8x13;
+    t.project_point = [](Vector *out, const Vector *in) { project_point(out, in); };
+    t.mark_projection_from_gl = [] { projection_cache_state = 2; };
+    t.view_width = &window_slots[VIEW_SLOT].width;
+    t.view_height = &window_slots[VIEW_SLOT].height;
+    t.draw_knot = draw_knot;
+    t.trackball_drag_kind = &trackball_drag_kind;
+    t.trackball_mouse_basic = trackball_mouse_basic;
+    t.trackball_motion_callback = trackball_motion_callback;
 }
 
 static void store_panel_slot(int id, int x, int y, int width, int height, double max_x, double max_y)
@@ -558,6 +576,7 @@ static void connect_panel()
 {
     PanelUpcalls &p = panel_upcalls;
     p.redisplay_window = redisplay_window;
+    p.enter_nexalon_page = enter_nexalon_page;
     p.redisplay_view = redisplay_view;
     p.view_window_make_current = view_window_make_current;
     p.store_panel_slot = store_panel_slot;

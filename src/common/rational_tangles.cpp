@@ -6,6 +6,35 @@
 
 #include "common/messages.h"
 
+int Nxings(int p, int q)
+{
+    if (p == 0 && q == 0) {
+        complain("!Nxings (0, 0) called");
+        return 0;
+    }
+    if (p == 0 || q == 0)
+        return 0;
+    long long a = p < 0 ? -(long long)p : p;
+    long long b = q < 0 ? -(long long)q : q;
+    if (b == 1)
+        return a == 1 ? 0 : (int)a;
+    long long sum = a / b;
+    long long r = a % b;
+    a = b;
+    b = r;
+    for (int steps = 0; b != 0; ++steps) {
+        if (steps == 1023) {
+            complain("!something is wrong in Nxings()");
+            return 0;
+        }
+        sum += a / b;
+        r = a % b;
+        a = b;
+        b = r;
+    }
+    return sum > 0x7fffffff ? 0x7fffffff : (int)sum;
+}
+
 int FractionExpand(int alpha, int beta, int terms[FRACTION_EXPAND_MAX_TERMS + 1])
 {
     if (alpha == INT_MIN || beta == INT_MIN) {

@@ -12,6 +12,13 @@
 
 #include <string>
 
+// The crossing number of the rational knot or link N(p/q): the sum of the
+// partial quotients of |p|/|q| (3/5 gives 0 + 1 + 1 + 2 = 4); p/1 gives p,
+// except 1/1, the unknot, which gives 0; 0 when either is 0 (both 0 after
+// the complaint "!Nxings (0, 0) called"), and 0 after "!something is wrong
+// in Nxings()" when Euclid's algorithm has not ended after 1023 steps.
+int Nxings(int p, int q);
+
 // Most terms an expansion may have (a 20th is refused).
 constexpr int FRACTION_EXPAND_MAX_TERMS = 19;
 

@@ -22,12 +22,16 @@
 //                    slots and the names), knot_distance.h (launch words,
 //                    the knot-distance file, the neighbour list, shortest
 //                    paths), graph_scene.cpp (the scenes)
+//   carc/            QV-cons-carc, the entangling constructor: carc.h
+//                    (launch words, the crossing file, passages, arcs),
+//                    searches.cpp, texture.cpp, carc_main.cpp (the reply)
 //
 // Statuses: Nexalon 0 with a solution, 1022 with the no-solution script,
 // 1 after an error; KnotDistance 0 with a neighbour list, 102 after a
-// scene, 1022 after an error.
+// scene, 1022 after an error; carc 0, 1022 after an error and after the
+// button panel.
 //
 // Not built yet
-//   QV-cons-carc, QV-cons-CelticGrid, QV-cons-lsys, QV-cons-spin4d,
+//   QV-cons-CelticGrid, QV-cons-lsys, QV-cons-spin4d,
 //   QV-cons-arrow (their handshake bases are in handshake.h already).
 #pragma once

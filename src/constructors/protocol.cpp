@@ -157,6 +157,11 @@ void cons_fail_at(const char *file, int line, const char *format, ...)
     // run the script again.
     static bool failing = false;
     if (error_script && !failing) {
+        // Cleared again should the script leave by an exception (a test
+        // harness that keeps running after a fatal error).
+        struct Clear {
+            ~Clear() { failing = false; }
+        } clear;
         failing = true;
         error_script(message);
     }

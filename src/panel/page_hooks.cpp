@@ -107,6 +107,10 @@ void enter_control_panel(uint32_t panel, uint32_t sub)
     case PAGE_EDIT:
         enter_edit_page();
         break;
+    case PAGE_NEXALON:
+        if (panel_upcalls.enter_nexalon_page)
+            panel_upcalls.enter_nexalon_page(sub);
+        break;
     case PAGE_COMP:
         if (!comp_done) {
             comp_done = true;

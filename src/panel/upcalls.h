@@ -39,6 +39,9 @@ struct PanelUpcalls {
     void (*set_knot_colour)(double r, double g, double b);
     // Builds the camera page on the Surface page (camera.h).
     void (*make_camera_panel)();
+    // The Nexalon pages of the tangle panel (tools/): builds the pages of
+    // the subpanel at their first entry and sets the tool's flavour.
+    void (*enter_nexalon_page)(uint32_t subpanel);
     // The texture transform: its nine values and the callback that
     // rebuilds the texture matrix from them.
     double *texture_transform;

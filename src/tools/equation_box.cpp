@@ -1,11 +1,232 @@
-// The equation box (interaction mode 18).  Not built yet: its callbacks
-// draw nothing and take and drop their events; its view stands at its start
-// values.
+// The equation box (interaction mode 18): the picture equation of a
+// solution in the four quadrants of the view window, its titles and
+// annotations, and the quadrant a `get` line brings into the view (see
+// nexalon.h).
+//
+// The on-screen strings ("Get" and the texts) belong to the extras'
+// `nstring` command; this module only sends it the lines that place them.
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "common/common.h"
+#include "construct/tangles.h"
+#include "model/history.h"
+#include "model/snapshot.h"
+#include "physics/upcalls.h"
+#include "tools/nexalon.h"
+#include "tools/upcalls.h"
 #include "tools/tools.h"
 
 double eqbox_view[3] = {0.35, 0, 0};
+int eqbox_lines = 0;
+// The Dyna page's " auto set" box and " radius" slider.
+int nexalon_auto_radius = 1;
+double nexalon_sphere_radius = 2.0;
 
-void eqbox_display_function() {}
-void eqbox_mouse(int, int, int, int) {}
-void eqbox_motion(int, int) {}
+static const char *const snapshot_names[4] = {".ul", ".ur", ".ll", ".lr"};
+static Vector quadrant_centre[4];
+static double quadrant_radius[4];
+
+// The placement state of the strings.
+static int next_string = 0;
+static int title_y = -20;
+static int upper_y = 20;
+static int lower_y = 20;
+static int gets_printed = 0;
+
+void eqbox_reset_placement()
+{
+    next_string = 0;
+    title_y = -20;
+    upper_y = 20;
+    lower_y = 20;
+    eqbox_lines = 0;
+}
+
+static void run_line(const std::string &line)
+{
+    execute_command_text(line.c_str());
+}
+
+// Builds the tangle of the calculator string into the link and keeps it as
+// the quadrant's snapshot with its ball.
+static void build_quadrant(int quadrant, const char *text)
+{
+    std::string line = std::string("tangle ") + text;
+    run_line(line);
+    quadrant_centre[quadrant] = template_circle_centre;
+    quadrant_radius[quadrant] = template_circle_radius;
+    snapshot_save(snapshot_names[quadrant]);
+}
+
+static std::string quoted(const char *text)
+{
+    return std::string("\"") + text + "\"";
+}
+
+void tsolver_eqbox(const char *left_text, const char *right_text)
+{
+    int row = eqbox_lines++;
+    if (row > 1)
+        return;
+    // The words live in the split line, which the `tangle' lines overwrite.
+    std::string left_copy = left_text, right_copy = right_text;
+    const char *left = left_copy.c_str(), *right = right_copy.c_str();
+    int was_silent = sv::silent;
+    sv::silent = 1;
+    build_quadrant(row * 2, left);
+    build_quadrant(row * 2 + 1, right);
+    sv::silent = was_silent;
+    char line[256];
+    const char *place = row == 0 ? "cm+" : "+";
+    int y = row == 0 ? upper_y : lower_y;
+    const char *gets[2][2] = {{"tsolver get ul", "tsolver get ur"}, {"tsolver get ll", "tsolver get lr"}};
+    snprintf(line, sizeof line, "nstring +30 %s%d %s %d %s", place, y, quoted("Get").c_str(), next_string++,
+             quoted(gets[row][0]).c_str());
+    run_line(line);
+    snprintf(line, sizeof line, "nstring -50 %s%d %s %d %s", place, y, quoted("Get").c_str(), next_string++,
+             quoted(gets[row][1]).c_str());
+    run_line(line);
+}
+
+void tsolver_text(const char *text)
+{
+    char line[700];
+    std::string t = quoted(text);
+    switch (eqbox_lines) {
+    case 0:
+        snprintf(line, sizeof line, "nstring cm %d %s %d", title_y, t.c_str(), next_string++);
+        title_y -= 20;
+        break;
+    case 1:
+        snprintf(line, sizeof line, "nstring cm cm+%d %s %d", upper_y, t.c_str(), next_string++);
+        upper_y += 20;
+        break;
+    case 2:
+        snprintf(line, sizeof line, "nstring cm +%d %s %d", lower_y, t.c_str(), next_string++);
+        lower_y += 20;
+        break;
+    default:
+        return;
+    }
+    run_line(line);
+}
+
+void tsolver_get_quadrant(int quadrant)
+{
+    if (tsolver.solution_count == 0) {
+        complain("!Nothing to get.");
+        return;
+    }
+    if (quadrant == 0 || quadrant == 2) {
+        if (UtilitySphere *s = physics_upcalls.utility_sphere) {
+            s->centre = quadrant_centre[quadrant];
+            s->radius = tsolver.tsolver_flavour == 2 || nexalon_auto_radius ? quadrant_radius[quadrant]
+                                                                            : nexalon_sphere_radius;
+        }
+        run_line("sphere on");
+    } else
+        run_line("sphere off");
+    run_line(std::string("load \\") + snapshot_names[quadrant]);
+    tools_set_interaction_mode(TOOLS_MODE_VIEWING);
+    run_line("panel set nexalon 1");
+    run_line("spec -vwt");
+    run_line("txt init");
+    run_line("select init");
+    history_save_knot();
+    if (gets_printed < 4) {
+        ++gets_printed;
+        print_message("\n\nMore options to control the dynamics can be found on the `Dyna' panel.\n\n");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Mode 18: drawing and the mouse
+// ---------------------------------------------------------------------------
+
+static GLuint ring_list = 0;
+
+static void draw_ring(const Vector &centre, double radius)
+{
+    if (!ring_list) {
+        ring_list = glGenLists(1);
+        glNewList(ring_list, GL_COMPILE);
+        glDisable(GL_LIGHTING);
+        glColor3f(1, 1, 1);
+        glBegin(GL_QUAD_STRIP);
+        for (int k = 0; k < 34; ++k) {
+            double t = 2 * M_PI * k / 33;
+            glVertex3d(cos(t), sin(t), 0);
+            glVertex3d(20.0 / 19 * cos(t), 20.0 / 19 * sin(t), 0);
+        }
+        glEnd();
+        glEndList();
+    }
+    glPushMatrix();
+    glTranslated(centre.x, centre.y, centre.z);
+    glScaled(radius, radius, radius);
+    glCallList(ring_list);
+    glPopMatrix();
+}
+
+void eqbox_display_function()
+{
+    int was_silent = sv::silent;
+    sv::silent = 1;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    int w = tools_view_width(), h = tools_view_height();
+    // Lower left, upper left, lower right, upper right.
+    static const int order[4] = {2, 0, 3, 1};
+    bool ring = true;
+    for (int quadrant : order) {
+        if (quadrant == 0)
+            ring = true;
+        int x = quadrant == 0 || quadrant == 2 ? 0 : w / 2;
+        int y = quadrant == 0 || quadrant == 1 ? h / 2 : 0;
+        glViewport(x, y, w / 2, h / 2);
+        if (!snapshot_exists(snapshot_names[quadrant]))
+            continue;
+        snapshot_load_replace(snapshot_names[quadrant]);
+        glPushMatrix();
+        glScaled(eqbox_view[0], eqbox_view[0], eqbox_view[0]);
+        if (tools_upcalls.draw_knot)
+            tools_upcalls.draw_knot();
+        if (ring && (quadrant == 0 || quadrant == 2)) {
+            ring = false;
+            draw_ring(quadrant_centre[quadrant], quadrant_radius[quadrant]);
+        }
+        glPopMatrix();
+        glEnable(GL_LIGHTING);
+    }
+    glViewport(0, 0, w, h);
+    sv::silent = was_silent;
+    glutSwapBuffers();
+}
+
+void eqbox_mouse(int button, int state, int x, int y)
+{
+    if (state == GLUT_DOWN) {
+        if (tools_upcalls.trackball_drag_kind)
+            *tools_upcalls.trackball_drag_kind = TOOLS_TRACKBALL_SCALE;
+        glutSetCursor(GLUT_CURSOR_LEFT_RIGHT);
+        if (tools_upcalls.trackball_mouse_basic)
+            tools_upcalls.trackball_mouse_basic(button, state, x, y);
+    } else {
+        glutSetCursor(GLUT_CURSOR_INHERIT);
+    }
+}
+
+void eqbox_motion(int x, int y)
+{
+    if (tools_upcalls.trackball_motion_callback)
+        tools_upcalls.trackball_motion_callback(x, y);
+}
+
+// The "Get" strings under the pointer are the extras' on-screen strings,
+// which `nstring' places; until that subsystem can report the string at a
+// point the box takes no string under the pointer, and a press always
+// turns the quadrants' view.
 void eqbox_passive_motion(int, int) {}

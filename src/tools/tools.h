@@ -20,7 +20,7 @@
 // Calls other folders make
 // ---------------------------------------------------------------------------
 //
-// All are placeholders below, by caller:
+// By caller (the modules under "Not built yet" below are placeholders):
 //   command/   the section readers read_worm_section, read_tria_section,
 //              read_atgc_section, read_dnal_section, read_celt_section
 //              (registered with set_section_reader), ldna_write_guipref,
@@ -33,6 +33,13 @@
 //              celtic_grid_present, write_celt_section, read_afm_file
 //              (through model/upcalls.h)
 //   physics/   entangling_password (through physics/upcalls.h)
+//   construct/ tsolver_zoo_entry, tsolver_zoo_target (the rational zoo,
+//              through construct/upcalls.h)
+//   panel/     enter_nexalon_page (the page hook, through panel/upcalls.h)
+//   command/   the handlers tsolver_action (`tsolver', `nexalon'),
+//              zangle_action (`ZANGLE'), entangling_action; it fills
+//              tools/upcalls.h (escape_path, the escaped preferences
+//              folder), which the Nexalon tool calls
 //   render/    dna_draw_triads, ldna_draw_mode, ldna_draw_empty,
 //              ldna_draw_geometry, draw_4d_object, fourd_projection_mode,
 //              fourd_drawing_mode, eqbox_view, and the window callbacks
@@ -47,7 +54,10 @@
 // value.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // ===========================================================================
 // Not built yet
@@ -137,8 +147,58 @@ void celtic_reset();
 extern int celtic_designer_value;
 
 // ---------------------------------------------------------------------------
-// Nexalon state and the tsolver command (tsolver.cpp)
+// The four-dimensional knot model (fourd.cpp)
 // ---------------------------------------------------------------------------
+
+// The projection mode of `4dto3d` (the dirt test compares it).
+extern int fourd_projection_mode;
+// The 4-D to 3-D projection modes.
+constexpr int FOURD_ORTHOGRAPHIC = 1;
+constexpr int FOURD_PERSPECTIVE = 2;
+constexpr int FOURD_HOPF = 4;
+constexpr int FOURD_TEST = 8;
+// Installs the projection of the mode (any mode other than those four is
+// a perspective one).
+void fourd_select_projection(int mode);
+// The scale of the four-dimensional model.
+extern double fourd_scale;
+// One rotation plane of the four-dimensional view: its slot and the two
+// axes it turns, with the axis it keeps.
+void fourd_set_plane(int slot, int a, int b, int c);
+
+// ---------------------------------------------------------------------------
+// Four-dimensional drawing and display options (fourd_drawing.cpp)
+// ---------------------------------------------------------------------------
+
+// The four-dimensional object (suspension or spun surface).
+void draw_4d_object();
+// The drawing style of the four-dimensional object (the dirt test
+// compares it).
+extern int fourd_drawing_mode;
+// The four axis labels of the four-dimensional view.
+void fourd_set_axis_labels(const char *x, const char *y, const char *z, const char *w);
+// The display style of the four-dimensional object, by its letters.
+void fourd_set_display_style(const char *style);
+// 1 while the spun surface is shown as a movie.
+extern int fourd_spun_movie;
+
+// ===========================================================================
+// Built
+// ===========================================================================
+
+// ---------------------------------------------------------------------------
+// The Nexalon tangle tool (tsolver.cpp and the files of tools/nexalon.h,
+// its module header)
+// ---------------------------------------------------------------------------
+
+struct CommandArgs;
+// `tsolver` and `nexalon`, and `ZANGLE (P/Q)`.
+int tsolver_action(CommandArgs &args);
+int zangle_action(CommandArgs &args);
+// The control panel's enter hook for the Nexalon pages (page 9): builds
+// the subpanel's pages at their first entry, stops a relaxation of the
+// Dyna page and sets the tool's flavour (2 on Nexalon-R, else 1).
+void enter_nexalon_page(uint32_t subpanel);
 
 // Writes the solver's preference lines that differ from the defaults.
 void tsolver_write_guipref(FILE *stream);
@@ -175,45 +235,26 @@ void eqbox_motion(int x, int y);
 void eqbox_passive_motion(int x, int y);
 
 // ---------------------------------------------------------------------------
-// The four-dimensional knot model (fourd.cpp)
-// ---------------------------------------------------------------------------
-
-// The projection mode of `4dto3d` (the dirt test compares it).
-extern int fourd_projection_mode;
-// The 4-D to 3-D projection modes.
-constexpr int FOURD_ORTHOGRAPHIC = 1;
-constexpr int FOURD_PERSPECTIVE = 2;
-constexpr int FOURD_HOPF = 4;
-constexpr int FOURD_TEST = 8;
-// Installs the projection of the mode (any mode other than those four is
-// a perspective one).
-void fourd_select_projection(int mode);
-// The scale of the four-dimensional model.
-extern double fourd_scale;
-// One rotation plane of the four-dimensional view: its slot and the two
-// axes it turns, with the axis it keeps.
-void fourd_set_plane(int slot, int a, int b, int c);
-
-// ---------------------------------------------------------------------------
-// Four-dimensional drawing and display options (fourd_drawing.cpp)
-// ---------------------------------------------------------------------------
-
-// The four-dimensional object (suspension or spun surface).
-void draw_4d_object();
-// The drawing style of the four-dimensional object (the dirt test
-// compares it).
-extern int fourd_drawing_mode;
-// The four axis labels of the four-dimensional view.
-void fourd_set_axis_labels(const char *x, const char *y, const char *z, const char *w);
-// The display style of the four-dimensional object, by its letters.
-void fourd_set_display_style(const char *style);
-// 1 while the spun surface is shown as a movie.
-extern int fourd_spun_movie;
-
-// ---------------------------------------------------------------------------
 // The entangling command (entangling.cpp)
 // ---------------------------------------------------------------------------
 
 // The password the entangling command holds (null when none is set); the
 // crossing file of `dowker -pinfo` carries it as its second line.
 extern char *entangling_password;
+
+struct EntanglingState {
+    double tmax;        // time limit handed to the constructor
+    double thin;        // `-setthin' copies it into cyl-rad
+    int nvalid;         // valid segmentations last reported
+    int choice;         // the segmentation chosen last (from 0)
+    int trials, total;  // `-nvalid' reports and the sum of their values
+    const char *strength;
+};
+extern EntanglingState entangling;
+
+int entangling_action(CommandArgs &args);
+// The constructor run of the words (dot-words expanded); 0 when refused.
+int entangling_run(const std::vector<std::string> &words);
+// The crossing file without crossings: "0 0" and the password line.
+int entangling_write_pinfo(const char *path);
+void entangling_random(double x);

@@ -155,6 +155,22 @@ struct WordsCase {
     bool needs_graphics = false;  // the form does nothing without windows
 };
 
+// `tsolver action copy` moves the reaction-path scenes of the current
+// folder into the preferences folder.
+std::string moved_3drp_path()
+{
+    return std::string(preferences_folder ? preferences_folder : ".") + "/__3drp_t.qvs";
+}
+bool moved_3drp_file()
+{
+    return access(moved_3drp_path().c_str(), F_OK) == 0;
+}
+void undo_3drp_file()
+{
+    unlink(moved_3drp_path().c_str());
+    unlink("__3drp_t.qvs");
+}
+
 const std::vector<WordsCase> &words_cases()
 {
     static const std::vector<WordsCase> cases = {
@@ -190,6 +206,11 @@ const std::vector<WordsCase> &words_cases()
          [] { return mathematica_location != nullptr; }, [] { replace_string(&mathematica_location, nullptr); }},
         {"alexander", "alexander scratch sub/alex", "alexander scratch",
          [] { return alexander_scratch_base != nullptr; }, [] { replace_string(&alexander_scratch_base, nullptr); }},
+        {"entangling", "entangling -pinfo planted.out", "entangling -pinfo", nullptr, nullptr},
+        {"tsolver", "echo x > __3drp_t.qvs; tsolver action copy", "tsolver action copy", moved_3drp_file,
+         undo_3drp_file},
+        {"nexalon", "echo x > __3drp_t.qvs; nexalon action copy", "tsolver action copy", moved_3drp_file,
+         undo_3drp_file},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };

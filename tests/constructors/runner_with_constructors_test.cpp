@@ -77,9 +77,9 @@ const std::string NX = std::to_string(NEXALON_HANDSHAKE_BASE + NEXALON_VERSION);
 TEST_F(RunnerWithConstructors, TheNeighbourListUnderAFreshBaseIsRemoved)
 {
     std::string out = run("KnotDistance", {KD, "3", "1", dir + "/dist.dat"});
-    // The reply's `tsolver' line is refused until the tool is built; the
-    // runner goes on and removes the list it named.
-    EXPECT_EQ(out, " *** `tsolver' is not available in this build\n");
+    // The reply's `tsolver distances' line reads the list while the program
+    // runs; the runner then removes the list it named.
+    EXPECT_EQ(out, "2 fractions read\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"dist.dat"}));
 }
 
@@ -88,7 +88,8 @@ TEST_F(RunnerWithConstructors, AFixedBaseKeepsTheNeighbourList)
     std::string base = dir + "/kept";
     constructor_set_basename(base.c_str());
     std::string out = run("KnotDistance", {KD, "3", "1", dir + "/dist.dat", ".", "1"});
-    EXPECT_EQ(out, " *** `tsolver' is not available in this build\n*** not removing temporary files\n");
+    // The `rpdata' reply with no reaction-path tree being grown is refused.
+    EXPECT_EQ(out, " *** No reaction-path node is being expanded.\n*** not removing temporary files\n");
     std::string bytes = read_whole_file(base);
     ASSERT_EQ(bytes.size(), 16u);
     int32_t v[4];

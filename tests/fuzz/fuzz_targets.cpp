@@ -44,6 +44,7 @@
 #include "physics/relax.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
+#include "tools/nexalon.h"
 #include "tools/tools.h"
 
 #ifndef QV_FUZZ_HOME
@@ -636,7 +637,47 @@ void special_collection(const uint8_t *data, size_t size)
     forget_special_collection();
 }
 
+// The input as a fraction table of the Nexalon tool (read as the current
+// table, then looked up), and as a pair file of a constructor's reply, read
+// with the count it holds and with one more and one fewer.
+void fraction_table(const uint8_t *data, size_t size)
+{
+    write_input("table.txt", data, size);
+    FILE *f = fopen("table.txt", "r");
+    if (!f)
+        return;
+    FractionTable saved = fraction_tables[0];
+    read_fraction_table_stream(f, fraction_tables[0]);
+    fclose(f);
+    current_fraction_table = 0;
+    if (!fraction_tables[0].entries.empty()) {
+        const FractionEntry &e = fraction_tables[0].entries.back();
+        lookup_fraction(e.p, e.q);
+        lookup_fraction(3, 1);
+    }
+    fraction_tables[0] = saved;
+}
+
+void pair_file(const uint8_t *data, size_t size)
+{
+    write_input("pairs.dat", data, size);
+    FractionList list;
+    int n = (int)(size / 8);
+    for (int k : {n, n + 1, n - 1, n > 0 ? -n : 2000000000})
+        tsolver_read_fractions("pairs.dat", k, &list);
+}
+
 } // namespace
+
+int fuzz_fraction_table(const uint8_t *data, size_t size)
+{
+    return run_input(fraction_table, data, size);
+}
+
+int fuzz_pair_file(const uint8_t *data, size_t size)
+{
+    return run_input(pair_file, data, size);
+}
 
 int fuzz_special_collection(const uint8_t *data, size_t size)
 {
@@ -707,6 +748,9 @@ const FuzzTarget fuzz_targets[] = {
     {"obj_spline", fuzz_obj_spline},
     {"ps_texture", fuzz_ps_texture},
     {"program_output", fuzz_program_output},
+    {"fraction_table", fuzz_fraction_table},
+    {"pair_file", fuzz_pair_file},
+    {"crossing_file", fuzz_crossing_file},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

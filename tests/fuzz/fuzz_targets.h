@@ -30,6 +30,16 @@
 //                   their crossing data (program_output.cpp)
 //   special_collection the input as "SpecialKnots.txt": read by the first
 //                   `knot special`, then three pictures picked
+//   fraction_table  the input as a fraction table of the Nexalon tool
+//                   ("ConwayFractions.txt"), read and looked up
+//   pair_file       the input as a pair file of the constructors' replies
+//                   (`tsolver distances', `rpdata', `tzoo'), read with
+//                   counts at, above and below what it holds
+//   crossing_file   the input after its first byte as the crossing file of
+//                   the entangling constructor, read by its second pass in
+//                   the mode the first byte picks (crossing_file.cpp; it
+//                   runs in the fuzzing process, outside the program's
+//                   start)
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -79,6 +89,10 @@ int fuzz_graph_file(const uint8_t *data, size_t size);
 int fuzz_obj_spline(const uint8_t *data, size_t size);
 // What the invariant programs exchange (program_output.cpp).
 int fuzz_program_output(const uint8_t *data, size_t size);
+int fuzz_fraction_table(const uint8_t *data, size_t size);
+int fuzz_pair_file(const uint8_t *data, size_t size);
+// The entangling constructor's crossing file (crossing_file.cpp).
+int fuzz_crossing_file(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
