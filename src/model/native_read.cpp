@@ -11,6 +11,7 @@
 #include "model/link.h"
 #include "model/metadata.h"
 #include "model/native_file.h"
+#include "model/primitives.h"
 #include "model/upcalls.h"
 
 char *link_name = nullptr;
@@ -43,16 +44,25 @@ static int component_for(const char *tag)
     return -1;
 }
 
+uint32_t bead_section_length_limit()
+{
+    long long beads = 2LL * bead_capacity;
+    long long limit = beads * BEAD_RECORD_BYTES_MAX + BEAD_SECTION_HEADER_MAX + 1;
+    if (limit < (long long)SECTION_LENGTH_LIMIT)
+        return SECTION_LENGTH_LIMIT;
+    return limit > (long long)INT32_MAX ? (uint32_t)INT32_MAX : (uint32_t)limit;
+}
+
 // Reads a section length; refuses a failed read, a negative length and one
-// of SECTION_LENGTH_LIMIT bytes or more.
-static int read_length(FILE *stream, const char *tag, int32_t *length)
+// of `limit` bytes or more.
+static int read_length(FILE *stream, const char *tag, int32_t *length, uint32_t limit = SECTION_LENGTH_LIMIT)
 {
     int32_t n = 0;
     if (!read_be32_int(&n, stream)) {
         complain("!Read error.");
         return 0;
     }
-    if (n < 0 || (uint32_t)n >= SECTION_LENGTH_LIMIT) {
+    if (n < 0 || (uint32_t)n >= limit) {
         char text[80];
         snprintf(text, sizeof text, "!bad length (%d) for `%s' section", n, tag);
         complain(text);
@@ -187,16 +197,22 @@ int read_name_section(FILE *stream)
 // ---------------------------------------------------------------------------
 
 // Checks the bead count of a bead section against the capacity and takes
-// the beads into the current component.  Returns the first new bead, or
-// -1 after a complaint.
+// the beads into the current component.  The storage grows as it does for
+// a construction: while the beads stay below twice the capacity, the link
+// read so far kept.  Returns the first new bead, or -1 after a complaint.
 static int begin_bead_section(const char *tag, int n)
 {
     int c = component_for(tag);
     if (c < 0)
         return -1;
-    if (bead_count + n >= bead_capacity) {
-        complain_d("!too many beads (%d)", bead_count + n);
-        return -1;
+    long long beads = (long long)bead_count + n;
+    if (beads > bead_capacity) {
+        if (beads >= 2LL * bead_capacity) {
+            complain_d("!too many beads (%d)", (int)beads);
+            return -1;
+        }
+        if (!grow_beads_keeping_link((int)beads + CONSTRUCTION_BEAD_SPARE))
+            return -1;
     }
     int start = bead_count;
     bead_count += n;
@@ -219,7 +235,7 @@ static int end_bead_section(FILE *stream, int32_t length, int32_t used)
 int read_locf_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCF", &length))
+    if (!read_length(stream, "LOCF", &length, bead_section_length_limit()))
         return 0;
     int n = length / 12;
     int start = begin_bead_section("LOCF", n);
@@ -233,7 +249,7 @@ int read_locf_section(FILE *stream)
 int read_locd_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCD", &length))
+    if (!read_length(stream, "LOCD", &length, bead_section_length_limit()))
         return 0;
     int n = length / 24;
     int start = begin_bead_section("LOCD", n);
@@ -250,7 +266,7 @@ int read_locd_section(FILE *stream)
 int read_loci_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCI", &length))
+    if (!read_length(stream, "LOCI", &length, bead_section_length_limit()))
         return 0;
     int n = length / 12;
     int start = begin_bead_section("LOCI", n);
@@ -267,7 +283,7 @@ int read_loci_section(FILE *stream)
 int read_locs_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCS", &length))
+    if (!read_length(stream, "LOCS", &length, bead_section_length_limit()))
         return 0;
     if (length < 16) {
         complain_d("!bad length (%d) for `LOCS' section", length);
@@ -291,7 +307,7 @@ int read_locs_section(FILE *stream)
 int read_locc_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCC", &length))
+    if (!read_length(stream, "LOCC", &length, bead_section_length_limit()))
         return 0;
     if (length < 24) {
         complain_d("!bad length (%d) for `LOCC' section", length);

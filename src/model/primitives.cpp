@@ -44,7 +44,7 @@ void append_component(int n, int closed)
 }
 
 // The allocators start the arrays afresh; these put the link back.
-static bool grow_beads_keeping_link(int capacity)
+bool grow_beads_keeping_link(int capacity)
 {
     int nb = bead_count, nc = component_count;
     std::vector<Vector> positions(bead_positions, bead_positions + nb);
