@@ -425,6 +425,8 @@ void duplicate_component(int c)
 
 void duplicate_components(int first, int last)
 {
+    // The components present when it starts; the copies are not copied again.
+    last = std::min(last, component_count - 1);
     for (int k = first; k <= last; ++k)
         duplicate_component(k);
     if (sv::auto_colour)
