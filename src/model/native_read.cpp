@@ -1,6 +1,7 @@
 // Reading the native knot file: the section loop and the readers of this
 // subsystem's sections.  Sections of other subsystems go to the readers
 // their owners put into the table (set_section_reader).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -83,12 +84,24 @@ static double read_float(FILE *stream)
 // Components and their attributes
 // ---------------------------------------------------------------------------
 
+// A load grows the storage as a construction does, below twice what it
+// holds; by half again at least, so that a file of many components or beads
+// grows it a few times rather than once a section.
+static int grown_size(long long needed, int capacity, int spare)
+{
+    return (int)std::min<long long>(std::max(needed + spare, capacity + capacity / 2LL), 2LL * capacity - 1);
+}
+
 int read_comp_section(FILE *)
 {
     sv::locdirty = 1;
     if (component_count >= component_capacity - 1) {
-        complain("!too many components");
-        return 0;
+        if (component_count + 1LL >= 2LL * component_capacity ||
+            !grow_components_keeping_link(grown_size(component_count + 1LL, component_capacity,
+                                                     CONSTRUCTION_COMPONENT_SPARE))) {
+            complain("!too many components");
+            return 0;
+        }
     }
     Component &c = component_table[component_count];
     c.first = bead_count;
@@ -211,7 +224,7 @@ static int begin_bead_section(const char *tag, int n)
             complain_d("!too many beads (%d)", (int)beads);
             return -1;
         }
-        if (!grow_beads_keeping_link((int)beads + CONSTRUCTION_BEAD_SPARE))
+        if (!grow_beads_keeping_link(grown_size(beads, bead_capacity, CONSTRUCTION_BEAD_SPARE)))
             return -1;
     }
     int start = bead_count;

@@ -69,7 +69,7 @@ bool grow_beads_keeping_link(int capacity)
     return true;
 }
 
-static bool grow_components_keeping_link(int n)
+bool grow_components_keeping_link(int n)
 {
     int nc = component_count;
     std::vector<Component> records(component_table, component_table + nc);

@@ -29,6 +29,8 @@ int check_room_for_construction(int new_beads, int new_components, int replacing
 // velocities, forces, mass factors, clusters, rings); false when the
 // storage could not grow (after the allocator's complaint).
 bool grow_beads_keeping_link(int capacity);
+// The same for the component table, to hold n components.
+bool grow_components_keeping_link(int n);
 // The start of a construction that adds beads and components: the room
 // check (replacing the link when `new` is on), an undo point, and the
 // link deleted when `new` is on; 0 after the room complaint.
