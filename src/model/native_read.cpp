@@ -209,11 +209,25 @@ int read_name_section(FILE *stream)
 // Bead sections
 // ---------------------------------------------------------------------------
 
+// The bytes of a file from the read position to its end, or -1 when the
+// stream cannot tell (a pipe).
+static long long bytes_left(FILE *stream)
+{
+    long here = ftell(stream);
+    if (here < 0 || fseek(stream, 0, SEEK_END) != 0)
+        return -1;
+    long end = ftell(stream);
+    if (fseek(stream, here, SEEK_SET) != 0 || end < here)
+        return -1;
+    return end - here;
+}
+
 // Checks the bead count of a bead section against the capacity and takes
 // the beads into the current component.  The storage grows as it does for
 // a construction: while the beads stay below twice the capacity, the link
-// read so far kept.  Returns the first new bead, or -1 after a complaint.
-static int begin_bead_section(const char *tag, int n)
+// read so far kept; never for beads that the file does not hold.  Returns
+// the first new bead, or -1 after a complaint.
+static int begin_bead_section(FILE *stream, const char *tag, int n, int32_t length)
 {
     int c = component_for(tag);
     if (c < 0)
@@ -222,6 +236,14 @@ static int begin_bead_section(const char *tag, int n)
     if (beads > bead_capacity) {
         if (beads >= 2LL * bead_capacity) {
             complain_d("!too many beads (%d)", (int)beads);
+            return -1;
+        }
+        long long left = bytes_left(stream);
+        if (left >= 0 && length > left) {
+            char text[120];
+            snprintf(text, sizeof text, "!bad length (%d) for `%s' section: the file ends %lld bytes on", length, tag,
+                     left);
+            complain(text);
             return -1;
         }
         if (!grow_beads_keeping_link(grown_size(beads, bead_capacity, CONSTRUCTION_BEAD_SPARE)))
@@ -251,7 +273,7 @@ int read_locf_section(FILE *stream)
     if (!read_length(stream, "LOCF", &length, bead_section_length_limit()))
         return 0;
     int n = length / 12;
-    int start = begin_bead_section("LOCF", n);
+    int start = begin_bead_section(stream, "LOCF", n, length);
     if (start < 0)
         return 0;
     for (int i = 0; i < n; ++i)
@@ -265,7 +287,7 @@ int read_locd_section(FILE *stream)
     if (!read_length(stream, "LOCD", &length, bead_section_length_limit()))
         return 0;
     int n = length / 24;
-    int start = begin_bead_section("LOCD", n);
+    int start = begin_bead_section(stream, "LOCD", n, length);
     if (start < 0)
         return 0;
     for (int i = 0; i < n; ++i) {
@@ -282,7 +304,7 @@ int read_loci_section(FILE *stream)
     if (!read_length(stream, "LOCI", &length, bead_section_length_limit()))
         return 0;
     int n = length / 12;
-    int start = begin_bead_section("LOCI", n);
+    int start = begin_bead_section(stream, "LOCI", n, length);
     if (start < 0)
         return 0;
     for (int i = 0; i < n; ++i) {
@@ -303,7 +325,7 @@ int read_locs_section(FILE *stream)
         return 0;
     }
     int n = (length - 16) / 6;
-    int start = begin_bead_section("LOCS", n);
+    int start = begin_bead_section(stream, "LOCS", n, length);
     if (start < 0)
         return 0;
     double scale = read_float(stream);
@@ -327,7 +349,7 @@ int read_locc_section(FILE *stream)
         return 0;
     }
     int n = (length - 21) / 3;
-    int start = begin_bead_section("LOCC", n);
+    int start = begin_bead_section(stream, "LOCC", n, length);
     if (start < 0)
         return 0;
     Vector scale, p;

@@ -305,6 +305,11 @@ TEST_F(NativeRead, MalformedFilesAbortTheLoadAndLeaveTheLinkAsItWas)
         {"too many beads",
          with([&](NativeBytes &f) { f.tag("comp").tag("LOCF").u32(12 * 2 * (uint32_t)bead_capacity); }),
          "too many beads ("},
+        // The storage grows only for beads the file holds: twelve bytes
+        // cannot make the program allocate room for thousands of beads.
+        {"more beads than the capacity in a file too short for them",
+         with([&](NativeBytes &f) { f.tag("comp").tag("LOCF").u32(12 * ((uint32_t)bead_capacity + 10)).raw(good_bead.str()); }),
+         "for `LOCF' section: the file ends 12 bytes on"},
         {"bead section beyond what the storage can grow to",
          with([&](NativeBytes &f) { f.tag("comp").tag("LOCD").u32(bead_section_length_limit()); }),
          "bad length ("},
