@@ -186,7 +186,8 @@ static void run_assignment(char *line, int length, int e)
         args.reals[0] = result;
         args.ints[0] = round_to_int(result);
     }
-    set_parameter(args.words[0], args.ints[0], args.reals[0]);
+    if (!set_parameter(args.words[0], args.ints[0], args.reals[0]))
+        return;
 
     size_t n = strlen(args.words[0]);
     if (n >= 1 && n <= 10 && match_prefix(args.words[0], "background"))

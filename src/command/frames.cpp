@@ -213,6 +213,10 @@ static bool run_one_frame(int n)
     return true;
 }
 
+// The most frames one sequence runs (each may run scripts and programs):
+// beyond it a mistyped number would run for hours.
+static constexpr int FRAME_SEQUENCE_MAX = 1000000;
+
 void run_frame_sequence(int first, int last, int step_size)
 {
     if (step_size == 0) {
@@ -229,6 +233,14 @@ void run_frame_sequence(int first, int last, int step_size)
         end = -end;
         step = step < 0 ? -step : step;
         direction = -1;
+    }
+    long long frames = none || end < start ? 0 : (end - start) / step + 1;
+    if (frames > FRAME_SEQUENCE_MAX) {
+        char text[120];
+        snprintf(text, sizeof text, "!a sequence of %lld frames is more than the limit of %d", frames,
+                 FRAME_SEQUENCE_MAX);
+        complain(text);
+        return;
     }
     frame_running = 1;
     if (sv::verbose >= 3) {

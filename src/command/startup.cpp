@@ -174,7 +174,8 @@ static void set_parameter_option(const char *name, const char *value_word)
     int32_t iv = 0;
     double rv = 0;
     parse_value(value, &iv, &rv);
-    set_parameter(name, iv, rv);
+    if (!set_parameter(name, iv, rv))
+        return;
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer, "\nSetting %s to %s\n", name, value_word);
         print_message(message_buffer);

@@ -24,7 +24,7 @@ static void build_listing()
     listing_built = true;
 }
 
-void set_parameter(const char *name, int32_t int_value, double real_value)
+int set_parameter(const char *name, int32_t int_value, double real_value)
 {
     const SettingEntry *hit = nullptr;
     if (name[0] >= '4' && name[0] <= 'z') {
@@ -35,18 +35,27 @@ void set_parameter(const char *name, int32_t int_value, double real_value)
     if (!hit) {
         snprintf(message_buffer, sizeof message_buffer, "!Unknown parameter: %s", name);
         complain(message_buffer);
-        return;
+        return 0;
+    }
+    // An integer setting takes the integer the value rounds to; a value
+    // beyond the 32-bit range is refused rather than wrapped.
+    if (!hit->real_var && !(real_value > (double)INT32_MIN - 0.5 && real_value < (double)INT32_MAX + 0.5)) {
+        snprintf(message_buffer, sizeof message_buffer, "!value %.15g is out of range for `%s' (%d to %d)", real_value,
+                 hit->name, INT32_MIN, INT32_MAX);
+        complain(message_buffer);
+        return 0;
     }
     // With `duc` on, the next error ends the program and writes the panic
     // file: a loaded file may not arm that.
     if (hit->int_var == &sv::duc && confinement_refuses(REACH_WRITES_FILES, "duc"))
-        return;
+        return 0;
     if (hit->real_var)
         *hit->real_var = real_value;
     else
         *hit->int_var = int_value;
     if (match_prefix(name, "twist"))
         sv::itw = 0;
+    return 1;
 }
 
 static double setting_value(const SettingEntry &e)

@@ -9,7 +9,11 @@
 
 #include "common/settings_vars.h"
 
-void set_parameter(const char *name, int32_t int_value, double real_value);
+// Sets the variable the name abbreviates: a real one to real_value, an
+// integer one to int_value.  real_value is the value as given (int_value
+// its rounding), so an integer setting refuses, with a complaint, a value
+// beyond the 32-bit range.  1 when set, 0 after a complaint.
+int set_parameter(const char *name, int32_t int_value, double real_value);
 // What show_parameter does with the variables.
 enum ParameterShow {
     PARAMETERS_ALL,       // lists every listed variable

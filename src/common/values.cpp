@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -285,10 +286,17 @@ uint8_t parse_value(char *word, int32_t *int_out, double *real_out)
             *int_out = round_to_int(*real_out);
             return KIND_REAL;
         }
-        long v;
-        if (sscanf(word, "%ld", &v) == 1)
+        // The integer keeps its low 32 bits, as it always has; the real
+        // value is the number as written, so that a reader that needs the
+        // integer range can tell a number beyond it.
+        char *end = nullptr;
+        errno = 0;
+        long long v = strtoll(word, &end, 10);
+        if (end != word) {
             *int_out = (int32_t)v;
-        *real_out = *int_out;
+            *real_out = errno == ERANGE ? strtod(word, nullptr) : (double)v;
+        } else
+            *real_out = *int_out;
         return KIND_INTEGER;
     }
 

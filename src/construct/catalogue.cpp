@@ -367,8 +367,17 @@ int pick_unique_catalogue_index(int components)
     }
 }
 
+// The most pictures one `pzoo` lists: their names run from " a" to "zz".
+constexpr int PZOO_COUNT_MAX = 26 * 27;
+
 void pzoo_command(int count, int components)
 {
+    if (count > PZOO_COUNT_MAX) {
+        char text[100];
+        snprintf(text, sizeof text, "!pzoo count (%d) is more than the limit of %d", count, PZOO_COUNT_MAX);
+        complain(text);
+        return;
+    }
     pzoo_picks.clear();
     pzoo_capacity = count > 0 ? (size_t)count : 0;
     if (count > CATALOGUE_SIZE) {

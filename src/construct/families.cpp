@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ void chain_command(int ncomp, int nbeads, int nargs, double halftwists, double a
         print_message("Non-integral number of half-twists may cause weirdness.\n");
     if (ncomp % 2)
         halftwists += 0.5;
+    if ((long long)ncomp * nbeads > INT_MAX) {
+        char text[120];
+        snprintf(text, sizeof text, "!too many beads (%lld) to make construction", (long long)ncomp * nbeads);
+        complain(text);
+        return;
+    }
     if (!begin_construction(ncomp * nbeads, ncomp))
         return;
     double delta = halftwists * M_PI / ncomp + M_PI / 2;

@@ -630,8 +630,11 @@ int tholder_action(CommandArgs &args)
         double m = n >= 4 ? real(4) : CUBE_HOLDER_RADIUS;
         if (beads < 2)
             complain("!number of beads per component must be at least 2");
-        else if ((long long)CUBE_EDGES * beads > bead_capacity)
-            complain_d("!too many beads (%d) per component", CUBE_EDGES * beads);
+        else if ((long long)CUBE_EDGES * beads > bead_capacity) {
+            char text[120];
+            snprintf(text, sizeof text, "!too many beads (%lld) per component", (long long)CUBE_EDGES * beads);
+            complain(text);
+        }
         else
             build_holder_cube(beads, d, m);
     } else if (is("mass")) {

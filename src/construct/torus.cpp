@@ -283,6 +283,13 @@ static long long automatic_bead_count(int p, int q, int armed)
     return m;
 }
 
+// A bead count of 0 or less arms the automatic count: 1 - count (kept
+// within the int range), so 0 gives 1 and a negative count 2 or more.
+static int automatic_armed(int beads)
+{
+    return beads <= 0 ? (int)std::min(1LL - beads, (long long)INT_MAX) : 0;
+}
+
 // The second number of a torus knot whose first is P, when none is given:
 // from P up to 3P, the end kept within the int range.
 static int random_torus_partner(int P)
@@ -297,7 +304,7 @@ TorusKnotOptions torus_knot_options(int p, int q, int beads)
     o.p = p;
     o.q = q;
     o.beads = beads;
-    o.automatic = beads <= 0 ? 1 - beads : 0;
+    o.automatic = automatic_armed(beads);
     o.R = sv::R_torus;
     o.d = sv::d_torus;
     o.phi = sv::phi_torus;
@@ -387,7 +394,7 @@ int torus_action(CommandArgs &args)
     o.d = nargs >= 5 ? v[4] : sv::d_torus;
     o.phi = nargs >= 6 ? v[5] : sv::phi_torus;
     o.rot = nargs >= 7 ? v[6] : sv::rot_torus;
-    o.automatic = nargs <= 3 && o.beads <= 0 ? 1 - o.beads : 0;
+    o.automatic = nargs <= 3 ? automatic_armed(o.beads) : 0;
     o.size_in_message = nargs >= 4;
 
     bool enumerated = false;

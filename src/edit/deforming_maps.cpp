@@ -102,7 +102,10 @@ void swirl_command(const char *word1, const char *word2, int int1, int kind1, in
             if (swirl_ends_rate(value2, &rate))
                 swirl_about_axis('y', rate);
         } else if (isdigit((unsigned char)word1[0]) || word1[0] == '\\') {
-            swirl_about_axis((char)('x' + int1), value2);
+            // Axis numbers 0, 1, 2 are x, y, z; a number far from them
+            // names no axis (and no character).
+            long long code = 'x' + (long long)int1;
+            swirl_about_axis(code > ' ' && code < 127 ? (char)code : '?', value2);
         } else {
             swirl_about_axis(word1[0], value2);
         }

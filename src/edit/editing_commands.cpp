@@ -2,6 +2,7 @@
 #include "edit/editing_commands.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -399,8 +400,10 @@ int resample_beads(const char *word, int target)
     }
     save_undo_point();
     if (word && (word[0] == '-' || word[0] == '+')) {
-        long amount = word[1] ? strtol(word + 1, nullptr, 10) : 1;
-        target = bead_count + (word[0] == '-' ? -(int)amount : (int)amount);
+        long long amount = word[1] ? strtoll(word + 1, nullptr, 10) : 1;
+        amount = std::clamp(amount, (long long)-INT_MAX, (long long)INT_MAX);
+        long long t = (long long)bead_count + (word[0] == '-' ? -amount : amount);
+        target = (int)std::clamp(t, (long long)INT_MIN, (long long)INT_MAX);
     }
     if (target == bead_count) {
         if (sv::verbose)

@@ -245,6 +245,9 @@ void mangle_link(int n, double degrees, int display, int centre, int safe)
     sv::locdirty = sv::dirty = 1;
 }
 
+// The most mangles one `mangle` makes (each moves every bead).
+static constexpr int MANGLE_COUNT_MAX = 1000000;
+
 int mangle_action(CommandArgs &args)
 {
     int n = args.nargs;
@@ -267,6 +270,12 @@ int mangle_action(CommandArgs &args)
     save_undo_point();
     if (n >= 1 && match_prefix(word1, "minemd")) {
         mangle_to_lower_energy(n >= 2 ? args.ints[1] : 0, n - 1, n >= 3 ? args.reals[2] : 1.0);
+        return 1;
+    }
+    if (n >= 1 && args.ints[0] > MANGLE_COUNT_MAX) {
+        char text[100];
+        snprintf(text, sizeof text, "!mangle count (%d) is more than the limit of %d", args.ints[0], MANGLE_COUNT_MAX);
+        complain(text);
         return 1;
     }
     mangle_link(n >= 1 ? args.ints[0] : 1, n >= 2 ? args.reals[1] : 180.0, n >= 3 ? args.ints[2] : 0,

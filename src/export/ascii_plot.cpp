@@ -14,7 +14,7 @@ void ascii_command(int first, int second, int count)
     if (bead_count <= 0)
         return;
     int columns = count >= 1 ? first : 50;
-    int rows = count >= 2 ? second : (11 * columns) / 25;
+    int rows = count >= 2 ? second : (int)((11LL * columns) / 25);
     if (columns <= 0 || rows <= 0 || (long long)columns * rows > 100000000LL) {
         complain("Can't get memory.");
         return;

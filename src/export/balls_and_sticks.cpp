@@ -35,9 +35,14 @@ static void add_fragment(const PsFragment &f)
         fr.capacity++;
 }
 
-void split_stick(int first, double length, const double *p, const double *q)
+// A rod is halved at most this many times (into 256 stretches): a link of
+// huge coordinates would otherwise be halved without end, while a 256th of
+// a rod already takes its own place in the depth order.
+constexpr int PS_STICK_HALVINGS_MAX = 8;
+
+static void split_stick_within(int first, double length, const double *p, const double *q, int halvings_left)
 {
-    if (length < sv::pssdl || !(length > 0) || !std::isfinite(length)) {
+    if (length < sv::pssdl || !(length > 0) || !std::isfinite(length) || halvings_left <= 0) {
         PsFragment f{};
         f.element = first ? PS_ELEMENT_FIRST_PIECE : PS_ELEMENT_PIECE;
         f.x0 = p[0], f.y0 = p[1], f.x1 = q[0], f.y1 = q[1];
@@ -48,8 +53,13 @@ void split_stick(int first, double length, const double *p, const double *q)
         return;
     }
     double mid[3] = {(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2};
-    split_stick(first, length / 2, p, mid);
-    split_stick(0, length / 2, mid, q);
+    split_stick_within(first, length / 2, p, mid, halvings_left - 1);
+    split_stick_within(0, length / 2, mid, q, halvings_left - 1);
+}
+
+void split_stick(int first, double length, const double *p, const double *q)
+{
+    split_stick_within(first, length, p, q, PS_STICK_HALVINGS_MAX);
 }
 
 void make_stick_fragments(int a, int b)

@@ -218,6 +218,8 @@ int write_cluster_marks(FILE *f, int patch);
 void write_postscript_balls(char *name, int words, double value);
 void make_ball_stick_fragments();
 void make_stick_fragments(int a, int b);
+// Halves the rod until each half is shorter than `pssdl`, at most
+// PS_STICK_HALVINGS_MAX (8) times: 256 fragments at most.
 void split_stick(int first, double length, const double *p, const double *q);
 extern int ps_piece_counter;
 

@@ -64,12 +64,36 @@ void voxel_project(unsigned char *cube, int N, double factor)
         }
 }
 
+// The largest cube of `voxel` (N slices of N x N bytes, N files), the most
+// samples along an edge and the largest radius of the stamp about each one
+// ((2r+1)^3 bytes a sample): beyond them a run takes hours or the memory.
+static constexpr int VOXEL_SIZE_MAX = 512;
+static constexpr int VOXEL_SAMPLES_MAX = 10000;
+static constexpr int VOXEL_RADIUS_MAX = 32;
+// `ovoxel` sums one potential term a bead for each of its N^3 points.
+static constexpr int OVOXEL_SIZE_MAX = 1024;
+static constexpr double OVOXEL_TERMS_MAX = 1e10;
+
+static bool voxel_count_ok(const char *what, long long value, long long limit)
+{
+    if (value <= limit)
+        return true;
+    char text[160];
+    snprintf(text, sizeof text, "!%s (%lld) is more than the limit of %lld", what, value, limit);
+    complain(text);
+    return false;
+}
+
 static void voxel_command(int N, int samples, int r)
 {
     if (N <= 0) {
         complain("Can't get memory!");
         return;
     }
+    if (!voxel_count_ok("voxel cube size", N, VOXEL_SIZE_MAX) ||
+        !voxel_count_ok("voxel samples per edge", samples, VOXEL_SAMPLES_MAX) ||
+        !voxel_count_ok("voxel tube radius", r, VOXEL_RADIUS_MAX))
+        return;
     unsigned char *cube = (unsigned char *)calloc((size_t)N * N * N, 1);
     if (!cube) {
         complain("Can't get memory!");
@@ -106,6 +130,16 @@ double ovoxel_command(int N, double scale, const char *option, int count)
 {
     if (N <= 0) {
         complain("Zero size.");
+        return 0;
+    }
+    if (!voxel_count_ok("ovoxel cube size", N, OVOXEL_SIZE_MAX))
+        return 0;
+    double terms = (double)N * N * N * bead_count;
+    if (terms > OVOXEL_TERMS_MAX) {
+        snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                 "!ovoxel of size %d sums %.3g potential terms for %d beads, more than the limit of %.3g", N, terms,
+                 bead_count, OVOXEL_TERMS_MAX);
+        complain(message_buffer);
         return 0;
     }
     compute_force_constants();

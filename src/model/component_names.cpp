@@ -66,6 +66,10 @@ int duplicate_action(CommandArgs &args)
         last = component_count - 1;
     } else if (match_prefix(word, "last"))
         first = last = component_count - 1;
+    else if (component_count > 0 && (first < 0 || first >= component_count)) {
+        complain_d("!bad value (%d) for component number", first);
+        return 1;
+    }
     duplicate_components(first, last);
     return 1;
 }

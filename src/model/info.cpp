@@ -50,8 +50,9 @@ static LinkExtent link_extent()
 static std::string short_counts()
 {
     char text[160];
-    snprintf(text, sizeof text, "%d %d %d %d %d ", component_count, bead_count, sv::nsegments, bead_count * sv::ncurve,
-             bead_count * sv::ncurve * sv::nsegments);
+    long long sections = (long long)bead_count * sv::ncurve;
+    snprintf(text, sizeof text, "%d %d %d %lld %lld ", component_count, bead_count, sv::nsegments, sections,
+             sections * sv::nsegments);
     return text;
 }
 
@@ -76,11 +77,13 @@ void information(FILE *stream, const char *prefix, bool brief, double *centre_x,
         snprintf(text, sizeof text, "%s Number of components = %d,  Number of beads = %d.\n", prefix, component_count,
                  bead_count);
         emit(stream, text);
-        snprintf(text, sizeof text, "%s Number of sections: short direction (nseg) = %d,  int (ncur * nbeads) = %d\n",
-                 prefix, sv::nsegments, sv::ncurve * bead_count);
+        // The products in 64 bits: the settings may be as large as an int holds.
+        long long sections = (long long)sv::ncurve * bead_count;
+        snprintf(text, sizeof text, "%s Number of sections: short direction (nseg) = %d,  int (ncur * nbeads) = %lld\n",
+                 prefix, sv::nsegments, sections);
         emit(stream, text);
-        snprintf(text, sizeof text, "%s Total number of polygons (nseg * ncur * nbeads) = %d.\n", prefix,
-                 sv::nsegments * sv::ncurve * bead_count);
+        snprintf(text, sizeof text, "%s Total number of polygons (nseg * ncur * nbeads) = %lld.\n", prefix,
+                 sv::nsegments * sections);
         emit(stream, text);
     }
     LinkExtent e = link_extent();

@@ -79,7 +79,8 @@ static void print_growth(const char *format, long long count, long long bytes)
 // Parks a present link as ".alloc"; 0 when it could not be kept.
 static int park_link()
 {
-    if (component_count == 0)
+    // Components without beads yet (a load in progress) hold nothing to park.
+    if (component_count == 0 || bead_count == 0)
         return 1;
     if (!snapshot_save(".alloc"))
         return 0;

@@ -115,12 +115,14 @@ void empty_link_for_load()
 }
 
 // ---------------------------------------------------------------------------
-// The link as it was before a combining load, put back when the load fails
+// The link as it was before a load, put back when the load fails
 // ---------------------------------------------------------------------------
 
-static const char COMBINE_PARKING[] = ".load";
+// The parking place of the outermost load; a load that a COMM section runs
+// parks under ".load2", ".load3", ... so that it keeps the outer one's.
+static const char LOAD_PARKING[] = ".load";
 
-struct CombineParking {
+struct LoadParking {
     bool parked;
     std::vector<int8_t> clusters;
     int cluster_count;
@@ -128,9 +130,19 @@ struct CombineParking {
     NameValueList metadata;
 };
 
-static void park_for_combine(CombineParking &p)
+static void parking_name(char *name, size_t size)
 {
-    p.parked = snapshot_save(COMBINE_PARKING) != 0;
+    if (load_depth <= 1)
+        snprintf(name, size, "%s", LOAD_PARKING);
+    else
+        snprintf(name, size, "%s%d", LOAD_PARKING, load_depth);
+}
+
+static void park_for_load(LoadParking &p)
+{
+    char name[16];
+    parking_name(name, sizeof name);
+    p.parked = snapshot_save(name) != 0;
     p.cluster_count = cluster_count;
     if (bead_clusters)
         p.clusters.assign(bead_clusters, bead_clusters + bead_count);
@@ -140,12 +152,14 @@ static void park_for_combine(CombineParking &p)
         nv_append(p.metadata, e->name, e->value);
 }
 
-static void restore_after_combine(CombineParking &p)
+static void restore_after_failed_load(LoadParking &p)
 {
     component_count = bead_count = 0;
     if (p.parked) {
+        char name[16];
+        parking_name(name, sizeof name);
         int quiet = missing_file_quiet;
-        snapshot_load(COMBINE_PARKING, 0);
+        snapshot_load(name, 0);
         missing_file_quiet = quiet;
     }
     cluster_count = p.cluster_count;
@@ -158,7 +172,7 @@ static void restore_after_combine(CombineParking &p)
     new_command();
 }
 
-static void drop_parking(CombineParking &p)
+static void drop_parking(LoadParking &p)
 {
     nv_remove(p.metadata, nullptr);
 }
@@ -235,7 +249,10 @@ static ReadOutcome read_opened_file(FILE *stream, const char *name)
         rewind(stream);
         if (ends_with_ci(".afm", name)) {
             fclose(stream);
-            model_upcalls.read_afm_file(name, 0, 0, 1, 0.0, 0.0);
+            // A height grid the reader refuses changes nothing: the drawing
+            // mode switches to points only for one it read.
+            if (!model_upcalls.read_afm_file(name, 0, 0, 1, 0.0, 0.0))
+                return READ_FAILED;
             execute_command_text("mode p");
             return READ_HANDED_OFF;
         }
@@ -361,9 +378,9 @@ static int load_from_name(int mode, char *name, int size)
     if (!open_file_searched(name, "rb", &stream))
         return 0;
 
-    CombineParking parking{};
-    if (mode != LOAD_REPLACE)
-        park_for_combine(parking);
+    // Whatever the mode, a load that fails puts the link back as it was.
+    LoadParking parking{};
+    park_for_load(parking);
     reset_load_state();
     if (knot_drawing_mode == DRAW_FOURD) {
         sv::cyl_rad = sv::cthin;
@@ -384,10 +401,7 @@ static int load_from_name(int mode, char *name, int size)
     if (outcome == READ_FAILED) {
         bead_count = component_count = 0;
         complain("!aborting load");
-        if (mode != LOAD_REPLACE)
-            restore_after_combine(parking);
-        else
-            new_command();
+        restore_after_failed_load(parking);
         drop_parking(parking);
         return 0;
     }

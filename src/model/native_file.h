@@ -45,6 +45,16 @@ constexpr int NATIVE_HEADER_LENGTH = 12;
 constexpr int COMM_LINE_MAX = 180;
 // Lengths of 1,000,001 bytes or more are taken as damage, not data.
 constexpr uint32_t SECTION_LENGTH_LIMIT = 1000001;
+// The most bytes a bead takes in a bead section (LOCD), and the most bytes
+// of a bead section's header (LOCC).
+constexpr int BEAD_RECORD_BYTES_MAX = 24;
+constexpr int BEAD_SECTION_HEADER_MAX = 24;
+// The limit of a bead section's length: a load grows the bead storage as a
+// construction does, up to twice the capacity, so a section holding that
+// many beads is data, not damage, and every link that can be built can be
+// saved and read back.  Never below SECTION_LENGTH_LIMIT; at most the
+// largest 32-bit length.
+uint32_t bead_section_length_limit();
 // Most beads whose cluster bytes IDEN can index (16-bit bead numbers).
 constexpr int IDEN_BEAD_LIMIT = 64000;
 // Identity clusters are numbered 1..127 in signed bytes.

@@ -1,6 +1,7 @@
 // Reading the native knot file: the section loop and the readers of this
 // subsystem's sections.  Sections of other subsystems go to the readers
 // their owners put into the table (set_section_reader).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "model/link.h"
 #include "model/metadata.h"
 #include "model/native_file.h"
+#include "model/primitives.h"
 #include "model/upcalls.h"
 
 char *link_name = nullptr;
@@ -43,16 +45,25 @@ static int component_for(const char *tag)
     return -1;
 }
 
+uint32_t bead_section_length_limit()
+{
+    long long beads = 2LL * bead_capacity;
+    long long limit = beads * BEAD_RECORD_BYTES_MAX + BEAD_SECTION_HEADER_MAX + 1;
+    if (limit < (long long)SECTION_LENGTH_LIMIT)
+        return SECTION_LENGTH_LIMIT;
+    return limit > (long long)INT32_MAX ? (uint32_t)INT32_MAX : (uint32_t)limit;
+}
+
 // Reads a section length; refuses a failed read, a negative length and one
-// of SECTION_LENGTH_LIMIT bytes or more.
-static int read_length(FILE *stream, const char *tag, int32_t *length)
+// of `limit` bytes or more.
+static int read_length(FILE *stream, const char *tag, int32_t *length, uint32_t limit = SECTION_LENGTH_LIMIT)
 {
     int32_t n = 0;
     if (!read_be32_int(&n, stream)) {
         complain("!Read error.");
         return 0;
     }
-    if (n < 0 || (uint32_t)n >= SECTION_LENGTH_LIMIT) {
+    if (n < 0 || (uint32_t)n >= limit) {
         char text[80];
         snprintf(text, sizeof text, "!bad length (%d) for `%s' section", n, tag);
         complain(text);
@@ -73,12 +84,24 @@ static double read_float(FILE *stream)
 // Components and their attributes
 // ---------------------------------------------------------------------------
 
+// A load grows the storage as a construction does, below twice what it
+// holds; by half again at least, so that a file of many components or beads
+// grows it a few times rather than once a section.
+static int grown_size(long long needed, int capacity, int spare)
+{
+    return (int)std::min<long long>(std::max(needed + spare, capacity + capacity / 2LL), 2LL * capacity - 1);
+}
+
 int read_comp_section(FILE *)
 {
     sv::locdirty = 1;
     if (component_count >= component_capacity - 1) {
-        complain("!too many components");
-        return 0;
+        if (component_count + 1LL >= 2LL * component_capacity ||
+            !grow_components_keeping_link(grown_size(component_count + 1LL, component_capacity,
+                                                     CONSTRUCTION_COMPONENT_SPARE))) {
+            complain("!too many components");
+            return 0;
+        }
     }
     Component &c = component_table[component_count];
     c.first = bead_count;
@@ -186,17 +209,45 @@ int read_name_section(FILE *stream)
 // Bead sections
 // ---------------------------------------------------------------------------
 
+// The bytes of a file from the read position to its end, or -1 when the
+// stream cannot tell (a pipe).
+static long long bytes_left(FILE *stream)
+{
+    long here = ftell(stream);
+    if (here < 0 || fseek(stream, 0, SEEK_END) != 0)
+        return -1;
+    long end = ftell(stream);
+    if (fseek(stream, here, SEEK_SET) != 0 || end < here)
+        return -1;
+    return end - here;
+}
+
 // Checks the bead count of a bead section against the capacity and takes
-// the beads into the current component.  Returns the first new bead, or
-// -1 after a complaint.
-static int begin_bead_section(const char *tag, int n)
+// the beads into the current component.  The storage grows as it does for
+// a construction: while the beads stay below twice the capacity, the link
+// read so far kept; never for beads that the file does not hold.  Returns
+// the first new bead, or -1 after a complaint.
+static int begin_bead_section(FILE *stream, const char *tag, int n, int32_t length)
 {
     int c = component_for(tag);
     if (c < 0)
         return -1;
-    if (bead_count + n >= bead_capacity) {
-        complain_d("!too many beads (%d)", bead_count + n);
-        return -1;
+    long long beads = (long long)bead_count + n;
+    if (beads > bead_capacity) {
+        if (beads >= 2LL * bead_capacity) {
+            complain_d("!too many beads (%d)", (int)beads);
+            return -1;
+        }
+        long long left = bytes_left(stream);
+        if (left >= 0 && length > left) {
+            char text[120];
+            snprintf(text, sizeof text, "!bad length (%d) for `%s' section: the file ends %lld bytes on", length, tag,
+                     left);
+            complain(text);
+            return -1;
+        }
+        if (!grow_beads_keeping_link(grown_size(beads, bead_capacity, CONSTRUCTION_BEAD_SPARE)))
+            return -1;
     }
     int start = bead_count;
     bead_count += n;
@@ -219,10 +270,10 @@ static int end_bead_section(FILE *stream, int32_t length, int32_t used)
 int read_locf_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCF", &length))
+    if (!read_length(stream, "LOCF", &length, bead_section_length_limit()))
         return 0;
     int n = length / 12;
-    int start = begin_bead_section("LOCF", n);
+    int start = begin_bead_section(stream, "LOCF", n, length);
     if (start < 0)
         return 0;
     for (int i = 0; i < n; ++i)
@@ -233,10 +284,10 @@ int read_locf_section(FILE *stream)
 int read_locd_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCD", &length))
+    if (!read_length(stream, "LOCD", &length, bead_section_length_limit()))
         return 0;
     int n = length / 24;
-    int start = begin_bead_section("LOCD", n);
+    int start = begin_bead_section(stream, "LOCD", n, length);
     if (start < 0)
         return 0;
     for (int i = 0; i < n; ++i) {
@@ -250,10 +301,10 @@ int read_locd_section(FILE *stream)
 int read_loci_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCI", &length))
+    if (!read_length(stream, "LOCI", &length, bead_section_length_limit()))
         return 0;
     int n = length / 12;
-    int start = begin_bead_section("LOCI", n);
+    int start = begin_bead_section(stream, "LOCI", n, length);
     if (start < 0)
         return 0;
     for (int i = 0; i < n; ++i) {
@@ -267,14 +318,14 @@ int read_loci_section(FILE *stream)
 int read_locs_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCS", &length))
+    if (!read_length(stream, "LOCS", &length, bead_section_length_limit()))
         return 0;
     if (length < 16) {
         complain_d("!bad length (%d) for `LOCS' section", length);
         return 0;
     }
     int n = (length - 16) / 6;
-    int start = begin_bead_section("LOCS", n);
+    int start = begin_bead_section(stream, "LOCS", n, length);
     if (start < 0)
         return 0;
     double scale = read_float(stream);
@@ -291,14 +342,14 @@ int read_locs_section(FILE *stream)
 int read_locc_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCC", &length))
+    if (!read_length(stream, "LOCC", &length, bead_section_length_limit()))
         return 0;
     if (length < 24) {
         complain_d("!bad length (%d) for `LOCC' section", length);
         return 0;
     }
     int n = (length - 21) / 3;
-    int start = begin_bead_section("LOCC", n);
+    int start = begin_bead_section(stream, "LOCC", n, length);
     if (start < 0)
         return 0;
     Vector scale, p;

@@ -44,7 +44,7 @@ void append_component(int n, int closed)
 }
 
 // The allocators start the arrays afresh; these put the link back.
-static bool grow_beads_keeping_link(int capacity)
+bool grow_beads_keeping_link(int capacity)
 {
     int nb = bead_count, nc = component_count;
     std::vector<Vector> positions(bead_positions, bead_positions + nb);
@@ -69,7 +69,7 @@ static bool grow_beads_keeping_link(int capacity)
     return true;
 }
 
-static bool grow_components_keeping_link(int n)
+bool grow_components_keeping_link(int n)
 {
     int nc = component_count;
     std::vector<Component> records(component_table, component_table + nc);
@@ -425,6 +425,8 @@ void duplicate_component(int c)
 
 void duplicate_components(int first, int last)
 {
+    // The components present when it starts; the copies are not copied again.
+    last = std::min(last, component_count - 1);
     for (int k = first; k <= last; ++k)
         duplicate_component(k);
     if (sv::auto_colour)

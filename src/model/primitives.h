@@ -25,6 +25,12 @@ void append_component(int n, int closed);
 // unless replacing), growing the storage and keeping the link when the
 // total is below twice the capacity; 0 after a complaint otherwise.
 int check_room_for_construction(int new_beads, int new_components, int replacing);
+// Grows the bead storage to the capacity and puts the link back (positions,
+// velocities, forces, mass factors, clusters, rings); false when the
+// storage could not grow (after the allocator's complaint).
+bool grow_beads_keeping_link(int capacity);
+// The same for the component table, to hold n components.
+bool grow_components_keeping_link(int n);
 // The start of a construction that adds beads and components: the room
 // check (replacing the link when `new` is on), an undo point, and the
 // link deleted when `new` is on; 0 after the room complaint.

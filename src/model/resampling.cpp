@@ -343,13 +343,13 @@ int montonize()
 // Refinement
 // ---------------------------------------------------------------------------
 
-static int refined_size(int c, int n)
+static long long refined_size(int c, int n)
 {
     const Component &r = component_table[c];
-    int m = r.last - r.first + 1;
+    long long m = r.last - r.first + 1;
     if (r.closed)
         return n * m;
-    return m == 1 ? n + 3 : n * (m - 2) + 3;
+    return m == 1 ? n + 3LL : n * (m - 2) + 3;
 }
 
 static int refine_write;   // next entry of bead_scratch

@@ -68,6 +68,9 @@ int zero_action(CommandArgs &)
 void relink_component(int component)
 {
     const Component &c = component_table[component];
+    // A component whose beads have not come yet (a load in progress) has no ring.
+    if (c.last < c.first)
+        return;
     for (int i = c.first; i <= c.last; ++i) {
         bead_prev[i] = i - 1;
         bead_next[i] = i + 1;

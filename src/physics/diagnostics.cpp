@@ -155,6 +155,11 @@ void snaff_trace(const char *name, int rows, int steps)
     print_message_s("\nImage data written to file `%s'.\n", file.c_str());
 }
 
+// The largest trace image of `snaff` (rows, and relaxation steps before
+// each row): beyond them a run takes hours.
+static constexpr int SNAFF_ROWS_MAX = 10000;
+static constexpr int SNAFF_STEPS_MAX = 10000;
+
 int snaff_action(CommandArgs &args)
 {
     int n = args.nargs;
@@ -167,6 +172,13 @@ int snaff_action(CommandArgs &args)
     int steps = n >= 3 ? args.ints[2] : SNAFF_DEFAULT_STEPS;
     if (rows < 1 || steps < 0) {
         complain("!Bad parameter value.");
+        return 1;
+    }
+    if (rows > SNAFF_ROWS_MAX || steps > SNAFF_STEPS_MAX) {
+        char text[160];
+        snprintf(text, sizeof text, "!snaff rows (%d) and steps a row (%d) must be at most %d and %d", rows, steps,
+                 SNAFF_ROWS_MAX, SNAFF_STEPS_MAX);
+        complain(text);
         return 1;
     }
     snaff_trace(name.c_str(), rows, steps);

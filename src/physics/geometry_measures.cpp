@@ -478,6 +478,19 @@ static int optional_component(CommandArgs &args)
     return args.nargs >= 1 ? args.ints[0] : -1;
 }
 
+// The most views `abn` averages (each counts the crossings of the knot).
+static constexpr int ABN_VIEWS_MAX = 100000;
+
+static bool abn_views_ok(int views)
+{
+    if (views <= ABN_VIEWS_MAX)
+        return true;
+    char text[100];
+    snprintf(text, sizeof text, "!abn views (%d) are more than the limit of %d", views, ABN_VIEWS_MAX);
+    complain(text);
+    return false;
+}
+
 // `abn [N [V]]` or `abn nviews N`
 int abn_action(CommandArgs &args)
 {
@@ -486,6 +499,8 @@ int abn_action(CommandArgs &args)
             complain("!abn nviews needs a number of views");
             return 1;
         }
+        if (!abn_views_ok(args.ints[1]))
+            return 1;
         default_bridge_views = args.ints[1];
         print_message_d("Default number of views set to %d.\n", default_bridge_views);
         return 1;
@@ -496,6 +511,8 @@ int abn_action(CommandArgs &args)
     }
     int views = args.nargs >= 1 ? args.ints[0] : default_bridge_views;
     int threshold = args.nargs >= 2 ? args.ints[1] : ABN_QUIET_ABOVE;
+    if (!abn_views_ok(views))
+        return 1;
     print_average_bridge_number(views, threshold);
     return 1;
 }

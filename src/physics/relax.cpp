@@ -2,6 +2,7 @@
 // relax.h.
 #include "physics/relax.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -88,6 +89,48 @@ static void draw_step(bool with_sound)
         physics_upcalls.oal_update();
 }
 
+// ---------------------------------------------------------------------------
+// A link that cannot move
+// ---------------------------------------------------------------------------
+
+// Whether this run said already that no bead could move.
+static bool frozen_link_reported = false;
+
+static void begin_relaxation_run()
+{
+    frozen_link_reported = false;
+}
+
+// After a move pass in which every move was refused: when edges are shorter
+// than `close`, every move fails the self-avoidance test against the edges
+// next but one, so the steps would change nothing while seeming to run.
+// Said once a run.
+static void report_frozen_link()
+{
+    if (frozen_link_reported || collision_mode == COLLISION_ALLOW || bead_count < 1 || stuck_count < bead_count)
+        return;
+    double shortest = INFINITY, total = 0;
+    int edges = 0;
+    for (int c = 0; c < component_count; ++c) {
+        const Component &comp = component_table[c];
+        int last = comp.closed ? comp.last : comp.last - 1;
+        for (int b = comp.first; b <= last && comp.last > comp.first; ++b) {
+            double d = distance_vector(&bead_positions[b], &bead_positions[bead_next[b]]);
+            shortest = std::min(shortest, d);
+            total += d;
+            ++edges;
+        }
+    }
+    if (edges == 0 || !(shortest < sv::close))
+        return;
+    frozen_link_reported = true;
+    snprintf(message_buffer, sizeof message_buffer,
+             "no bead could move: edges shorter than close (%g) fail every self-avoidance test (shortest edge %g, "
+             "mean %g); lower `close' or use fewer beads",
+             sv::close, shortest, total / edges);
+    complain(message_buffer);
+}
+
 void relax_step()
 {
     if (!relax_running || !program_running)
@@ -117,6 +160,7 @@ void relax_step()
         physics_upcalls.scenery_dynamics_step();
     choose_integrator();
     move_beads_with_constraint();
+    report_frozen_link();
     if (sv::wall)
         apply_walls();
     if (*physics_upcalls.scenery_obstacles)
@@ -204,6 +248,7 @@ void relax_iterations(int n)
         return;
     }
     relax_running = 1;
+    begin_relaxation_run();
     draw_control_panel_once();
     int count = n > 1 ? n : 1;
     for (int k = 0; k < count; ++k) {
@@ -221,6 +266,7 @@ void relax_until_time(int n, double seconds)
         return;
     }
     relax_running = 1;
+    begin_relaxation_run();
     int count = n > 1 ? n : 1;
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer,
@@ -257,6 +303,7 @@ void start_relaxation(int n)
             return;
         if (relax_running) {
             relax_steps_left = n;
+            begin_relaxation_run();
             save_undo_point();
             physics_upcalls.set_interaction_mode(MODE_RELAX);
             return;
@@ -390,6 +437,7 @@ void rmsgo_run(double eps)
         return;
     rmsgo_poll_time = elapsed_seconds() + RMSGO_POLL_INTERVAL;
     relax_running = 1;
+    begin_relaxation_run();
     rmsgo_before.resize((size_t)bead_count);
     rmsgo_end = RMSGO_REACHED;
     long long steps = 0;
@@ -440,6 +488,7 @@ void relax_button_callback(int steps)
         return;
     }
     relax_steps_left = steps;
+    begin_relaxation_run();
     save_undo_point();
     physics_upcalls.set_interaction_mode(MODE_RELAX);
 }

@@ -146,6 +146,10 @@ void moire_build_picture(const MoireOptions &options)
     print_message(message_buffer);
 }
 
+// The largest resolution factor: 40 x 100 segments and 160 x 100 curve
+// steps a bead are already more than a picture shows.
+static constexpr double MOIRE_RESOLUTION_FACTOR_MAX = 100.0;
+
 // moire [load [factor [print [single-buffer [spin]]]]]: the integers of
 // words 1, 3, 4 and 5 and the real of word 2; missing words take the
 // defaults of MoireOptions.
@@ -156,6 +160,13 @@ int moire_action(CommandArgs &a)
         options.load = a.ints[0];
     if (a.nargs >= 2)
         options.resolution_factor = a.reals[1];
+    // The factor multiplies the segment and curve counts of the tubes.
+    if (!(options.resolution_factor <= MOIRE_RESOLUTION_FACTOR_MAX)) {
+        snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "!resolution factor (%g) of moire must be at most %g",
+                 options.resolution_factor, MOIRE_RESOLUTION_FACTOR_MAX);
+        complain(message_buffer);
+        return 1;
+    }
     if (a.nargs >= 3)
         options.print = a.ints[2];
     if (a.nargs >= 4)

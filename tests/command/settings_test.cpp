@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "command/command.h"
@@ -15,6 +17,33 @@ class SettingsTest : public ::testing::Test {
     void SetUp() override { reset_parameters(); }
     void TearDown() override { reset_parameters(); }
 };
+
+// An integer setting refuses a value beyond the 32-bit range instead of
+// keeping its wrapped low bits; a real setting takes any value.
+TEST_F(SettingsTest, IntegerSettingsRefuseValuesBeyondTheirRange)
+{
+    sv::ncurve = 5;
+    struct Case {
+        double value;
+        int set;
+    };
+    for (Case c : {Case{999999999999.0, 0}, Case{2147483648.0, 0}, Case{-2147483649.0, 0}, Case{1e300, 0},
+                   Case{std::numeric_limits<double>::quiet_NaN(), 0}, Case{2147483647.0, 1},
+                   Case{-2147483648.0, 1}}) {
+        int32_t low_bits = std::isnan(c.value) ? 0 : (int32_t)(int64_t)std::fmod(c.value, 4294967296.0);
+        OutputCapture out;
+        sv::ncurve = 5;
+        EXPECT_EQ(set_parameter("ncurve", low_bits, c.value), c.set) << c.value;
+        if (c.set)
+            EXPECT_EQ(sv::ncurve, (int32_t)c.value);
+        else {
+            EXPECT_EQ(sv::ncurve, 5) << c.value;
+            EXPECT_NE(out.take().find("is out of range for `ncurve' (-2147483648 to 2147483647)"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(set_parameter("cyl-rad", 0, 1e300), 1);
+    EXPECT_EQ(sv::cyl_rad, 1e300);
+}
 
 TEST_F(SettingsTest, StoresByTypeAlongThePrefixChain)
 {

@@ -107,4 +107,77 @@ TEST(HomflyProgram, SplitUnknotsMultiplyByDelta)
         EXPECT_FALSE(qvhomfly::read_crossing_data(bad, data, error)) << bad;
 }
 
+// The program's output for the crossing data: the polynomial's line, or
+// the whole output when it is not "The polynomial is:" and one line.
+std::string homfly_output(const std::string &data)
+{
+    FILE *in = tmpfile(), *out = tmpfile();
+    fputs(data.c_str(), in);
+    rewind(in);
+    char name[] = "homfly", option[] = "-stdin";
+    char *argv[] = {name, option, nullptr};
+    int status = qvhomfly::homfly_main(2, argv, in, out);
+    rewind(out);
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, out)) > 0)
+        text.append(buffer, got);
+    fclose(in);
+    fclose(out);
+    const std::string head = "The polynomial is:\n";
+    if (status != 0 || text.rfind(head, 0) != 0)
+        return "status " + std::to_string(status) + ": " + text;
+    return text.substr(head.size());
+}
+
+qvhomfly::Terms library_polynomial(const std::string &data)
+{
+    std::vector<char> a(data.begin(), data.end());
+    a.push_back('\0');
+    Poly *p = homfly(a.data());
+    qvhomfly::Terms terms;
+    for (long i = 0; p && i < p->len; i++)
+        terms[{p->term[i].m, p->term[i].l}] += p->term[i].coef;
+    return terms;
+}
+
+// A split diagram (blocks that no crossing joins) is computed block by
+// block: the polynomial of a split union is the product of the blocks'
+// times delta for each block after the first, as the skein relation on
+// split unknots gives.
+TEST(HomflyProgram, SplitDiagramsAreTheProductOfTheirBlocks)
+{
+    const std::string trefoil = "1\n\n6\n\n0 1  1 -1  2 1  0 -1  1 1  2 -1  \n\n0 1\n1 1\n2 1\n";
+    const std::string mirror = "1\n\n6\n\n0 1  1 -1  2 1  0 -1  1 1  2 -1  \n\n0 -1\n1 -1\n2 -1\n";
+    const std::string hopf = "2\n\n2\n\n0 1  1 -1 \n\n2\n\n0 -1 1 1\n\n0 1\n1 1\n";
+    const qvhomfly::Terms P = library_polynomial(trefoil), Q = library_polynomial(mirror),
+                          H = library_polynomial(hopf);
+    ASSERT_EQ(qvhomfly::terms_text(P), " - L^-4 - 2L^-2 + M^2L^-2");
+    using qvhomfly::delta_power;
+    using qvhomfly::multiply;
+    using qvhomfly::terms_text;
+    struct Case {
+        const char *what;
+        std::string data;
+        qvhomfly::Terms want;
+    } cases[] = {
+        {"two trefoils side by side",
+         "2\n\n6\n\n0 1 1 -1 2 1 0 -1 1 1 2 -1\n\n6\n\n3 1 4 -1 5 1 3 -1 4 1 5 -1\n\n"
+         "0 1\n1 1\n2 1\n3 1\n4 1\n5 1\n",
+         multiply(multiply(P, P), delta_power(1))},
+        // The blocks' crossings interleaved, a split unknot between them,
+        // a Hopf link as the third block.
+        {"a trefoil, an unknot, a mirror trefoil and a Hopf link",
+         "5\n\n6\n\n0 1 2 -1 4 1 0 -1 2 1 4 -1\n\n0\n\n6\n\n1 1 3 -1 5 1 1 -1 3 1 5 -1\n\n"
+         "2\n\n6 1 7 -1\n\n2\n\n6 -1 7 1\n\n"
+         "0 1\n1 -1\n2 1\n3 -1\n4 1\n5 -1\n6 1\n7 1\n",
+         multiply(multiply(multiply(P, Q), H), delta_power(3))},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(homfly_output(c.data), terms_text(c.want) + "\n") << c.what;
+    // A connected diagram goes to the library whole, as before.
+    EXPECT_EQ(homfly_output(hopf), terms_text(H) + "\n");
+}
+
 } // namespace

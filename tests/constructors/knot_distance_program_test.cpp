@@ -145,6 +145,8 @@ TEST_F(KnotDistanceProgram, ArgumentAndFileErrorsWriteTheErrorScript)
         {{HANDSHAKE, "3", "1", dir + "/none.dat"}, script("Can't open distance file `" + dir + "/none.dat'", false, true)},
         // Once the neighbour list is open the runner removes the files.
         {{HANDSHAKE, "4", "1", file}, script("Rational knot 4/1 not found in database", false, false)},
+        {{HANDSHAKE, "-2147483648", "1", file},
+         script("Rational knot -2147483648/1 not found in database", false, false)},
     };
     for (const Case &c : cases) {
         ProgramRun r = run(c.words);
@@ -345,6 +347,10 @@ TEST_F(KnotDistanceProgram, SceneErrorsWriteTheSceneErrorScript)
         {{HANDSHAKE, "1504", "2", file, dir, "24"}, "Bad value of 1504 for knot index"},
         {{HANDSHAKE, "3", "0", file, dir, "24"}, "Bad value of 0 for distance"},
         {{HANDSHAKE, "5", "1", file, dir, "24"}, "Graph has no edges!"},
+        // The most negative int has no negative: the second knot of a path
+        // scene is refused, not negated (a vector command-line fuzzing found).
+        {{HANDSHAKE, "13", "65536", file, "\"", "40", "-2147483648", "-2147483648"},
+         "Rational knot -2147483648/-2147483648 not found in database"},
     };
     for (const Case &c : cases) {
         ProgramRun r = run(c.words);

@@ -298,7 +298,10 @@ TEST(BallsAndSticks, SplitStickPieceCounts)
     struct Case {
         double limit, length;
         int pieces;
-    } cases[] = {{0.2, 0.1, 1}, {0.2, 0.2, 2}, {0.2, 1.0, 8}, {0.2, 0.39, 2}, {0.5, 3.0, 8}, {0.2, -0.5, 1}};
+    } cases[] = {{0.2, 0.1, 1}, {0.2, 0.2, 2}, {0.2, 1.0, 8}, {0.2, 0.39, 2}, {0.5, 3.0, 8}, {0.2, -0.5, 1},
+                 // A rod of huge length is halved 8 times, not until its
+                 // halves are short (which would take 2^56 fragments).
+                 {0.2, 1e16, 256}, {0.2, 51.1, 256}, {0.2, 1e308, 256}};
     double saved = sv::pssdl;
     for (const Case &c : cases) {
         sv::pssdl = c.limit;

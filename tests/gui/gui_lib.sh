@@ -7,7 +7,10 @@
 #                           by itself (a script's timed quit), status 0
 #   gui_type TEXT           types TEXT into the Command Window, then Return
 #   gui_shot WINDOW FILE    a PNG of the window (view or command)
-#   gui_wait_for SECONDS CMD...  runs CMD until it succeeds
+#   gui_wait_for SECONDS CMD...  runs CMD until it succeeds (CMD is run
+#                           anew each time: a check whose value comes from
+#                           "$(...)" in the call is computed only once)
+#   window_at WINDOW X Y    whether the window's corner is at X Y
 #   gui_finish              types quit and waits for the program to end;
 #                           the log is then in $work/QVput.log
 # A test exits 77 (skipped) when there is no display or no X tool.
@@ -72,6 +75,12 @@ window_geometry() {
   local WINDOW X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$(window_id "$1")")"
   echo "$WIDTH $HEIGHT $X $Y"
+}
+
+# Whether the window's top left corner is at X Y (checked anew at each try
+# of gui_wait_for, so a window manager that moves it late is waited for).
+window_at() {
+  [ "$(window_geometry "$1" | cut -d' ' -f3-4)" = "$2 $3" ]
 }
 
 window_exists() {

@@ -23,6 +23,8 @@ geometry() {
   eval "$(xdotool getwindowgeometry --shell "$panel")"
   echo "$WIDTH $HEIGHT"
 }
+# Whether the panel is W H pixels now (for gui_wait_for, which runs it anew).
+geometry_is() { [ "$(geometry)" = "$1 $2" ]; }
 read -r W H < <(geometry)
 [ "$W $H" = "428 825" ] || fail "panel window of ${W}x$H"
 
@@ -108,11 +110,11 @@ gui_wait_for 10 grep -q "^Current control panel" info.txt || fail "no panel info
 xdotool windowsize --sync "$panel" 200 385
 sleep 0.3
 xdotool windowsize "$panel" 200 770
-gui_wait_for 5 test "$(geometry)" = "200 770" || fail "panel not stretched: $(geometry)"
+gui_wait_for 5 geometry_is 200 770 || fail "panel not stretched: $(geometry)"
 read -r W H < <(geometry)
 sleep 0.3
 click_units 120 282
-gui_wait_for 5 test "$(geometry)" = "200 386" || fail "aspect not restored: $(geometry)"
+gui_wait_for 5 geometry_is 200 386 || fail "aspect not restored: $(geometry)"
 read -r W H < <(geometry)
 sleep 0.3
 

@@ -52,7 +52,7 @@ opened() { [ "$(wc -l < opened.txt)" -ge "$1" ]; }
 
 gui_start
 gui_type "resize command 600 100 10 10"
-gui_wait_for 20 test "$(window_geometry command | cut -d' ' -f3-4)" = "10 10" || fail "the Command Window did not move"
+gui_wait_for 20 window_at command 10 10 || fail "the Command Window did not move: $(window_geometry command)"
 # Main menu: Window layout, Control panel, WWW, YouTube, Manuals, reset
 # all, exit.  WWW: the site, the download site, the PostScript examples.
 choose 7 2 3 2

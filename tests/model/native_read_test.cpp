@@ -1,7 +1,7 @@
 // Reading native knot files written by the tests' own writer: every bead
 // encoding, the attributes and link-wide sections, unknown sections, and
-// every malformed case with its complaint, "aborting load" and an empty
-// link afterwards.
+// every malformed case with its complaint, "aborting load" and the link
+// as it was before the load.
 #include "model/link_files_fixture.h"
 
 #include <cmath>
@@ -251,7 +251,7 @@ TEST_F(NativeRead, TooManyTangleHoldersAreReportedAndSkipped)
     EXPECT_EQ(tangle_holder_count, 29);
 }
 
-TEST_F(NativeRead, MalformedFilesAbortTheLoadAndLeaveNoLink)
+TEST_F(NativeRead, MalformedFilesAbortTheLoadAndLeaveTheLinkAsItWas)
 {
     NativeBytes good_bead;
     good_bead.f32(1).f32(2).f32(3);
@@ -304,8 +304,16 @@ TEST_F(NativeRead, MalformedFilesAbortTheLoadAndLeaveNoLink)
         {"name too long to take", with([&](NativeBytes &f) { f.tag("NAME").u32(0x7fffffff).end(); }),
          "bad length (2147483647) for `NAME' section"},
         {"too many beads",
-         with([&](NativeBytes &f) { f.tag("comp").tag("LOCF").u32(12 * (uint32_t)bead_capacity); }),
+         with([&](NativeBytes &f) { f.tag("comp").tag("LOCF").u32(12 * 2 * (uint32_t)bead_capacity); }),
          "too many beads ("},
+        // The storage grows only for beads the file holds: twelve bytes
+        // cannot make the program allocate room for thousands of beads.
+        {"more beads than the capacity in a file too short for them",
+         with([&](NativeBytes &f) { f.tag("comp").tag("LOCF").u32(12 * ((uint32_t)bead_capacity + 10)).raw(good_bead.str()); }),
+         "for `LOCF' section: the file ends 12 bytes on"},
+        {"bead section beyond what the storage can grow to",
+         with([&](NativeBytes &f) { f.tag("comp").tag("LOCD").u32(bead_section_length_limit()); }),
+         "bad length ("},
         {"fewer tangle-holder bytes than one holder",
          with([&](NativeBytes &f) { f.section("THOL", NativeBytes().i32(1)).end(); }),
          "Non-positive number of tangle holders."},
@@ -322,11 +330,16 @@ TEST_F(NativeRead, MalformedFilesAbortTheLoadAndLeaveNoLink)
     for (const Case &c : cases) {
         fixture_empty_link();
         fixture_square();
+        Vector corner = bead_positions[2];
         EXPECT_EQ(load_bytes(c.bytes), 0) << c.what;
         EXPECT_NE(output.find(c.complaint), std::string::npos) << c.what << ": " << output;
         EXPECT_NE(output.find(" *** aborting load\n"), std::string::npos) << c.what << ": " << output;
-        EXPECT_EQ(component_count, 0) << c.what;
-        EXPECT_EQ(bead_count, 0) << c.what;
+        // The square that was there before the load is there after it.
+        ASSERT_EQ(component_count, 1) << c.what;
+        EXPECT_EQ(bead_count, 4) << c.what;
+        EXPECT_DOUBLE_EQ(bead_positions[2].x, corner.x) << c.what;
+        EXPECT_DOUBLE_EQ(bead_positions[2].y, corner.y) << c.what;
+        EXPECT_EQ(fixture_check_invariants(), "") << c.what;
     }
 }
 
@@ -356,7 +369,7 @@ TEST_F(NativeRead, SectionsOfLaterSubsystemsAreSkippedCleanly)
     expect_bead(0, 1, 2, 3);
 }
 
-TEST_F(NativeRead, AFailedCombiningLoadLeavesTheLinkAsItWas)
+TEST_F(NativeRead, AFailedLoadOfAnyModeLeavesTheLinkAsItWas)
 {
     fixture_linked_squares();
     strcpy(component_table[1].name, "second");
@@ -366,7 +379,7 @@ TEST_F(NativeRead, AFailedCombiningLoadLeavesTheLinkAsItWas)
     NativeBytes f;
     f.header().tag("comp").section("LOCF", NativeBytes().f32(1).f32(2).f32(3)).tag("comp").end();
     write_file("bad.k", f.str());
-    for (int mode : {LOAD_COMBINE, LOAD_OSUM}) {
+    for (int mode : {LOAD_REPLACE, LOAD_COMBINE, LOAD_OSUM}) {
         EXPECT_EQ(load("bad.k", mode), 0) << mode;
         EXPECT_NE(output.find("aborting load"), std::string::npos);
         ASSERT_EQ(component_count, 2) << mode;

@@ -4,6 +4,7 @@
 // kept), and the loader's names, mirroring and hand-offs.
 #include "model/link_files_fixture.h"
 
+#include <cmath>
 #include <fcntl.h>
 #include <regex>
 #include <sys/sysmacros.h>
@@ -390,6 +391,72 @@ TEST_F(SaveLoad, AFailedLoadKeepsTheLinksNameAndMetadata)
     EXPECT_STREQ(link_name, "mine");
     EXPECT_NE(nv_find(metadata_list, "keep"), nullptr);
     EXPECT_EQ(bead_count, 4);
+}
+
+// Every link that can be built can be saved and read back: the reader's
+// limit on a bead section follows the bead storage.
+TEST_F(SaveLoad, ALinkOf200000BeadsSavesAndLoadsBackEqual)
+{
+    allocate_storage(ALLOCATE_BEADS, 200000);
+    ASSERT_GE(bead_capacity, 200000);
+    run("unknot 200000");
+    ASSERT_EQ(bead_count, 200000) << output;
+    // The beads moved off the circle, so that a reader that dropped or
+    // shifted some would not read back the same curve.
+    for (int i = 0; i < bead_count; ++i)
+        bead_positions[i].z = (i % 7) * 0.125;
+    std::vector<Vector> before(bead_positions, bead_positions + bead_count);
+    run("save big.k");
+    ASSERT_EQ(output, "link saved to `big.k'\n");
+    component_count = bead_count = 0;
+    ASSERT_EQ(load("big.k"), 1) << output;
+    ASSERT_EQ(component_count, 1);
+    ASSERT_EQ(bead_count, 200000);
+    // The default format holds single-precision floats.
+    int differing = 0;
+    for (int i = 0; i < bead_count; ++i)
+        differing += bead_positions[i].x != (double)(float)before[i].x ||
+                     bead_positions[i].y != (double)(float)before[i].y ||
+                     bead_positions[i].z != (double)(float)before[i].z;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(fixture_check_invariants(), "");
+}
+
+// A load grows the storage as a construction does (below twice the
+// capacity, the way `unknot 10000` saved loads in a run that starts with
+// 6000 beads); a link of exactly the capacity fits as it is.
+TEST_F(SaveLoad, ALoadGrowsTheBeadStorageAsAConstructionDoes)
+{
+    const int capacity = bead_capacity;
+    auto ring_file = [](const char *name, int beads) {
+        NativeBytes body;
+        for (int i = 0; i < beads; ++i)
+            body.f32((float)cos(i * 0.001)).f32((float)sin(i * 0.001)).f32(0);
+        NativeBytes f;
+        f.header().tag("comp").section("LOCF", body).end();
+        write_file(name, f.str());
+    };
+    ring_file("exact.k", capacity);
+    ASSERT_EQ(load("exact.k"), 1) << output;
+    EXPECT_EQ(bead_count, capacity);
+    EXPECT_EQ(bead_capacity, capacity);
+
+    fixture_empty_link();
+    fixture_square();
+    ring_file("more.k", capacity + 4000);
+    ASSERT_EQ(load("more.k"), 1) << output;
+    EXPECT_EQ(bead_count, capacity + 4000);
+    EXPECT_GE(bead_capacity, capacity + 4000);
+    EXPECT_FLOAT_EQ((float)bead_positions[capacity + 3999].x, (float)cos((capacity + 3999) * 0.001));
+    EXPECT_EQ(fixture_check_invariants(), "");
+
+    // Twice the capacity is refused, and the link stays.
+    const int grown = bead_capacity;
+    ring_file("toomany.k", 2 * grown);
+    EXPECT_EQ(load("toomany.k"), 0);
+    EXPECT_NE(output.find(" *** too many beads (" + std::to_string(2 * grown) + ")\n"), std::string::npos) << output;
+    EXPECT_EQ(bead_count, capacity + 4000);
+    EXPECT_EQ(fixture_check_invariants(), "");
 }
 
 TEST_F(SaveLoad, SnapshotNamesReachTheStore)

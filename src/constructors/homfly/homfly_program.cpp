@@ -15,6 +15,70 @@ namespace qvhomfly {
 constexpr int MAX_COMPONENTS = 10000;
 constexpr int MAX_PASSAGES = 200000;
 
+using Passages = std::vector<std::pair<long long, int>>;
+
+// The library's text of the listed components and the crossings they pass;
+// renumbered, those crossings take the numbers from 0 in their order.
+static std::string library_text(const std::vector<Passages> &components, const std::vector<size_t> &listed,
+                                const std::vector<int> &signs, bool renumber)
+{
+    std::vector<long long> number(signs.size(), -1);
+    for (size_t c : listed)
+        for (const auto &passage : components[c])
+            number[passage.first] = 0;
+    long long next = 0;
+    for (size_t k = 0; k < number.size(); k++)
+        if (number[k] == 0)
+            number[k] = renumber ? next++ : (long long)k;
+    std::ostringstream lib;
+    lib << listed.size() << "\n\n";
+    for (size_t c : listed) {
+        lib << components[c].size() << "\n\n";
+        for (const auto &[id, level] : components[c])
+            lib << number[id] << " " << level << "  ";
+        lib << "\n\n";
+    }
+    for (size_t k = 0; k < number.size(); k++)
+        if (number[k] >= 0)
+            lib << number[k] << " " << signs[k] << "\n";
+    return lib.str();
+}
+
+// The components joined by crossings, block by block (each block's
+// components in their order, the blocks in the order of their first).
+static std::vector<std::vector<size_t>> connected_blocks(const std::vector<Passages> &components, int crossings)
+{
+    std::vector<size_t> parent(components.size());
+    for (size_t c = 0; c < parent.size(); c++)
+        parent[c] = c;
+    auto root = [&](size_t c) {
+        while (parent[c] != c)
+            c = parent[c] = parent[parent[c]];
+        return c;
+    };
+    // The first component that passes each crossing.
+    std::vector<long long> first(crossings, -1);
+    for (size_t c = 0; c < components.size(); c++)
+        for (const auto &passage : components[c]) {
+            long long &f = first[passage.first];
+            if (f < 0)
+                f = (long long)c;
+            else
+                parent[root(c)] = root((size_t)f);
+        }
+    std::vector<std::vector<size_t>> blocks;
+    std::vector<long long> block_of(components.size(), -1);
+    for (size_t c = 0; c < components.size(); c++) {
+        size_t r = root(c);
+        if (block_of[r] < 0) {
+            block_of[r] = (long long)blocks.size();
+            blocks.emplace_back();
+        }
+        blocks[(size_t)block_of[r]].push_back(c);
+    }
+    return blocks;
+}
+
 bool read_crossing_data(const std::string &text, CrossingData &data, std::string &error)
 {
     std::istringstream in(text);
@@ -25,7 +89,7 @@ bool read_crossing_data(const std::string &text, CrossingData &data, std::string
     }
     data = CrossingData{};
     data.components = static_cast<int>(n);
-    std::vector<std::vector<std::pair<long long, int>>> kept;
+    std::vector<Passages> kept;
     std::vector<int> over_count, under_count;
     long long total = 0;
     for (long long c = 0; c < n; c++) {
@@ -73,18 +137,13 @@ bool read_crossing_data(const std::string &text, CrossingData &data, std::string
             error = "crossing " + std::to_string(k) + " not passed once over and once under";
             return false;
         }
-    std::ostringstream lib;
-    lib << kept.size() << "\n\n";
-    for (const auto &list : kept) {
-        lib << list.size() << "\n\n";
-        for (const auto &[id, level] : list)
-            lib << id << " " << level << "  ";
-        lib << "\n\n";
-    }
-    for (int k = 0; k < crossings; k++)
-        lib << k << " " << signs[k] << "\n";
-    data.library_text = lib.str();
+    std::vector<size_t> all(kept.size());
+    for (size_t c = 0; c < kept.size(); c++)
+        all[c] = c;
+    data.library_text = library_text(kept, all, signs, false);
     data.crossings = crossings;
+    for (const std::vector<size_t> &block : connected_blocks(kept, crossings))
+        data.block_texts.push_back(library_text(kept, block, signs, true));
     return true;
 }
 
@@ -183,18 +242,25 @@ int homfly_main(int argc, char **argv, FILE *in, FILE *out)
         fprintf(out, "%s\n", terms_text(delta_power(data.components - 1)).c_str());
         return 0;
     }
-    std::vector<char> library_input(data.library_text.begin(), data.library_text.end());
-    library_input.push_back('\0');
-    if (data.crossingless == 0) {
+    if (data.crossingless == 0 && data.block_texts.size() == 1) {
+        std::vector<char> library_input(data.library_text.begin(), data.library_text.end());
+        library_input.push_back('\0');
         fprintf(out, "%s\n", homfly_str(library_input.data()));
         return 0;
     }
-    Poly *p = homfly(library_input.data());
-    if (!p) {
-        fprintf(out, "homfly: the library failed\n");
-        return 1;
+    // One library call a connected block; the split union multiplies.
+    Terms product = delta_power(data.crossingless + (int)data.block_texts.size() - 1);
+    for (const std::string &block : data.block_texts) {
+        std::vector<char> library_input(block.begin(), block.end());
+        library_input.push_back('\0');
+        Poly *p = homfly(library_input.data());
+        if (!p) {
+            fprintf(out, "homfly: the library failed\n");
+            return 1;
+        }
+        product = multiply(product, library_terms(p));
     }
-    fprintf(out, "%s\n", terms_text(multiply(library_terms(p), delta_power(data.crossingless))).c_str());
+    fprintf(out, "%s\n", terms_text(product).c_str());
     return 0;
 }
 

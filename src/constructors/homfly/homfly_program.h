@@ -8,17 +8,23 @@
 // in the library's text (variables L and M, the skein relation
 // L P(L+) + L^-1 P(L-) + M P(L0) = 0, P(unknot) = 1).
 //
-// The library cannot take a component without crossings.  Such split
-// unknotted components are left out of the text handed to it and their
-// factor delta = -(L + L^-1) M^-1 each is multiplied in here; a link
-// without crossings at all is delta^(components - 1).  The text is then
-// written by this program in the library's own term format.
+// The library cannot take a component without crossings, nor a split
+// diagram (one whose components fall into blocks that no crossing joins).
+// Such split unknotted components are left out of the text handed to it,
+// the diagram's connected blocks are handed to it one by one, and the
+// product of their polynomials is multiplied by the factor of a split
+// union, delta = -(L + L^-1) M^-1, once for each block after the first
+// and each crossingless component (the skein relation on two split
+// unknots gives P(unlink) = delta); a link without crossings at all is
+// delta^(components - 1).  The text is then written by this program in
+// the library's own term format.
 #pragma once
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace qvhomfly {
 
@@ -30,6 +36,9 @@ struct CrossingData {
     int crossingless = 0;   // components without passages
     std::string library_text;   // the data without those components
     int crossings = 0;
+    // The library's text of each connected block of the diagram (its
+    // crossings numbered from 0), in the order of their first components.
+    std::vector<std::string> block_texts;
 };
 
 // Checks the data (every crossing passed once over and once under, one

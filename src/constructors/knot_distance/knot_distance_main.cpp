@@ -1,6 +1,7 @@
 // The run of QV-cons-KnotDistance: launch words, the knot-distance file,
 // the neighbour list and its reply (see knot_distance.h).
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,10 @@ void write_neighbour_list(int A, int B, int limit, int flags)
     if (!f)
         kd_fail("Can't open neighbour list file `%s'", cons_base);
     result_file_opened = true;
+    if (A == INT_MIN || B == INT_MIN) {
+        fclose(f);
+        kd_fail("Rational knot %d/%d not found in database", A, B);
+    }
     if (A < 0) {
         A = -A;
         B = -B;

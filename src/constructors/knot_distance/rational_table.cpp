@@ -15,6 +15,7 @@
 // fraction that names it.
 #include "constructors/knot_distance/rational_table.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -256,6 +257,10 @@ int Nxings(int p, int q)
 
 int table_lookup(int &A, int &B)
 {
+    // No knot of the table has the most negative int in its fraction, and
+    // it has no negative.
+    if (A == INT_MIN || B == INT_MIN)
+        kd_fail("Rational knot %d/%d not found in database", A, B);
     if (A < 0) {
         fprintf(stderr, "Changing %d/%d to %d/%d\n", A, B, -A, -B);
         A = -A;
