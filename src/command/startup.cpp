@@ -552,6 +552,7 @@ static void run_with_graphics()
 
 void quorvane_start(int argc, char **argv)
 {
+    catch_end_signals();
     connect_subsystems();
     read_environment();
     init_window_slots();

@@ -76,18 +76,20 @@ static void voxel_command(int N, int samples, int r)
         return;
     }
     voxel_fill_tubes(cube, N, samples, r, 255, (N - 10) / 10.0);
-    FILE *f = nullptr;
-    if (open_file_searched("mydim", "w", &f) && f) {
-        fprintf(f, "%d %d %d\n", N, N, N);
-        close_file_checked(f);
-        for (int k = 1; k <= N; ++k) {
+    // The slices and the size file have fixed names: a link planted in
+    // their place is refused, never written through.
+    OutputFile out;
+    if (open_output_searched("mydim", "w", out, OUTPUT_FIXED_NAME)) {
+        fprintf(out.stream, "%d %d %d\n", N, N, N);
+        bool written = output_close_checked(out, "mydim");
+        for (int k = 1; k <= N && written; ++k) {
             char name[32];
             snprintf(name, sizeof name, "%d", k);
             print_message_d("Writing file `%d'.\n", k);
-            if (!open_file_searched(name, "wb", &f) || !f)
+            if (!open_output_searched(name, "wb", out, OUTPUT_FIXED_NAME))
                 break;
-            fwrite(cube + (size_t)(k - 1) * N * N, 1, (size_t)N * N, f);
-            close_file_checked(f);
+            fwrite(cube + (size_t)(k - 1) * N * N, 1, (size_t)N * N, out.stream);
+            written = output_close_checked(out, name);
         }
     }
     free(cube);
@@ -137,13 +139,15 @@ double ovoxel_command(int N, double scale, const char *option, int count)
         print_message_d("*%d", k);
         fflush(stdout);
         FILE *f = nullptr;
+        OutputFile out;
+        char name[32];
+        snprintf(name, sizeof name, "%d", k + 1);
         if (!check) {
-            char name[32];
-            snprintf(name, sizeof name, "%d", k + 1);
-            if (!open_file_searched(name, "wb", &f) || !f) {
+            if (!open_output_searched(name, "wb", out, OUTPUT_FIXED_NAME)) {
                 free(row);
                 return 1.0;
             }
+            f = out.stream;
         }
         Vector point;
         point.z = centre.z - e + k * step;
@@ -162,8 +166,10 @@ double ovoxel_command(int N, double scale, const char *option, int count)
             if (f)
                 fwrite(row, 1, (size_t)N, f);
         }
-        if (f)
-            close_file_checked(f);
+        if (f && !output_close_checked(out, name)) {
+            free(row);
+            return 1.0;
+        }
     }
     free(row);
     snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "*\n\nDone.\n\nMaximum potential is %g", largest);

@@ -50,8 +50,20 @@ constexpr int SEARCH_PATH_BUFFER = 1022;
 // ---------------------------------------------------------------------------
 
 // Opens the name with the fopen mode (first letter r, w, a or x).  Returns
-// 1 and the stream, or 0 (and a null stream) after a complaint.
+// 1 and the stream, or 0 (and a null stream) after a complaint.  Reading
+// never blocks on opening (a FIFO without a writer) and takes regular files
+// of at most READ_FILE_SIZE_MAX bytes only: anything else is refused with a
+// complaint that ends the search.
 int open_file_searched(const char *name, const char *mode, FILE **stream);
+// The largest file any reader takes (a text listing of millions of beads
+// stays far below it).
+constexpr long long READ_FILE_SIZE_MAX = 1LL << 30;
+// The searched open for writing ("w", "wb", "a" or "ab") through an
+// OutputFile (common/output_files.h): out.stream is written and
+// output_close_checked puts the whole file in place.  1, or 0 after a
+// complaint.  A fixed name (OUTPUT_FIXED_NAME) refused there ends the
+// search.
+int open_output_searched(const char *name, const char *mode, OutputFile &out, int flags = OUTPUT_FOLLOW_LINKS);
 // The same without a complaint when the file is not found.
 int open_file_quietly(const char *name, const char *mode, FILE **stream);
 // Opens one path of a search: a stream, or null to go on to the next path.
