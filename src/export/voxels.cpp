@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "common/common.h"
 #include "export/drawing_emitters.h"
@@ -64,6 +67,22 @@ void voxel_project(unsigned char *cube, int N, double factor)
         }
 }
 
+// Puts one file of a set in place and notes where; false after a complaint.
+static bool keep_slice(OutputFile &out, const char *name, std::vector<std::string> &made)
+{
+    if (!output_close_checked(out, name))
+        return false;
+    made.push_back(out.path);
+    return true;
+}
+
+// A set that could not be written whole is not left in part.
+static void remove_slices(const std::vector<std::string> &made)
+{
+    for (const std::string &path : made)
+        unlink(path.c_str());
+}
+
 static void voxel_command(int N, int samples, int r)
 {
     if (N <= 0) {
@@ -79,19 +98,24 @@ static void voxel_command(int N, int samples, int r)
     // The slices and the size file have fixed names: a link planted in
     // their place is refused, never written through.
     OutputFile out;
-    if (open_output_searched("mydim", "w", out, OUTPUT_FIXED_NAME)) {
+    std::vector<std::string> made;
+    bool written = open_output_searched("mydim", "w", out, OUTPUT_FIXED_NAME);
+    if (written) {
         fprintf(out.stream, "%d %d %d\n", N, N, N);
-        bool written = output_close_checked(out, "mydim");
-        for (int k = 1; k <= N && written; ++k) {
-            char name[32];
-            snprintf(name, sizeof name, "%d", k);
-            print_message_d("Writing file `%d'.\n", k);
-            if (!open_output_searched(name, "wb", out, OUTPUT_FIXED_NAME))
-                break;
+        written = keep_slice(out, "mydim", made);
+    }
+    for (int k = 1; k <= N && written; ++k) {
+        char name[32];
+        snprintf(name, sizeof name, "%d", k);
+        print_message_d("Writing file `%d'.\n", k);
+        written = open_output_searched(name, "wb", out, OUTPUT_FIXED_NAME);
+        if (written) {
             fwrite(cube + (size_t)(k - 1) * N * N, 1, (size_t)N * N, out.stream);
-            written = output_close_checked(out, name);
+            written = keep_slice(out, name, made);
         }
     }
+    if (!written)
+        remove_slices(made);
     free(cube);
 }
 
@@ -135,6 +159,7 @@ double ovoxel_command(int N, double scale, const char *option, int count)
     unsigned char *row = (unsigned char *)malloc((size_t)N);
     if (!row)
         return 0;
+    std::vector<std::string> made;
     for (int k = 0; k < N; ++k) {
         print_message_d("*%d", k);
         fflush(stdout);
@@ -144,6 +169,7 @@ double ovoxel_command(int N, double scale, const char *option, int count)
         snprintf(name, sizeof name, "%d", k + 1);
         if (!check) {
             if (!open_output_searched(name, "wb", out, OUTPUT_FIXED_NAME)) {
+                remove_slices(made);
                 free(row);
                 return 1.0;
             }
@@ -166,7 +192,8 @@ double ovoxel_command(int N, double scale, const char *option, int count)
             if (f)
                 fwrite(row, 1, (size_t)N, f);
         }
-        if (f && !output_close_checked(out, name)) {
+        if (f && !keep_slice(out, name, made)) {
+            remove_slices(made);
             free(row);
             return 1.0;
         }
