@@ -15,6 +15,8 @@
 
 const char OUTPUT_TEMP_SUFFIX[] = ".~qv";
 
+static const char NOT_REGULAR_COMPLAINT[] = "!`%s' is not a regular file, not written";
+
 static constexpr char TEMP_LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 static constexpr int TEMP_RANDOM_LETTERS = 10;
 static constexpr int TEMP_NAME_ATTEMPTS = 100;
@@ -114,7 +116,8 @@ FILE *output_open(OutputFile &out, const char *path, bool append, int flags)
     bool exists = (fixed ? lstat(path, &seen) : stat(path, &seen)) == 0;
     if (exists && !S_ISREG(seen.st_mode)) {
         if (fixed) {
-            complain_s("!`%s' is not a regular file, not written", path);
+            if (!(flags & OUTPUT_QUIET))
+                complain_s(NOT_REGULAR_COMPLAINT, path);
             errno = ELOOP;
             return nullptr;
         }
@@ -139,7 +142,7 @@ FILE *output_open(OutputFile &out, const char *path, bool append, int flags)
     if (fd < 0)
         return nullptr;
     if (exists)
-        fchmod(fd, seen.st_mode & 07777);
+        fchmod(fd, (flags & OUTPUT_PRIVATE) ? 0600 : seen.st_mode & 07777);
     out.file = fdopen(fd, "wb");
     if (!out.file) {
         int error = errno;
@@ -231,12 +234,39 @@ int output_close_checked(OutputFile &out, const char *name)
 
 int output_write_text(const char *path, const std::string &text, int flags)
 {
+    bool quiet = (flags & OUTPUT_QUIET) != 0;
     OutputFile out;
     if (!output_open(out, path, false, flags)) {
-        if (errno != ELOOP)
+        if (errno != ELOOP && !quiet)
             complain_s("!can't open file `%s'", path);
         return 0;
     }
     fwrite(text.data(), 1, text.size(), out.stream);
+    if (quiet)
+        return output_commit(out);
     return output_close_checked(out, path);
+}
+
+FILE *output_open_log(const char *path, bool append)
+{
+    int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0),
+                  0666);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENXIO)
+            complain_s(NOT_REGULAR_COMPLAINT, path);
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        complain_s(NOT_REGULAR_COMPLAINT, path);
+        return nullptr;
+    }
+    int fl = fcntl(fd, F_GETFL);
+    FILE *f = nullptr;
+    if (fl >= 0 && fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0 && (append || ftruncate(fd, 0) == 0))
+        f = fdopen(fd, append ? "a" : "w");
+    if (!f)
+        close(fd);
+    return f;
 }

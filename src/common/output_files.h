@@ -31,7 +31,8 @@
 enum OutputFlags {
     OUTPUT_FOLLOW_LINKS = 0,  // a name the user chose (see above)
     OUTPUT_FIXED_NAME = 1,    // a name of the program's own: regular files only
-    OUTPUT_PRIVATE = 2,       // a new file is made for the owner only (0600)
+    OUTPUT_PRIVATE = 2,       // the file is for the owner only (0600), old or new
+    OUTPUT_QUIET = 4,         // no complaint of its own (the panic file)
 };
 
 // One file being written.  The destructor abandons it unless it was
@@ -68,6 +69,13 @@ void output_abandon(OutputFile &out);
 // output_commit, complaining "!error writing file `NAME'" when it fails;
 // 1 when written.
 int output_close_checked(OutputFile &out, const char *name);
-// Opens a fixed name in the current folder and writes the whole text
-// through output_open; 1 when written, else 0 after a complaint.
+// Writes the whole text to the path through output_open; 1 when written,
+// else 0 after a complaint (none with OUTPUT_QUIET).
 int output_write_text(const char *path, const std::string &text, int flags);
+
+// A file of a fixed name written as the program runs (a log, which must be
+// readable while it grows): opened directly, never through a link, and
+// refused, with a complaint, when the name holds anything but a regular
+// file.  Emptied first unless append.  Null when refused or when it cannot
+// be opened (then without a complaint).
+FILE *output_open_log(const char *path, bool append);
