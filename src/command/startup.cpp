@@ -428,17 +428,12 @@ static void print_version_line()
     print_message_d("sizeof (real) is %d.\n", (int)sizeof(double));
 }
 
-static FILE *open_log_path(const char *path, const char *, void *)
-{
-    return output_open_log(path, false);
-}
-
 static void open_log_file()
 {
     // The log grows while the program runs: it is opened directly, never
     // through a link planted in its place.
     FILE *found = nullptr;
-    if (!open_file_searched_with("QVput.log", "w", open_log_path, nullptr, &found))
+    if (!open_log_searched("QVput.log", "w", &found))
         return;
     log_file = found;
     char date[64];

@@ -252,14 +252,17 @@ FILE *output_open_log(const char *path, bool append)
     int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0),
                   0666);
     if (fd < 0) {
-        if (errno == ELOOP || errno == ENXIO)
+        if (errno == ELOOP || errno == ENXIO) {
             complain_s(NOT_REGULAR_COMPLAINT, path);
+            errno = ELOOP;
+        }
         return nullptr;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         complain_s(NOT_REGULAR_COMPLAINT, path);
+        errno = ELOOP;
         return nullptr;
     }
     int fl = fcntl(fd, F_GETFL);

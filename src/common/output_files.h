@@ -76,6 +76,6 @@ int output_write_text(const char *path, const std::string &text, int flags);
 // A file of a fixed name written as the program runs (a log, which must be
 // readable while it grows): opened directly, never through a link, and
 // refused, with a complaint, when the name holds anything but a regular
-// file.  Emptied first unless append.  Null when refused or when it cannot
-// be opened (then without a complaint).
+// file.  Emptied first unless append.  Null when refused (errno ELOOP) or
+// when it cannot be opened (then without a complaint).
 FILE *output_open_log(const char *path, bool append);

@@ -90,6 +90,14 @@ struct OutputRequest {
     int flags;
 };
 
+static FILE *log_path(const char *path, const char *mode, void *)
+{
+    FILE *f = output_open_log(path, mode[0] == 'a');
+    if (!f && errno == ELOOP)
+        search_stopped = true;
+    return f;
+}
+
 static FILE *output_path(const char *path, const char *mode, void *data)
 {
     auto &request = *static_cast<OutputRequest *>(data);
@@ -266,6 +274,11 @@ int open_output_searched(const char *name, const char *mode, OutputFile &out, in
     OutputRequest request{&out, flags};
     FILE *stream = nullptr;
     return search_and_open(name, mode, PathOpener{output_path, &request}, &stream);
+}
+
+int open_log_searched(const char *name, const char *mode, FILE **stream)
+{
+    return search_and_open(name, mode, PathOpener{log_path, nullptr}, stream);
 }
 
 int open_file_quietly(const char *name, const char *mode, FILE **stream)

@@ -64,6 +64,10 @@ constexpr long long READ_FILE_SIZE_MAX = 1LL << 30;
 // complaint.  A fixed name (OUTPUT_FIXED_NAME) refused there ends the
 // search.
 int open_output_searched(const char *name, const char *mode, OutputFile &out, int flags = OUTPUT_FOLLOW_LINKS);
+// The searched open of a log of a fixed name ("w" or "a"), written as the
+// program runs: through output_open_log (never through a link).  1, or 0
+// after a complaint.
+int open_log_searched(const char *name, const char *mode, FILE **stream);
 // The same without a complaint when the file is not found.
 int open_file_quietly(const char *name, const char *mode, FILE **stream);
 // Opens one path of a search: a stream, or null to go on to the next path.
