@@ -82,7 +82,7 @@ int read_script_from_folder(const char *folder, const char *name)
     std::string path = std::string(folder) + "/" + name;
     if (sv::Debug)
         printf("Looking for `%s' ... ", path.c_str());
-    FILE *f = fopen(path.c_str(), "r");
+    FILE *f = open_regular_file(path.c_str(), "r");
     if (!f) {
         if (sv::Debug)
             printf("not found.");
@@ -444,11 +444,7 @@ char *escape_path(const char *path)
 
 static bool readable(const std::string &path)
 {
-    FILE *f = fopen(path.c_str(), "r");
-    if (!f)
-        return false;
-    fclose(f);
-    return true;
+    return path_opens_for_reading(path.c_str());
 }
 
 // Queues "<&NAME" (read NAME from the preferences folder) as a timed

@@ -85,8 +85,13 @@ static bool copy_file_into(const std::string &from, FILE *to)
 static FILE *open_in_place(OutputFile &out, const char *path, bool append)
 {
     int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0));
-    if (fd < 0)
+    if (fd < 0) {
+        if (errno == ENXIO) {
+            complain_s("!no program reads the FIFO `%s', not written", path);
+            errno = ELOOP;
+        }
         return nullptr;
+    }
     int fl = fcntl(fd, F_GETFL);
     if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) {
         close(fd);

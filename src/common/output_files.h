@@ -14,7 +14,8 @@
 //   keeps its permissions            refused with a complaint
 //   FIFO or device: written itself,
 //   opened without blocking (a FIFO
-//   without a reader is refused),
+//   without a reader is refused with
+//   a complaint),
 //   the bytes sent only once the
 //   writer finished
 //
@@ -59,7 +60,8 @@ extern const char OUTPUT_TEMP_SUFFIX[];
 // Opens the path for writing (append copies a regular file's contents in
 // first).  The stream, or null with errno set and nothing created; a fixed
 // name that is not a regular file complains "!`NAME' is not a regular file,
-// not written" (errno ELOOP: the caller complains no more).
+// not written", a FIFO without a reader "!no program reads the FIFO `NAME',
+// not written" (errno ELOOP for both: the caller complains no more).
 FILE *output_open(OutputFile &out, const char *path, bool append, int flags);
 // Finishes the file: true when all of it is in place.  Otherwise nothing
 // was written (the new file is removed, the old one stays); no complaint.

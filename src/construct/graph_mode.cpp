@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -680,9 +681,10 @@ int load_graph_file(const char *path)
 {
     if (!require_graph_mode())
         return 0;
-    FILE *stream = fopen(path, "rb");
+    FILE *stream = open_regular_file(path, "rb");
     if (!stream) {
-        complain_s("can't open file `%s'", path);
+        if (errno != ELOOP)
+            complain_s("can't open file `%s'", path);
         return 0;
     }
     // Never more than the largest file its bead count allows, and one byte

@@ -43,11 +43,7 @@ static const char *const SCRATCH_PROBE = "QVxwrwye.tmp";
 // ends there, without trying further folders or complaining again.
 static bool search_stopped = false;
 
-// Opens a path for reading without blocking (a FIFO without a writer would
-// wait for ever), then refuses what is not a regular file and what is
-// larger than READ_FILE_SIZE_MAX, each with a complaint.  A folder counts as
-// not found.
-static FILE *open_for_reading(const char *path, const char *mode)
+FILE *open_regular_file(const char *path, const char *mode)
 {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -55,6 +51,7 @@ static FILE *open_for_reading(const char *path, const char *mode)
     struct stat st;
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         close(fd);
+        errno = EISDIR;
         return nullptr;
     }
     const char *refusal = nullptr;
@@ -68,13 +65,30 @@ static FILE *open_for_reading(const char *path, const char *mode)
     if (refusal) {
         close(fd);
         complain_s(refusal, path);
-        search_stopped = true;
+        errno = ELOOP;
         return nullptr;
     }
     FILE *f = fdopen(fd, mode);
     if (!f)
         close(fd);
     return f;
+}
+
+static FILE *open_for_reading(const char *path, const char *mode)
+{
+    FILE *f = open_regular_file(path, mode);
+    if (!f && errno == ELOOP)
+        search_stopped = true;
+    return f;
+}
+
+bool path_opens_for_reading(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
 }
 
 static FILE *fopen_path(const char *path, const char *mode, void *)
