@@ -99,6 +99,10 @@
 // Writing files (output_files.h, every floor)
 //   OutputFile, output_open, output_commit, output_close_checked
 //                            a file written through a new file and renamed
+//   output_open_log          a log of a fixed name, never through a link
+//
+// Ending the process (process.h, command/)
+//   catch_end_signals        SIGTERM, SIGHUP and SIGINT end cleanly
 //
 // Running command lines (line_runner.h)
 //   execute_command_text, run_command_line, execute_stored_line

@@ -99,13 +99,22 @@ static void remove_folder_in_handler(const char *folder)
     rmdir(folder);
 }
 
+static void remove_watched_files()
+{
+    if (getpid() != process_owner)
+        return;
+    for (auto &w : watched_files)
+        if (w.in_use) {
+            unlink(w.path);
+            w.in_use = 0;
+        }
+}
+
 static void end_on_signal(int signal_number)
 {
     if (getpid() != process_owner)
         _exit(128 + signal_number);
-    for (auto &w : watched_files)
-        if (w.in_use)
-            unlink(w.path);
+    remove_watched_files();
     if (watched_folder.in_use)
         remove_folder_in_handler(watched_folder.path);
     _exit(128 + signal_number);
@@ -114,6 +123,9 @@ static void end_on_signal(int signal_number)
 void catch_end_signals()
 {
     process_owner = getpid();
+    // A command that ends the program while a file is being written
+    // (`quit > FILE') leaves no new file behind either.
+    atexit(remove_watched_files);
     struct sigaction action {};
     action.sa_handler = end_on_signal;
     sigfillset(&action.sa_mask);

@@ -36,7 +36,8 @@ void process_starting(const char *program);
 // half: a file being saved keeps its old contents.  A SIGHUP ignored when
 // the program started (nohup) stays ignored.
 
-// Installs the handler; the program calls it once at start-up.
+// Installs the handler, and the removal of the new files still being
+// written at a normal exit; the program calls it once at start-up.
 void catch_end_signals();
 // Keeps a path for the handler to remove; the slot to forget it by, or -1
 // when every slot is taken (the file then is not watched).
