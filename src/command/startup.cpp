@@ -556,7 +556,6 @@ static void run_with_graphics()
 
 void quorvane_start(int argc, char **argv)
 {
-    catch_end_signals();
     connect_subsystems();
     read_environment();
     init_window_slots();
@@ -637,6 +636,9 @@ void quorvane_start(int argc, char **argv)
 
 int quorvane_main(int argc, char **argv)
 {
+    // The program's own process only: the harnesses that start up the
+    // same way keep their signals.
+    catch_end_signals();
     quorvane_start(argc, argv);
     if (graphics_enabled) {
         run_with_graphics();

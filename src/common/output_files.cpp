@@ -55,9 +55,9 @@ static int create_file_beside(const std::string &path, mode_t mode, OutputFile &
     return -1;
 }
 
-static bool copy_file_into(const std::string &from, FILE *to)
+bool output_append_file(const char *from, FILE *to)
 {
-    int fd = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(from, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT;
     FILE *in = fdopen(fd, "rb");
@@ -159,7 +159,7 @@ FILE *output_open(OutputFile &out, const char *path, bool append, int flags)
     out.in_place = false;
     out.path = target;
     out.stream = out.file;
-    if (append && !copy_file_into(target, out.file)) {
+    if (append && !output_append_file(target.c_str(), out.file)) {
         output_abandon(out);
         errno = EIO;
         return nullptr;

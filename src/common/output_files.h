@@ -71,6 +71,9 @@ void output_abandon(OutputFile &out);
 // output_commit, complaining "!error writing file `NAME'" when it fails;
 // 1 when written.
 int output_close_checked(OutputFile &out, const char *name);
+// Copies the file's bytes to the stream (nothing for a missing file); false
+// when a read or a write failed.
+bool output_append_file(const char *path, FILE *to);
 // Writes the whole text to the path through output_open; 1 when written,
 // else 0 after a complaint (none with OUTPUT_QUIET).
 int output_write_text(const char *path, const std::string &text, int flags);

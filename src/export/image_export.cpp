@@ -74,17 +74,8 @@ bool encode_into(OutputFile &out, int format, const unsigned char *rows, int wid
         return image_encode_file(format, out.temp_path.c_str(), rows, width, height, jpeg_quality);
     char scratch[TEMP_NAME_SIZE];
     make_temp_file_name(scratch);
-    bool ok = image_encode_file(format, scratch, rows, width, height, jpeg_quality);
-    FILE *in = ok ? fopen(scratch, "rb") : nullptr;
-    ok = in != nullptr;
-    char buffer[8192];
-    size_t n;
-    while (in && (n = fread(buffer, 1, sizeof buffer, in)) > 0)
-        ok = ok && fwrite(buffer, 1, n, out.stream) == n;
-    if (in) {
-        ok = ok && !ferror(in);
-        fclose(in);
-    }
+    bool ok = image_encode_file(format, scratch, rows, width, height, jpeg_quality) &&
+              output_append_file(scratch, out.stream);
     unlink(scratch);
     return ok;
 }
