@@ -12,6 +12,7 @@
 
 #include "command/conditions.h"
 #include "command/startup.h"
+#include "model/files.h"
 #include "command/timers.h"
 #include "lattice/lattice.h"
 #include "physics/measures.h"
@@ -76,10 +77,7 @@ int if_condition(const char *condition, const char *then_line, const char *else_
 
 void if_exists(const char *path, const char *then_line, const char *else_line)
 {
-    FILE *f = fopen(path, "r");
-    if (f)
-        fclose(f);
-    run_line_copy(f ? then_line : else_line);
+    run_line_copy(path_opens_for_reading(path) ? then_line : else_line);
 }
 
 // ---------------------------------------------------------------------------

@@ -449,10 +449,10 @@ void print_version(const char *file)
     snprintf(line, sizeof line, "(Distribution version #%d).\n", distribution_version);
     print_message(line);
     if (file) {
-        FILE *f;
-        if (open_file_searched(file, "w", &f)) {
-            fprintf(f, "%s %.3f %s %s\n", "Quorvane", QUORVANE_VERSION, "build 4937", build_tag);
-            close_file_checked(f);
+        OutputFile out;
+        if (open_output_searched(file, "w", out)) {
+            fprintf(out.stream, "%s %.3f %s %s\n", "Quorvane", QUORVANE_VERSION, "build 4937", build_tag);
+            output_close_checked(out, file);
         }
     }
 }

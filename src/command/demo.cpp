@@ -84,7 +84,7 @@ void exhibit_log(int start)
     FILE *out = stdout;
     bool to_file = exhibit_log_to_file();
     if (to_file) {
-        out = fopen("QVexhibit.log", start ? "w" : "a");
+        out = output_open_log("QVexhibit.log", !start);
         if (!out)
             return;
     }

@@ -65,15 +65,18 @@ int dispatch_command(CommandArgs &args)
         return 1;
 
     FILE *saved_echo = echo_file;
-    FILE *opened = nullptr;
+    // The output goes into the file whole, once the command finished.
+    OutputFile opened;
+    std::string opened_name;
     bool redirected = false;
     int n = args.nargs;
     if (n >= 2 && (strcmp(args.words[n - 1], ">") == 0 || strcmp(args.words[n - 1], ">>") == 0)) {
         const char *mode = args.words[n - 1][1] ? "a" : "w";
-        if (open_file_searched(args.words[n], mode, &opened)) {
+        if (open_output_searched(args.words[n], mode, opened)) {
             if (sv::Debug)
                 printf("opened file %s for echo\n", args.words[n]);
-            echo_file = opened;
+            opened_name = args.words[n];
+            echo_file = opened.stream;
             redirected = true;
             args.nargs -= 2;
         }
@@ -100,8 +103,8 @@ int dispatch_command(CommandArgs &args)
 
     if (redirected) {
         echo_file = saved_echo;
-        if (opened)
-            fclose(opened);
+        if (opened.stream)
+            output_close_checked(opened, opened_name.c_str());
     }
     if (result == 0)
         return 0;

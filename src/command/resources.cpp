@@ -82,7 +82,7 @@ int read_script_from_folder(const char *folder, const char *name)
     std::string path = std::string(folder) + "/" + name;
     if (sv::Debug)
         printf("Looking for `%s' ... ", path.c_str());
-    FILE *f = fopen(path.c_str(), "r");
+    FILE *f = open_regular_file(path.c_str(), "r");
     if (!f) {
         if (sv::Debug)
             printf("not found.");
@@ -444,11 +444,7 @@ char *escape_path(const char *path)
 
 static bool readable(const std::string &path)
 {
-    FILE *f = fopen(path.c_str(), "r");
-    if (!f)
-        return false;
-    fclose(f);
-    return true;
+    return path_opens_for_reading(path.c_str());
 }
 
 // Queues "<&NAME" (read NAME from the preferences folder) as a timed
@@ -502,39 +498,41 @@ void run_preference_scripts()
 
 // Writes the user's start-up script into the preferences folder.  The file
 // is made only when no file of that name exists, so an unreadable script of
-// the user's is never overwritten.
+// the user's is never overwritten; it is written whole or not at all (a cut
+// copy could leave every later start silent).
 static void write_default_user_script()
 {
     std::string path = std::string(preferences_folder) + "/" + STARTUP_SCRIPT;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 || errno != ENOENT)
         return;
-    FILE *f = fdopen(fd, "w");
-    if (!f) {
-        close(fd);
-        return;
-    }
     char date[64];
     wall_clock_text(date);
-    fprintf(f, "%% This is your User Quorvane Resource file `quorvanerc.qvs'\n");
-    fprintf(f, "%% created on %s\n", date);
-    fprintf(f, "%% and located in the folder %s\n", preferences_folder);
-    fprintf(f, "%% Put any customizations to Quorvane defaults in here that you\n");
-    fprintf(f, "%% want to apply to all Quorvane sessions.\n\n");
-    fprintf(f, "%% Note that this file is not altered in any way when you upgrade\n");
-    fprintf(f, "%% to a newer version of Quorvane.\n\n");
-    fprintf(f, "silent = t   %% keep Quorvane silent when it starts up\n\n");
-    fprintf(f, "%% *** Everything below here only important for those who\n"
-               "%%     need to calculate Alexander polynomials.\n\n");
-    fprintf(f, "%% uncomment one of the following to specify\n"
-               "%% which program to use for the `alex' command:\n");
-    fprintf(f, "%%alex use maple\n%%alex use mathematica\n");
-    fprintf(f, "\n%% Uncomment and edit the following lines to specify the locations\n"
-               "%% of your Maple and/or Mathematica executables (if you use either):\n");
-    fprintf(f, "%%alex maple \"put-full-path-name-of-executable-here\" %s\n", platform_name);
-    fprintf(f, "%%alex mathematica \"put-full-path-name-of-executable-here\" %s\n", platform_name);
-    fprintf(f, "\nsilent = f\n");
-    fclose(f);
+    std::string text;
+    auto put = [&](const char *format, const char *value = "") {
+        char line[PATH_MAX + 256];
+        snprintf(line, sizeof line, format, value);
+        text += line;
+    };
+    put("%% This is your User Quorvane Resource file `quorvanerc.qvs'\n");
+    put("%% created on %s\n", date);
+    put("%% and located in the folder %s\n", preferences_folder);
+    put("%% Put any customizations to Quorvane defaults in here that you\n");
+    put("%% want to apply to all Quorvane sessions.\n\n");
+    put("%% Note that this file is not altered in any way when you upgrade\n");
+    put("%% to a newer version of Quorvane.\n\n");
+    put("silent = t   %% keep Quorvane silent when it starts up\n\n");
+    put("%% *** Everything below here only important for those who\n"
+        "%%     need to calculate Alexander polynomials.\n\n");
+    put("%% uncomment one of the following to specify\n"
+        "%% which program to use for the `alex' command:\n");
+    put("%%alex use maple\n%%alex use mathematica\n");
+    put("\n%% Uncomment and edit the following lines to specify the locations\n"
+        "%% of your Maple and/or Mathematica executables (if you use either):\n");
+    put("%%alex maple \"put-full-path-name-of-executable-here\" %s\n", platform_name);
+    put("%%alex mathematica \"put-full-path-name-of-executable-here\" %s\n", platform_name);
+    put("\nsilent = f\n");
+    output_write_text(path.c_str(), text, OUTPUT_FIXED_NAME);
 }
 
 void run_startup_scripts()
@@ -598,7 +596,8 @@ void write_guipref()
     if (!preferences_folder)
         return;
     std::string path = std::string(preferences_folder) + "/guipref.qvs";
-    FILE *f = fopen(path.c_str(), "w");
+    OutputFile out;
+    FILE *f = output_open(out, path.c_str(), false, OUTPUT_FIXED_NAME);
     if (!f)
         return;
     ldna_write_guipref(f);
@@ -607,5 +606,5 @@ void write_guipref()
     fprintf(f, "guipref %s %d %d\n", "edit", edit_show_flags, edit_beads_and_cyls);
     if (www_warning_off == 1)
         fprintf(f, "guipref %s\n", "WWW");
-    fclose(f);
+    output_close_checked(out, path.c_str());
 }

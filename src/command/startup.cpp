@@ -431,8 +431,12 @@ static void print_version_line()
 
 static void open_log_file()
 {
-    if (!open_file_searched("QVput.log", "w", &log_file))
+    // The log grows while the program runs: it is opened directly, never
+    // through a link planted in its place.
+    FILE *found = nullptr;
+    if (!open_log_searched("QVput.log", "w", &found))
         return;
+    log_file = found;
     char date[64];
     wall_clock_text(date);
     fprintf(log_file, "%s Output: %s\n\n", PROGRAM_NAME, date);
@@ -633,6 +637,9 @@ void quorvane_start(int argc, char **argv)
 
 int quorvane_main(int argc, char **argv)
 {
+    // The program's own process only: the harnesses that start up the
+    // same way keep their signals.
+    catch_end_signals();
     quorvane_start(argc, argv);
     if (graphics_enabled) {
         run_with_graphics();

@@ -41,6 +41,7 @@
 //   random.h        the one random generator and `seed`
 //   switches.h      start-up switches, host, folders, the prompt
 //   line_runner.h   running command lines through the executor
+//   output_files.h  OutputFile: every file written whole or not at all
 //   rational_tangles.h   continued fractions and the calculator strings
 //                   of rational tangles, shared with the constructors
 // Internal (used only in this folder, not included here)
@@ -95,6 +96,14 @@
 //                            the host and the folders
 //   prompt_text, build_tag   the prompt and the build
 //
+// Writing files (output_files.h, every floor)
+//   OutputFile, output_open, output_commit, output_close_checked
+//                            a file written through a new file and renamed
+//   output_open_log          a log of a fixed name, never through a link
+//
+// Ending the process (process.h, command/)
+//   catch_end_signals        SIGTERM, SIGHUP and SIGINT end cleanly
+//
 // Running command lines (line_runner.h)
 //   execute_command_text, run_command_line, execute_stored_line
 //                            one line through the executor, from any floor
@@ -111,6 +120,7 @@
 #include "common/clocks.h"
 #include "common/line_runner.h"
 #include "common/messages.h"
+#include "common/output_files.h"
 #include "common/random.h"
 #include "common/rational_tangles.h"
 #include "common/settings.h"

@@ -17,6 +17,7 @@
 #include "common/messages.h"
 
 #include "common/clocks.h"
+#include "common/output_files.h"
 #include "common/line_runner.h"
 #include "common/settings.h"
 #include "common/switches.h"
@@ -56,13 +57,12 @@ void print_message(const char *text)
     }
 }
 
+static const char PANIC_FILE_NAME[] = "Quorvane-panic-exit.txt";
+
 // Writes the panic file "Quorvane-panic-exit.txt" with the message and the
 // local time.
 static void write_panic_file(const char *text)
 {
-    FILE *f = fopen("Quorvane-panic-exit.txt", "w");
-    if (!f)
-        return;
     time_t now = time(nullptr);
     char when[64];
     snprintf(when, sizeof when, "%s", ctime(&now));
@@ -72,9 +72,10 @@ static void write_panic_file(const char *text)
     for (char *p = when; *p; ++p)
         if (*p == '\n')
             *p = ' ';
-    fprintf(f, "Quorvane exited with fatal error:\n%s\n", text);
-    fprintf(f, "at %s\n", when);
-    fclose(f);
+    // Quiet: a complaint here would panic again.  The fixed name is never
+    // written through a link planted in the folder.
+    std::string contents = std::string("Quorvane exited with fatal error:\n") + text + "\nat " + when + "\n";
+    output_write_text(PANIC_FILE_NAME, contents, OUTPUT_FIXED_NAME | OUTPUT_QUIET);
 }
 
 void complain(const char *text)

@@ -24,3 +24,24 @@ extern void (*process_start_hook)(const char *program);
 
 // Called right before another program is started.
 void process_starting(const char *program);
+
+// ---------------------------------------------------------------------------
+// End signals
+// ---------------------------------------------------------------------------
+//
+// SIGTERM, SIGHUP and SIGINT end the program cleanly: the handler makes only
+// async-signal-safe calls.  It removes every new file an OutputFile is
+// writing (output_files.h) and the private scratch folder with its files,
+// and ends the process with 128 + the signal's number.  Nothing is written
+// half: a file being saved keeps its old contents.  A SIGHUP ignored when
+// the program started (nohup) stays ignored.
+
+// Installs the handler, and the removal of the new files still being
+// written at a normal exit; the program calls it once at start-up.
+void catch_end_signals();
+// Keeps a path for the handler to remove; the slot to forget it by, or -1
+// when every slot is taken (the file then is not watched).
+int end_signal_watch_file(const char *path);
+void end_signal_forget_file(int slot);
+// The folder the handler empties and removes (null: none).
+void end_signal_watch_folder(const char *path);

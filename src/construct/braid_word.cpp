@@ -340,8 +340,8 @@ void write_braid_tex(const char *word, const char *file, const char *macro)
     std::string name = file;
     if (!ends_with_ci(".tex", name.c_str()))
         name += ".tex";
-    FILE *out = nullptr;
-    if (!open_file_searched(name.c_str(), "a", &out))
+    OutputFile out;
+    if (!open_output_searched(name.c_str(), "a", out))
         return;
     std::string tex = std::string("\\def\\") + macro + "{$ ";
     for (size_t i = 0; word[i]; ++i) {
@@ -367,8 +367,9 @@ void write_braid_tex(const char *word, const char *file, const char *macro)
         }
     }
     tex += " $}\n";
-    fputs(tex.c_str(), out);
-    close_file_checked(out);
+    fputs(tex.c_str(), out.stream);
+    if (!output_close_checked(out, name.c_str()))
+        return;
     print_message_s("TeX written to file `%s'.\n", name.c_str());
 }
 

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -680,9 +681,10 @@ int load_graph_file(const char *path)
 {
     if (!require_graph_mode())
         return 0;
-    FILE *stream = fopen(path, "rb");
+    FILE *stream = open_regular_file(path, "rb");
     if (!stream) {
-        complain_s("can't open file `%s'", path);
+        if (errno != ELOOP)
+            complain_s("can't open file `%s'", path);
         return 0;
     }
     // Never more than the largest file its bead count allows, and one byte
@@ -752,13 +754,14 @@ int write_graph_file(const char *name, int nargs)
     }
     if (nargs < 1 || !name || !*name)
         return 1;
-    FILE *stream;
-    if (!open_file_searched(name, "w", &stream))
+    OutputFile out;
+    if (!open_output_searched(name, "w", out))
         return 0;
+    FILE *stream = out.stream;
     if (graph_representation == ADJACENCY_MATRIX)
         for (int b = 0; b < bead_count; ++b)
             fprintf(stream, "%4g %4g %4g\n", bead_positions[b].x, bead_positions[b].y, bead_positions[b].z);
-    if (!close_file_checked(stream))
+    if (!output_close_checked(out, name))
         return 0;
     print_message_s("Data written to file `%s'.\n", name);
     return 1;

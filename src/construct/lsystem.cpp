@@ -152,9 +152,10 @@ int lsys_write(const char *given, bool script)
     strcpy(name, given);
     if (!ends_with_ci(".qvs", name))
         strcat(name, ".qvs");
-    FILE *f;
-    if (!open_file_searched(name, "w", &f))
+    OutputFile out;
+    if (!open_output_searched(name, "w", out))
         return 0;
+    FILE *f = out.stream;
     if (script) {
         fprintf(f, "lsys init\nlsys axiom %s\n", lsystem.axiom);
         fprintf(f, "lsys delta %f\n", lsystem.delta);
@@ -164,7 +165,7 @@ int lsys_write(const char *given, bool script)
     for (int c = LSYS_FIRST_SYMBOL; c <= LSYS_LAST_SYMBOL; ++c)
         if (rule_of(c))
             fprintf(f, script ? "lsys %c %s\n" : "%c %s\n", c, rule_of(c));
-    if (!close_file_checked(f))
+    if (!output_close_checked(out, name))
         return 0;
     print_message_s("L-system written to file `%s'\n", name);
     return 1;

@@ -44,8 +44,10 @@ void anout_command(const char *word, int count)
     export_copy_name(name, count >= 1 ? word : "test");
     add_suffix(".anim", name);
     CNumericLocale c_numbers;
-    if (!open_file_searched(name, "w", &anim_stream) || !anim_stream)
+    OutputFile out;
+    if (!open_output_searched(name, "w", out))
         return;
+    anim_stream = out.stream;
     FILE *f = anim_stream;
     fputs("1\n", f);
     bool root = component_count >= 2;
@@ -67,9 +69,9 @@ void anout_command(const char *word, int count)
     }
     if (root)
         fputs("end\n", f);
-    print_message_s("Data written to file `%s'.\n", name);
-    close_file_checked(f);
     anim_stream = nullptr;
+    if (output_close_checked(out, name))
+        print_message_s("Data written to file `%s'.\n", name);
 }
 
 int anout_action(CommandArgs &a)

@@ -130,8 +130,8 @@ void write_postscript_balls(char *name, int words, double value)
         return;
     }
     FILE *f = nullptr;
-    std::string opened;
-    if (!ps_open_output(name, &f, &opened))
+    OutputFile opened;
+    if (!ps_open_output(name, opened, &f))
         return;
     ps_view_frame(false);
     ps_piece_counter = 0;
@@ -155,7 +155,7 @@ void write_postscript_balls(char *name, int words, double value)
     t.r = std::max(t.xr, t.yr);
     if (t.xr <= 0 || t.yr <= 0) {
         complain("!x or y range is zero.");
-        ps_discard_output(f, opened);
+        ps_discard_output(opened);
         return;
     }
     const PsOptions &o = ps_options;
@@ -209,7 +209,7 @@ void write_postscript_balls(char *name, int words, double value)
     fr.array = (PsFragment *)calloc(capacity > 0 ? capacity : 1, sizeof(PsFragment));
     if (!fr.array) {
         complain("!Can't allocate memory.");
-        ps_discard_output(f, opened);
+        ps_discard_output(opened);
         return;
     }
     fr.pass = 1;
@@ -224,7 +224,7 @@ void write_postscript_balls(char *name, int words, double value)
         free(fr.array);
         fr.array = nullptr;
         fr.count = fr.capacity = 0;
-        ps_discard_output(f, opened);
+        ps_discard_output(opened);
         return;
     }
     print_message("Done!\n");
@@ -252,9 +252,9 @@ void write_postscript_balls(char *name, int words, double value)
     fprintf(f, "%% End data\n");
     fprintf(f, sv::badEPSF ? "grestore %% showpage\n" : "grestore showpage\n");
     ps_message("Number of fragments = %d.\n", fr.count);
-    ps_message("PostScript written to `%s'.\n", name);
     free(fr.array);
     fr.array = nullptr;
     fr.count = fr.capacity = 0;
-    close_file_checked(f);
+    if (ps_close_output(opened, name))
+        ps_message("PostScript written to `%s'.\n", name);
 }

@@ -2,6 +2,7 @@
 #include "export/drawing_emitters.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/common.h"
 #include "export/export.h"
@@ -10,24 +11,34 @@
 FILE *export_stream = nullptr;
 int face_total = 0;
 const char *export_fixed_date = nullptr;
+// The name the current export was opened by, for its complaint.
+static std::string export_name;
+
+// The file export_stream writes into.
+static OutputFile export_output;
 
 bool export_open(const char *name, const char *mode)
 {
     export_upcalls.update_tube_tables();
-    FILE *f = nullptr;
-    if (!open_file_searched(name, mode, &f) || !f) {
-        export_stream = nullptr;
+    output_abandon(export_output);
+    export_stream = nullptr;
+    if (!open_output_searched(name, mode, export_output))
         return false;
-    }
-    export_stream = f;
+    export_stream = export_output.stream;
+    export_name = name;
     return true;
 }
 
-void export_close()
+bool export_close()
 {
-    if (export_stream)
-        close_file_checked(export_stream);
     export_stream = nullptr;
+    return output_close_checked(export_output, export_name.c_str()) != 0;
+}
+
+void export_abandon()
+{
+    export_stream = nullptr;
+    output_abandon(export_output);
 }
 
 void export_select_mode(const char *mode)

@@ -7,7 +7,8 @@
 // writes its footer, closes the stream and selects the kept mode again.
 // Every writer reads the quad in hand through the upcalls (the corners in
 // the tube pass's order) and never checks the stream: the exports end
-// before the pass when the open fails.
+// before the pass when the open fails, and export_close finds any failed
+// write.
 #pragma once
 
 #include <clocale>
@@ -30,8 +31,12 @@ inline Vector *export_quad_normals() { return export_upcalls.quad_normals(); }
 // `nsegments` and `ncurve` as the pass will, so that the counts and grids
 // an export sets up match what the pass draws.
 bool export_open(const char *name, const char *mode);
-// Closes export_stream (with the close check) and forgets it.
-void export_close();
+// Puts the whole file in place and forgets export_stream; false after
+// "!error writing file `NAME'" when a write, the flush or the close failed
+// (nothing is left of the file then, and no success may be reported).
+bool export_close();
+// Forgets export_stream and what was written of its file.
+void export_abandon();
 // Keeps the current mode's name and selects the file mode.
 void export_select_mode(const char *mode);
 // Selects the kept mode again.

@@ -115,8 +115,10 @@ void pgdxf_command(const char *word, const char *second, int count)
     copy_file_to_stream(resource_subdir, "PolygonDXF", export_stream);
     export_display_pass();
     fputs("ENDSEC\n  0\nEOF\n", export_stream);
-    export_close();
+    bool written = export_close();
     export_restore_mode();
+    if (!written)
+        return;
     print_message_s("-\nData written to file `%s'.\n", name);
 }
 
@@ -132,8 +134,10 @@ void pfdxf_command(const char *word, const char *second, int count)
     fputs("  0\nSECTION\n  2\nENTITIES\n  0\n", export_stream);
     export_display_pass();
     fputs("ENDSEC\n  0\nEOF\n\n", export_stream);
-    export_close();
+    bool written = export_close();
     export_restore_mode();
+    if (!written)
+        return;
     print_message_s("-\nData written to file `%s'.\n", name);
 }
 

@@ -250,8 +250,10 @@ void mf_command(int number, const char *word1, int kind1, const char *word2, con
     }
     char name[WORD_SLOT + 8];
     snprintf(name, sizeof name, "%s.mf", count >= 2 ? word2 : "knotchar");
-    if (!open_file_searched(name, mode, &mf_stream))
+    OutputFile out;
+    if (!open_output_searched(name, mode, out))
         return;
+    mf_stream = out.stream;
     FILE *f = mf_stream;
     if (letter)
         fprintf(f, "\nbeginknotchar (\"%c\");  ", code);
@@ -267,8 +269,9 @@ void mf_command(int number, const char *word1, int kind1, const char *word2, con
         fprintf(f, "\n");
     crossings_and_bridges("", 2);
     fprintf(f, "endchar;\n\n");
-    close_file_checked(f);
     mf_stream = nullptr;
+    if (!output_close_checked(out, name))
+        return;
     ps_message("Data written to file `%s' as character [%d].\n", name, code);
     mf_last_code = code;
 }

@@ -92,6 +92,9 @@ bool write_tiff(const char *path, Rows rgb, int width, int height)
         memcpy(row.data(), rgb + (size_t)y * width * 3, row.size());
         ok = TIFFWriteScanline(tif, row.data(), (uint32_t)y, 0) == 1;
     }
+    // The library writes without a buffer of its own: once the flush of
+    // the directory succeeded, everything is in the file.
+    ok = ok && TIFFFlush(tif) == 1;
     TIFFClose(tif);
     return ok;
 }
@@ -222,6 +225,22 @@ bool write_gif(const char *path, Rows rgb, int width, int height)
 
 void opj_message_ignored(const char *, void *) {}
 
+OPJ_SIZE_T jp2_write(void *buffer, OPJ_SIZE_T bytes, void *data)
+{
+    size_t n = fwrite(buffer, 1, bytes, (FILE *)data);
+    return n == bytes ? n : (OPJ_SIZE_T)-1;
+}
+
+OPJ_OFF_T jp2_skip(OPJ_OFF_T bytes, void *data)
+{
+    return fseeko((FILE *)data, bytes, SEEK_CUR) == 0 ? bytes : -1;
+}
+
+OPJ_BOOL jp2_seek(OPJ_OFF_T at, void *data)
+{
+    return fseeko((FILE *)data, at, SEEK_SET) == 0 ? OPJ_TRUE : OPJ_FALSE;
+}
+
 // Lossless, one quality layer, the JP2 container.
 bool write_jp2(const char *path, Rows rgb, int width, int height)
 {
@@ -257,11 +276,22 @@ bool write_jp2(const char *path, Rows rgb, int width, int height)
         opj_set_warning_handler(codec, opj_message_ignored, nullptr);
         opj_set_info_handler(codec, opj_message_ignored, nullptr);
         if (opj_setup_encoder(codec, &parameters, image)) {
-            opj_stream_t *stream = opj_stream_create_default_file_stream(path, OPJ_FALSE);
+            // The library's own file stream closes its file unchecked: the
+            // stream here writes to a file whose last flush is checked.
+            FILE *out = fopen(path, "wb");
+            opj_stream_t *stream = out ? opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE) : nullptr;
             if (stream) {
+                opj_stream_set_user_data(stream, out, nullptr);
+                opj_stream_set_write_function(stream, jp2_write);
+                opj_stream_set_skip_function(stream, jp2_skip);
+                opj_stream_set_seek_function(stream, jp2_seek);
                 ok = opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
                      opj_end_compress(codec, stream);
                 opj_stream_destroy(stream);
+            }
+            if (out) {
+                ok = ok && fflush(out) == 0 && !ferror(out);
+                ok = fclose(out) == 0 && ok;
             }
         }
         opj_destroy_codec(codec);

@@ -65,18 +65,19 @@ int format_from_name(const char *name)
     return 0;
 }
 
-// Opens through the search path and keeps the path that was opened, so
-// that the encoded formats are written in the same place.
-struct ChosenPath {
-    std::string path;
-};
-
-FILE *open_and_remember(const char *path, const char *mode, void *data)
+// Runs the encoder, which writes its file by name, into the file being
+// written: the new file beside the target itself, or for a FIFO or a
+// device a scratch file whose bytes then go to the stream.
+bool encode_into(OutputFile &out, int format, const unsigned char *rows, int width, int height)
 {
-    FILE *f = fopen(path, mode);
-    if (f)
-        ((ChosenPath *)data)->path = path;
-    return f;
+    if (!out.in_place)
+        return image_encode_file(format, out.temp_path.c_str(), rows, width, height, jpeg_quality);
+    char scratch[TEMP_NAME_SIZE];
+    make_temp_file_name(scratch);
+    bool ok = image_encode_file(format, scratch, rows, width, height, jpeg_quality) &&
+              output_append_file(scratch, out.stream);
+    unlink(scratch);
+    return ok;
 }
 
 bool write_all(FILE *out, const void *data, size_t n)
@@ -204,9 +205,8 @@ void write_image_file(char *name, int format, int factor)
     print_message(message.c_str());
     print_message(" image\n");
 
-    ChosenPath chosen;
-    FILE *out = nullptr;
-    if (!open_file_searched_with(name, "wb", open_and_remember, &chosen, &out)) {
+    OutputFile out;
+    if (!open_output_searched(name, "wb", out)) {
         free(pixels);
         export_upcalls.make_window_current(0);
         return;
@@ -221,21 +221,19 @@ void write_image_file(char *name, int format, int factor)
         std::vector<unsigned char> rows = image_rows_top_first(pixels, width, height, format);
         ok = true;
         if (format != IMAGE_FORMAT_RAW)
-            ok = fprintf(out, "%s\n%d %d\n255\n", format == IMAGE_FORMAT_PPM ? "P6" : "P5", width, height) > 0;
-        ok = ok && write_all(out, rows.data(), rows.size());
-        ok = fclose(out) == 0 && ok;
-        if (!ok) {
-            unlink(chosen.path.c_str());
+            ok = fprintf(out.stream, "%s\n%d %d\n255\n", format == IMAGE_FORMAT_PPM ? "P6" : "P5", width, height) > 0;
+        ok = ok && write_all(out.stream, rows.data(), rows.size());
+        ok = ok && output_commit(out);
+        if (!ok)
             complain_s("!error writing image file `%s'", name);
-        }
     } else {
-        // The encoder writes the file itself, where the search put it.
-        fclose(out);
         std::vector<unsigned char> rows = image_rows_top_first(pixels, width, height, IMAGE_FORMAT_PPM);
-        ok = image_encode_file(format, chosen.path.c_str(), rows.data(), width, height, jpeg_quality);
-        if (!ok) {
-            unlink(chosen.path.c_str());
+        ok = encode_into(out, format, rows.data(), width, height);
+        if (!ok)
             complain_s("!the image encoder could not write `%s'", name);
+        else if (!output_commit(out)) {
+            ok = false;
+            complain_s("!error writing image file `%s'", name);
         }
     }
     if (ok)
@@ -336,12 +334,15 @@ void write_depth_image(char *name)
     glFinish();
     glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
 
+    OutputFile output;
     FILE *out = nullptr;
+    const char *kind = "";
     bool ok = true;
     if (!float_map) {
         add_suffix(".pgm", name);
-        if (!open_file_searched(name, "wb", &out))
+        if (!open_output_searched(name, "wb", output))
             return;
+        out = output.stream;
         ok = fprintf(out, "P5\n%d %d\n255\n", width, height) > 0;
         std::vector<unsigned char> row(width);
         for (int y = height - 1; y >= 0 && ok; y--) {
@@ -352,10 +353,11 @@ void write_depth_image(char *name)
             }
             ok = write_all(out, row.data(), row.size());
         }
-        print_message("Depth");
+        kind = "Depth";
     } else {
-        if (!open_file_searched(name, "wb", &out))
+        if (!open_output_searched(name, "wb", output))
             return;
+        out = output.stream;
         unsigned char header[28];
         memcpy(header, "QVDM", 4);
         put_u32_be(header + 4, (uint32_t)width);
@@ -371,11 +373,15 @@ void write_depth_image(char *name)
                 put_f32_be(row.data() + 4 * x, (float)((depth[(size_t)y * width + x] - far_depth) * scale));
             ok = write_all(out, row.data(), row.size());
         }
-        print_message("Floating point depth");
+        kind = "Floating point depth";
     }
-    print_message_s(" buffer written to file `%s'\n", name);
-    if (!close_file_checked(out) || !ok)
+    if (!ok || !output_commit(output)) {
+        output_abandon(output);
         complain_s("!error writing depth file `%s'", name);
+        return;
+    }
+    print_message(kind);
+    print_message_s(" buffer written to file `%s'\n", name);
 }
 
 // ---------------------------------------------------------------------------

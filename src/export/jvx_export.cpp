@@ -244,7 +244,8 @@ static void jvxout_command(const char *word, int count)
     obj_set_prefixes("v ", "", "f ", "");
     export_upcalls.set_drawn_components(0, 1000000000);
     fputs("  </geometries>\n</jvx-model>\n", export_stream);
-    export_close();
+    if (!export_close())
+        return;
     print_message_s("Data written to file `%s'.\n", name);
 }
 

@@ -398,8 +398,10 @@ void qmapout_command(const char *mode, const char *file, int count)
     export_copy_name(name, count >= 2 ? file : "knot");
     add_suffix(".map", name);
     CNumericLocale c_numbers;
-    if (!open_file_searched(name, "w", &map_stream) || !map_stream)
+    OutputFile out;
+    if (!open_output_searched(name, "w", out))
         return;
+    map_stream = out.stream;
     brush_counter = entity_counter = 0;
     if (strncmp(mode, "414", 3) == 0) {
         write_walls(strcmp(mode, "414c") == 0);
@@ -428,8 +430,9 @@ void qmapout_command(const char *mode, const char *file, int count)
         fputs("{\n\"classname\" \"light\"\n\"_light\" \"255 255 128 300\"\n\"origin\" \"0 0 56\"\n}\n", map_stream);
         ++entity_counter;
     }
-    close_file_checked(map_stream);
     map_stream = nullptr;
+    if (!output_close_checked(out, name))
+        return;
     snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "QMAP output (%d brushes, %d entities) written to file `%s'.\n",
              brush_counter, entity_counter, name);
     print_message(message_buffer);

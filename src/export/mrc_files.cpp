@@ -200,6 +200,9 @@ static unsigned char section_byte(double v)
     return v >= 255 ? 255 : (unsigned char)(int)v;
 }
 
+// The middle section of a volume read, as a picture.
+static const char MRC_SECTION_FILE[] = "section.pgm";
+
 int read_mrc_file(const char *name, int *nx, int *ny, int *nz)
 {
     FILE *f = nullptr;
@@ -215,7 +218,10 @@ int read_mrc_file(const char *name, int *nx, int *ny, int *nz)
     *nx = h.nx;
     *ny = h.ny;
     *nz = h.nz;
-    FILE *pgm = fopen("section.pgm", "wb");
+    // The middle section goes to a file of a fixed name in the current
+    // folder, never through a link planted there.
+    OutputFile section;
+    FILE *pgm = output_open(section, MRC_SECTION_FILE, false, OUTPUT_FIXED_NAME);
     if (pgm)
         fprintf(pgm, "P5\n%d %d\n255\n", h.nx, h.ny);
     int result = 0;
@@ -265,7 +271,7 @@ int read_mrc_file(const char *name, int *nx, int *ny, int *nz)
             complain("!unexpected end of file before end of data");
     }
     if (pgm)
-        fclose(pgm);
+        output_close_checked(section, MRC_SECTION_FILE);
     snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "min = %f, max = %f, mean = %f\n", smallest, largest,
              count > 0 ? sum / (double)count : 0.0);
     print_message(message_buffer);
@@ -306,18 +312,20 @@ static void mrcout_write(const char *word, int count)
         return;
     }
     memset(cube, 128, n);
-    FILE *f = nullptr;
-    if (!open_file_searched(name, "wb", &f) || !f) {
+    OutputFile out;
+    if (!open_output_searched(name, "wb", out)) {
         free(cube);
         return;
     }
+    FILE *f = out.stream;
     voxel_fill_tubes(cube, mrc_size, 33, round_to_int(sv::cyl_rad), mrc_max, 10.0);
     if (pgm) {
         voxel_project(cube, mrc_size, mrc_smult);
         fprintf(f, "P5\n%d %d\n255\n", h.nx, h.ny);
         fwrite(cube, 1, (size_t)h.nx * h.ny, f);
-        close_file_checked(f);
         free(cube);
+        if (!output_close_checked(out, name))
+            return;
         print_message_s("PGM image written to file `%s'\n", name);
         return;
     }
@@ -342,8 +350,9 @@ static void mrcout_write(const char *word, int count)
         memset(h.labels[k], ' ', 80);
     write_mrc_header(f, h);
     fwrite(cube, 1, n, f);
-    close_file_checked(f);
     free(cube);
+    if (!output_close_checked(out, name))
+        return;
     snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "MRC data of size %dx%dx%d written to file `%s'\n", h.nx, h.ny,
              h.nz, name);
     print_message(message_buffer);

@@ -140,8 +140,10 @@ int obj_write_component_file(const char *first, const char *second, int count)
     fprintf(export_stream, "\ng knot%02d\n", obj_group_counter++);
     print_message("\nWriting polygons.\n");
     obj_face_pass(broken ? "bwavefront-2" : "wavefront-2");
-    export_close();
+    bool written = export_close();
     export_restore_mode();
+    if (!written)
+        return 0;
     print_message_s("\nData written to file `%s'.\n", name);
     return 1;
 }

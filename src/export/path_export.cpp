@@ -98,8 +98,10 @@ void pdxf_command(const char *kind, const char *file, const char *word2, int num
     knot_drawing_mode = saved_mode;
     if (dxf)
         fputs("SEQEND\n  8\n0\n  0\nENDSEC\n  0\nEOF\n", export_stream);
-    export_close();
+    bool written = export_close();
     export_restore_mode();
+    if (!written)
+        return;
     print_message_s("Data written to file `%s'.\n", name);
 }
 

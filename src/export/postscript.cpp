@@ -270,24 +270,23 @@ static void write_array_file(FILE *f, const char *name, const char *option, cons
     print_message("Done.\n");
 }
 
-static FILE *open_and_remember(const char *path, const char *mode, void *data)
+int ps_open_output(const char *name, OutputFile &out, FILE **f)
 {
-    FILE *f = fopen(path, mode);
-    if (f)
-        *(std::string *)data = path;
-    return f;
+    *f = nullptr;
+    if (!open_output_searched(name, "w", out))
+        return 0;
+    *f = out.stream;
+    return 1;
 }
 
-int ps_open_output(const char *name, FILE **f, std::string *opened)
+void ps_discard_output(OutputFile &out)
 {
-    return open_file_searched_with(name, "w", open_and_remember, opened, f);
+    output_abandon(out);
 }
 
-void ps_discard_output(FILE *f, const std::string &opened)
+bool ps_close_output(OutputFile &out, const char *name)
 {
-    fclose(f);
-    if (!opened.empty())
-        unlink(opened.c_str());
+    return output_close_checked(out, name) != 0;
 }
 
 static void write_postscript_array(char *name, const char *option, const char *text, int words)
@@ -298,8 +297,8 @@ static void write_postscript_array(char *name, const char *option, const char *t
         strcpy(name, "psout");
     ps_add_extension(name);
     FILE *f = nullptr;
-    std::string opened;
-    if (!ps_open_output(name, &f, &opened))
+    OutputFile opened;
+    if (!ps_open_output(name, opened, &f))
         return;
 
     PsTransform &t = ps_transform;
@@ -345,7 +344,7 @@ static void write_postscript_array(char *name, const char *option, const char *t
         complain("!x or y range is zero.");
         if (patch && postscript_upcalls.save_restore_drawing_function)
             postscript_upcalls.save_restore_drawing_function(1);
-        ps_discard_output(f, opened);
+        ps_discard_output(opened);
         free_fragments();
         return;
     }
@@ -365,7 +364,7 @@ static void write_postscript_array(char *name, const char *option, const char *t
         complain("!Can't allocate memory.");
         if (patch && postscript_upcalls.save_restore_drawing_function)
             postscript_upcalls.save_restore_drawing_function(1);
-        ps_discard_output(f, opened);
+        ps_discard_output(opened);
         return;
     }
     ps_fragments.capacity = capacity;
@@ -393,7 +392,7 @@ static void write_postscript_array(char *name, const char *option, const char *t
         snprintf(line, sizeof line, "!number of fragments different from maximum index: %d %d %d",
                  ps_fragments.count, ps_fragments.capacity, ps_fragments.count - ps_fragments.capacity);
         complain(line);
-        ps_discard_output(f, opened);
+        ps_discard_output(opened);
         free_fragments();
         return;
     }
@@ -410,9 +409,9 @@ static void write_postscript_array(char *name, const char *option, const char *t
     ps_set_bbox();
     write_array_file(f, name, option, text, patch);
     ps_restore_idea_mode();
-    close_file_checked(f);
     free_fragments();
-    ps_message("PostScript written to file `%s'.\n", name);
+    if (ps_close_output(opened, name))
+        ps_message("PostScript written to file `%s'.\n", name);
 }
 
 void write_postscript(char *name, const char *option, const char *text, int words, double value)

@@ -249,7 +249,9 @@ double parse_dimension(const char *text);
 void add_page_size(const char *name, const char *width_text, const char *height_text);
 // The curve path's psmodes (40 to 60) and the patch path's.
 inline bool ps_curve_path(int psmode) { return psmode >= 40 && psmode <= 60; }
-// Opens an output file through the search path and keeps the path opened,
-// so that a file that cannot be finished is removed.
-int ps_open_output(const char *name, FILE **f, std::string *opened);
-void ps_discard_output(FILE *f, const std::string &opened);
+// Opens an output file through the search path into out (*f is its
+// stream); a file that cannot be finished is discarded whole, and
+// ps_close_output puts a finished one in place (false after a complaint).
+int ps_open_output(const char *name, OutputFile &out, FILE **f);
+void ps_discard_output(OutputFile &out);
+bool ps_close_output(OutputFile &out, const char *name);

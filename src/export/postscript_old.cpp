@@ -157,7 +157,8 @@ static bool order_scratch(const char *a, const char *b, bool sort_lines)
         return false;
     for (const std::string &l : lines)
         fputs(l.c_str(), out);
-    return fclose(out) == 0;
+    bool written = fflush(out) == 0 && !ferror(out);
+    return fclose(out) == 0 && written;
 }
 
 static void draw_geometry(bool patch, bool fourd)
@@ -262,12 +263,18 @@ void write_postscript_old(char *name, const char *option, const char *text, int 
     ps_fragments.pass = 0;
     print_message("Done.  ");
     finish();
-    fflush(scratch);
-    fclose(scratch);
+    // The scratch files hold the whole picture: one that could not be
+    // written whole (a full /tmp) would give a cut PostScript file.
+    bool scratch_written = fflush(scratch) == 0 && !ferror(scratch);
+    if (fclose(scratch) != 0 || !scratch_written) {
+        complain("!error writing a scratch file, no PostScript written");
+        remove_temporary_files(a);
+        return;
+    }
 
     FILE *out = nullptr;
-    std::string opened;
-    if (!ps_open_output(name, &out, &opened)) {
+    OutputFile opened;
+    if (!ps_open_output(name, opened, &out)) {
         remove_temporary_files(a);
         return;
     }
@@ -275,11 +282,14 @@ void write_postscript_old(char *name, const char *option, const char *text, int 
         print_message("Sorting -- ");
     else
         print_message("\n*** NOT sorting *** -- ");
-    order_scratch(a, b, sv::pssort != 0);
+    if (!order_scratch(a, b, sv::pssort != 0)) {
+        complain("!error writing a scratch file, no PostScript written");
+        remove_temporary_files(a);
+        return;
+    }
     FILE *sorted = fopen(b, "r");
     if (!sorted) {
         complain("!Can't open scratch file #2!");
-        fclose(out);
         remove_temporary_files(a);
         return;
     }
@@ -307,7 +317,7 @@ void write_postscript_old(char *name, const char *option, const char *text, int 
     print_message("Done.\n");
     ps_restore_idea_mode();
     fclose(sorted);
-    close_file_checked(out);
     remove_temporary_files(a);
-    ps_message("PostScript written to file `%s'.\n", name);
+    if (ps_close_output(opened, name))
+        ps_message("PostScript written to file `%s'.\n", name);
 }

@@ -53,15 +53,18 @@ static void psdl_command(CommandArgs &a)
     }
     export_upcalls.set_drawing_function("alias");
     export_display_pass();
-    export_close();
+    bool written = export_close();
     export_restore_mode();
+    if (!written)
+        return;
     print_message_s("SDL DEFINITION written to file `%s'.\n", definition.c_str());
     int faces = sv::npoly;
     if (!export_open(model.c_str(), "w"))
         return;
     for (int i = 0; i < faces; ++i)
         fprintf(export_stream, "   instance KnotFace%d();\n", i);
-    export_close();
+    if (!export_close())
+        return;
     print_message_s("SDL MODEL written to file `%s'.\n", model.c_str());
 }
 
@@ -92,7 +95,8 @@ static void bssdl_command(CommandArgs &a)
         fprintf(export_stream, "{\n   trn (%f, %f, %f);\n   scale (%f, %f, %f);\n   inst QVbead ();\n}\n", p.x, p.y,
                 p.z, d, d, d);
     }
-    export_close();
+    if (!export_close())
+        return;
     print_message_s("Bead data written to file `%s'.\n", bead_base);
     if (!export_open(stick_base, "w"))
         return;
@@ -112,7 +116,8 @@ static void bssdl_command(CommandArgs &a)
                     m.x, m.y, m.z, phi * 180 / M_PI, theta * 180 / M_PI, w, w, r);
         }
     }
-    export_close();
+    if (!export_close())
+        return;
     print_message_s("\nStick data written to file `%s'.\n", stick_base);
 }
 

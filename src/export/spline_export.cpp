@@ -205,8 +205,10 @@ static void sdl_command(CommandArgs &a)
     sdl_write_patch_header(patch, shader);
     export_display_pass();
     sdl_write_patch_cvs(patch);
-    export_close();
+    bool written = export_close();
     export_restore_mode();
+    if (!written)
+        return;
     print_message_s("Data written to file `%s'.\n", name);
 }
 
@@ -236,8 +238,10 @@ static void dxf_command(CommandArgs &a)
     nurbs_alloc_cvs();
     export_display_pass();
     dxf_write_cv_mesh();
-    export_close();
+    bool written = export_close();
     export_restore_mode();
+    if (!written)
+        return;
     print_message_s("Data written to file `%s'.\n", name);
 }
 
@@ -419,8 +423,10 @@ static void povray_command(CommandArgs &a)
     nurbs_alloc_cvs();
     export_display_pass();
     povray_write_patches();
-    export_close();
+    bool written = export_close();
     export_restore_mode();
+    if (!written)
+        return;
     print_message_s("data written to file `%s'\n", name);
 }
 

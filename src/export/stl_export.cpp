@@ -213,8 +213,10 @@ static void stlout_export(CommandArgs &a)
         if (stl_format != 1 && fseek(export_stream, 80, SEEK_SET) == 0)
             put_u32(export_stream, (uint32_t)stl_facet_count);
     }
-    export_close();
+    bool written = export_close();
     export_restore_mode();
+    if (!written)
+        return;
     const char *kind = stl_format == 1 ? "ASCII" : stl_format == 2 ? "Binary" : "Colour";
     snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
              "Model extent: %f < x < %f, %f < y < %f, %f < z < %f.\nVertices ordered %sCW as seen from outside. "

@@ -24,6 +24,7 @@ double image_tile_scale = 1.0;
 namespace {
 
 struct TileRun {
+    OutputFile output;  // abandoned unless the picture was finished
     FILE *out = nullptr;
     TileRender *tr = nullptr;
     std::vector<unsigned char> tile, row;
@@ -32,8 +33,6 @@ struct TileRun {
         image_tile_scale = 1.0;
         if (tr)
             tr_delete(tr);
-        if (out)
-            fclose(out);
     }
 };
 
@@ -121,19 +120,13 @@ void imtile_write(const char *file_word, int across, int down, int tile_width, i
     tr_row_order(run.tr, true);
     set_tile_projection(run.tr, projection);
 
-    run.out = fopen(name.c_str(), "wb");
+    run.out = output_open(run.output, name.c_str(), false, OUTPUT_FOLLOW_LINKS);
     if (!run.out) {
         complain_s("!Couldn't open image file `%s'.", name.c_str());
         return;
     }
     if (imtile_format == IMAGE_FORMAT_PPM)
         fprintf(run.out, "P6\n# PPM file created by Quorvane\n%d %d\n255\n", (int)width, (int)height);
-    fclose(run.out);
-    run.out = fopen(name.c_str(), "ab");
-    if (!run.out) {
-        print_message_s("Couldn't append to image file `%s'\n", name.c_str());
-        return;
-    }
 
     bool aborted = false, more = true, write_failed = false, script_failed = false;
     size_t row_bytes = (size_t)width * 3;
@@ -171,7 +164,8 @@ void imtile_write(const char *file_word, int across, int down, int tile_width, i
     // A failed tile script ends the command without further messages.
     if (script_failed)
         return;
-    if (fclose(run.out) != 0)
+    // An interrupted picture is kept as far as it got, as the message says.
+    if (write_failed || !output_commit(run.output))
         write_failed = true;
     run.out = nullptr;
     if (write_failed) {

@@ -32,8 +32,10 @@ static void vertex_command(CommandArgs &a)
         return;
     export_select_mode("vertex");
     export_display_pass();
-    export_close();
+    bool written = export_close();
     export_restore_mode();
+    if (!written)
+        return;
     print_message_s("Data written to file `%s'.\n", name);
     int total = sv::ncurve * sv::nsegments * bead_count;
     snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%d of %d vertices output (%.2f%%).\n", vertex_counter, total,

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "common/common.h"
 #include "export/drawing_emitters.h"
@@ -84,6 +87,22 @@ static bool voxel_count_ok(const char *what, long long value, long long limit)
     return false;
 }
 
+// Puts one file of a set in place and notes where; false after a complaint.
+static bool keep_slice(OutputFile &out, const char *name, std::vector<std::string> &made)
+{
+    if (!output_close_checked(out, name))
+        return false;
+    made.push_back(out.path);
+    return true;
+}
+
+// A set that could not be written whole is not left in part.
+static void remove_slices(const std::vector<std::string> &made)
+{
+    for (const std::string &path : made)
+        unlink(path.c_str());
+}
+
 static void voxel_command(int N, int samples, int r)
 {
     if (N <= 0) {
@@ -100,20 +119,27 @@ static void voxel_command(int N, int samples, int r)
         return;
     }
     voxel_fill_tubes(cube, N, samples, r, 255, (N - 10) / 10.0);
-    FILE *f = nullptr;
-    if (open_file_searched("mydim", "w", &f) && f) {
-        fprintf(f, "%d %d %d\n", N, N, N);
-        close_file_checked(f);
-        for (int k = 1; k <= N; ++k) {
-            char name[32];
-            snprintf(name, sizeof name, "%d", k);
-            print_message_d("Writing file `%d'.\n", k);
-            if (!open_file_searched(name, "wb", &f) || !f)
-                break;
-            fwrite(cube + (size_t)(k - 1) * N * N, 1, (size_t)N * N, f);
-            close_file_checked(f);
+    // The slices and the size file have fixed names: a link planted in
+    // their place is refused, never written through.
+    OutputFile out;
+    std::vector<std::string> made;
+    bool written = open_output_searched("mydim", "w", out, OUTPUT_FIXED_NAME);
+    if (written) {
+        fprintf(out.stream, "%d %d %d\n", N, N, N);
+        written = keep_slice(out, "mydim", made);
+    }
+    for (int k = 1; k <= N && written; ++k) {
+        char name[32];
+        snprintf(name, sizeof name, "%d", k);
+        print_message_d("Writing file `%d'.\n", k);
+        written = open_output_searched(name, "wb", out, OUTPUT_FIXED_NAME);
+        if (written) {
+            fwrite(cube + (size_t)(k - 1) * N * N, 1, (size_t)N * N, out.stream);
+            written = keep_slice(out, name, made);
         }
     }
+    if (!written)
+        remove_slices(made);
     free(cube);
 }
 
@@ -167,17 +193,21 @@ double ovoxel_command(int N, double scale, const char *option, int count)
     unsigned char *row = (unsigned char *)malloc((size_t)N);
     if (!row)
         return 0;
+    std::vector<std::string> made;
     for (int k = 0; k < N; ++k) {
         print_message_d("*%d", k);
         fflush(stdout);
         FILE *f = nullptr;
+        OutputFile out;
+        char name[32];
+        snprintf(name, sizeof name, "%d", k + 1);
         if (!check) {
-            char name[32];
-            snprintf(name, sizeof name, "%d", k + 1);
-            if (!open_file_searched(name, "wb", &f) || !f) {
+            if (!open_output_searched(name, "wb", out, OUTPUT_FIXED_NAME)) {
+                remove_slices(made);
                 free(row);
                 return 1.0;
             }
+            f = out.stream;
         }
         Vector point;
         point.z = centre.z - e + k * step;
@@ -196,8 +226,11 @@ double ovoxel_command(int N, double scale, const char *option, int count)
             if (f)
                 fwrite(row, 1, (size_t)N, f);
         }
-        if (f)
-            close_file_checked(f);
+        if (f && !keep_slice(out, name, made)) {
+            remove_slices(made);
+            free(row);
+            return 1.0;
+        }
     }
     free(row);
     snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "*\n\nDone.\n\nMaximum potential is %g", largest);

@@ -6,6 +6,8 @@
 // the folder and whatever is left in it are removed when the process ends.
 #include "model/files.h"
 
+#include "common/process.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -37,9 +39,86 @@ static const char *const SCRATCH_PROBE = "QVxwrwye.tmp";
 // The searched open
 // ---------------------------------------------------------------------------
 
+// Set by an opener that refused a path with its own complaint: the search
+// ends there, without trying further folders or complaining again.
+static bool search_stopped = false;
+
+FILE *open_regular_file(const char *path, const char *mode)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return nullptr;
+    }
+    const char *refusal = nullptr;
+    if (!S_ISREG(st.st_mode))
+        refusal = "!`%s' is not a regular file, not read";
+    else if (st.st_size > READ_FILE_SIZE_MAX)
+        refusal = "!file `%s' is larger than any file Quorvane reads, not read";
+    int fl = fcntl(fd, F_GETFL);
+    if (!refusal && (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0))
+        refusal = "!can't open file `%s'";
+    if (refusal) {
+        close(fd);
+        complain_s(refusal, path);
+        errno = ELOOP;
+        return nullptr;
+    }
+    FILE *f = fdopen(fd, mode);
+    if (!f)
+        close(fd);
+    return f;
+}
+
+static FILE *open_for_reading(const char *path, const char *mode)
+{
+    FILE *f = open_regular_file(path, mode);
+    if (!f && errno == ELOOP)
+        search_stopped = true;
+    return f;
+}
+
+bool path_opens_for_reading(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
 static FILE *fopen_path(const char *path, const char *mode, void *)
 {
+    if (mode[0] == 'r')
+        return open_for_reading(path, mode);
     return fopen(path, mode);
+}
+
+// What open_output_searched hands its opener.
+struct OutputRequest {
+    OutputFile *out;
+    int flags;
+};
+
+static FILE *log_path(const char *path, const char *mode, void *)
+{
+    FILE *f = output_open_log(path, mode[0] == 'a');
+    if (!f && errno == ELOOP)
+        search_stopped = true;
+    return f;
+}
+
+static FILE *output_path(const char *path, const char *mode, void *data)
+{
+    auto &request = *static_cast<OutputRequest *>(data);
+    FILE *f = output_open(*request.out, path, mode[0] == 'a', request.flags);
+    if (!f && errno == ELOOP)
+        search_stopped = true;
+    return f;
 }
 
 // How the paths of one search are opened: fopen, or the caller's own.
@@ -110,7 +189,25 @@ int script_writing_refused(const char *name)
     return 1;
 }
 
+static int search_walk(const char *name, const char *mode, const PathOpener &opener, FILE **stream);
+
 static int search_and_open(const char *name, const char *mode, const PathOpener &opener, FILE **stream)
+{
+    search_stopped = false;
+    int found = search_walk(name, mode, opener, stream);
+    search_stopped = false;
+    return found;
+}
+
+// A path refused with a complaint ends the search as not found.
+static int search_stopped_here()
+{
+    missing_file_quiet = 1;
+    fallback_to_resource_dir = 0;
+    return 0;
+}
+
+static int search_walk(const char *name, const char *mode, const PathOpener &opener, FILE **stream)
 {
     *stream = nullptr;
     std::string m = mode;
@@ -130,6 +227,8 @@ static int search_and_open(const char *name, const char *mode, const PathOpener 
             fprintf(stderr, "opened from temporary location `%s'\n", path.c_str());
         if (f)
             return search_succeeded(f, stream);
+        if (search_stopped)
+            return search_stopped_here();
     }
 
     SearchPathNode *list = nullptr;
@@ -153,10 +252,15 @@ static int search_and_open(const char *name, const char *mode, const PathOpener 
     if (name[0] == '/') {
         if (FILE *f = try_listed_path(name, m.c_str(), writing, opener))
             return search_succeeded(f, stream);
+        if (search_stopped)
+            return search_stopped_here();
     } else {
-        for (SearchPathNode *node = list; node; node = node->next)
+        for (SearchPathNode *node = list; node; node = node->next) {
             if (FILE *f = try_listed_path(join_path(node->folder, name), m.c_str(), writing, opener))
                 return search_succeeded(f, stream);
+            if (search_stopped)
+                return search_stopped_here();
+        }
     }
 
     if (fallback_to_resource_dir) {
@@ -182,6 +286,18 @@ int open_file_searched(const char *name, const char *mode, FILE **stream)
 int open_file_searched_with(const char *name, const char *mode, SearchOpener opener, void *data, FILE **stream)
 {
     return search_and_open(name, mode, PathOpener{opener, data}, stream);
+}
+
+int open_output_searched(const char *name, const char *mode, OutputFile &out, int flags)
+{
+    OutputRequest request{&out, flags};
+    FILE *stream = nullptr;
+    return search_and_open(name, mode, PathOpener{output_path, &request}, &stream);
+}
+
+int open_log_searched(const char *name, const char *mode, FILE **stream)
+{
+    return search_and_open(name, mode, PathOpener{log_path, nullptr}, stream);
 }
 
 int open_file_quietly(const char *name, const char *mode, FILE **stream)
@@ -251,6 +367,7 @@ static bool make_private_scratch()
         return false;
     replace_string(&scratch_dir, name);
     snprintf(private_scratch_path, sizeof private_scratch_path, "%s", name);
+    end_signal_watch_folder(private_scratch_path);
     if (!scratch_is_private) {
         scratch_is_private = true;
         atexit(remove_private_scratch);

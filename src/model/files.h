@@ -52,8 +52,36 @@ constexpr int SEARCH_PATH_BUFFER = 1022;
 // ---------------------------------------------------------------------------
 
 // Opens the name with the fopen mode (first letter r, w, a or x).  Returns
-// 1 and the stream, or 0 (and a null stream) after a complaint.
+// 1 and the stream, or 0 (and a null stream) after a complaint.  Reading
+// never blocks on opening (a FIFO without a writer) and takes regular files
+// of at most READ_FILE_SIZE_MAX bytes only: anything else is refused with a
+// complaint that ends the search.
 int open_file_searched(const char *name, const char *mode, FILE **stream);
+// The largest file any reader takes (a text listing of millions of beads
+// stays far below it).
+constexpr long long READ_FILE_SIZE_MAX = 1LL << 30;
+// The opening of one path for reading that open_file_searched makes, for
+// readers of a path they were given: opened without blocking (a FIFO
+// without a writer would wait for ever), a regular file of at most
+// READ_FILE_SIZE_MAX bytes is the stream; anything else is refused with
+// "!`PATH' is not a regular file, not read" or "!file `PATH' is larger than
+// any file Quorvane reads, not read" (null, errno ELOOP: the caller
+// complains no more).  A folder or a missing file: null without a
+// complaint.
+FILE *open_regular_file(const char *path, const char *mode);
+// Whether the path opens for reading, found without blocking (a FIFO
+// without a writer counts, as it opens).
+bool path_opens_for_reading(const char *path);
+// The searched open for writing ("w", "wb", "a" or "ab") through an
+// OutputFile (common/output_files.h): out.stream is written and
+// output_close_checked puts the whole file in place.  1, or 0 after a
+// complaint.  A fixed name (OUTPUT_FIXED_NAME) refused there ends the
+// search.
+int open_output_searched(const char *name, const char *mode, OutputFile &out, int flags = OUTPUT_FOLLOW_LINKS);
+// The searched open of a log of a fixed name ("w" or "a"), written as the
+// program runs: through output_open_log (never through a link).  1, or 0
+// after a complaint.
+int open_log_searched(const char *name, const char *mode, FILE **stream);
 // The same without a complaint when the file is not found.
 int open_file_quietly(const char *name, const char *mode, FILE **stream);
 // Opens one path of a search: a stream, or null to go on to the next path.

@@ -111,9 +111,10 @@ void information(FILE *stream, const char *prefix, bool brief, double *centre_x,
 
 void write_component_info(const char *name)
 {
-    FILE *f = nullptr;
-    if (!open_file_searched(name, "w", &f))
+    OutputFile out;
+    if (!open_output_searched(name, "w", out))
         return;
+    FILE *f = out.stream;
     LinkExtent e = link_extent();
     fputs(short_counts().c_str(), f);
     fputs(short_extent(e).c_str(), f);
@@ -127,7 +128,7 @@ void write_component_info(const char *name)
         fprintf(f, "%d %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f\n", c, lo.x, hi.x, lo.y, hi.y, lo.z, hi.z,
                 centre.x, centre.y, centre.z, window.x, window.y, window.z, k.red, k.green, k.blue, k.radius);
     }
-    if (close_file_checked(f))
+    if (output_close_checked(out, name))
         print_message_s("component info written to `%s'\n", name);
 }
 
@@ -153,15 +154,16 @@ static double bend_angle(int i)
 void coords(const char *file_name)
 {
     if (file_name && file_name[0]) {
-        FILE *f = nullptr;
-        if (!open_file_searched(file_name, "w", &f))
+        OutputFile out;
+        if (!open_output_searched(file_name, "w", out))
             return;
+        FILE *f = out.stream;
         for (int c = 0; c < component_count; ++c) {
             fprintf(f, "Component %d of %d:\n", c + 1, component_count);
             for (int i = component_table[c].first; i <= component_table[c].last; ++i)
                 fprintf(f, "%f %f %f\n", bead_positions[i].x, bead_positions[i].y, bead_positions[i].z);
         }
-        if (close_file_checked(f))
+        if (output_close_checked(out, file_name))
             print_message_s("data output to file `%s'\n", file_name);
         return;
     }

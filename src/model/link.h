@@ -122,6 +122,9 @@
 //
 // Files
 //   open_file_searched, close_file_checked   every named data file (files.h)
+//   open_output_searched, open_log_searched  every named file written
+//                            (through an OutputFile, common/output_files.h)
+//   open_regular_file        a given path read as the search reads it
 //   search lists, scratch folder and temporary files (files.h, command/)
 //   skip_section_by_length   skips a section a reader does not keep
 //                            (native_file.h, tools/, extras/, lattice/)

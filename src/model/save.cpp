@@ -8,8 +8,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <sys/random.h>
-#include <fcntl.h>
 
 #include "common/random.h"
 #include "model/ascii_vect.h"
@@ -119,201 +117,33 @@ static const FormatWord format_words[] = {
 // Writing the target
 // ---------------------------------------------------------------------------
 //
-// A regular file, or a name not taken yet, is written atomically: into a new
-// file beside it, made with O_CREAT|O_EXCL under a name of random letters
-// (so nothing planted beside it is written through), and renamed over the
-// name only when everything was written.  A symbolic link to a regular file
-// is followed: the file it names is replaced and keeps its permissions.  An
-// existing name that is not a regular file (a device, a FIFO) is opened and
-// written itself, since renaming over it would destroy it; the link is put
-// together in memory first and sent to it only when the writer finished, so
-// a refused save sends it nothing.
-
-// The temporary file is the target's name, TEMP_SUFFIX and this many random
-// letters.
-static constexpr char TEMP_SUFFIX[] = ".~qv";
-static constexpr char TEMP_LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-static constexpr int TEMP_RANDOM_LETTERS = 10;
-static constexpr int TEMP_NAME_ATTEMPTS = 100;
-
-struct SaveTarget {
-    std::string temp_path;   // the temporary file (atomic saves only)
-    std::string final_path;  // the file replaced, or the special file written
-    bool in_place = false;   // writing to a special file itself
-    FILE *file = nullptr;    // the temporary file, or the special file
-    FILE *stream = nullptr;  // what the writer writes to: file, or memory
-    char *memory = nullptr;  // the bytes for a special file
-    size_t memory_size = 0;
-};
-
-// Creates a file of a fresh random name beside the path; the descriptor,
-// or -1.  The mode is the one a new file gets before the umask.
-static int create_file_beside(const std::string &path, mode_t mode, std::string *temp_path)
-{
-    for (int attempt = 0; attempt < TEMP_NAME_ATTEMPTS; ++attempt) {
-        unsigned char random[TEMP_RANDOM_LETTERS];
-        if (getrandom(random, sizeof random, 0) != (ssize_t)sizeof random)
-            return -1;
-        std::string name = path + TEMP_SUFFIX;
-        for (unsigned char r : random)
-            name += TEMP_LETTERS[r % (sizeof TEMP_LETTERS - 1)];
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            *temp_path = name;
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
-// Opens one path of the search for the save (see above).  Null, so that
-// the search goes on, where an fopen for writing would have failed too: an
-// existing file that may not be written, or a folder that takes no file.
-static FILE *open_save_path(const char *path, const char *mode, void *data)
-{
-    SaveTarget &t = *static_cast<SaveTarget *>(data);
-    struct stat st;
-    bool exists = stat(path, &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        FILE *f = fopen(path, mode);
-        if (f) {
-            t.in_place = true;
-            t.final_path = path;
-        }
-        return f;
-    }
-    std::string target = path;
-    struct stat link;
-    if (exists && lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
-        char resolved[PATH_MAX];
-        if (!realpath(path, resolved))
-            return nullptr;
-        target = resolved;
-    }
-    if (exists && access(target.c_str(), W_OK) != 0)
-        return nullptr;
-    std::string temp_path;
-    int fd = create_file_beside(target, exists ? 0600 : 0666, &temp_path);
-    if (fd < 0)
-        return nullptr;
-    if (exists)
-        fchmod(fd, st.st_mode & 07777);
-    FILE *f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        unlink(temp_path.c_str());
-        return nullptr;
-    }
-    t.in_place = false;
-    t.temp_path = temp_path;
-    t.final_path = target;
-    return f;
-}
-
-static bool copy_file_into(const std::string &from, FILE *to)
-{
-    FILE *in = fopen(from.c_str(), "rb");
-    if (!in)
-        return errno == ENOENT;
-    char buffer[8192];
-    size_t n;
-    bool ok = true;
-    while ((n = fread(buffer, 1, sizeof buffer, in)) > 0)
-        if (fwrite(buffer, 1, n, to) != n) {
-            ok = false;
-            break;
-        }
-    if (ferror(in))
-        ok = false;
-    fclose(in);
-    return ok;
-}
-
-// Closes everything and removes the temporary file: nothing is saved.
-static void abandon_target(SaveTarget &t)
-{
-    if (t.stream && t.stream != t.file)
-        fclose(t.stream);
-    if (t.file)
-        fclose(t.file);
-    free(t.memory);
-    if (!t.in_place && !t.temp_path.empty())
-        unlink(t.temp_path.c_str());
-    t.stream = t.file = nullptr;
-    t.memory = nullptr;
-}
+// Through an OutputFile (common/output_files.h): a regular file, or a name
+// not taken yet, is written into a new file beside it and renamed over it
+// only when everything was written; a symbolic link to a regular file is
+// followed (the file it names is replaced and keeps its permissions); a
+// FIFO or device is written itself, the link sent to it only when the
+// writer finished, so a refused save sends it nothing.
 
 // Opens the file to write in the folder where the search for the name puts
 // it.  With append, a regular file's present contents are copied in first.
-static bool open_save_target(const char *name, bool append, SaveTarget &t)
+static bool open_save_target(const char *name, bool append, OutputFile &t)
 {
-    FILE *file = nullptr;
-    if (!open_file_searched_with(name, append ? "ab" : "wb", open_save_path, &t, &file))
-        return false;
-    t.file = file;
-    if (t.in_place) {
-        t.stream = open_memstream(&t.memory, &t.memory_size);
-        if (!t.stream) {
-            abandon_target(t);
-            complain_s("!can't open file `%s'", name);
-            return false;
-        }
-        return true;
-    }
-    t.stream = file;
-    if (append && !copy_file_into(t.final_path, t.stream)) {
-        abandon_target(t);
-        complain_s("!can't append to file `%s'", name);
-        return false;
-    }
-    return true;
+    return open_output_searched(name, append ? "ab" : "wb", t) != 0;
 }
 
-// Sends the bytes put together in memory to the special file; a write
-// error (a full device, a closed pipe) fails the save.
-static bool finish_in_place(SaveTarget &t, const char *name)
-{
-    bool ok = fclose(t.stream) == 0;
-    t.stream = nullptr;
-    if (ok && t.memory_size > 0)
-        ok = fwrite(t.memory, 1, t.memory_size, t.file) == t.memory_size;
-    if (fflush(t.file) != 0 || ferror(t.file))
-        ok = false;
-    if (fclose(t.file) != 0)
-        ok = false;
-    t.file = nullptr;
-    free(t.memory);
-    t.memory = nullptr;
-    if (!ok)
-        complain_s("!error writing file `%s'", name);
-    return ok;
-}
-
-// When everything was written: sends it to a special file, or closes the
-// temporary file and renames it over the target.  Otherwise nothing is
-// saved and the temporary file is removed.
-static bool finish_save_target(SaveTarget &t, bool written, const char *name)
+// When everything was written: puts the file in place.  Otherwise nothing
+// is saved and the new file is removed.
+static bool finish_save_target(OutputFile &t, bool written, const char *name)
 {
     if (!written) {
-        abandon_target(t);
+        output_abandon(t);
         return false;
     }
-    if (t.in_place)
-        return finish_in_place(t, name);
-    bool ok = fflush(t.file) == 0 && !ferror(t.file);
-    FILE *file = t.file;
-    t.file = t.stream = nullptr;
-    if (!close_file_checked(file))
-        ok = false;
-    if (ok && rename(t.temp_path.c_str(), t.final_path.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        unlink(t.temp_path.c_str());
-        complain_s("!error writing file `%s', nothing saved", name);
-    }
-    return ok;
+    bool in_place = t.in_place;
+    if (output_commit(t))
+        return true;
+    complain_s(in_place ? "!error writing file `%s'" : "!error writing file `%s', nothing saved", name);
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -427,7 +257,7 @@ int write_knot_file(const char *given)
         return 0;
 
     bool append = save_append_once != 0;
-    SaveTarget file;
+    OutputFile file;
     if (!open_save_target(name, append, file))
         return 0;
     save_append_once = 0;
@@ -623,7 +453,7 @@ int osave(const char *given)
         }
     } else if (!store_name(name, given))
         return 0;
-    SaveTarget file;
+    OutputFile file;
     if (!open_save_target(name, false, file))
         return 0;
     int written = sv::HVA ? model_upcalls.save_graph_file(file.stream, name) : write_raw_dump(file.stream);

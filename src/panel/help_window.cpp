@@ -331,13 +331,8 @@ void help_special_key(int key, int x, int y)
         return;
     char path[1024];
     snprintf(path, sizeof path, "%s/%s", preferences_folder, "whatsnew.dat");
-    if (FILE *f = fopen(path, "w")) {
-        fprintf(f, "%d\n", WHATS_NEW_NUMBER);
-        fclose(f);
+    if (output_write_text(path, std::to_string(WHATS_NEW_NUMBER) + "\n", OUTPUT_FIXED_NAME))
         print_message("\n\nNot showing `What's New' upon next startup.\n\n");
-    } else {
-        complain_s("!can't open file `%s'", path);
-    }
 }
 
 // ---------------------------------------------------------------------------

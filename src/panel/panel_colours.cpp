@@ -124,9 +124,10 @@ int panel_write_colours(const char *file)
     char name[WORD_SLOT + 8];
     snprintf(name, sizeof name, "%s", file);
     add_suffix(".qvs", name);
-    FILE *f;
-    if (!open_file_searched(name, "w", &f))
+    OutputFile out;
+    if (!open_output_searched(name, "w", out))
         return 0;
+    FILE *f = out.stream;
     const PanelColours &c = panel_colours;
     struct Entry {
         const char *name;
@@ -138,7 +139,8 @@ int panel_write_colours(const char *file)
     for (const Entry &e : entries)
         fprintf(f, "panel colour %s #%02x%02x%02x\n", e.name, e.colour & 0xFF, (e.colour >> 8) & 0xFF,
                 (e.colour >> 16) & 0xFF);
-    close_file_checked(f);
+    if (!output_close_checked(out, name))
+        return 0;
     print_message_s("Panel colour commands written to file `%s'.\n", name);
     return 1;
 }

@@ -259,11 +259,7 @@ void write_panel_memo(const char *folder)
     if (!graphics_enabled || !panel_window_exists || !panel_memo_on || !folder)
         return;
     std::string path = std::string(folder) + "/cpanelMemo.qvs";
-    FILE *f = fopen(path.c_str(), "w");
-    if (!f)
-        return;
     char text[4096];
     panel_memo_text(text, sizeof text);
-    fputs(text, f);
-    fclose(f);
+    output_write_text(path.c_str(), text, OUTPUT_FIXED_NAME);
 }

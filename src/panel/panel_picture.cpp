@@ -140,9 +140,10 @@ void panel_psout(const char *file, int y0, int y1, int c)
     char name[WORD_SLOT + 8];
     snprintf(name, sizeof name, "%s", c >= 1 ? file : "cpanel");
     add_suffix(".eps", name);
-    FILE *f = nullptr;
-    if (!open_file_searched(name, "w", &f))
+    OutputFile out;
+    if (!open_output_searched(name, "w", out))
         return;
+    FILE *f = out.stream;
     const char *slash = strrchr(name, '/');
     write_eps_comments(f, slash ? slash + 1 : name, (int)PANEL_PICTURE_MARGIN,
                        (int)(PANEL_PICTURE_SCALE * band0 + PANEL_PICTURE_MARGIN),
@@ -165,7 +166,8 @@ void panel_psout(const char *file, int y0, int y1, int c)
     }
     if (!sv::badEPSF)
         fprintf(f, "\n\nshowpage\n\n");
-    close_file_checked(f);
+    if (!output_close_checked(out, name))
+        return;
     char text[WORD_SLOT + 64];
     snprintf(text, sizeof text, "Data written to file `%s'.\n", name);
     print_message(text);

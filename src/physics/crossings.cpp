@@ -572,11 +572,11 @@ void crossing_write_file(const char *name)
     char file_name[WORD_SLOT + 8];
     snprintf(file_name, sizeof file_name, "%s", name);
     add_suffix(".txt", file_name);
-    FILE *file = nullptr;
-    if (!open_file_searched(file_name, "w", &file))
+    OutputFile out;
+    if (!open_output_searched(file_name, "w", out))
         return;
-    list_crossings(0, -1, nullptr, nullptr, file);
-    if (!close_file_checked(file))
+    list_crossings(0, -1, nullptr, nullptr, out.stream);
+    if (!output_close_checked(out, file_name))
         return;
     print_message_s("crossing info written to file `%s'\n", file_name);
 }

@@ -129,9 +129,10 @@ void snaff_trace(const char *name, int rows, int steps)
     std::string file = name;
     if (!ends_with_ci(".ppm", file.c_str()))
         file += ".ppm";
-    FILE *f = nullptr;
-    if (!open_file_searched(file.c_str(), "w", &f))
+    OutputFile out;
+    if (!open_output_searched(file.c_str(), "w", out))
         return;
+    FILE *f = out.stream;
     char buffer[200];
     snprintf(buffer, sizeof buffer,
              "Writing a PPM trace image file of size %dx%d pixels, %d relaxation steps per row.\n", bead_count, rows,
@@ -150,7 +151,7 @@ void snaff_trace(const char *name, int rows, int steps)
         if (r % 20 == 19)
             print_progress(r, rows);
     }
-    if (!close_file_checked(f))
+    if (!output_close_checked(out, file.c_str()))
         return;
     print_message_s("\nImage data written to file `%s'.\n", file.c_str());
 }

@@ -97,58 +97,18 @@ static void emit_code_text(CodeSinks &s, const char *text)
 // The file named on the command line
 // ---------------------------------------------------------------------------
 
-// Opens a file that will hold a password readable by its owner only: a
-// new file is made mode 0600, an old one is cut down to that mode first.
-static FILE *open_private_file(const char *path, const char *mode, void *)
-{
-    if (mode[0] != 'w')
-        return fopen(path, mode);
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return nullptr;
-    if (fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    FILE *f = fdopen(fd, "w");
-    if (!f)
-        close(fd);
-    return f;
-}
-
 // The file is opened before the computation, so that a name that cannot
 // be written ends the command, and its text is written only when a code
-// was produced: a refused computation removes the file instead of leaving
-// a header without crossings.
-struct CommandLineFile {
-    FILE *stream;
-    char path[SEARCH_PATH_BUFFER + 1];
-};
-
-static bool open_command_line_file(CommandLineFile &f, const char *name, bool private_mode)
+// was produced: a refused computation leaves no file (nor a header without
+// crossings).  A file that will hold a password is for its owner only.
+static bool open_command_line_file(OutputFile &f, const char *name, bool private_mode)
 {
-    f.stream = nullptr;
-    f.path[0] = '\0';
-    report_found_path = 1;
-    int ok = private_mode ? open_file_searched_with(name, "w", open_private_file, nullptr, &f.stream)
-                          : open_file_searched(name, "w", &f.stream);
-    if (!ok) {
-        report_found_path = 0;
-        return false;
-    }
-    snprintf(f.path, sizeof f.path, "%s", message_buffer);
-    message_buffer[0] = '\0';
-    return true;
+    return open_output_searched(name, "w", f, private_mode ? OUTPUT_PRIVATE : OUTPUT_FOLLOW_LINKS) != 0;
 }
 
-static void discard_command_line_file(CommandLineFile &f)
+static void discard_command_line_file(OutputFile &f)
 {
-    if (!f.stream)
-        return;
-    fclose(f.stream);
-    f.stream = nullptr;
-    if (f.path[0])
-        unlink(f.path);
+    output_abandon(f);
 }
 
 // ---------------------------------------------------------------------------
@@ -321,7 +281,7 @@ int compute_crossing_code(CodeListing listing, const char *file, char *code_buff
     s.have_file = to_file;
     s.code_buffer = code_buffer;
     char *password = physics_upcalls.entangling_password ? *physics_upcalls.entangling_password : nullptr;
-    CommandLineFile out{};
+    OutputFile out;
     if (to_file) {
         bool private_mode = listing == CODE_LISTING_CROSSINGS && password;
         if (!open_command_line_file(out, file, private_mode))
@@ -384,12 +344,10 @@ int compute_crossing_code(CodeListing listing, const char *file, char *code_buff
         if (listing == CODE_LISTING_FILE)
             s.file_text += "\n";
         bool written = fwrite(s.file_text.data(), 1, s.file_text.size(), out.stream) == s.file_text.size();
-        written = close_file_checked(out.stream) && written;
-        out.stream = nullptr;
+        written = written && output_commit(out);
         if (!written) {
+            output_abandon(out);
             complain_s("!couldn't write file `%s'", file);
-            if (out.path[0])
-                unlink(out.path);
         } else
             print_message_s("Dowker code written to file `%s'.\n", file);
     }

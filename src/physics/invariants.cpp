@@ -722,16 +722,17 @@ void write_alexander_evaluations(const char *name, int nwords)
     }
     int was_silent = sv::silent;
     sv::silent = 1;
-    FILE *f = nullptr;
+    OutputFile out;
     std::string file = name;
-    if (open_file_searched(file.c_str(), "w", &f)) {
+    if (open_output_searched(file.c_str(), "w", out)) {
+        FILE *f = out.stream;
         int minus1 = alexander_compute(1, -1);
         int minus2 = minus1 == ALEXANDER_FAILED ? ALEXANDER_FAILED : alexander_compute(1, -2);
         if (minus1 == ALEXANDER_FAILED || minus2 == ALEXANDER_FAILED)
             fprintf(f, "unknown\n");
         else
             fprintf(f, "%d %d %d\n", minus1, minus2, data_recording ? 1 : 0);
-        close_file_checked(f);
+        output_close_checked(out, file.c_str());
     }
     sv::silent = was_silent;
 }

@@ -99,6 +99,7 @@ static int count_linking(const LinkingOptions *options, bool print)
     bool new_method = options && lnknumber_method;
     int n = component_count;
     FILE *file = nullptr;
+    OutputFile output;
     int32_t *matrix = nullptr;
     int lo = 0, hi = 0;
     if (options) {
@@ -117,10 +118,12 @@ static int count_linking(const LinkingOptions *options, bool print)
             complain("!Can't get memory!  This is bad!");
             return 0;
         }
-        if (options->report == LINKING_MATRIX && options->file_name &&
-            !open_file_searched(options->file_name, "w", &file)) {
-            free(matrix);
-            return 0;
+        if (options->report == LINKING_MATRIX && options->file_name) {
+            if (!open_output_searched(options->file_name, "w", output)) {
+                free(matrix);
+                return 0;
+            }
+            file = output.stream;
         }
         crossing_component_matrix = matrix;
         crossing_matrix_size = n;
@@ -156,7 +159,7 @@ static int count_linking(const LinkingOptions *options, bool print)
         } else
             ok = report_matrix(matrix, n, file);
         free(matrix);
-        if (file && !close_file_checked(file))
+        if (file && !output_close_checked(output, options->file_name))
             ok = 0;
         if (!ok)
             return 0;

@@ -117,12 +117,12 @@ void smooth_bead_masses(MassSmoothing how)
 
 void write_bead_masses()
 {
-    FILE *f;
-    if (!open_file_searched(BEAD_MASS_FILE, "w", &f))
+    OutputFile out;
+    if (!open_output_searched(BEAD_MASS_FILE, "w", out))
         return;
     for (int i = 0; i < bead_count; ++i)
-        fprintf(f, "mass %d %f\n", i, bead_mass_factors[i]);
-    if (!close_file_checked(f))
+        fprintf(out.stream, "mass %d %f\n", i, bead_mass_factors[i]);
+    if (!output_close_checked(out, BEAD_MASS_FILE))
         return;
     print_message_s("Bead masses written to file `%s'.\n", BEAD_MASS_FILE);
 }

@@ -163,15 +163,18 @@ void save_window_layout(int to_prefs, const char *file)
         snprintf(name, sizeof name - 8, "%s", file ? file : "QVwinfo");
         add_suffix(".qvs", name);
     }
-    FILE *f = nullptr;
-    if (!open_file_searched(name, "w", &f))
+    // The layout in the preferences folder has a fixed name: a link planted
+    // there is refused.
+    OutputFile out;
+    if (!open_output_searched(name, "w", out, to_prefs ? OUTPUT_FIXED_NAME : OUTPUT_FOLLOW_LINKS))
         return;
     for (int i = WINDOW_SLOT_COUNT - 1; i >= 0; --i) {
         const WindowSlot &s = window_slots[i];
         if (s.open)
-            fprintf(f, "resize %s %d %d %d %d\n", s.name, s.width, s.height, s.x, s.y);
+            fprintf(out.stream, "resize %s %d %d %d %d\n", s.name, s.width, s.height, s.x, s.y);
     }
-    fclose(f);
+    if (!output_close_checked(out, name))
+        return;
     if (to_prefs)
         print_message("Window layout saved!\nQuorvane will use this window layout upon next run.\n");
     else
@@ -366,10 +369,10 @@ void winfo_screen(const char *file)
         return;
     char text[64];
     snprintf(text, sizeof text, "%d %d\n", screen_width(0), screen_height(0));
-    FILE *f = nullptr;
-    if (file && open_file_searched(file, "w", &f)) {
-        fputs(text, f);
-        fclose(f);
+    OutputFile out;
+    if (file && open_output_searched(file, "w", out)) {
+        fputs(text, out.stream);
+        output_close_checked(out, file);
     }
     print_message(text);
 }

@@ -1,0 +1,115 @@
+#!/bin/bash
+# Every writer on a full disk: each command of the table runs in a folder of
+# a small tmpfs that is filled up to the free space the row gives (none, or
+# a few pages, less than the file needs, so that a part of it could be
+# written), and must leave no file behind (no cut file, no new file beside
+# it), report no success ("written to", "saved to") and complain.  A file
+# that was there before keeps its contents.  Mounting needs root: the test
+# is skipped otherwise (status 77).
+#
+# The rows run without graphics; with a display (DISPLAY set) the image
+# writers run as well.
+set -u
+program=$1
+resources=$2
+[ "$(id -u)" = 0 ] || { echo "not root: skipped"; exit 77; }
+base=$(mktemp -d)
+disk=$base/disk
+mkdir "$disk"
+cleanup() {
+  cd /
+  umount "$disk" 2>/dev/null
+  rm -rf "$base"
+}
+trap cleanup EXIT
+mount -t tmpfs -o size=2m tmpfs "$disk" 2>/dev/null || { echo "no tmpfs can be mounted: skipped"; exit 77; }
+cd "$disk" || exit 2
+export QUORVANE_HOME=$resources HOME=$disk
+unset QUORVANE_PATH XDG_DATA_HOME
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# The preferences folder is made before the disk is filled.
+echo quit | "$program" -nographics > /dev/null 2>&1
+echo "old contents" > kept.k
+
+# The link: big enough that every file below is larger than the free pages.
+link='verbose = 0; torus 2 3 400; nsegments = 12; ncurve = 3; verbose = 1'
+
+# FREE-KIB | COMMAND LINE (after the link is made)
+rows=$(cat <<'ROWS'
+8 | stlout a
+8 | stlout flavour binary; stlout b
+8 | objout c
+8 | pfdxf d
+8 | pgdxf e
+8 | dxf f
+8 | pdxf g
+8 | povray h
+8 | jvxout i
+8 | mrcout j
+8 | mrcout k.pgm
+8 | anout l
+8 | qmapout slabs m
+8 | vertex n
+8 | sdl o
+8 | psdl p
+8 | bssdl q
+8 | kpath r
+8 | psout s
+8 | mode bc; psout t
+8 | psoption old; psout u
+0 | mf 65 v w
+8 | voxel 30 3 3
+8 | ovoxel 30 1
+4 | save w.k
+8 | save x.txt
+8 | save y.vect
+8 | osave z.raw
+4 | save kept.k
+0 | save small.k
+ROWS
+)
+if [ -n "${DISPLAY:-}" ]; then
+  rows+=$'\n'"8 | display; imgout a.ppm"
+  for format in png tif jpg bmp gif jp2; do
+    rows+=$'\n'"0 | display; imgout a.$format"
+  done
+  rows+=$'\n'"8 | display; imgout depth b"
+  rows+=$'\n'"8 | display; imtile c 2"
+  graphics=()
+else
+  graphics=(-nographics)
+fi
+
+# Fills the disk up to the free space in KiB.
+fill_to() {
+  rm -f filler
+  local avail
+  avail=$(df --output=avail -k . | tail -1)
+  [ "$avail" -gt "$1" ] && dd if=/dev/zero of=filler bs=1k count=$((avail - $1)) 2>/dev/null
+  sync
+}
+
+while IFS='|' read -r free line; do
+  free=${free// /}
+  line=${line# }
+  [ -z "$line" ] && continue
+  fill_to "$free"
+  before=$(ls -A)
+  # The script and the output stay off the full disk.
+  if [ ${#graphics[@]} = 0 ]; then
+    printf '%s\n' "$link; $line; exit force" > "$base/run.qvs"
+    timeout 120 "$program" -nomonitor -start "<$base/run.qvs" > "$base/out.txt" 2>&1
+  else
+    printf '%s\n' "$link" "$line" | timeout 120 "$program" -nographics > "$base/out.txt" 2>&1
+  fi
+  after=$(ls -A)
+  [ "$after" = "$before" ] || fail "$line: left $(comm -13 <(echo "$before") <(echo "$after") | tr '\n' ' ')"
+  grep -Eiq "written to|saved to" "$base/out.txt" &&
+    fail "$line: reported success: $(grep -Ei "written to|saved to" "$base/out.txt")"
+  grep -q ' \*\*\* ' "$base/out.txt" || fail "$line: no complaint: $(tail -3 "$base/out.txt")"
+done <<< "$rows"
+[ "$(cat kept.k)" = "old contents" ] || fail "a failed save changed kept.k"
+[ $failed = 0 ] && echo "passed"
+exit $failed
