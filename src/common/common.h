@@ -43,6 +43,8 @@
 //   line_runner.h   running command lines through the executor
 //   rational_tangles.h   continued fractions and the calculator strings
 //                   of rational tangles, shared with the constructors
+//   number_format.h printf's text in the C locale, made fast with
+//                   std::to_chars (the text exports)
 // Internal (used only in this folder, not included here)
 //   settings_table.h   the table of the settings variables
 //
@@ -99,6 +101,10 @@
 //   execute_command_text, run_command_line, execute_stored_line
 //                            one line through the executor, from any floor
 //
+// Number formatting (number_format.h)
+//   numfmt_fprintf, numfmt_snprintf, numfmt_vsnprintf   printf's bytes in
+//                            the C locale, many times faster (export/)
+//
 // Rational tangles (rational_tangles.h)
 //   FractionExpand, rational_to_tcalc_string   the continued fraction of
 //                            p/q and its calculator string (construct/)
@@ -107,6 +113,7 @@
 #include "common/clocks.h"
 #include "common/line_runner.h"
 #include "common/messages.h"
+#include "common/number_format.h"
 #include "common/random.h"
 #include "common/rational_tangles.h"
 #include "common/settings.h"
