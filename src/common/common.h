@@ -95,6 +95,8 @@
 //   program_exiting, ... the switches and modes of the run
 //   home_dir, resource_dir, preferences_folder, host_name, user_name, ...
 //                            the host and the folders
+//   executable_folder        the folder of the running program (command/,
+//                            and export/ for the image codecs' plug-in)
 //   prompt_text, build_tag   the prompt and the build
 //
 // Running command lines (line_runner.h)
