@@ -188,36 +188,50 @@ size_t fixed_digits(double value, int precision, char *out)
                                         100000000000000000ull,
                                         1000000000000000000ull,
                                         10000000000000000000ull};
-    // The significand and exponent from the bits (IEEE double).
-    uint64_t bits;
-    memcpy(&bits, &value, sizeof bits);
-    int field = (int)(bits >> 52) & 0x7FF;
-    uint64_t m = bits & ((1ull << 52) - 1);
-    int e = field ? field - 1075 : -1074;
-    if (field)
-        m |= 1ull << 52;
-    unsigned __int128 n = (unsigned __int128)m * powers[precision], q;
-    if (m == 0) {
-        q = 0;
-    } else if (e >= 0) {
-        if (e > 11)
-            return 0;
-        q = n << e;
-    } else if (-e >= 100) {
-        q = 0;  // n < 2^83: below half a unit of the last digit
+    uint64_t digits;
+    // Mostly the product in doubles says it: it is within 2^-9 of the
+    // exact one below 2^44, so unless it lies that near a half its nearest
+    // integer is the exact product's.
+    static const double scales[FIXED_DIGITS_MAX + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    double t = value * scales[precision];
+    double below = t < 0x1p44 ? (double)(uint64_t)t : 0;
+    if (t < 0x1p44 && fabs(t - below - 0.5) > 0x1p-7) {
+        digits = (uint64_t)(t + 0.5);
     } else {
-        int shift = -e;
-        q = n >> shift;
-        unsigned __int128 rest = n - (q << shift), half = (unsigned __int128)1 << (shift - 1);
-        if (rest > half || (rest == half && (q & 1)))
-            ++q;
+        // Else exactly: the significand and exponent from the bits (IEEE
+        // double), m 10^N shifted by the exponent in 128 bits.
+        uint64_t bits;
+        memcpy(&bits, &value, sizeof bits);
+        int field = (int)(bits >> 52) & 0x7FF;
+        uint64_t m = bits & ((1ull << 52) - 1);
+        int e = field ? field - 1075 : -1074;
+        if (field)
+            m |= 1ull << 52;
+        unsigned __int128 n = (unsigned __int128)m * powers[precision], q;
+        if (m == 0) {
+            q = 0;
+        } else if (e >= 0) {
+            if (e > 11)
+                return 0;
+            q = n << e;
+        } else if (-e >= 100) {
+            q = 0;  // n < 2^83: below half a unit of the last digit
+        } else {
+            int shift = -e;
+            q = n >> shift;
+            unsigned __int128 rest = n - (q << shift), half = (unsigned __int128)1 << (shift - 1);
+            if (rest > half || (rest == half && (q & 1)))
+                ++q;
+        }
+        if (q >> 64 != 0)
+            return 0;
+        digits = (uint64_t)q;
     }
-    if (q >> 64 != 0)
-        return 0;
-    uint64_t digits = (uint64_t)q;
     // The whole part and the fraction apart (two short chains of
-    // divisions instead of one long one), each two digits at a time.
-    uint64_t whole = digits / powers[precision], fraction = digits - whole * powers[precision];
+    // divisions instead of one long one), each two digits at a time; the
+    // usual six places by a constant.
+    uint64_t whole = precision == 6 ? digits / 1000000 : digits / powers[precision];
+    uint64_t fraction = digits - whole * powers[precision];
     int whole_count = 1;
     while (whole_count < 20 && whole >= powers[whole_count])
         ++whole_count;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,46 @@ TEST(NumberFormat, RealConversionsMatchTheCLibrary)
             SCOPED_TRACE(v);
             expect_same_text(f, v);
         }
+}
+
+TEST(NumberFormat, FixedDigitsOfManyDoublesMatchTheCLibrary)
+{
+    // The fixed conversions take a quick path through a product in
+    // doubles and an exact one near halves: doubles of every size, and
+    // decimal halves a little off either way, at the precisions 0 to 9.
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        return state;
+    };
+    char ours[512], theirs[512];
+    int mismatches = 0;
+    for (int i = 0; i < 200000 && mismatches < 5; ++i) {
+        double v;
+        uint64_t r = next();
+        if (i % 2) {
+            v = ldexp((double)(r >> 11), (int)(next() % 110) - 100);  // 2^-100 .. 2^63
+        } else {
+            // k + 0.5 units of the last place at some precision, as near
+            // as a double comes, or nudged a little either way.
+            int places = (int)(r % 10);
+            double k = (double)(next() % 100000000);
+            v = (k + 0.5) / pow(10, places);
+            uint64_t nudge = next() % 3;
+            if (nudge)
+                v = nextafter(v, nudge == 1 ? 0 : 1e300);
+        }
+        if (r & 1024)
+            v = -v;
+        char format[8];
+        snprintf(format, sizeof format, "%%.%df", (int)(next() % 10));
+        snprintf(theirs, sizeof theirs, format, v);
+        numfmt_snprintf(ours, sizeof ours, format, v);
+        if (strcmp(ours, theirs) != 0) {
+            ++mismatches;
+            ADD_FAILURE() << format << " of " << v << ": " << ours << " against " << theirs;
+        }
+    }
 }
 
 TEST(NumberFormat, IntegerStringAndMixedConversionsMatchTheCLibrary)
