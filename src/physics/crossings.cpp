@@ -200,13 +200,14 @@ constexpr long long CROSSING_LONG_EDGE_CELLS = 64;
 // The cell entries plus the long edges' pairs allowed per edge.
 constexpr long long CROSSING_SCAN_BUDGET = 24;
 // Edges whose box sides give the median that sizes the cells, at most.
-constexpr int CROSSING_SIDE_SAMPLE = 2048;
+constexpr int CROSSING_SIDE_SAMPLE = 256;
 
 struct PlaneEdge {
     int bead, component;
     double x0, x1, y0, y1;  // the box of the projected edge
     int cx0, cx1, cy0, cy1; // the cells it covers
     int cells;              // their number, above CROSSING_LONG_EDGE_CELLS for a long edge
+    int pair_first, pair_last;  // the edges of its own component it is paired with
 };
 
 static std::vector<PlaneEdge> grid_edges;
@@ -214,17 +215,19 @@ static std::vector<int> grid_bucket_start, grid_bucket_edges, grid_bucket_fill, 
     grid_near, grid_long_edges;
 static std::vector<double> grid_sides;
 
-// Whether for_each_edge_pair hands over the pair (i, j), i < j, of
-// component c, once the component holds both edges.
-static bool same_component_pair_listed(int i, int j, int c)
+// The edges j > i of component c that for_each_edge_pair pairs with edge
+// i: first .. last, an empty range when there are none.
+static void same_component_pairs(int i, int c, int *first, int *last)
 {
     const Component &k = component_table[c];
+    *first = 0, *last = -1;
     if (k.last - k.first < 3)
-        return false;
+        return;
     int end = component_end_bead(c);
     int stop = bead_prev[i] == end ? bead_prev[end] : end;
     int start = bead_next[bead_next[i]];
-    return start > i && j >= start && j <= stop;
+    if (start > i)
+        *first = start, *last = stop;
 }
 
 // The cell of a coordinate already scaled to cells, one of 0..n-1: the
@@ -277,8 +280,10 @@ static void for_each_near_edge_pair(const Vector *P, EdgePairCallback f)
         int end = component_end_bead(c);
         for (int i = k.first; i <= end; ++i) {
             const Vector &a = P[i], &b = P[bead_next[i]];
-            grid_edges.push_back(
-                {i, c, lesser(a.x, b.x), greater(a.x, b.x), lesser(a.y, b.y), greater(a.y, b.y), 0, 0, 0, 0, 0});
+            PlaneEdge e = {i, c, lesser(a.x, b.x), greater(a.x, b.x), lesser(a.y, b.y), greater(a.y, b.y), 0, 0, 0, 0,
+                           0, 0, -1};
+            same_component_pairs(i, c, &e.pair_first, &e.pair_last);
+            grid_edges.push_back(e);
         }
     }
     int E = (int)grid_edges.size();
@@ -415,7 +420,7 @@ static void for_each_near_edge_pair(const Vector *P, EdgePairCallback f)
         }
         for (int m : near) {
             const PlaneEdge &o = grid_edges[(size_t)m];
-            if (o.component == e.component && !same_component_pair_listed(e.bead, o.bead, e.component))
+            if (o.component == e.component && (o.bead < e.pair_first || o.bead > e.pair_last))
                 continue;
             f(e.bead, e.component, o.bead, o.component);
         }
