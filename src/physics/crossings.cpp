@@ -165,10 +165,11 @@ static inline bool edges_cross_2d(const Vector *P, int i, int ci, int j, int cj,
 // The plane is cut into square cells about as wide as the typical edge
 // (a small multiple of the median side of the edges' boxes), so that a
 // curve puts a few edges in each cell it passes whatever its bead count.
-// Only the cells that edges cover are kept, hashed into a table of about
-// twice as many buckets as there are cell entries: a bucket may hold the
-// edges of several cells, which costs a few more candidates and misses
-// none.  Every edge sits in the cells its box covers; each edge is then
+// The cells are wrapped onto a table of about as many buckets as there
+// are cell entries, the plane laid onto it as tiles, so the memory
+// follows the edge count and not the picture's area: a bucket may hold
+// the edges of several cells, which costs a few more candidates and
+// misses none.  Every edge sits in the cells its box covers; each edge is then
 // paired with the later edges that share a bucket with it.  Two boxes
 // that overlap share a cell (the cell of a coordinate only grows with the
 // coordinate), and a crossing needs overlapping boxes, so no crossing is
