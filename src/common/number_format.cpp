@@ -1,11 +1,12 @@
 // Formatted text as printf writes it in the C locale (number_format.h).
 //
 // A conversion is read as printf reads it: %[flags][width][.precision]
-// [length]conversion.  The number itself comes from std::to_chars, which
-// gives exactly printf's digits for f, e and g at any precision (the
-// exact decimal value of the double, rounded to nearest, ties to even);
-// the sign, the letters' case and the padding are put around it here as
-// printf puts them.
+// [length]conversion.  The digits are printf's: the exact decimal value of
+// the double, rounded to nearest, ties to even.  %f with up to nine places
+// (what the exports write) gets them from integer arithmetic here
+// (fixed_digits); every other number from std::to_chars, which gives
+// exactly those digits for f, e and g at any precision.  The sign, the
+// letters' case and the padding are put around them as printf puts them.
 #include "common/number_format.h"
 
 #include <algorithm>
