@@ -150,8 +150,9 @@ template <typename T> bool put_integer(TextSink &sink, const Conversion &c, T va
 constexpr int FIXED_DIGITS_MAX = 9;
 constexpr size_t FIXED_DIGITS_ROOM = 32;
 
-// The last count decimal digits of v, written backwards from end.
-inline void put_digit_pairs(char *end, uint64_t v, int count)
+// The last count decimal digits of v, written backwards from end (in 32
+// bits when v fits, where dividing by 100 is cheaper).
+template <typename T> inline void put_digit_pairs(char *end, T v, int count)
 {
     static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                 "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -195,9 +196,10 @@ size_t fixed_digits(double value, int precision, char *out)
     // integer is the exact product's.
     static const double scales[FIXED_DIGITS_MAX + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     double t = value * scales[precision];
-    double below = t < 0x1p44 ? (double)(uint64_t)t : 0;
+    // (Signed conversions: one instruction each, and t fits.)
+    double below = t < 0x1p44 ? (double)(int64_t)t : 0;
     if (t < 0x1p44 && fabs(t - below - 0.5) > 0x1p-7) {
-        digits = (uint64_t)(t + 0.5);
+        digits = (uint64_t)(int64_t)(t + 0.5);
     } else {
         // Else exactly: the significand and exponent from the bits (IEEE
         // double), m 10^N shifted by the exponent in 128 bits.
@@ -237,10 +239,13 @@ size_t fixed_digits(double value, int precision, char *out)
     while (whole_count < 20 && whole >= powers[whole_count])
         ++whole_count;
     size_t length = (size_t)whole_count + (precision > 0 ? 1 + (size_t)precision : 0);
-    put_digit_pairs(out + whole_count, whole, whole_count);
+    if (whole >> 32)
+        put_digit_pairs(out + whole_count, whole, whole_count);
+    else
+        put_digit_pairs(out + whole_count, (uint32_t)whole, whole_count);
     if (precision > 0) {
         out[whole_count] = '.';
-        put_digit_pairs(out + length, fraction, precision);
+        put_digit_pairs(out + length, (uint32_t)fraction, precision);  // below 10^9
     }
     return length;
 }
@@ -494,7 +499,8 @@ int numfmt_fprintf(FILE *stream, const char *format, ...)
         va_end(args);
         text = longer.data();
     }
-    if (fwrite(text, 1, (size_t)n, stream) != (size_t)n)
+    // One stream is written by one thread at a time here.
+    if (fwrite_unlocked(text, 1, (size_t)n, stream) != (size_t)n)
         return -1;
     return n;
 }
