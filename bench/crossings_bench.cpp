@@ -1,6 +1,7 @@
 // The crossings of a 3,000-bead projection: the plain scan over every pair
 // of non-adjacent edges with the boxed quick reject, and the grid-pruned
-// scan, on a torus knot seen along its axis and turned sideways.
+// scan, on a torus knot seen along its axis and turned sideways; and the
+// pruned scan's time per edge from 1,000 to 64,000 beads.
 #include <benchmark/benchmark.h>
 
 #include "command/command.h"
@@ -13,7 +14,15 @@ namespace {
 
 void build_torus_knot(int p, int q, int beads, double tilt)
 {
+    // The constructions reach the upper floors through the start-up's
+    // tables.
+    static bool connected = false;
+    if (!connected) {
+        connect_subsystems();
+        connected = true;
+    }
     link_storage_init();
+    allocate_beads(beads + 1);
     sv::verbose = 0;
     sv::new_ = 1;
     make_torus_knot(torus_knot_options(p, q, beads));
@@ -44,5 +53,26 @@ void BM_count_projection_crossings(benchmark::State &state)
         benchmark::DoNotOptimize(count_projection_crossings({0.3, 0.2, 1.0}));
 }
 BENCHMARK(BM_count_projection_crossings)->Unit(benchmark::kMillisecond);
+
+// Time per edge of the pruned scan as the bead count grows, on the same
+// torus knot seen along its axis and turned sideways: a scan that costs
+// O(N) for a curve keeps the time per edge flat from 1,000 to 64,000 beads.
+// Arguments: the bead count and the tilt in degrees.
+void BM_crossings_per_edge(benchmark::State &state)
+{
+    int beads = (int)state.range(0);
+    build_torus_knot(5, 13, beads, (double)state.range(1));
+    int n = 0;
+    for (auto _ : state) {
+        n = compute_crossings();
+        free_crossings();
+    }
+    state.counters["crossings"] = n;
+    state.counters["per_edge"] =
+        benchmark::Counter((double)beads, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_crossings_per_edge)
+    ->ArgsProduct({{1000, 3200, 16000, 64000}, {0, 70}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -231,25 +231,6 @@ void read_command_line_options(int argc, char **argv)
 // Working folder (starts with graphics)
 // ---------------------------------------------------------------------------
 
-const char *executable_folder()
-{
-    static std::string folder;
-    static bool known = false;
-    if (!known) {
-        known = true;
-        char path[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-        if (n > 0) {
-            path[n] = 0;
-            if (char *slash = strrchr(path, '/')) {
-                *slash = 0;
-                folder = slash == path ? "/" : path;
-            }
-        }
-    }
-    return folder.c_str();
-}
-
 static std::string current_folder()
 {
     char folder[PATH_MAX];

@@ -41,9 +41,6 @@ extern int main_loop_started;
 extern double start_time;            // elapsed_seconds at start-up
 extern int32_t startup_background;   // `background` once the options are read
 
-// The folder that holds the running executable ("" when unknown).
-const char *executable_folder();
-
 // Reads the command-line words after the program name (argv[1] on).
 void read_command_line_options(int argc, char **argv);
 

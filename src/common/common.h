@@ -44,6 +44,8 @@
 //   output_files.h  OutputFile: every file written whole or not at all
 //   rational_tangles.h   continued fractions and the calculator strings
 //                   of rational tangles, shared with the constructors
+//   number_format.h printf's text in the C locale, made fast with
+//                   std::to_chars (the text exports)
 // Internal (used only in this folder, not included here)
 //   settings_table.h   the table of the settings variables
 //
@@ -94,6 +96,8 @@
 //   program_exiting, ... the switches and modes of the run
 //   home_dir, resource_dir, preferences_folder, host_name, user_name, ...
 //                            the host and the folders
+//   executable_folder        the folder of the running program (command/,
+//                            and export/ for the image codecs' plug-in)
 //   prompt_text, build_tag   the prompt and the build
 //
 // Writing files (output_files.h, every floor)
@@ -112,6 +116,10 @@
 //                            file's lines are confined)
 //   CommandReach, confinement_refuses   what a confined line may not do
 //
+// Number formatting (number_format.h)
+//   numfmt_fprintf, numfmt_snprintf, numfmt_vsnprintf   printf's bytes in
+//                            the C locale, many times faster (export/)
+//
 // Rational tangles (rational_tangles.h)
 //   FractionExpand, rational_to_tcalc_string   the continued fraction of
 //                            p/q and its calculator string (construct/)
@@ -121,6 +129,7 @@
 #include "common/line_runner.h"
 #include "common/messages.h"
 #include "common/output_files.h"
+#include "common/number_format.h"
 #include "common/random.h"
 #include "common/rational_tangles.h"
 #include "common/settings.h"

@@ -1,5 +1,10 @@
 #include "common/switches.h"
 
+#include <climits>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
 #include "common/line_runner.h"
 #include "common/messages.h"
 
@@ -42,4 +47,23 @@ int outside_programs_refused()
         return 0;
     show_alert("Calls to system () are not allowed when running securely.", "OK", "OK");
     return 1;
+}
+
+const char *executable_folder()
+{
+    static std::string folder;
+    static bool known = false;
+    if (!known) {
+        known = true;
+        char path[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+        if (n > 0) {
+            path[n] = 0;
+            if (char *slash = strrchr(path, '/')) {
+                *slash = 0;
+                folder = slash == path ? "/" : path;
+            }
+        }
+    }
+    return folder.c_str();
 }

@@ -58,6 +58,8 @@ extern char build_tag[8];
 
 extern char *resource_dir;
 extern char *resource_subdir;      // resource_dir + "/resource"
+// The folder that holds the running executable ("" when unknown).
+const char *executable_folder();
 extern char *preferences_folder;   // $HOME/.Quorvane, null when it cannot be made
 
 // The prompt printed before each input line (`prompt`), or null.

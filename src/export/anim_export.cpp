@@ -18,8 +18,8 @@ void write_anim_stick(int i, int c)
 {
     const Component &comp = component_table[c];
     FILE *f = anim_stream;
-    fprintf(f, "begin\nstick %f %f %f\n", comp.red, comp.green, comp.blue);
-    fprintf(f, "%f %f %f\n", next_origin.x, next_origin.y, next_origin.z);
+    numfmt_fprintf(f, "begin\nstick %f %f %f\n", comp.red, comp.green, comp.blue);
+    numfmt_fprintf(f, "%f %f %f\n", next_origin.x, next_origin.y, next_origin.z);
     Vector d, t, X, Y;
     sub_vector(&d, &bead_positions[bead_next[i]], &bead_positions[i]);
     t = d;
@@ -30,7 +30,7 @@ void write_anim_stick(int i, int c)
     cross_vector(&Y, &t, &X);
     const Vector axes[3] = {X, Y, t};
     for (int a = 0; a < 3; ++a)
-        fprintf(f, a < 2 ? "%f %f %f " : "%f %f %f\n", dot_vector(&axes[a], &parent_axes[0]),
+        numfmt_fprintf(f, a < 2 ? "%f %f %f " : "%f %f %f\n", dot_vector(&axes[a], &parent_axes[0]),
                 dot_vector(&axes[a], &parent_axes[1]), dot_vector(&axes[a], &parent_axes[2]));
     next_origin = {dot_vector(&d, &X), dot_vector(&d, &Y), dot_vector(&d, &t)};
     for (int a = 0; a < 3; ++a)

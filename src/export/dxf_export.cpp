@@ -20,7 +20,7 @@ void dxf_write_polyline()
     FILE *f = export_stream;
     fputs("POLYLINE\n  8\n0\n 66\n1\n 70\n8\n  0\n", f);
     for (int i : {0, 1, 2, 3, 0})
-        fprintf(f, "VERTEX\n  8\n0\n 10\n%f\n 20\n%f\n 30\n%f\n 70\n32\n  0\n", p[i].x, p[i].y, p[i].z);
+        numfmt_fprintf(f, "VERTEX\n  8\n0\n 10\n%f\n 20\n%f\n 30\n%f\n 70\n32\n  0\n", p[i].x, p[i].y, p[i].z);
     fputs("SEQEND\n  8\n0\n  0\n", f);
 }
 
@@ -36,10 +36,10 @@ void dxf_write_3dface()
     FILE *f = export_stream;
     fputs("3DFACE\n  8\n0\n", f);
     count_face(102);
-    fprintf(f, " 10\n%f\n 20\n%f\n 30\n%f\n", p[0].x, p[0].y, p[0].z);
-    fprintf(f, " 11\n%f\n 21\n%f\n 31\n%f\n", p[1].x, p[1].y, p[1].z);
-    fprintf(f, " 12\n%f\n 22\n%f\n 32\n%f\n", p[2].x, p[2].y, p[2].z);
-    fprintf(f, " 13\n%f\n 23\n%f\n 33\n%f\n", p[3].x, p[3].y, p[3].z);
+    numfmt_fprintf(f, " 10\n%f\n 20\n%f\n 30\n%f\n", p[0].x, p[0].y, p[0].z);
+    numfmt_fprintf(f, " 11\n%f\n 21\n%f\n 31\n%f\n", p[1].x, p[1].y, p[1].z);
+    numfmt_fprintf(f, " 12\n%f\n 22\n%f\n 32\n%f\n", p[2].x, p[2].y, p[2].z);
+    numfmt_fprintf(f, " 13\n%f\n 23\n%f\n 33\n%f\n", p[3].x, p[3].y, p[3].z);
     fputs("  0\n", f);
 }
 

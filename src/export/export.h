@@ -60,7 +60,9 @@
 //   anim_export.cpp      `anout`
 //   ascii_plot.cpp       `ascii`
 //   image_export.cpp     `imgout`: window images and depth pictures, gentrace
-//   image_encoder.cpp    PNG, TIFF, JPEG, BMP, GIF and JPEG 2000 files
+//   image_encoder.cpp    PNG, TIFF, JPEG, BMP, GIF and JPEG 2000 files (all
+//                        but BMP through the image codecs' plug-in,
+//                        codecs/image_codecs.h, loaded on first use)
 //   tiled_export.cpp     `imtile`: pictures larger than the window
 //   tile_render.cpp      the tile kit: per-tile projections and read-back
 //   postscript*.cpp, balls_and_sticks.cpp, font_programs.cpp

@@ -35,8 +35,8 @@ static void jvx_write_header(const char *title)
     fputs("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\"?>\n", f);
     fputs("<!DOCTYPE jvx-model SYSTEM \"http://www.javaview.de/rsrc/jvx.dtd\">\n", f);
     fputs("<jvx-model>\n", f);
-    fprintf(f, "  <meta generator=\"%s\"/>\n", generator);
-    fprintf(f, "  <meta date=\"%s\"/>\n", date);
+    numfmt_fprintf(f, "  <meta generator=\"%s\"/>\n", generator);
+    numfmt_fprintf(f, "  <meta date=\"%s\"/>\n", date);
     fputs("  <version type=\"dump\">0.10</version>\n", f);
     // The title is the file name: characters that XML reserves are
     // written as their entities, so that any name gives a well-formed file.
@@ -58,20 +58,20 @@ static void jvx_write_header(const char *title)
 static void jvx_write_faceset_tail(double r, double g, double b, const Vector &lo, const Vector &hi)
 {
     FILE *f = export_stream;
-    fprintf(f, "          <color type=\"rgb\">%d %d %d</color>\n", round_to_int(255 * r), round_to_int(255 * g),
+    numfmt_fprintf(f, "          <color type=\"rgb\">%d %d %d</color>\n", round_to_int(255 * r), round_to_int(255 * g),
             round_to_int(255 * b));
     fputs("          <colorTag type=\"rgb\">255 0 255</colorTag>\n", f);
     fputs("        </faces>\n", f);
     fputs("        <edges>\n", f);
     fputs("          <thickness>1.0</thickness>\n", f);
     int grey = round_to_int(255 * (1 - fmax(r, fmax(g, b))));
-    fprintf(f, "          <color type=\"rgb\">%d %d %d</color>\n", grey, grey, grey);
+    numfmt_fprintf(f, "          <color type=\"rgb\">%d %d %d</color>\n", grey, grey, grey);
     fputs("          <colorTag type=\"rgb\">255 0 0</colorTag>\n", f);
     fputs("        </edges>\n", f);
     fputs("      </faceSet>\n", f);
     fputs("      <bndbox visible=\"hide\">\n", f);
-    fprintf(f, "        <p>%f %f %f</p>\n", lo.x, lo.y, lo.z);
-    fprintf(f, "        <p>%f %f %f</p>\n", hi.x, hi.y, hi.z);
+    numfmt_fprintf(f, "        <p>%f %f %f</p>\n", lo.x, lo.y, lo.z);
+    numfmt_fprintf(f, "        <p>%f %f %f</p>\n", hi.x, hi.y, hi.z);
     fputs("      </bndbox>\n", f);
     fputs("      <center visible=\"hide\">\n", f);
     fputs("        <p>0.0 0.0 0.0</p>\n", f);
@@ -80,9 +80,9 @@ static void jvx_write_faceset_tail(double r, double g, double b, const Vector &l
 
 static void jvx_pointset_head(const char *kind, int number, int points)
 {
-    fprintf(export_stream, "    <geometry name=\"%s #%d\">\n", kind, number);
+    numfmt_fprintf(export_stream, "    <geometry name=\"%s #%d\">\n", kind, number);
     fputs("      <pointSet point=\"hide\" dim=\"3\">\n", export_stream);
-    fprintf(export_stream, "        <points num=\"%d\">\n", points);
+    numfmt_fprintf(export_stream, "        <points num=\"%d\">\n", points);
 }
 
 static void jvx_pointset_tail()
@@ -98,7 +98,7 @@ static void jvx_pointset_tail()
 static void jvx_faceset_head(int faces)
 {
     fputs("      <faceSet edge=\"show\" face=\"show\">\n", export_stream);
-    fprintf(export_stream, "        <faces num=\"%d\">\n", faces);
+    numfmt_fprintf(export_stream, "        <faces num=\"%d\">\n", faces);
 }
 
 static Vector link_min, link_max;
@@ -163,7 +163,7 @@ static void jvx_cylinder_geometry(int b, int c)
         const Vector &e0 = cylinder_ends[2 * j], &e1 = cylinder_ends[2 * j + 1];
         for (int k = 0; k <= n; ++k) {
             double t = (double)k / n;
-            fprintf(export_stream, "<p>%.3f %.3f %.3f</p>\n", (1 - t) * e0.x + t * e1.x, (1 - t) * e0.y + t * e1.y,
+            numfmt_fprintf(export_stream, "<p>%.3f %.3f %.3f</p>\n", (1 - t) * e0.x + t * e1.x, (1 - t) * e0.y + t * e1.y,
                     (1 - t) * e0.z + t * e1.z);
         }
     }
@@ -172,7 +172,7 @@ static void jvx_cylinder_geometry(int b, int c)
     for (int j = 0; j < generators; ++j)
         for (int k = 0; k < n; ++k) {
             int a = j * (n + 1) + k, bb = (j + 1) * (n + 1) + k;
-            fprintf(export_stream, "<f>%d %d %d %d</f>\n", a, a + 1, M ? (bb + 1) % M : 0, M ? bb % M : 0);
+            numfmt_fprintf(export_stream, "<f>%d %d %d %d</f>\n", a, a + 1, M ? (bb + 1) % M : 0, M ? bb % M : 0);
         }
     Vector lo = {fmin(pa.x, pb.x), fmin(pa.y, pb.y), fmin(pa.z, pb.z)};
     Vector hi = {fmax(pa.x, pb.x), fmax(pa.y, pb.y), fmax(pa.z, pb.z)};
@@ -186,11 +186,11 @@ static void jvx_bead_geometry(int i)
     const Vector &p = bead_positions[i];
     double r = sv::bead_radius;
     for (const double *dir : icosahedron_directions)
-        fprintf(export_stream, "<p>%f %f %f</p>\n", p.x + r * dir[0], p.y + r * dir[1], p.z + r * dir[2]);
+        numfmt_fprintf(export_stream, "<p>%f %f %f</p>\n", p.x + r * dir[0], p.y + r * dir[1], p.z + r * dir[2]);
     jvx_pointset_tail();
     jvx_faceset_head(20);
     for (const int *f : icosahedron_faces)
-        fprintf(export_stream, "<f>%d %d %d</f>\n", f[0], f[1], f[2]);
+        numfmt_fprintf(export_stream, "<f>%d %d %d</f>\n", f[0], f[1], f[2]);
     jvx_write_faceset_tail(1, 1, 0, link_min, link_max);
     fputs("    </geometry>\n", export_stream);
 }

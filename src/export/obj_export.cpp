@@ -35,9 +35,9 @@ void obj_write_vertex()
 {
     const Vector *p = export_quad_points(), *n = export_quad_normals();
     count_face(102);
-    fprintf(export_stream, "%s%f %f %f%s\n", obj_point_prefix, p[0].x, p[0].y, p[0].z, obj_point_suffix);
+    numfmt_fprintf(export_stream, "%s%f %f %f%s\n", obj_point_prefix, p[0].x, p[0].y, p[0].z, obj_point_suffix);
     if (obj_normals)
-        fprintf(export_stream, "vn %f %f %f\n", n[0].x, n[0].y, n[0].z);
+        numfmt_fprintf(export_stream, "vn %f %f %f\n", n[0].x, n[0].y, n[0].z);
 }
 
 void obj_write_broken_vertices()
@@ -46,10 +46,10 @@ void obj_write_broken_vertices()
     const Vector *p = export_quad_points(), *n = export_quad_normals();
     count_face(102);
     for (int i = 0; i < 4; ++i)
-        fprintf(export_stream, "v %f %f %f\n", p[i].x, p[i].y, p[i].z);
+        numfmt_fprintf(export_stream, "v %f %f %f\n", p[i].x, p[i].y, p[i].z);
     if (obj_normals)
         for (int i = 0; i < 4; ++i)
-            fprintf(export_stream, "vn %f %f %f\n", n[i].x, n[i].y, n[i].z);
+            numfmt_fprintf(export_stream, "vn %f %f %f\n", n[i].x, n[i].y, n[i].z);
 }
 
 // The tube pass emits the closing ring already turned by the tube's
@@ -76,9 +76,9 @@ void obj_write_face()
                     d <= obj_vertex_count;
     if (in_range) {
         if (obj_normals)
-            fprintf(export_stream, "f %d//%d %d//%d %d//%d %d//%d\n", a, a, b, b, c, c, d, d);
+            numfmt_fprintf(export_stream, "f %d//%d %d//%d %d//%d %d//%d\n", a, a, b, b, c, c, d, d);
         else
-            fprintf(export_stream, "%s%d %d %d %d%s\n", obj_face_prefix, a, b, c, d, obj_face_suffix);
+            numfmt_fprintf(export_stream, "%s%d %d %d %d%s\n", obj_face_prefix, a, b, c, d, obj_face_suffix);
     }
     count_face(204);
 }
@@ -87,10 +87,10 @@ void obj_write_broken_face()
 {
     int q = sv::npoly;
     if (obj_normals)
-        fprintf(export_stream, "f %d//%d %d//%d  %d//%d  %d//%d\n", 4 * q + 1, 4 * q + 1, 4 * q + 2, 4 * q + 2,
+        numfmt_fprintf(export_stream, "f %d//%d %d//%d  %d//%d  %d//%d\n", 4 * q + 1, 4 * q + 1, 4 * q + 2, 4 * q + 2,
                 4 * q + 3, 4 * q + 3, 4 * q + 4, 4 * q + 4);
     else
-        fprintf(export_stream, "f %d %d %d %d\n", 4 * q + 1, 4 * q + 2, 4 * q + 3, 4 * q + 4);
+        numfmt_fprintf(export_stream, "f %d %d %d %d\n", 4 * q + 1, 4 * q + 2, 4 * q + 3, 4 * q + 4);
     count_face(204);
 }
 
@@ -137,7 +137,7 @@ int obj_write_component_file(const char *first, const char *second, int count)
     fputs("\ng\n", export_stream);
     print_message("Writing vertices.\n");
     obj_vertex_pass(broken ? "bwavefront-1" : "wavefront-1");
-    fprintf(export_stream, "\ng knot%02d\n", obj_group_counter++);
+    numfmt_fprintf(export_stream, "\ng knot%02d\n", obj_group_counter++);
     print_message("\nWriting polygons.\n");
     obj_face_pass(broken ? "bwavefront-2" : "wavefront-2");
     bool written = export_close();

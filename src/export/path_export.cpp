@@ -32,7 +32,7 @@ void pdxf_write_vertex()
     if (!path_point_due())
         return;
     const Vector &p = export_quad_points()[0];
-    fprintf(export_stream, "VERTEX\n  8\n0\n 10\n%f\n 20\n%f\n 30\n%f\n 70\n48\n  0\n", p.x, p.y, p.z);
+    numfmt_fprintf(export_stream, "VERTEX\n  8\n0\n 10\n%f\n 20\n%f\n 30\n%f\n 70\n48\n  0\n", p.x, p.y, p.z);
 }
 
 void kpath_write_point()
@@ -40,7 +40,7 @@ void kpath_write_point()
     if (!path_point_due())
         return;
     const Vector &p = export_quad_points()[0];
-    fprintf(export_stream, "%f %f %f\n", p.x, p.y, p.z);
+    numfmt_fprintf(export_stream, "%f %f %f\n", p.x, p.y, p.z);
 }
 
 void pdxf_command(const char *kind, const char *file, const char *word2, int number2, const char *word3,

@@ -19,7 +19,7 @@ void sdl_write_face()
         export_upcalls.run_texture_function();
     const Vector *p = export_quad_points();
     FILE *f = export_stream;
-    fprintf(f, "\n\nface KnotFace%d (active = TRUE, divisions = 4,\n     shader = (%s),\n", sv::npoly++,
+    numfmt_fprintf(f, "\n\nface KnotFace%d (active = TRUE, divisions = 4,\n     shader = (%s),\n", sv::npoly++,
             sdl_face_shader.c_str());
     fputs(sv::shadows ? "     casts_shadow = TRUE,\n " : "     casts_shadow = FALSE,\n ", f);
     fputs("    boundaries = (\n         (degree = 1,\n             knots = (0.0, 1.0, 2.0, 3.0, 4.0),\n"
@@ -29,7 +29,7 @@ void sdl_write_face()
     for (int i = 0; i < 5; ++i) {
         if (i > 0)
             fputs(",\n", f);
-        fprintf(f, "                cv((%f, %f, %f), 1.0)", p[corners[i]].x, p[corners[i]].y, p[corners[i]].z);
+        numfmt_fprintf(f, "                cv((%f, %f, %f), 1.0)", p[corners[i]].x, p[corners[i]].y, p[corners[i]].z);
     }
     fputs(")\n        )\n));\n", f);
 }
@@ -62,7 +62,7 @@ static void psdl_command(CommandArgs &a)
     if (!export_open(model.c_str(), "w"))
         return;
     for (int i = 0; i < faces; ++i)
-        fprintf(export_stream, "   instance KnotFace%d();\n", i);
+        numfmt_fprintf(export_stream, "   instance KnotFace%d();\n", i);
     if (!export_close())
         return;
     print_message_s("SDL MODEL written to file `%s'.\n", model.c_str());
@@ -92,7 +92,7 @@ static void bssdl_command(CommandArgs &a)
     double d = 2 * sv::bead_radius;
     for (int b = 0; b < bead_count; ++b) {
         const Vector &p = bead_positions[b];
-        fprintf(export_stream, "{\n   trn (%f, %f, %f);\n   scale (%f, %f, %f);\n   inst QVbead ();\n}\n", p.x, p.y,
+        numfmt_fprintf(export_stream, "{\n   trn (%f, %f, %f);\n   scale (%f, %f, %f);\n   inst QVbead ();\n}\n", p.x, p.y,
                 p.z, d, d, d);
     }
     if (!export_close())
@@ -110,7 +110,7 @@ static void bssdl_command(CommandArgs &a)
             sub_vector(&dv, &q, &p);
             double r = length_vector(&dv);
             double theta = r > 0 ? acos(dv.z / r) : 0, phi = atan2(dv.y, dv.x);
-            fprintf(export_stream,
+            numfmt_fprintf(export_stream,
                     "{\n   trn (%f, %f, %f);\n   rot (zaxis, %f);\n   rot (yaxis, %f);\n   scale (%f, %f, %f);\n"
                     "   inst QVstick ();\n}\n",
                     m.x, m.y, m.z, phi * 180 / M_PI, theta * 180 / M_PI, w, w, r);

@@ -91,14 +91,14 @@ void dxf_write_cv_mesh()
     }
     FILE *f = export_stream;
     int U = cv.u, V = cv.v;
-    fprintf(f, "%d\n 72\n%d\n 73\n%d\n 74\n%d\n  0\n", V, U, V, U);
+    numfmt_fprintf(f, "%d\n 72\n%d\n 73\n%d\n 74\n%d\n  0\n", V, U, V, U);
     int written = 0;
     for (int g = 0; g < U; ++g) {
         if (g % 3 == 0)
             print_progress(written, (double)U * V);
         for (int k = 0; k < V; ++k, ++written) {
             const Vector &p = cv.points[written];
-            fprintf(f, "VERTEX\n  8\n0\n 10\n%f\n 20\n%f\n 30\n%f\n 70\n80\n  0\n", p.x, p.y, p.z);
+            numfmt_fprintf(f, "VERTEX\n  8\n0\n 10\n%f\n 20\n%f\n 30\n%f\n 70\n80\n  0\n", p.x, p.y, p.z);
         }
     }
     fputs("SEQEND\n  8\n0\n  0\nENDSEC\n  0\nEOF\n", f);
@@ -115,7 +115,7 @@ static void write_knot_list(FILE *f, int count, int (*knot)(int k, int u), int u
             fputc(',', f);
         if (k % 8 == 7)
             fputs("\n               ", f);
-        fprintf(f, " %d.0", knot(k, u));
+        numfmt_fprintf(f, " %d.0", knot(k, u));
     }
 }
 
@@ -131,7 +131,7 @@ void sdl_write_patch_header(const char *patch, const char *shader)
 {
     ControlVertexBuffer &cv = control_vertex_buffer;
     FILE *f = export_stream;
-    fprintf(f, "patch %s (\n", patch);
+    numfmt_fprintf(f, "patch %s (\n", patch);
     fputs("     udegree = 3, vdegree = 3,\n", f);
     fputs("     doublesided = TRUE, opposite = FALSE,\n", f);
     fputs("     subdivide = adaptive,\n", f);
@@ -139,7 +139,7 @@ void sdl_write_patch_header(const char *patch, const char *shader)
     fputs("     curvature = 0.960000,\n", f);
     if (!cv.cv_grid_external)
         fputs("     uclosed = TRUE, vclosed = TRUE,\n", f);
-    fprintf(f, "     shader = ( %s ),\n", shader);
+    numfmt_fprintf(f, "     shader = ( %s ),\n", shader);
     fputs("     casts_shadow = TRUE,\n", f);
     fputs("     active = TRUE,\n", f);
     fputs("     uknots = (", f);
@@ -172,11 +172,11 @@ void sdl_write_patch_cvs(const char *patch)
             if (r > 0)
                 fputs(",\n           ", f);
             const Vector &p = cv.points[(r % cv.v) * cv.u + a];
-            fprintf(f, "cv(( %f, %f, %f), %f)", p.x, p.y, p.z, sv::weight);
+            numfmt_fprintf(f, "cv(( %f, %f, %f), %f)", p.x, p.y, p.z, sv::weight);
         }
         fputs(i == rows - 1 ? " )\n" : " ),\n\n", f);
     }
-    fprintf(f, "    )\n);  /* End of patch %s */\n\n", patch);
+    numfmt_fprintf(f, "    )\n);  /* End of patch %s */\n\n", patch);
     release_cv_buffer();
     print_message("-\n");
 }
@@ -358,24 +358,24 @@ static void povray_write_patches()
             Vector P[16];
             bezier_cell_points(a, r, P);
             if (povray_patch_counter == 0) {
-                fprintf(f, "//#declare QV_transform = transform {scale <%f, %f, %f>}\n\n", sv::scale, sv::scale,
+                numfmt_fprintf(f, "//#declare QV_transform = transform {scale <%f, %f, %f>}\n\n", sv::scale, sv::scale,
                         sv::scale);
                 double rx, ry, rz;
                 euler_angles_from_matrix(&rx, &ry, &rz, view_rotation);
-                fprintf(f,
+                numfmt_fprintf(f,
                         "#declare QV_transform = transform {\n   rotate <%f,0,0>\n   rotate <0,%f,0>\n   rotate "
                         "<0,0,%f>\n   scale <%f, %f, %f>\n   translate <%f, %f, %f>\n}\n\n",
                         rx, ry, rz, sv::scale, sv::scale, sv::scale, sv::trx, sv::try_, sv::trz);
             }
             int ring = rings > 0 ? povray_patch_counter % rings : 0;
             if (ring >= 0 && ring <= povray_ring_limit) {
-                fprintf(f, "#declare knot%d = bicubic_patch {\n", povray_patch_counter);
-                fprintf(f, "   type 1 flatness 0.01 u_steps 3 v_steps 3,   <%f, %f, %f>", P[0].x, P[0].y, P[0].z);
+                numfmt_fprintf(f, "#declare knot%d = bicubic_patch {\n", povray_patch_counter);
+                numfmt_fprintf(f, "   type 1 flatness 0.01 u_steps 3 v_steps 3,   <%f, %f, %f>", P[0].x, P[0].y, P[0].z);
                 for (int i = 1; i < 16; ++i)
-                    fprintf(f, ",\n   <%f, %f, %f>", P[i].x, P[i].y, P[i].z);
+                    numfmt_fprintf(f, ",\n   <%f, %f, %f>", P[i].x, P[i].y, P[i].z);
                 fputs("\n", f);
                 fputs("   texture {ksurf}\n}\n", f);
-                fprintf(f, "object {knot%d transform QV_transform}\n", povray_patch_counter);
+                numfmt_fprintf(f, "object {knot%d transform QV_transform}\n", povray_patch_counter);
             }
             ++povray_patch_counter;
         }

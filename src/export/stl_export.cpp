@@ -85,9 +85,9 @@ static void stl_write_triangle(Vector a, Vector b, Vector c, const Vector &out_h
     }
     FILE *f = export_stream;
     if (stl_format == 1) {
-        fprintf(f, "facet normal %f %f %f\nouter loop\n", n.x, n.y, n.z);
+        numfmt_fprintf(f, "facet normal %f %f %f\nouter loop\n", n.x, n.y, n.z);
         for (const Vector *p : order)
-            fprintf(f, "vertex %f %f %f\n", p->x, p->y, p->z);
+            numfmt_fprintf(f, "vertex %f %f %f\n", p->x, p->y, p->z);
         fputs("endloop\nendfacet\n", f);
     } else {
         put_f32(f, n.x);
@@ -196,7 +196,7 @@ static void stlout_export(CommandArgs &a)
     int expected = 2 * sv::nsegments * sv::ncurve * bead_count;
     stl_facet_count = 0;
     if (stl_format == 1) {
-        fprintf(export_stream, "solid %s\n", name);
+        numfmt_fprintf(export_stream, "solid %s\n", name);
     } else {
         unsigned char header[80];
         stl_binary_header(header);

@@ -15,7 +15,7 @@ void vertex_write_point()
 {
     if (rand_uniform() < vertex_fraction) {
         const Vector &p = export_quad_points()[0];
-        fprintf(export_stream, "%f %f %f\n", p.x, p.y, p.z);
+        numfmt_fprintf(export_stream, "%f %f %f\n", p.x, p.y, p.z);
         ++vertex_counter;
     }
 }

@@ -162,35 +162,73 @@ static inline bool edges_cross_2d(const Vector *P, int i, int ci, int j, int cj,
 // The pruned pair scan
 // ---------------------------------------------------------------------------
 //
-// A uniform grid over the plane holds every edge in the cells its box
-// covers; each edge is then paired only with the later edges that share a
-// cell.  Two boxes that overlap share a cell, and a crossing needs
-// overlapping boxes, so no crossing is missed; the candidates of each edge
-// are sorted and kept to the pairs for_each_edge_pair would hand over, so
-// the callback sees them in the same order.
+// The plane is cut into square cells about as wide as the typical edge
+// (a small multiple of the median side of the edges' boxes), so that a
+// curve puts a few edges in each cell it passes whatever its bead count.
+// The cells are wrapped onto a table of about as many buckets as there
+// are cell entries, the plane laid onto it as tiles, so the memory
+// follows the edge count and not the picture's area: a bucket may hold
+// the edges of several cells, which costs a few more candidates and
+// misses none.  Every edge sits in the cells its box covers; each edge is then
+// paired with the later edges that share a bucket with it.  Two boxes
+// that overlap share a cell (the cell of a coordinate only grows with the
+// coordinate), and a crossing needs overlapping boxes, so no crossing is
+// missed.
+//
+// An edge whose box covers many cells (a long edge among short ones) is
+// kept out of the cells: it is paired with every other edge whose box
+// overlaps its own.  When the cell entries and those long pairs would
+// cost more than a few times the edge count, the cells are doubled until
+// they do not; at the size of the whole picture every edge covers at most
+// four cells, so the doubling ends.
+//
+// The candidates of each edge are kept to boxes that overlap (the first
+// test of the pair predicate, so the callback loses nothing), sorted and
+// kept to the pairs for_each_edge_pair would hand over, so the callback
+// sees them in the same order as the plain scan's.
+//
+//   grid_bucket_start[h] .. grid_bucket_start[h + 1]   entries of bucket h
+//   grid_bucket_edges[k]                               an edge number (its
+//                                                      index in grid_edges)
 
-// Cells along each side of the grid, at most.
-constexpr int CROSSING_GRID_MAX_SIDE = 1024;
+// The cell side as a multiple of the median box side of the edges.
+constexpr double CROSSING_CELL_EDGE_FACTOR = 1.5;
+// Cells along each side of the picture, at most, so cell numbers stay
+// small integers whatever the spread of the edge lengths.
+constexpr double CROSSING_GRID_MAX_SIDE = 1 << 20;
+// An edge whose box covers more cells than this is a long edge.
+constexpr long long CROSSING_LONG_EDGE_CELLS = 64;
+// The cell entries plus the long edges' pairs allowed per edge.
+constexpr long long CROSSING_SCAN_BUDGET = 24;
+// Edges whose box sides give the median that sizes the cells, at most.
+constexpr int CROSSING_SIDE_SAMPLE = 256;
 
 struct PlaneEdge {
     int bead, component;
-    int cx0, cx1, cy0, cy1;
+    double x0, x1, y0, y1;  // the box of the projected edge
+    int cx0, cx1, cy0, cy1; // the cells it covers
+    int cells;              // their number, above CROSSING_LONG_EDGE_CELLS for a long edge
+    int pair_first, pair_last;  // the edges of its own component it is paired with
 };
 
 static std::vector<PlaneEdge> grid_edges;
-static std::vector<int> grid_cell_start, grid_cell_edges, grid_cell_fill, grid_stamp, grid_near;
+static std::vector<int> grid_bucket_start, grid_bucket_edges, grid_bucket_fill, grid_entry_buckets, grid_stamp,
+    grid_near, grid_long_edges;
+static std::vector<double> grid_sides;
 
-// Whether for_each_edge_pair hands over the pair (i, j), i < j, of
-// component c, once the component holds both edges.
-static bool same_component_pair_listed(int i, int j, int c)
+// The edges j > i of component c that for_each_edge_pair pairs with edge
+// i: first .. last, an empty range when there are none.
+static void same_component_pairs(int i, int c, int *first, int *last)
 {
     const Component &k = component_table[c];
+    *first = 0, *last = -1;
     if (k.last - k.first < 3)
-        return false;
+        return;
     int end = component_end_bead(c);
     int stop = bead_prev[i] == end ? bead_prev[end] : end;
     int start = bead_next[bead_next[i]];
-    return start > i && j >= start && j <= stop;
+    if (start > i)
+        *first = start, *last = stop;
 }
 
 // The cell of a coordinate already scaled to cells, one of 0..n-1: the
@@ -205,6 +243,34 @@ static int grid_cell(double t, int n)
     return (int)t;
 }
 
+// Whether the boxes of two edges overlap: false exactly when the pair
+// predicate's first test rejects the pair (for coordinates that are
+// numbers; an edge with a NaN coordinate crosses nothing anyway).
+static inline bool boxes_overlap(const PlaneEdge &a, const PlaneEdge &b)
+{
+    return !(a.x1 < b.x0 || a.x0 > b.x1 || a.y1 < b.y0 || a.y0 > b.y1);
+}
+
+// The smaller and the larger of two coordinates, inline (fmin and fmax
+// are calls); a NaN is passed over unless it comes first.
+static inline double lesser(double a, double b)
+{
+    return b < a ? b : a;
+}
+
+static inline double greater(double a, double b)
+{
+    return b > a ? b : a;
+}
+
+// The bucket of a cell: the plane wrapped onto a table of 2^xbits by
+// 2^ybits buckets, as tiles, so cells near each other (the next edges of
+// a curve) fall in nearby buckets.
+static inline size_t grid_bucket(int cx, int cy, int xbits, int ybits)
+{
+    return ((size_t)(cy & ((1 << ybits) - 1)) << xbits) | (size_t)(cx & ((1 << xbits) - 1));
+}
+
 static void for_each_near_edge_pair(const Vector *P, EdgePairCallback f)
 {
     grid_edges.clear();
@@ -213,65 +279,149 @@ static void for_each_near_edge_pair(const Vector *P, EdgePairCallback f)
         if (!k.closed && k.first == k.last)
             continue;
         int end = component_end_bead(c);
-        for (int i = k.first; i <= end; ++i)
-            grid_edges.push_back({i, c, 0, 0, 0, 0});
+        for (int i = k.first; i <= end; ++i) {
+            const Vector &a = P[i], &b = P[bead_next[i]];
+            PlaneEdge e = {i, c, lesser(a.x, b.x), greater(a.x, b.x), lesser(a.y, b.y), greater(a.y, b.y), 0, 0, 0, 0,
+                           0, 0, -1};
+            same_component_pairs(i, c, &e.pair_first, &e.pair_last);
+            grid_edges.push_back(e);
+        }
     }
     int E = (int)grid_edges.size();
     if (E < 2)
         return;
     double x0 = P[0].x, x1 = x0, y0 = P[0].y, y1 = y0;
     for (int b = 1; b < bead_count; ++b) {
-        x0 = fmin(x0, P[b].x), x1 = fmax(x1, P[b].x);
-        y0 = fmin(y0, P[b].y), y1 = fmax(y1, P[b].y);
+        x0 = lesser(x0, P[b].x), x1 = greater(x1, P[b].x);
+        y0 = lesser(y0, P[b].y), y1 = greater(y1, P[b].y);
     }
-    int side = (int)ceil(sqrt((double)E));
-    side = std::clamp(side, 1, CROSSING_GRID_MAX_SIDE);
-    int gx = x1 > x0 ? side : 1, gy = y1 > y0 ? side : 1;
-    double sx = x1 > x0 ? gx / (x1 - x0) : 0.0, sy = y1 > y0 ? gy / (y1 - y0) : 0.0;
-    auto cell_x = [&](double x) { return grid_cell((x - x0) * sx, gx); };
-    auto cell_y = [&](double y) { return grid_cell((y - y0) * sy, gy); };
+    // A picture reaching to infinity is one cell.
+    bool finite = std::isfinite(x1 - x0) && std::isfinite(y1 - y0);
+    double width = finite ? fmax(x1 - x0, y1 - y0) : 0;
 
-    grid_cell_start.assign((size_t)gx * gy + 1, 0);
-    for (PlaneEdge &e : grid_edges) {
-        const Vector &a = P[e.bead], &b = P[bead_next[e.bead]];
-        e.cx0 = cell_x(fmin(a.x, b.x)), e.cx1 = cell_x(fmax(a.x, b.x));
-        e.cy0 = cell_y(fmin(a.y, b.y)), e.cy1 = cell_y(fmax(a.y, b.y));
-        for (int y = e.cy0; y <= e.cy1; ++y)
-            for (int x = e.cx0; x <= e.cx1; ++x)
-                ++grid_cell_start[(size_t)y * gx + x + 1];
+    // The cell side: from the median box side of the edges that have one,
+    // over an even sample of at most CROSSING_SIDE_SAMPLE edges.
+    grid_sides.clear();
+    int stride = std::max(1, E / CROSSING_SIDE_SAMPLE);
+    for (int n = 0; n < E; n += stride) {
+        const PlaneEdge &e = grid_edges[(size_t)n];
+        double d = greater(e.x1 - e.x0, e.y1 - e.y0);
+        if (d > 0 && std::isfinite(d))
+            grid_sides.push_back(d);
     }
-    for (size_t k = 1; k < grid_cell_start.size(); ++k)
-        grid_cell_start[k] += grid_cell_start[k - 1];
-    grid_cell_edges.resize((size_t)grid_cell_start.back());
-    std::vector<int> &fill = grid_cell_fill;
-    fill.assign(grid_cell_start.begin(), grid_cell_start.end() - 1);
+    double side = 0;
+    if (!grid_sides.empty()) {
+        auto mid = grid_sides.begin() + grid_sides.size() / 2;
+        std::nth_element(grid_sides.begin(), mid, grid_sides.end());
+        side = CROSSING_CELL_EDGE_FACTOR * *mid;
+    }
+    side = fmax(side, width / CROSSING_GRID_MAX_SIDE);
+    if (!(side > 0))
+        side = 1;
+
+    // Doubles the cells until the entries and the long pairs fit the budget.
+    int gx = 1, gy = 1;
+    long long entries = 0;
+    for (;;) {
+        gx = finite ? (int)fmin(floor((x1 - x0) / side) + 1, CROSSING_GRID_MAX_SIDE) : 1;
+        gy = finite ? (int)fmin(floor((y1 - y0) / side) + 1, CROSSING_GRID_MAX_SIDE) : 1;
+        // Scaling by the reciprocal keeps the cell of a coordinate growing
+        // with the coordinate, as the division would.
+        double scale = 1 / side;
+        long long long_edges = 0;
+        entries = 0;
+        for (PlaneEdge &e : grid_edges) {
+            e.cx0 = grid_cell((e.x0 - x0) * scale, gx), e.cx1 = grid_cell((e.x1 - x0) * scale, gx);
+            e.cy0 = grid_cell((e.y0 - y0) * scale, gy), e.cy1 = grid_cell((e.y1 - y0) * scale, gy);
+            long long n = (long long)(e.cx1 - e.cx0 + 1) * (e.cy1 - e.cy0 + 1);
+            e.cells = (int)std::min(n, CROSSING_LONG_EDGE_CELLS + 1);
+            if (n > CROSSING_LONG_EDGE_CELLS)
+                ++long_edges;
+            else
+                entries += n;
+        }
+        if (entries + long_edges * E <= CROSSING_SCAN_BUDGET * E || (gx <= 2 && gy <= 2))
+            break;
+        side *= 2;
+    }
+
+    // The buckets: about one per cell entry, in no more columns and rows
+    // than there are of cells.
+    int bits = 4;
+    while (bits < 30 && (1ll << bits) < entries)
+        ++bits;
+    int xbits = 0, ybits = 0;
+    while (xbits + ybits < bits && ((1 << xbits) < gx || (1 << ybits) < gy)) {
+        if ((1 << xbits) < gx && (xbits <= ybits || (1 << ybits) >= gy))
+            ++xbits;
+        else
+            ++ybits;
+    }
+    size_t buckets = (size_t)1 << (xbits + ybits);
+    // The bucket of each entry, edge by edge, then the buckets' edges in
+    // edge order.
+    grid_long_edges.clear();
+    grid_entry_buckets.resize((size_t)entries);
+    grid_bucket_start.assign(buckets + 1, 0);
+    size_t k = 0;
     for (int n = 0; n < E; ++n) {
         const PlaneEdge &e = grid_edges[(size_t)n];
+        if (e.cells > CROSSING_LONG_EDGE_CELLS) {
+            grid_long_edges.push_back(n);
+            continue;
+        }
         for (int y = e.cy0; y <= e.cy1; ++y)
-            for (int x = e.cx0; x <= e.cx1; ++x)
-                grid_cell_edges[(size_t)fill[(size_t)y * gx + x]++] = n;
+            for (int x = e.cx0; x <= e.cx1; ++x) {
+                int h = (int)grid_bucket(x, y, xbits, ybits);
+                grid_entry_buckets[k++] = h;
+                ++grid_bucket_start[(size_t)h + 1];
+            }
+    }
+    for (size_t b = 1; b <= buckets; ++b)
+        grid_bucket_start[b] += grid_bucket_start[b - 1];
+    grid_bucket_edges.resize((size_t)entries);
+    grid_bucket_fill.assign(grid_bucket_start.begin(), grid_bucket_start.end() - 1);
+    k = 0;
+    for (int n = 0; n < E; ++n) {
+        const PlaneEdge &e = grid_edges[(size_t)n];
+        if (e.cells <= CROSSING_LONG_EDGE_CELLS)
+            for (int c = 0; c < e.cells; ++c)
+                grid_bucket_edges[(size_t)grid_bucket_fill[(size_t)grid_entry_buckets[k++]]++] = n;
     }
 
     grid_stamp.assign((size_t)E, -1);
     std::vector<int> &near = grid_near;
+    k = 0;
     for (int n = 0; n < E; ++n) {
         const PlaneEdge &e = grid_edges[(size_t)n];
         near.clear();
-        for (int y = e.cy0; y <= e.cy1; ++y)
-            for (int x = e.cx0; x <= e.cx1; ++x) {
-                size_t cell = (size_t)y * gx + x;
-                for (int k = grid_cell_start[cell]; k < grid_cell_start[cell + 1]; ++k) {
-                    int m = grid_cell_edges[(size_t)k];
+        if (e.cells > CROSSING_LONG_EDGE_CELLS) {
+            for (int m = n + 1; m < E; ++m)
+                if (boxes_overlap(e, grid_edges[(size_t)m]))
+                    near.push_back(m);
+        } else {
+            for (int c = 0; c < e.cells; ++c) {
+                size_t h = (size_t)grid_entry_buckets[k++];
+                for (int j = grid_bucket_start[h], stop = grid_bucket_start[h + 1]; j < stop; ++j) {
+                    int m = grid_bucket_edges[(size_t)j];
                     if (m > n && grid_stamp[(size_t)m] != n) {
                         grid_stamp[(size_t)m] = n;
-                        near.push_back(m);
+                        if (boxes_overlap(e, grid_edges[(size_t)m]))
+                            near.push_back(m);
                     }
                 }
             }
-        std::sort(near.begin(), near.end());
+            for (int m : grid_long_edges)
+                if (m > n && boxes_overlap(e, grid_edges[(size_t)m]))
+                    near.push_back(m);
+            // A handful of candidates: sorted in place.
+            for (size_t a = 1; a < near.size(); ++a)
+                for (size_t b = a; b > 0 && near[b - 1] > near[b]; --b)
+                    std::swap(near[b - 1], near[b]);
+        }
         for (int m : near) {
             const PlaneEdge &o = grid_edges[(size_t)m];
-            if (o.component == e.component && !same_component_pair_listed(e.bead, o.bead, e.component))
+            if (o.component == e.component && (o.bead < e.pair_first || o.bead > e.pair_last))
                 continue;
             f(e.bead, e.component, o.bead, o.component);
         }

@@ -75,4 +75,52 @@ TEST_F(GoldenFiles, EveryFormatOfTheSquare)
     memcpy(build_tag, saved_tag, sizeof build_tag);
 }
 
+// 64-bit FNV-1a of a file's bytes.
+uint64_t file_hash(const std::string &bytes)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes)
+        h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+TEST_F(GoldenFiles, TextFormatsOfABigTrefoilKeepTheirBytes)
+{
+    // The text formats of a 300-bead trefoil with fine tubes (many numbers
+    // of every size and sign), by size and hash of the files the C
+    // library's printf wrote, before the exports had their own number
+    // formatter: the formatter must give the same bytes.
+    fixture_empty_link();
+    fixture_torus(2, 3, 300);
+    sv::nsegments = 6;
+    sv::ncurve = 2;
+    // The OBJ groups are numbered on through the run.
+    obj_group_counter = 0;
+    struct Step {
+        const char *line, *file;
+        size_t size;
+        uint64_t hash;
+    } steps[] = {
+        {"stlout big", "big.stl", 1234825u, 0x05e4770ee0041a20ull},
+        {"objout normals big", "big.obj", 379945u, 0x5de0de28238d1bf0ull},
+        {"jvxout big", "big.jvx", 221774u, 0x867d13e57e60aa15ull},
+        {"pgdxf bigpg", "bigpg.dxf", 1333784u, 0xbf55d5dda0b2f356ull},
+        {"dxf bigmesh", "bigmesh.dxf", 232333u, 0x7e70db24085ab69eull},
+        {"pdxf bigpath", "bigpath.dxf", 38832u, 0x874ab0fe5993d873ull},
+        {"kpath big.path 1 ncur", "big.path", 8626u, 0x42524b7f48526bb0ull},
+        {"sdl big", "big.sdl", 329014u, 0xec016b28c394be12ull},
+        {"povray big", "big.pov", 2607802u, 0xa021d2f91daa7363ull},
+        {"psdl big", "bigD.sdl", 1887030u, 0xbdd4eef3600c0704ull},
+        {"vertex big", "big.vert", 102588u, 0xe3644faae8ee15e2ull},
+        {"anout big", "big.anim", 48119u, 0xbc7838659ac8da52ull},
+    };
+    for (const Step &s : steps) {
+        run_command(s.line);
+        ASSERT_TRUE(file_exists(s.file)) << s.line << " made no " << s.file;
+        std::string bytes = read_file(s.file);
+        EXPECT_EQ(bytes.size(), s.size) << s.line;
+        EXPECT_EQ(file_hash(bytes), s.hash) << s.line;
+    }
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "export/export.h"
@@ -105,6 +107,44 @@ TEST(ImageEncoder, FailureLeavesNoFile)
     for (int format : {IMAGE_FORMAT_BMP, IMAGE_FORMAT_JPG, IMAGE_FORMAT_PNG, IMAGE_FORMAT_TIF, IMAGE_FORMAT_GIF,
                        IMAGE_FORMAT_JP2})
         EXPECT_FALSE(image_encode_file(format, "/nonexistent/folder/x", rgb, 2, 2, 0.5)) << format;
+}
+
+// The formats of the image libraries, through the image codecs' plug-in
+// (loaded from lib/quorvane/ beside the test program's folder): each file
+// starts as its format does, and pngcheck and tiffinfo accept the PNG and
+// the LZW TIFF when they are installed.
+TEST(ImageEncoder, LibraryFormatsThroughThePlugin)
+{
+    ScratchFolder scratch("codecs");
+    // JPEG 2000 wants room for its resolution levels: 64 x 48.
+    const int w = 64, h = 48;
+    std::vector<unsigned char> rgb(3 * w * h);
+    for (size_t i = 0; i < rgb.size(); i++)
+        rgb[i] = (unsigned char)(i * 37 % 256);
+    struct Format {
+        int format;
+        const char *file;
+        std::string magic;
+    } formats[] = {
+        {IMAGE_FORMAT_PNG, "p.png", "\x89PNG\r\n\x1a\n"},
+        {IMAGE_FORMAT_TIF, "p.tif", "II*"},
+        {IMAGE_FORMAT_JPG, "p.jpg", "\xff\xd8\xff"},
+        {IMAGE_FORMAT_GIF, "p.gif", "GIF8"},
+        {IMAGE_FORMAT_JP2, "p.jp2", std::string("\0\0\0\x0cjP  ", 8)},
+    };
+    for (const Format &f : formats) {
+        ASSERT_TRUE(image_encode_file(f.format, f.file, rgb.data(), w, h, 0.8)) << f.file;
+        FILE *in = fopen(f.file, "rb");
+        ASSERT_NE(in, nullptr) << f.file;
+        std::string head(16, 0);
+        head.resize(fread(head.data(), 1, head.size(), in));
+        fclose(in);
+        EXPECT_EQ(head.substr(0, f.magic.size()), f.magic) << f.file;
+    }
+    if (system("command -v pngcheck >/dev/null && command -v tiffinfo >/dev/null") == 0) {
+        EXPECT_EQ(system("pngcheck -q p.png >/dev/null"), 0);
+        EXPECT_EQ(system("tiffinfo p.tif 2>/dev/null | grep -q 'Compression Scheme: LZW'"), 0);
+    }
 }
 
 // Squishing by 2: each pixel the truncated mean of its block, alpha 255.

@@ -21,7 +21,7 @@ namespace {
 // that work on the link; those that show, export and extend it; the command
 // table, dispatcher and start-up; and the program's main.
 const std::map<std::string, int> floor_of_folder = {
-    {"common", 0}, {"constructors", 0},
+    {"common", 0}, {"constructors", 0}, {"codecs", 0},
     {"model", 1},
     {"physics", 2}, {"construct", 2}, {"edit", 2},
     {"render", 3}, {"panel", 3}, {"export", 3}, {"tools", 3}, {"lattice", 3}, {"extras", 3},

@@ -537,3 +537,81 @@ TEST(Crossings, PrunedScanFindsTheSameRecordsInTheSameOrder)
     fixture_add_component(walk, true);
     check("random walk");
 }
+
+TEST(Crossings, CellScanMatchesEveryPairOnUnevenAndDegenerateLinks)
+{
+    // The cells are sized by the edges, so links whose edges differ wildly
+    // in length, or whose picture leaves the cells nothing to separate, are
+    // where a pair could be missed: each is compared with the plain scan
+    // over every pair (records(false)), record by record.
+    struct Case {
+        const char *what;
+        std::vector<Strand> link;
+    };
+    auto ring = [](int n, double r, double wobble, double z) {
+        std::vector<Vector> p;
+        for (int i = 0; i < n; ++i) {
+            double t = 2 * M_PI * i / n;
+            double s = r + wobble * sin(7 * t);
+            p.push_back({s * cos(t), s * sin(t), z + sin(3 * t)});
+        }
+        return p;
+    };
+    // The star polygon {n/k}: every edge reaches across the picture.
+    auto star = [](int n, int k, double r, double z) {
+        std::vector<Vector> p;
+        for (int i = 0; i < n; ++i) {
+            double t = 2 * M_PI * i * k / n + 0.1;
+            p.push_back({r * cos(t), r * sin(t), z + 0.3 * cos(5.0 * i)});
+        }
+        return p;
+    };
+    // A spiral whose edges shrink geometrically from 10 to 1e-7.
+    std::vector<Vector> spiral;
+    for (int i = 0; i < 400; ++i) {
+        double r = 10 * pow(1e-8, i / 400.0);
+        spiral.push_back({r * cos(0.9 * i), r * sin(0.9 * i), 0.01 * i});
+    }
+    spiral.push_back({5, -12, 2});
+    // Beads on one line of the projection (x = 0), going up and down in z,
+    // so edges overlap along the line; a zigzag crosses the line.
+    std::vector<Vector> on_a_line, zigzag;
+    for (int i = 0; i < 60; ++i)
+        on_a_line.push_back({0, (double)(i % 20) - 0.5 * (i / 20), (double)i});
+    for (int i = 0; i < 40; ++i)
+        zigzag.push_back({i % 2 ? 1.0 : -1.0, -10 + 0.6 * i, 0.5});
+    // Most edges of zero length (beads repeated many times), a few not.
+    std::vector<Vector> doubled;
+    for (const Vector &v : ring(12, 3, 0.5, 0))
+        doubled.insert(doubled.end(), 9, v);
+    const std::vector<Case> cases = {
+        {"a fine ring crossed by the long edges of a star", {{ring(600, 3, 0.4, 0), true}, {star(11, 4, 5, 2), true}}},
+        {"star polygons only: every bead in one or two cells",
+         {{star(31, 13, 1, 0), true}, {star(17, 7, 0.8, 1), true}}},
+        {"edge lengths from 10 to 1e-7 and one edge back across", {{spiral, true}, {ring(50, 2, 0.3, -1), true}}},
+        {"collinear beads in the projection and a zigzag across", {{on_a_line, false}, {zigzag, false}}},
+        {"mostly zero-length edges", {{doubled, true}, {star(9, 2, 3.5, 1), true}}},
+        {"a far bead: one edge spans a million times the rest",
+         {{ring(300, 1, 0.2, 0), true}, {{{0, 0, 3}, {1e6, 1e6, 3}, {0.5, -0.2, 4}}, true}}},
+    };
+    for (const Case &k : cases) {
+        fixture_empty_link();
+        for (const Strand &s : k.link)
+            fixture_add_component(s.points, s.closed);
+        std::vector<Record> plain = records(false), pruned = records(true);
+        EXPECT_FALSE(plain.empty()) << k.what;
+        EXPECT_TRUE(plain == pruned) << k.what << ": " << plain.size() << " crossings against " << pruned.size();
+        crossings_pruned_scan = 0;
+        int n = count_projection_crossings({0.3, -0.1, 1});
+        crossings_pruned_scan = 1;
+        EXPECT_EQ(count_projection_crossings({0.3, -0.1, 1}), n) << k.what;
+    }
+    // A big curve: 5,000 beads of T(5, 13), turned, where the cells are
+    // many times finer than the picture.
+    fixture_empty_link();
+    fixture_torus(5, 13, 5000);
+    rotate_component(0, 'x', 0, 70);
+    std::vector<Record> plain = records(false), pruned = records(true);
+    EXPECT_FALSE(plain.empty());
+    EXPECT_TRUE(plain == pruned) << plain.size() << " against " << pruned.size();
+}
