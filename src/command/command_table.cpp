@@ -51,7 +51,7 @@ const CommandEntry command_table[] = {
     // 2
     {"2lissajous", two_lissajous_action},
     // 3
-    {"3doptions", command_not_available},
+    {"3doptions", threedoptions_action},
     // 4
     {"4dplane", command_not_available},
     {"4dcurve", command_not_available},
@@ -108,7 +108,7 @@ const CommandEntry command_table[] = {
     {"bfacf", bfacf_command},
     {"blink", blink_action},
     {"bptriad", deprecated_action},
-    {"block", command_not_available},
+    {"block", block_action},
     // c
     {"centre", centre_action},
     {"center", centre_action},
@@ -193,7 +193,7 @@ const CommandEntry command_table[] = {
     {"guipref", guipref_action},
     {"glsl", command_not_available},
     {"gauss", gauss_action},
-    {"group", command_not_available},
+    {"group", group_action},
     // h
     {"help", help_action},
     {"homfly", homfly_action},
@@ -359,7 +359,7 @@ const CommandEntry command_table[] = {
     {"stop", quit_action},
     {"stretch", stretch_action},
     {"string", command_not_available},
-    {"special", command_not_available},
+    {"special", special_action},
     {"seed", seed_action},
     {"shift", shift_action},
     {"safe", safe_action},
@@ -379,7 +379,7 @@ const CommandEntry command_table[] = {
     {"sunny", sunny_action},
     {"saxes", deprecated_action},
     {"sequence", sequence_action},
-    {"show", command_not_available},
+    {"show", show_action},
     {"spool", spool_action},
     {"shm", command_not_available},
     {"say", command_not_available},
