@@ -30,6 +30,11 @@
 //                   their crossing data (program_output.cpp)
 //   special_collection the input as "SpecialKnots.txt": read by the first
 //                   `knot special`, then three pictures picked
+//   eobj_file       the input as an EOBJ entity-object file, read plain and
+//                   as a wireframe obstacle, written back, rasterised and
+//                   released
+//   blok_section    the input as BLOK sections of a native file (each after
+//                   its tag), read until one fails, then written back
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -79,6 +84,8 @@ int fuzz_graph_file(const uint8_t *data, size_t size);
 int fuzz_obj_spline(const uint8_t *data, size_t size);
 // What the invariant programs exchange (program_output.cpp).
 int fuzz_program_output(const uint8_t *data, size_t size);
+int fuzz_eobj_file(const uint8_t *data, size_t size);
+int fuzz_blok_section(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
