@@ -113,10 +113,10 @@ protected:
         graphics_enabled = 1;
         glut_started = 1;
         glutSetWindow(window);
-        {
-            OutputCapture quiet;
-            run_command("reset");
-        }
+        saved = {sv::ascale, sv::fscale, sv::cyl_rad, sv::cluster_radius, sv::grsize, sv::grlwidth, sv::scale,
+                 sv::grmode, sv::grmajor, sv::grminor, sv::HVA};
+        threedoptions_defaults(0);
+        sv::scale = 1;
         init_materials();
         set_drawing_function("normal");
         glViewport(0, 0, SIZE, SIZE);
@@ -144,8 +144,16 @@ protected:
             return;
         run_command("special");
         run_command("block init");
+        threedoptions_defaults(0);
         fixture_empty_link();
         set_drawing_function("nothing");
+        // The bead sphere's display list was compiled in this window's
+        // context: the next test's window builds its own.
+        set_sphere_detail(15, 15);
+        sv::ascale = saved.ascale, sv::fscale = saved.fscale, sv::cyl_rad = saved.cyl_rad;
+        sv::cluster_radius = saved.cluster_radius, sv::grsize = saved.grsize, sv::grlwidth = saved.grlwidth;
+        sv::scale = saved.scale, sv::grmode = saved.grmode, sv::grmajor = saved.grmajor;
+        sv::grminor = saved.grminor, sv::HVA = saved.HVA;
         graphics_enabled = saved_graphics;
         glut_started = saved_glut;
     }
@@ -177,6 +185,11 @@ protected:
 
     static int window;
     int saved_graphics = 1, saved_glut = 0;
+    // The settings these tests change.
+    struct {
+        double ascale, fscale, cyl_rad, cluster_radius, grsize, grlwidth, scale;
+        int grmode, grmajor, grminor, HVA;
+    } saved{};
 };
 
 int SpecialsView::window = 0;
@@ -405,7 +418,7 @@ TEST_F(SpecialsView, SelectHighlightInCols)
     sv::cyl_rad = 0.5;
     run_command("3doptions cols #f0f");
     hover_component = 0;
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     highlight_hover_component();
     glFinish();
     Image image = read_window();
@@ -424,7 +437,7 @@ TEST_F(SpecialsView, LineModeDrawsAtTheLineWidth)
     // Rows of the line at the centre column, drawn by the line mode or
     // (the oracle) by GL at a given width.
     auto thickness = [](float gl_width = 0) {
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (gl_width > 0) {
             glDisable(GL_LIGHTING);
             glLineWidth(gl_width);
