@@ -154,6 +154,20 @@ void drop_shared_texture(EobjEntity *e)
     shared_textures.erase(it);
 }
 
+// Three numbers at the start of the text, as "%lf %lf %lf" reads them.
+bool read_three_numbers(const char *text, Vector *v)
+{
+    char *end = nullptr;
+    double *out[3] = {&v->x, &v->y, &v->z};
+    for (double *x : out) {
+        *x = strtod(text, &end);
+        if (end == text)
+            return false;
+        text = end;
+    }
+    return true;
+}
+
 // Words of an entity's text: after leading blanks, one more than the
 // places where a non-blank follows a blank.
 int count_words(const char *text)
@@ -239,16 +253,19 @@ bool parse_eobj_entity(eOBJ *object, char letter, const char *text, bool alpha_f
         return fail(message_buffer);
     }
     for (const char *p = text; *p; ++p)
-        if (!isdigit((unsigned char)*p) && *p != ' ' && *p != '\t' && *p != '\n') {
+        if ((*p < '0' || *p > '9') && *p != ' ' && *p != '\t' && *p != '\n') {
             snprintf(message_buffer, sizeof message_buffer, "!bad character `%c' found", *p);
             return fail(message_buffer);
         }
     const int count = paired ? words / 2 : words;
-    const int numbers = paired ? 2 * count : count;
-    std::vector<int32_t> values;
-    values.reserve((size_t)numbers);
+    e->indices.resize((size_t)count);
+    if (paired)
+        e->normal_indices.resize((size_t)count);
+    // Pairs are vertex then normal, or normal then vertex with the old
+    // order.
+    const bool normal_first = old_fancy_normals != 0;
     const char *p = text;
-    for (int k = 0; k < numbers; ++k) {
+    for (int k = 0; k < (paired ? 2 * count : count); ++k) {
         char *end = nullptr;
         long v = strtol(p, &end, 10);
         if (end == p)
@@ -258,16 +275,13 @@ bool parse_eobj_entity(eOBJ *object, char letter, const char *text, bool alpha_f
             snprintf(message_buffer, sizeof message_buffer, "!alarming value of %ld found for vertex index", v);
             return fail(message_buffer);
         }
-        values.push_back((int32_t)v);
+        if (!paired)
+            e->indices[(size_t)k] = (int32_t)v;
+        else if ((k % 2 == 0) != normal_first)
+            e->indices[(size_t)(k / 2)] = (int32_t)v;
+        else
+            e->normal_indices[(size_t)(k / 2)] = (int32_t)v;
     }
-    if (paired) {
-        const int vertex = old_fancy_normals ? 1 : 0;
-        for (int k = 0; k < count; ++k) {
-            e->indices.push_back(values[(size_t)(2 * k + vertex)]);
-            e->normal_indices.push_back(values[(size_t)(2 * k + 1 - vertex)]);
-        }
-    } else
-        e->indices = std::move(values);
     append_entity(object, e);
     return true;
 }
@@ -318,7 +332,7 @@ eOBJ *read_eobj(FILE *stream, int load_flags, double alpha_argument)
             return fail(message_buffer);
         }
         Vector v;
-        if (got == LINE_TOO_LONG || sscanf(line, "%lf %lf %lf", &v.x, &v.y, &v.z) != 3)
+        if (got == LINE_TOO_LONG || !read_three_numbers(line, &v))
             return fail("!error on input line, expecting three numbers");
         object->vertices.push_back(v);
     }
@@ -374,7 +388,7 @@ eOBJ *read_eobj(FILE *stream, int load_flags, double alpha_argument)
                 cull = 1;
                 break;
             case 'b':
-                cull = (int)v[0];
+                cull = v[0] != 0 ? 1 : 0;
                 break;
             case 'P':
                 point_size = v[0];
@@ -456,7 +470,16 @@ void compute_entity_normals(eOBJ *object)
         if (length2_vector(&n) > 0)
             normalize_vector(&n, &n);
         e->face_normal = n;
-        plane_from_three_points(e->plane, &v0, &v1, &v2);
+        // The plane through the three points: (A, B, C) = (V1 - V0) x
+        // (V2 - V0) and D = -(A, B, C) . V0, which is -det[V0; V1; V2].
+        // Written out because large files hold hundreds of thousands of
+        // polygons.
+        Vector p, q, m;
+        sub_vector(&p, &v1, &v0);
+        sub_vector(&q, &v2, &v0);
+        cross_vector(&m, &p, &q);
+        e->plane[0] = m.x, e->plane[1] = m.y, e->plane[2] = m.z;
+        e->plane[3] = -dot_vector(&m, &v0);
     }
 }
 
@@ -759,14 +782,17 @@ void rasterize_eobj_into_lattice(const eOBJ *object, int value, uint8_t *grid, i
     print_message(message_buffer);
     const double lo_box[3] = {object->bbox_min.x, object->bbox_min.y, object->bbox_min.z};
     const double hi_box[3] = {object->bbox_max.x, object->bbox_max.y, object->bbox_max.z};
+    // In doubles first: a box far outside (or not a number) must not
+    // overflow an int on its way to the refusal.
     int lo[3], hi[3];
     for (int a = 0; a < 3; ++a) {
-        lo[a] = round_to_int(lo_box[a]) + origin[a] - 2;
-        hi[a] = round_to_int(hi_box[a]) + origin[a] + 2;
-        if (lo[a] < 0 || hi[a] >= n) {
+        const double low = std::round(lo_box[a]) + origin[a] - 2, high = std::round(hi_box[a]) + origin[a] + 2;
+        if (!(low >= 0) || !(high < n)) {
             complain("!bounding box of object doesn't lie within lattice");
             return;
         }
+        lo[a] = (int)low;
+        hi[a] = (int)high;
     }
     snprintf(message_buffer, sizeof message_buffer, "lattice bbox: (%d, %d, %d) --> (%d, %d, %d)\n", lo[0], lo[1],
              lo[2], hi[0], hi[1], hi[2]);
