@@ -484,6 +484,11 @@ static void connect_extras()
     x.draw_text_8x13 = draw_text_8x13;
     x.draw_formatted_text = draw_formatted_text;
     x.unproject_point_camera = unproject_point_camera;
+    x.projection_viewport = [](int *viewport) {
+        update_projection_cache();
+        for (int k = 0; k < 4; ++k)
+            viewport[k] = projection_cache.viewport[k];
+    };
     x.draw_vector_arrow = draw_vector_arrow;
     x.draw_centre_of_mass = draw_centre_of_mass;
     x.set_sphere_detail = set_sphere_detail;

@@ -28,9 +28,16 @@ void draw_readout_text(const char *text)
     if (!extras_upcalls.draw_label_text)
         return;
     if (readout_first_item) {
+        // `ipos` counts from the corner of the viewport, so that each zoo
+        // cell (drawn through the viewport of the first) carries its own
+        // line at the same place.
+        int viewport[4] = {0, 0, 0, 0};
+        if (extras_upcalls.projection_viewport)
+            extras_upcalls.projection_viewport(viewport);
+        const double in[3] = {viewport[0] + threed.ipos[0], viewport[1] + threed.ipos[1], threed.ipos[2]};
         double at[3] = {0, 0, 0};
         if (extras_upcalls.unproject_point_camera)
-            extras_upcalls.unproject_point_camera(at, threed.ipos);
+            extras_upcalls.unproject_point_camera(at, in);
         extras_upcalls.draw_label_text(1, threed.font, text, at[0], at[1], at[2]);
     } else
         extras_upcalls.draw_label_text(0, threed.font, text, 0, 0, 0);
@@ -71,3 +78,5 @@ void draw_monitor_readouts()
     }
     specials_end_pass();
 }
+
+

@@ -42,8 +42,10 @@ struct ExtrasUpcalls {
     void (*draw_label_text)(int set_pos, int font, const char *text, double x, double y, double z);
     void (*draw_text_8x13)(const char *text, double x, double y, double z);
     void (*draw_formatted_text)(const char *text, int set_pos, const double *pos);
-    // Window coordinates to camera space (identity matrices in stereo).
+    // Window coordinates to camera space (identity matrices in stereo),
+    // and the viewport of that conversion (x, y, width, height).
     void (*unproject_point_camera)(double *out, const double *in);
+    void (*projection_viewport)(int *viewport);
 
     // Shapes (render/): a 3-D arrow from base along scale * v with the
     // four shape values, and the centre-of-mass sphere.
