@@ -13,13 +13,21 @@
 // Types
 //   UtilitySphere   centre and radius of the sphere (physics/upcalls.h,
 //                   where the sphere container reads it)
-//   ExtrasUpcalls   the drawing code's normal emitter (upcalls.h)
+//   ExtrasUpcalls   what the extras call in the drawing code, the panel,
+//                   the image readers and the lattice engine (upcalls.h)
+//   ThreeDOptions   the look of the display specials (`3doptions`)
+//   Block           a named box of the scene (BLOK sections)
+//   ComponentGroup  a link frozen into a two-state figure (`group`)
+//   eOBJ, EobjEntity   entity objects and their entities (eobj.h)
 //
 // Invariants
 //   1. The drawers are called by the drawing pass with the view window
 //      current; draw_specials and the scene objects inside the view
 //      transform, every frame.
 //   2. Scenery marked movable moves with the link when it is centred.
+//   3. When special_mode is non-empty, draw_specials leaves the lighting
+//      attribute group pushed and draw_monitor_readouts pops it in the
+//      same pass; the readouts alone pop nothing.
 //
 // Module headers
 //   upcalls.h   what the extras call in the drawing code (included here)
@@ -32,8 +40,10 @@
 // The table the top floor fills (command/connect.cpp)
 //   extras_upcalls   the slots of ExtrasUpcalls (upcalls.h)
 //
-// The plot strip chart is built (below); every other call is to a
-// placeholder below, by caller:
+// Built (below): the plot strip chart, the display specials and their
+// readout frame, `3doptions`, the axes and labels, blocks, component
+// groups and entity objects.  Calls, by caller (the routines of modules
+// not built yet are placeholders):
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
 //              draw_background_image, draw_scenery, draw_blocks,
 //              draw_field_lines, draw_dla, draw_wavefronts), their
@@ -62,7 +72,13 @@
 //              video_capturing, and filling the tables above
 //   lattice/   plot_add_value (the engine's value after each step)
 //   render/    draw_plot_overlay (the view window's overlay, every frame)
-//   command/   `plot` (plot_action)
+//   command/   `plot`, `special`, `show`, `3doptions`, `block`, `group`
+//              (plot_action, special_action, show_action,
+//              threedoptions_action, block_action, group_action)
+//   construct/ set_caption_line, special_mode (the zoo, through
+//              construct/upcalls.h)
+//   edit/      threed.cols, the select highlight's colour (through
+//              edit/upcalls.h)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
 //              utility_sphere_drag

@@ -461,5 +461,15 @@ TEST(Groups, RefusalsAddNothing)
     EXPECT_EQ(group_roll_distance(99999, 0), 0.0);
     fixture_empty_link();
     EXPECT_EQ(complaints_of("group add G 2"), " *** nothing to add\n");
+    // A full table refuses a further group (and keeps the link).
+    group_table->resize(MAX_GROUPS);
+    for (ComponentGroup &g : *group_table)
+        g.name = "full";
+    fixture_ring(10);
+    fixture_ring(10, 2.0);
+    EXPECT_EQ(complaints_of("group add G 2"), " *** too many groups (at most 10123)\n");
+    EXPECT_EQ(group_count(), MAX_GROUPS);
+    EXPECT_EQ(component_count, 2);
     run_command("group init");
+    fixture_empty_link();
 }
