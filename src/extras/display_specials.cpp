@@ -4,7 +4,7 @@
 // order inside the view transform.
 //
 // Pairing with the readouts: when the set is non-empty and graphics are on,
-// draw_specials pushes the GL lighting attribute group part-way through
+// draw_specials pushes the GL lighting attribute group midway through
 // and leaves it pushed; draw_monitor_readouts pops it at the end of the
 // same pass.  draw_specials notes its push in specials_pushed, and the
 // readouts pop only then, so a pass that calls the readouts alone (a zoo

@@ -491,9 +491,9 @@ int eobj_entity_count(const eOBJ *object)
     return n;
 }
 
-void write_eobj(FILE *stream, const eOBJ *object, int part, int index_offset)
+void write_eobj(FILE *stream, const eOBJ *object, int which, int index_offset)
 {
-    if (part == 0) {
+    if (which == 0) {
         for (const Vector &v : object->vertices)
             fprintf(stream, "%f %f %f\n", v.x, v.y, v.z);
         return;

@@ -77,7 +77,9 @@ struct eOBJ {
 eOBJ *read_eobj(FILE *stream, int load_flags, double alpha);
 bool parse_eobj_entity(eOBJ *object, char letter, const char *text, bool alpha_fixed, bool cull, double r, double g,
                        double b, double alpha, double point_size, double line_width);
-void write_eobj(FILE *stream, const eOBJ *object, int part, int index_offset);
+// which 0 writes the vertex lines, 1 the face lines (with "b" and "c" lines),
+// every index plus the offset.
+void write_eobj(FILE *stream, const eOBJ *object, int which, int index_offset);
 eOBJ *eobj_from_link(int mode, int load_flags);
 void compute_entity_normals(eOBJ *object);
 // Entities of one object, counted.

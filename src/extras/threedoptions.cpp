@@ -247,8 +247,8 @@ void threedoptions_defaults(double anaglyph)
     threed.anagtex = 0;
     if (extras_upcalls.open_tube_hue_range)
         *extras_upcalls.open_tube_hue_range = 254.0;
-    // Colour specifications are one word; hue, saturation, value triples
-    // three.
+    // Colours given as one word (a name or code), or as hue, saturation, value
+    // triples.
     static const struct {
         const char *name;
         const char *ordinary[3];

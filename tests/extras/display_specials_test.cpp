@@ -40,7 +40,7 @@ std::string complaints_of(const char *line)
 
 }  // namespace
 
-TEST(ThreeDOptions, ColourOptionsTakeASpecificationOrHueSaturationValue)
+TEST(ThreeDOptions, ColourOptionsTakeAColourWordOrHueSaturationValue)
 {
     Headless headless;
     run_command("reset");
