@@ -83,7 +83,7 @@ double word_value(const char *word)
     return x;
 }
 
-// The colour of a colour option: one word is a colour specification,
+// The colour of a colour option: one word is a colour name or code,
 // anything else hue, saturation and value.  False after a complaint.
 bool colour_from_words(const char *a, const char *b, const char *c, int n, uint32_t *packed)
 {
