@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "command/command.h"
 #include "edit/edit_overlay.h"
@@ -94,6 +97,11 @@ protected:
         char name[] = "quorvane_tests";
         char *argv[] = {name, nullptr};
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver's allocations are never freed and cannot be named
+        // in a suppression (see the GL view tests).
+        __lsan_disable();
+#endif
         if (!glutGet(GLUT_INIT_STATE))
             glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
@@ -299,10 +307,11 @@ TEST_F(SpecialsView, OrientationArrowsEveryOstepBeads)
         const bool carries = j >= 3 && (j - 3) % 5 == 0;
         // Arrows are 1.5 units long along the tangent; the beads between
         // stand clear of them.
-        if (carries)
+        if (carries) {
             EXPECT_TRUE(image.near(pixel_of(p.x), pixel_of(p.y), 2, magenta)) << "bead " << j;
-        else if ((j - 3 + 40) % 5 == 2 || (j - 3 + 40) % 5 == 3)
+        } else if ((j - 3 + 40) % 5 == 2 || (j - 3 + 40) % 5 == 3) {
             EXPECT_FALSE(image.near(pixel_of(p.x), pixel_of(p.y), 1, magenta)) << "bead " << j;
+        }
     }
 }
 
