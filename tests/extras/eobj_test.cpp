@@ -111,8 +111,9 @@ TEST(Eobj, EntityLinesAndTheirRefusals)
     for (const Case &c : refused) {
         std::string output = refusal(t + c.line);
         EXPECT_EQ(output.substr(0, strlen(c.message)), c.message) << c.line;
-        if (c.line[0] != 'c' && c.line[0] != '1')
+        if (c.line[0] != 'c' && c.line[0] != '1') {
             EXPECT_NE(output.find(" *** bad entity found (line #5)"), std::string::npos) << c.line;
+        }
     }
     // A line longer than the reader's buffer is refused whole, not read as
     // two lines.
