@@ -64,7 +64,7 @@ const CommandEntry command_table[] = {
     // 2
     {"2lissajous", two_lissajous_action, REACH_NONE},
     // 3
-    {"3doptions", command_not_available, REACH_NONE},
+    {"3doptions", threedoptions_action, REACH_NONE},
     // 4
     {"4dplane", command_not_available, REACH_NONE},
     {"4dcurve", command_not_available, REACH_NONE},
@@ -121,7 +121,7 @@ const CommandEntry command_table[] = {
     {"bfacf", bfacf_command, REACH_STORES_LINE},
     {"blink", blink_action, REACH_STORES_LINE},
     {"bptriad", deprecated_action, REACH_NONE},
-    {"block", command_not_available, REACH_NONE},
+    {"block", block_action, REACH_NONE},
     // c
     {"centre", centre_action, REACH_NONE},
     {"center", centre_action, REACH_NONE},
@@ -206,7 +206,7 @@ const CommandEntry command_table[] = {
     {"guipref", guipref_action, REACH_WRITES_FILES},
     {"glsl", command_not_available, REACH_NONE},
     {"gauss", gauss_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
-    {"group", command_not_available, REACH_NONE},
+    {"group", group_action, REACH_NONE},
     // h
     {"help", help_action, REACH_NONE},
     {"homfly", homfly_action, REACH_WRITES_FILES | REACH_SETS_FOLDER | REACH_SETS_PROGRAM | REACH_SOME_WORDS},
@@ -372,7 +372,7 @@ const CommandEntry command_table[] = {
     {"stop", quit_action, REACH_NONE},
     {"stretch", stretch_action, REACH_NONE},
     {"string", command_not_available, REACH_NONE},
-    {"special", command_not_available, REACH_NONE},
+    {"special", special_action, REACH_NONE},
     {"seed", seed_action, REACH_NONE},
     {"shift", shift_action, REACH_NONE},
     {"safe", safe_action, REACH_NONE},
@@ -392,7 +392,7 @@ const CommandEntry command_table[] = {
     {"sunny", sunny_action, REACH_NONE},
     {"saxes", deprecated_action, REACH_NONE},
     {"sequence", sequence_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
-    {"show", command_not_available, REACH_NONE},
+    {"show", show_action, REACH_NONE},
     {"spool", spool_action, REACH_NONE},
     {"shm", command_not_available, REACH_NONE},
     {"say", command_not_available, REACH_NONE},

@@ -55,6 +55,9 @@
 #include "render/render.h"
 #include "render/upcalls.h"
 #include "render/view_display.h"
+#include "render/textures.h"
+#include "render/draw_knot.h"
+#include "panel/widgets.h"
 #include "render/windows.h"
 #include "render/modes.h"
 #include "render/stereo.h"
@@ -292,6 +295,7 @@ static void connect_physics_and_editing()
     edit_upcalls.is_move_self_avoiding = is_move_self_avoiding;
     edit_upcalls.parsave_command = parsave_command;
     edit_upcalls.special_mode = &special_mode;
+    edit_upcalls.select_colour = &threed.cols;
     edit_upcalls.side_by_side_width = [] {
         if (!sstereo_on)
             return 0;
@@ -427,6 +431,8 @@ static void connect_exports()
     e.program_build = QUORVANE_BUILD;
 }
 
+static void connect_extras();
+
 static void connect_render()
 {
     RenderUpcalls &r = render_upcalls;
@@ -456,6 +462,51 @@ static void connect_render()
     extras_upcalls.draw_rotors = draw_rotors;
     extras_upcalls.view_window_width = [] { return window_slots[0].width; };
     extras_upcalls.redisplay_view = redisplay_view;
+    connect_extras();
+}
+
+// The display specials' and entity objects' calls into the drawing code,
+// the panel, the image readers and the lattice engine.
+static void connect_extras()
+{
+    ExtrasUpcalls &x = extras_upcalls;
+    x.emit_vertex = [](const double *p) { drawing_functions.emit_vertex(p); };
+    x.begin_line_strip = [] { drawing_functions.begin_line_strip(); };
+    x.end_line_strip = [] { drawing_functions.end_line_strip(); };
+    x.view_window_make_current = view_window_make_current;
+    x.use_material = use_material;
+    x.set_packed_colour = set_packed_colour;
+    x.colour_function = [](double *r, double *g, double *b, double h, double s, double v) {
+        return colour_function(r, g, b, h, s, v);
+    };
+    x.anaglyph_on = [] { return anaglyph_on; };
+    x.point_colour = &point_colour;
+    x.open_tube_hue_range = &open_tube_hue_range;
+    x.draw_label_text = draw_label_text;
+    x.draw_text_8x13 = draw_text_8x13;
+    x.draw_formatted_text = draw_formatted_text;
+    x.unproject_point_camera = unproject_point_camera;
+    x.projection_viewport = [](int *viewport) {
+        update_projection_cache();
+        for (int k = 0; k < 4; ++k)
+            viewport[k] = projection_cache.viewport[k];
+    };
+    x.draw_vector_arrow = draw_vector_arrow;
+    x.draw_centre_of_mass = draw_centre_of_mass;
+    x.set_sphere_detail = set_sphere_detail;
+    x.set_max_nseg = set_max_nseg;
+    x.set_max_ncur = set_max_ncur;
+    x.make_texture = make_texture;
+    x.load_pam = load_pam;
+    x.tile_line_width_factor = &image_tile_scale;
+    x.bfacf_draw_lattice_sites = bfacf_draw_lattice_sites;
+    x.draw_spin_plane = draw_spin_plane;
+    x.draw_worm_frames = draw_worm_frames;
+    x.panel_draw_widgets = panel_draw_widgets;
+    x.panel_extent = [](double *max_x, double *max_y) {
+        *max_x = window_slots[PANEL_SLOT].max_x;
+        *max_y = window_slots[PANEL_SLOT].max_y;
+    };
 }
 
 // The text objects' calls into the drawing code and the timer clock.
@@ -542,6 +593,7 @@ static void connect_constructions()
     c.rotate_home = rotate_home;
     c.draw_zoo_cell = draw_zoo_cell;
     c.special_mode = &special_mode;
+    c.set_caption_line = set_caption_line;
     c.tsolver_zoo_entry = tsolver_zoo_entry;
     c.tsolver_zoo_target = &tsolver_zoo_target;
     ToolsUpcalls &t = tools_upcalls;

@@ -157,8 +157,6 @@ extern int zoo_display_flags[2];
 // The Main page's " progressive" switch: the same flag as
 // zoo_display_flags[1].
 extern int &zoo_progressive;
-// The name of the cell loaded last while labels are on.
-extern char zoo_caption[128];
 
 // Starts a zoo from entry start (below 1: random entries) of rows x
 // columns cells; nargs says how many of the numbers were given (0: a

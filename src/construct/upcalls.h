@@ -62,6 +62,9 @@ struct ConstructUpcalls {
     void (*rotate_home)();
     void (*draw_zoo_cell)();
     int *special_mode;
+    // The caption lines of the readouts (extras/): slot 0 clears both,
+    // 1 or 2 sets that line.
+    void (*set_caption_line)(int slot, const char *text);
     // The tangle tool's rational zoo (tools/): builds (build 1) or picks
     // (build 0) entry number, leaving its line in message_buffer; the
     // tool's zoo target.  Null while the tool has none.

@@ -66,14 +66,14 @@ struct ZooState {
 };
 static ZooState zoo;
 
-// The entry name of the cell loaded last (caption line 1 while labels are
-// on).
-char zoo_caption[128] = "";
+// The bit of special_mode that shows the caption lines of the readouts.
+constexpr int ZOO_CAPTION_BIT = 0x8000000;
 
+// With labels on, the name of the cell being loaded is caption line 1.
 static void set_caption(const char *text)
 {
-    if (zoo_display_flags[0])
-        snprintf(zoo_caption, sizeof zoo_caption, "%.127s", text);
+    if (zoo_display_flags[0] && construct_upcalls.set_caption_line)
+        construct_upcalls.set_caption_line(1, text);
 }
 
 int zoo_cell_count()
@@ -191,6 +191,8 @@ void zoo_start(int start, int rows, int columns, int nargs)
     print_message("\n ***** Click any mouse button to terminate loading of zoo.\n");
     sv::silent = 1;
     zoo.saved_special_mode = construct_upcalls.special_mode ? *construct_upcalls.special_mode : 0;
+    if (zoo_display_flags[0] && construct_upcalls.special_mode)
+        *construct_upcalls.special_mode |= ZOO_CAPTION_BIT;
 
     delete_all_components();
     make_view_current();
@@ -357,8 +359,8 @@ void zoo_pick_mouse(int, int state, int x, int y)
     // Outside the grid, or a cell that loading never reached: nothing to
     // load.
     int number = cell >= 0 && cell < zoo.loaded ? zoo.picks[(size_t)cell] : 0;
-    if (zoo_display_flags[0])
-        zoo_caption[0] = 0;
+    if (zoo_display_flags[0] && construct_upcalls.set_caption_line)
+        construct_upcalls.set_caption_line(0, nullptr);
     if (number > 0) {
         undo_armed = 0;
         missing_file_quiet = 0;

@@ -529,7 +529,8 @@ void highlight_hover_component()
     glPushAttrib(GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glColor3d(1, 1, 1);
+    const uint32_t colour = edit_upcalls.select_colour ? *edit_upcalls.select_colour : 0xffffffffu;
+    glColor4ub(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff, colour >> 24);
     sv::cyl_rad *= 1.3;
     for (int b = k.first; b <= k.last; ++b) {
         const bool open_end = !k.closed && (b == k.first || b == k.last);

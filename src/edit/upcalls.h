@@ -73,6 +73,9 @@ struct EditUpcalls {
     int (*is_move_self_avoiding)(const Vector *q, int b, int n, int c);
     void (*parsave_command)(int which);
     int *special_mode;
+    // The packed colour of the select-mode hover highlight (`3doptions
+    // cols`, extras/).
+    const uint32_t *select_colour;
     int (*side_by_side_width)();
     void (*panel_refresh)();
     bool (*txt_handle_click)(int button, int state, int x, int y);

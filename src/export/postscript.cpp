@@ -37,9 +37,6 @@ FILE *ps_export_stream = nullptr;
 int ps_curve_kind = 1;
 int ps_comparisons = 0;
 
-// The spin bit of special_mode.
-constexpr int SPECIAL_SPIN = 0x20000;
-
 void ps_message(const char *format, ...)
 {
     char text[MESSAGE_BUFFER_SIZE];

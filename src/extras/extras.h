@@ -13,16 +13,25 @@
 // Types
 //   UtilitySphere   centre and radius of the sphere (physics/upcalls.h,
 //                   where the sphere container reads it)
-//   ExtrasUpcalls   the drawing code's normal emitter (upcalls.h)
+//   ExtrasUpcalls   what the extras call in the drawing code, the panel,
+//                   the image readers and the lattice engine (upcalls.h)
+//   ThreeDOptions   the look of the display specials (`3doptions`)
+//   Block           a named box of the scene (BLOK sections)
+//   ComponentGroup  a link frozen into a two-state figure (`group`)
+//   eOBJ, EobjEntity   entity objects and their entities (eobj.h)
 //
 // Invariants
 //   1. The drawers are called by the drawing pass with the view window
 //      current; draw_specials and the scene objects inside the view
 //      transform, every frame.
 //   2. Scenery marked movable moves with the link when it is centred.
+//   3. When special_mode is non-empty, draw_specials leaves the lighting
+//      attribute group pushed and draw_monitor_readouts pops it in the
+//      same pass; the readouts alone pop nothing.
 //
 // Module headers
 //   upcalls.h   what the extras call in the drawing code (included here)
+//   eobj.h      entity objects and the EOBJ file (included here)
 //
 // ---------------------------------------------------------------------------
 // Calls other folders make
@@ -31,8 +40,10 @@
 // The table the top floor fills (command/connect.cpp)
 //   extras_upcalls   the slots of ExtrasUpcalls (upcalls.h)
 //
-// The plot strip chart is built (below); every other call is to a
-// placeholder below, by caller:
+// Built (below): the plot strip chart, the display specials and their
+// readout frame, `3doptions`, the axes and labels, blocks, component
+// groups and entity objects.  Calls, by caller (the routines of modules
+// not built yet are placeholders):
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
 //              draw_background_image, draw_scenery, draw_blocks,
 //              draw_field_lines, draw_dla, draw_wavefronts), their
@@ -61,7 +72,13 @@
 //              video_capturing, and filling the tables above
 //   lattice/   plot_add_value (the engine's value after each step)
 //   render/    draw_plot_overlay (the view window's overlay, every frame)
-//   command/   `plot` (plot_action)
+//   command/   `plot`, `special`, `show`, `3doptions`, `block`, `group`
+//              (plot_action, special_action, show_action,
+//              threedoptions_action, block_action, group_action)
+//   construct/ set_caption_line, special_mode (the zoo, through
+//              construct/upcalls.h)
+//   edit/      threed.cols, the select highlight's colour (through
+//              edit/upcalls.h)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
 //              utility_sphere_drag
@@ -74,9 +91,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <list>
+#include <string>
+#include <vector>
 
 #include "common/values.h"
 #include "model/vector.h"
+#include "extras/eobj.h"
 #include "extras/upcalls.h"
 #include "physics/upcalls.h"
 
@@ -109,6 +130,234 @@ void draw_plot_overlay(int width, int height);
 // `plot`
 int plot_action(CommandArgs &args);
 
+// ---------------------------------------------------------------------------
+// Display specials: modes and master draw (display_specials.cpp)
+// ---------------------------------------------------------------------------
+
+// Bits of special_mode (SPECIAL_LABELS, 0x1, is physics/upcalls.h's).
+constexpr uint32_t SPECIAL_AXES = 0x2;
+constexpr uint32_t SPECIAL_GRID = 0x4;
+constexpr uint32_t SPECIAL_ORIENTATION = 0x8;
+constexpr uint32_t SPECIAL_ATTITUDE = 0x10;
+constexpr uint32_t SPECIAL_THOLDERS = 0x20;
+constexpr uint32_t SPECIAL_ENERGY = 0x40;
+constexpr uint32_t SPECIAL_EULER = 0x80;
+constexpr uint32_t SPECIAL_ACN = 0x100;
+constexpr uint32_t SPECIAL_ROG = 0x200;
+constexpr uint32_t SPECIAL_SPHERE = 0x400;
+constexpr uint32_t SPECIAL_BACKDROP = 0x800;
+constexpr uint32_t SPECIAL_SCENERY = 0x1000;
+constexpr uint32_t SPECIAL_BGIMAGE = 0x2000;
+constexpr uint32_t SPECIAL_CLIPPLANE = 0x4000;
+constexpr uint32_t SPECIAL_FAXES = 0x8000;
+constexpr uint32_t SPECIAL_LENRAT = 0x10000;
+constexpr uint32_t SPECIAL_SPIN = 0x20000;
+constexpr uint32_t SPECIAL_COFMASS = 0x40000;
+constexpr uint32_t SPECIAL_FPS = 0x80000;
+constexpr uint32_t SPECIAL_IPS = 0x100000;
+constexpr uint32_t SPECIAL_CPANEL = 0x200000;
+constexpr uint32_t SPECIAL_SKYBOX = 0x400000;
+constexpr uint32_t SPECIAL_MONITOR = 0x800000;
+constexpr uint32_t SPECIAL_SPLINES = 0x2000000;
+constexpr uint32_t SPECIAL_CAPTIONS = 0x8000000;
+constexpr uint32_t SPECIAL_WORMS = 0x10000000;
+constexpr uint32_t SPECIAL_ROTORS = 0x20000000;
+constexpr uint32_t SPECIAL_BFACF = 0x40000000;
+
+// The set of shown specials (an int for the panel's radio groups and the
+// lower floors' pointers; read as 32 bits).
+extern int special_mode;
+// The set the last `special` stored (decides whether the view is dirty),
+// and the set that `show toggle` parked.
+extern uint32_t special_mode_previous;
+extern uint32_t saved_special_mode;
+// Set while draw_specials' lighting attribute group is pushed.
+extern bool specials_pushed;
+// Set while the specials draw their extra pass (0 at start).
+extern int specials_drawing;
+// The drawing scale of the special displays (1 at start; the DemoB
+// page's " scale" slider).
+extern double specials_scale;
+// `special WORD`: '+' sets, '-' clears, '!' or '~' toggles the keyword's
+// bit, '?' prints the set, a plain word (or none, or null) makes the set
+// that bit alone.
+void special_command(const char *word);
+// The bit a keyword names (0 for none), by the keyword order.
+uint32_t special_keyword_bit(const char *keyword);
+// `show WORD...`: the first word as `special` has it, later words that
+// begin with a letter added; `show toggle` parks or restores the set.
+void show_command(const char *const *words, int n);
+int special_action(CommandArgs &args);
+int show_action(CommandArgs &args);
+// Every shown special, inside the view transform, every frame.
+void draw_specials();
+// Pops the lighting attribute group when draw_specials pushed it (the
+// readouts' last step; callers drawing the specials alone call it too).
+void specials_end_pass();
+
+// ---------------------------------------------------------------------------
+// On-screen readouts and captions (readouts.cpp)
+// ---------------------------------------------------------------------------
+
+// Frames drawn since the last user input (the Return key clears it).
+extern int frames_since_input;
+// Frames counted towards the frame-rate readout's average (a mouse drag
+// starts a new average).
+extern int fps_frame_count;
+// The two caption lines (null when empty).
+extern char *caption_lines[2];
+// Slot 0 empties both captions, 1 or 2 sets that line (null empties it).
+void set_caption_line(int slot, const char *text);
+// The readout line at `ipos`, after the view transform; ends the pass of
+// draw_specials.
+void draw_monitor_readouts();
+
+// ---------------------------------------------------------------------------
+// The 3doptions settings (threedoptions.cpp)
+// ---------------------------------------------------------------------------
+
+// The look of the specials; colours packed (red in bits 0-7, alpha 24-31).
+struct ThreeDOptions {
+    char *axis_labels[3];  // axes: x, y, z labels
+    int font;              // font index handed to the label text
+    double ascale;         // axis length
+    uint32_t colx, coly, colz, colg, colG, cole;
+    uint32_t cols;         // select-mode hover highlight
+    uint32_t colt;         // axis labels and on-screen strings
+    uint32_t cola, colb, colc, cold;  // bead labels, leaders, texts, component leaders
+    uint32_t colF;         // field lines
+    uint32_t colo;         // orientation arrows
+    double oscale;
+    int ostep, ostart;
+    uint8_t anagtex;       // PAM textures loaded as anaglyph textures
+    double ipos[3];        // readout place: window x, y and depth
+};
+extern ThreeDOptions threed;
+// The utility sphere's wire colour (`3doptions colus`, `sphere colour`).
+extern uint32_t utility_sphere_colour;
+// Line width of the line drawing mode (`3doptions line width`).
+extern double line_width_setting;
+// The unit direction of gravity (`3doptions gravity`).
+extern Vector gravity_direction;
+// One option with up to three value words; n counts the words after the
+// command word.  1 when it succeeded (the view is then dirty).
+int threedoptions_command(const char *option, const char *a, const char *b, const char *c, int n);
+int threedoptions_action(CommandArgs &args);
+// Every option's default; a non-zero anaglyph flag gives the grey scheme.
+void threedoptions_defaults(double anaglyph);
+
+// ---------------------------------------------------------------------------
+// Axes, grid, labels, attitude and orientation arrows (axes.cpp)
+// ---------------------------------------------------------------------------
+
+void draw_axes();
+void draw_grid(uint32_t major_colour, uint32_t minor_colour, int nmajor, int nminor, double size);
+void draw_bead_labels();
+// The principal-axis arrow of a component of more than two beads.
+void draw_attitude_arrow(int component);
+void draw_tholder_markers();
+void draw_orientation_arrows();
+// The beads that carry orientation arrows, in drawing order (none in
+// graph storage).
+std::vector<int> orientation_arrow_beads();
+// Passes the view's z axis to the current emit_normal slot of the drawing
+// functions.
+void emit_view_normal();
+// Multiplies the current GL matrix by the frame (x, y, z axes as columns).
+void mult_matrix_frame(const Vector *x, const Vector *y, const Vector *z);
+// The frame of a bead: across, along the knot, towards the view's z axis
+// (or y axis, or the fixed z axis).
+void bead_frame_view_z(int bead);
+void bead_frame_view_y(int bead);
+void bead_frame_fixed_z(int bead);
+// The view's axes in model coordinates; any output may be null.
+void get_view_axes(Vector *x, Vector *y, Vector *z);
+
+// ---------------------------------------------------------------------------
+// Blocks and the BLOK section (blocks.cpp)
+// ---------------------------------------------------------------------------
+
+struct Block {
+    std::string name;
+    Vector position;     // the centre
+    double colour[3];
+    Vector size;         // edge lengths along x, y, z
+};
+extern std::list<Block> block_list;
+// Blocks are drawn (set by every create and BLOK read).
+extern int blocks_on;
+// The colour of new blocks (green at start, never reset).
+extern double block_colour[3];
+// The first block of that name, or null.
+Block *find_block(const char *name);
+// A new block at the end of the list (origin and 1 x 1 x 1 when null).
+Block *block_create(const char *name, const Vector *position, const Vector *size);
+bool block_delete(const char *name);
+int block_action(CommandArgs &args);
+void draw_blocks();
+// For every block, lines and " NAME" labels out along the offset from
+// both corners.
+void draw_block_labels(const Vector *offset);
+// After the tag "BLOK": reads one block; 0 fails the native read.
+int read_blok_section(FILE *stream);
+// One BLOK section per block; 1 when there was a block.
+int write_blok_sections(FILE *stream);
+// Frees every block and clears blocks_on; the loader calls it before every
+// file read.
+void reset_blocks();
+
+// ---------------------------------------------------------------------------
+// Component groups (groups.cpp)
+// ---------------------------------------------------------------------------
+
+// The table holds at most MAX_GROUPS groups; NO_GROUP stands for none.
+constexpr int MAX_GROUPS = 10123;
+constexpr int NO_GROUP = 10123;
+
+struct GroupComponent {
+    int first, last;
+    double colour[3];
+};
+
+struct ComponentGroup {
+    std::string name;
+    int states = 2;
+    int beads = 0, components = 0;
+    int components_per_state = 0, beads_per_state = 0;
+    double state = 0;
+    std::vector<Vector> positions;
+    std::vector<int> component_beads;
+    std::vector<GroupComponent> copies;
+    Vector tilt_axis = {0, 0, 0};
+    double tilt_angle = 0;
+    double rotation_frequency = 0, rotation_phase = 0, current_rotation = 0;
+    Vector spin_axis = {0, 0, 1};
+    double zero_time = 0, last_drawing = 0;
+    bool rolling = false;
+    double radius = 0;
+    Vector position = {0, 0, 0}, drawn_position = {0, 0, 0};
+    double transform_start = 0, transform_duration = 0;
+    std::vector<Vector> points;
+};
+
+// Null until the first `group add`, and after `group init`.
+extern std::vector<ComponentGroup> *group_table;
+extern float group_line_width;
+int group_count();
+// The link as a new group of two states; the link is then deleted.
+bool group_add(const char *name, int states);
+int group_find(const char *name);
+void group_position(int group, Vector *out);
+double group_roll_distance(int group, double since);
+// One drawing's step of the morph and the spin at time now.
+void group_advance(int group, double now);
+// The blended points of the group's current state.
+void group_blend_points(int group);
+// The figure in the current model-view (kind-3 scenery).
+void draw_group(int group);
+int group_action(CommandArgs &args);
+void free_groups();
+
 // ===========================================================================
 // Not built yet
 // ===========================================================================
@@ -127,47 +376,6 @@ struct CommandArgs;
 int test_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
-// Display specials: modes and master draw (display_specials.cpp)
-// ---------------------------------------------------------------------------
-
-// Bit set of the special displays (0x1 bead labels, 0x40 the energy
-// display, ...).
-extern int special_mode;
-// Draws the special displays in the view transform, every frame.
-void draw_specials();
-// Set while the specials draw their extra pass (0 at start).
-extern int specials_drawing;
-// The drawing scale of the special displays (1 at start; the DemoB
-// page's " scale" slider).
-extern double specials_scale;
-// The `special` command; no keyword gives the defaults.
-void special_command(const char *keyword);
-
-// ---------------------------------------------------------------------------
-// On-screen readouts and captions (readouts.cpp)
-// ---------------------------------------------------------------------------
-
-// Frames drawn since the last user input (the Return key clears it).
-extern int frames_since_input;
-// Frames counted towards the frame-rate readout's average (a mouse drag
-// starts a new average).
-extern int fps_frame_count;
-// The overlay readouts selected by special_mode.
-void draw_monitor_readouts();
-
-// ---------------------------------------------------------------------------
-// The 3doptions settings (threedoptions.cpp)
-// ---------------------------------------------------------------------------
-
-// Re-issues the `3doptions` defaults; a non-zero mode gives grey colour
-// keys.
-void threedoptions_defaults(double mode);
-// Line width of the line drawing mode (the line option).
-extern double line_width_setting;
-// The direction of gravity (the gravity option).
-extern Vector gravity_direction;
-
-// ---------------------------------------------------------------------------
 // The utility sphere (utility_sphere.cpp)
 // ---------------------------------------------------------------------------
 
@@ -183,6 +391,8 @@ extern FILE *sphere_output_file;
 // Callback of the Main page's display-extras group (the sphere item
 // shows or hides the sphere's own controls).
 void sphere_panel_toggle(uint32_t previous, uint32_t *bits);
+// The sphere special's solid (wire false) or wire drawing.
+void draw_utility_sphere(bool wire);
 
 // ---------------------------------------------------------------------------
 // The clip plane (clip_plane.cpp)
@@ -191,16 +401,8 @@ void sphere_panel_toggle(uint32_t previous, uint32_t *bits);
 extern int clip_plane_on;
 // Sets GL clip plane 0 from the plane under the present view transform.
 void update_clip_plane();
-
-// ---------------------------------------------------------------------------
-// Axes, grid, labels, attitude and orientation arrows (axes.cpp)
-// ---------------------------------------------------------------------------
-
-// Passes the view's z axis to the current emit_normal slot of the drawing
-// functions.
-void emit_view_normal();
-// Multiplies the current GL matrix by the frame (x, y, z axes as columns).
-void mult_matrix_frame(const Vector *x, const Vector *y, const Vector *z);
+// The clip-plane special's handle.
+void draw_clip_plane_handle();
 
 // ---------------------------------------------------------------------------
 // Backdrop, background image and sky box (backdrop.cpp)
@@ -212,6 +414,13 @@ extern uint8_t background_image_on;
 void draw_background_image();
 // 1 when the background image is drawn with its alpha.
 extern uint8_t background_image_alpha;
+// The bgimage special's quad in model space, and the backdrop readout.
+void draw_background_quad();
+void draw_backdrop();
+// Loads the six sky-box faces; false after a complaint.
+bool load_skybox();
+// `3doptions bgimage` with its words; false after a complaint.
+bool background_image_option(const char *a, const char *b, const char *c, int n);
 
 // ---------------------------------------------------------------------------
 // On-screen strings (strings.cpp)
@@ -236,19 +445,6 @@ void scenery_dynamics_step();
 void scenery_reset();
 extern int scenery_obstacles;
 int scenery_contains_point(const Vector *p);
-
-// ---------------------------------------------------------------------------
-// Blocks and the BLOK section (blocks.cpp)
-// ---------------------------------------------------------------------------
-
-extern int blocks_on;
-void draw_blocks();
-// After the tag "BLOK": reads one block; 0 fails the native read.
-int read_blok_section(FILE *stream);
-// One BLOK section per block; 1 when there was a block.
-int write_blok_sections(FILE *stream);
-// Frees every block; the loader calls it before every file read.
-void reset_blocks();
 
 // ---------------------------------------------------------------------------
 // Field lines (field_lines.cpp)

@@ -1,17 +1,80 @@
-// What the extras call in the drawing code (render/), which calls them
-// directly every frame: the current normal emitter of the drawing-function
-// table and the rotors' drawing.  Start-up fills the table completely (command/connect.cpp).
+// What the extras call in the drawing code (render/), the panel, the
+// exports and the lattice engine, which call the extras directly every
+// frame: the drawing-function table's emitters, materials, text, arrows,
+// colours, textures and the drawers of other folders that the display
+// specials show.  Start-up fills the table completely (command/connect.cpp).
 #pragma once
+
+#include <cstdint>
+
+struct Vector;
 
 struct ExtrasUpcalls {
     // Passes the normal to the emit_normal slot of the drawing functions in
     // use.
     void (*emit_normal)(const double *n);
+    // The vertex and line-strip slots of the drawing functions in use.
+    void (*emit_vertex)(const double *p);
+    void (*begin_line_strip)();
+    void (*end_line_strip)();
     // Draws the shown rotors (inside the view transform).
     void (*draw_rotors)();
     // The view window's width in pixels, and a redraw of it (the plot).
     int (*view_window_width)();
     void (*redisplay_view)();
+    // Makes the view window the current GL window.
+    void (*view_window_make_current)();
+
+    // Materials and colours (render/): a material slot, a packed colour
+    // (red in bits 0-7 .. alpha 24-31), the colour function of `cmode`
+    // (hue in degrees) returning the packed colour, anaglyph stereo on.
+    void (*use_material)(int slot);
+    void (*set_packed_colour)(int packed);
+    int (*colour_function)(double *r, double *g, double *b, double hue, double saturation, double value);
+    int (*anaglyph_on)();
+    // Settings of other folders that `3doptions` sets: the colour of beads
+    // drawn as points, the hue range of open components (render/).
+    int *point_colour;
+    double *open_tube_hue_range;
+
+    // Text (render/): in the current bitmap font at the raster position
+    // (set first when set_pos), in the 8x13 font, and with mark-up.
+    void (*draw_label_text)(int set_pos, int font, const char *text, double x, double y, double z);
+    void (*draw_text_8x13)(const char *text, double x, double y, double z);
+    void (*draw_formatted_text)(const char *text, int set_pos, const double *pos);
+    // Window coordinates to camera space (identity matrices in stereo),
+    // and the viewport of that conversion (x, y, width, height).
+    void (*unproject_point_camera)(double *out, const double *in);
+    void (*projection_viewport)(int *viewport);
+
+    // Shapes (render/): a 3-D arrow from base along scale * v with the
+    // four shape values, and the centre-of-mass sphere.
+    void (*draw_vector_arrow)(const Vector *base, const Vector *v, double scale, double rs, double rh, double lh,
+                              double oh);
+    void (*draw_centre_of_mass)();
+
+    // Drawing limits of `3doptions` (render/): the bead sphere's detail,
+    // the largest nsegments and ncurve.
+    void (*set_sphere_detail)(int slices, int stacks);
+    void (*set_max_nseg)(int max);
+    void (*set_max_ncur)(int max);
+
+    // Textures (render/, export/): an RGBA texture of pixels, and a PAM
+    // image as RGBA pixels (bottom row first, null on failure).
+    unsigned (*make_texture)(const unsigned char *pixels, int width, int height, unsigned format);
+    uint32_t *(*load_pam)(const char *name, int *width, int *height, int grey_alpha, double alpha_factor);
+    // The line-width factor of the tiled image export (1 otherwise).
+    const double *tile_line_width_factor;
+
+    // Drawers of other folders shown by the display specials: the lattice
+    // engine's sites (lattice/), the spin plane and the worm frames
+    // (tools/), the current panel page's widgets and the panel window's
+    // world extent (panel/).
+    void (*bfacf_draw_lattice_sites)();
+    void (*draw_spin_plane)();
+    void (*draw_worm_frames)();
+    void (*panel_draw_widgets)();
+    void (*panel_extent)(double *max_x, double *max_y);
 };
 
 extern ExtrasUpcalls extras_upcalls;

@@ -1,6 +1,7 @@
 // The utility sphere (`sphere`): a sphere that the relaxation's container,
 // the mass tools and the drawing of beads use.  Not built yet: the sphere
-// stands at its start place and no sphere file is written.
+// stands at its start place, no sphere file is written and the display
+// specials draw no sphere.
 #include "extras/extras.h"
 
 UtilitySphere utility_sphere = {{0, 0, 0}, 6.0};
@@ -16,3 +17,5 @@ void reset_utility_sphere() {}
 int utility_sphere_drag = 0;
 
 void sphere_panel_toggle(uint32_t, uint32_t *) {}
+
+void draw_utility_sphere(bool) {}

@@ -12,3 +12,5 @@ void fourd_set_axis_labels(const char *, const char *, const char *, const char 
 void fourd_set_display_style(const char *) {}
 
 int fourd_spun_movie = 0;
+
+void draw_spin_plane() {}

@@ -40,6 +40,7 @@
 //              zangle_action (`ZANGLE'), entangling_action; it fills
 //              tools/upcalls.h (escape_path, the escaped preferences
 //              folder), which the Nexalon tool calls
+//   extras/    draw_spin_plane, draw_worm_frames (the display specials)
 //   render/    dna_draw_triads, ldna_draw_mode, ldna_draw_empty,
 //              ldna_draw_geometry, draw_4d_object, fourd_projection_mode,
 //              fourd_drawing_mode, eqbox_view, and the window callbacks
@@ -84,6 +85,9 @@ int write_tria_section(FILE *stream, int component);
 int write_atgc_section(FILE *stream, int component);
 // Frees every worm; the loader calls it before every file read.
 void free_worms(int a, int b);
+// The worm segment frames of the display specials (inside the view
+// transform).
+void draw_worm_frames();
 
 // ---------------------------------------------------------------------------
 // The dna command and triad display (dna.cpp)
@@ -181,6 +185,8 @@ void fourd_set_axis_labels(const char *x, const char *y, const char *z, const ch
 void fourd_set_display_style(const char *style);
 // 1 while the spun surface is shown as a movie.
 extern int fourd_spun_movie;
+// The spin plane of the display specials (inside the view transform).
+void draw_spin_plane();
 
 // ===========================================================================
 // Built

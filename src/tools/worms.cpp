@@ -38,3 +38,5 @@ int write_atgc_section(FILE *, int)
 }
 
 void free_worms(int, int) {}
+
+void draw_worm_frames() {}

@@ -667,6 +667,59 @@ void pair_file(const uint8_t *data, size_t size)
         tsolver_read_fractions("pairs.dat", k, &list);
 }
 
+// The input as an EOBJ file, read plain and as a wireframe; what was read
+// is written back, rasterised into a small grid and released.
+void eobj_file(const uint8_t *data, size_t size)
+{
+    for (int flags : {0, EOBJ_WIREFRAME | EOBJ_OBSTACLE}) {
+        FILE *in = fmemopen(const_cast<uint8_t *>(data), size, "r");
+        if (!in)
+            return;
+        eOBJ *object = read_eobj(in, flags, 0.5);
+        fclose(in);
+        if (!object)
+            continue;
+        char *text = nullptr;
+        size_t length = 0;
+        FILE *out = open_memstream(&text, &length);
+        write_eobj(out, object, 0, 0);
+        write_eobj(out, object, 1, 3);
+        fclose(out);
+        free(text);
+        constexpr int n = 16;
+        std::vector<uint8_t> grid(n * n * n, 0);
+        const int origin[3] = {n / 2, n / 2, n / 2};
+        rasterize_eobj_into_lattice(object, 1, grid.data(), n, origin);
+        const Vector p = {0, 0, 0};
+        eobj_contains_point(object, &p);
+        set_eobj_alpha(object, 0.3);
+        release_eobj(object);
+    }
+}
+
+// The input as BLOK sections one after another (each after its tag), read
+// until one fails or the input ends, then written back.
+void blok_section(const uint8_t *data, size_t size)
+{
+    FILE *in = fmemopen(const_cast<uint8_t *>(data), size, "rb");
+    if (!in)
+        return;
+    while (read_blok_section(in) && !feof(in)) {
+        int c = fgetc(in);
+        if (c == EOF)
+            break;
+        ungetc(c, in);
+    }
+    fclose(in);
+    char *text = nullptr;
+    size_t length = 0;
+    FILE *out = open_memstream(&text, &length);
+    write_blok_sections(out);
+    fclose(out);
+    free(text);
+    reset_blocks();
+}
+
 } // namespace
 
 int fuzz_fraction_table(const uint8_t *data, size_t size)
@@ -677,6 +730,16 @@ int fuzz_fraction_table(const uint8_t *data, size_t size)
 int fuzz_pair_file(const uint8_t *data, size_t size)
 {
     return run_input(pair_file, data, size);
+}
+
+int fuzz_eobj_file(const uint8_t *data, size_t size)
+{
+    return run_input(eobj_file, data, size);
+}
+
+int fuzz_blok_section(const uint8_t *data, size_t size)
+{
+    return run_input(blok_section, data, size);
 }
 
 int fuzz_special_collection(const uint8_t *data, size_t size)
@@ -751,6 +814,8 @@ const FuzzTarget fuzz_targets[] = {
     {"fraction_table", fuzz_fraction_table},
     {"pair_file", fuzz_pair_file},
     {"crossing_file", fuzz_crossing_file},
+    {"eobj_file", fuzz_eobj_file},
+    {"blok_section", fuzz_blok_section},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

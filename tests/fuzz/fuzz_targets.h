@@ -40,6 +40,11 @@
 //                   the mode the first byte picks (crossing_file.cpp; it
 //                   runs in the fuzzing process, outside the program's
 //                   start)
+//   eobj_file       the input as an EOBJ entity-object file, read plain and
+//                   as a wireframe obstacle, written back, rasterised and
+//                   released
+//   blok_section    the input as BLOK sections of a native file (each after
+//                   its tag), read until one fails, then written back
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -93,6 +98,8 @@ int fuzz_fraction_table(const uint8_t *data, size_t size);
 int fuzz_pair_file(const uint8_t *data, size_t size);
 // The entangling constructor's crossing file (crossing_file.cpp).
 int fuzz_crossing_file(const uint8_t *data, size_t size);
+int fuzz_eobj_file(const uint8_t *data, size_t size);
+int fuzz_blok_section(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs

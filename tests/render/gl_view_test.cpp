@@ -759,6 +759,7 @@ TEST_F(GlView, CmaskWritesOnlyTheChosenChannels)
 TEST_F(GlView, SpecialsDrawTheRotorTracks)
 {
     reset_rotors();
+    run_command("special rotors");
     run_command("rotor colour #00ff00 add R");
     auto green_near = [](const Image &image, int x, int y) {
         for (int dy = -2; dy <= 2; ++dy)
@@ -773,13 +774,16 @@ TEST_F(GlView, SpecialsDrawTheRotorTracks)
     project(-2, 0, 0, &x, &y);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     draw_specials();
+    specials_end_pass();
     glFinish();
     EXPECT_TRUE(green_near(read_window(), x, y));
     run_command("rotor noshow R");
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     draw_specials();
+    specials_end_pass();
     glFinish();
     EXPECT_FALSE(green_near(read_window(), x, y));
+    run_command("special");
     reset_rotors();
 }
 

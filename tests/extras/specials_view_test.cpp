@@ -1,0 +1,487 @@
+// The display specials drawn on a real GL context (a GLUT window of the
+// test's own; skipped without DISPLAY) and read back: axes in their colours
+// and length, the grid's lines, label colours, orientation and attitude
+// arrows, the centre of mass, a block, the caption line, the select
+// highlight in `cols`, line mode at its width, and the lighting attribute
+// group that draw_specials opens and the readouts close.
+//
+// The view looks down the z axis orthographically: model (x, y) in
+// -10..10 fills the 128 x 128 window, 6.4 pixels to the unit.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "command/command.h"
+#include "edit/edit_overlay.h"
+#include "edit/select.h"
+#include "extras/extras.h"
+#include "fixtures/capture.h"
+#include "fixtures/links.h"
+#include "model/link.h"
+#include "render/draw_knot.h"
+#include "render/drawing_functions.h"
+#include "render/materials.h"
+#include "render/primitives.h"
+#include "render/windows.h"
+
+namespace {
+
+constexpr int SIZE = 128;
+constexpr double HALF = 10.0;  // model units from the centre to an edge
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Image {
+    std::vector<unsigned char> rgb;  // bottom row first
+    Rgb at(int x, int y) const
+    {
+        const unsigned char *p = &rgb[(size_t)(3 * (y * SIZE + x))];
+        return {p[0], p[1], p[2]};
+    }
+    int count(const std::function<bool(Rgb)> &test) const
+    {
+        int n = 0;
+        for (int y = 0; y < SIZE; ++y)
+            for (int x = 0; x < SIZE; ++x)
+                n += test(at(x, y));
+        return n;
+    }
+    bool near(int x, int y, int radius, const std::function<bool(Rgb)> &test) const
+    {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (x + dx >= 0 && x + dx < SIZE && y + dy >= 0 && y + dy < SIZE && test(at(x + dx, y + dy)))
+                    return true;
+        return false;
+    }
+};
+
+bool is_colour(Rgb p, int r, int g, int b)
+{
+    return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2;
+}
+
+std::function<bool(Rgb)> colour(int r, int g, int b)
+{
+    return [=](Rgb p) { return is_colour(p, r, g, b); };
+}
+
+bool is_black(Rgb p)
+{
+    return p.r == 0 && p.g == 0 && p.b == 0;
+}
+
+int pixel_of(double model)
+{
+    return (int)std::floor((model + HALF) / (2 * HALF) * SIZE);
+}
+
+class SpecialsView : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!getenv("DISPLAY") || window)
+            return;
+        int argc = 1;
+        char name[] = "quorvane_tests";
+        char *argv[] = {name, nullptr};
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver's allocations are never freed and cannot be named
+        // in a suppression (see the GL view tests).
+        __lsan_disable();
+#endif
+        if (!glutGet(GLUT_INIT_STATE))
+            glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
+        glutInitWindowSize(SIZE, SIZE);
+        window = glutCreateWindow("specials");
+        glutDisplayFunc([] {});
+        for (int i = 0; i < 5; ++i)
+            glutMainLoopEvent();
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "needs a display (DISPLAY is not set)";
+        saved_graphics = graphics_enabled;
+        saved_glut = glut_started;
+        graphics_enabled = 1;
+        glut_started = 1;
+        glutSetWindow(window);
+        saved = {sv::ascale, sv::fscale, sv::cyl_rad, sv::cluster_radius, sv::grsize, sv::grlwidth, sv::scale,
+                 sv::grmode, sv::grmajor, sv::grminor, sv::HVA};
+        threedoptions_defaults(0);
+        sv::scale = 1;
+        init_materials();
+        set_drawing_function("normal");
+        glViewport(0, 0, SIZE, SIZE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-HALF, HALF, -HALF, HALF, -50, 50);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_NORMALIZE);
+        const float light[4] = {0, 0, 1, 0};
+        glLightfv(GL_LIGHT0, GL_POSITION, light);
+        glLineWidth(1);
+        glClearColor(0, 0, 0, 1);
+        fixture_empty_link();
+        run_command("special");
+    }
+
+    void TearDown() override
+    {
+        if (!window)
+            return;
+        run_command("special");
+        run_command("block init");
+        threedoptions_defaults(0);
+        fixture_empty_link();
+        set_drawing_function("nothing");
+        // The bead sphere's display list was compiled in this window's
+        // context: the next test's window builds its own.
+        set_sphere_detail(15, 15);
+        sv::ascale = saved.ascale, sv::fscale = saved.fscale, sv::cyl_rad = saved.cyl_rad;
+        sv::cluster_radius = saved.cluster_radius, sv::grsize = saved.grsize, sv::grlwidth = saved.grlwidth;
+        sv::scale = saved.scale, sv::grmode = saved.grmode, sv::grmajor = saved.grmajor;
+        sv::grminor = saved.grminor, sv::HVA = saved.HVA;
+        graphics_enabled = saved_graphics;
+        glut_started = saved_glut;
+    }
+
+    // One pass as the view draws it: the scene (extra), the specials, the
+    // readouts.
+    static Image draw_pass(const std::function<void()> &extra = nullptr)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glPushMatrix();
+        if (extra)
+            extra();
+        draw_specials();
+        glPopMatrix();
+        draw_monitor_readouts();
+        glFinish();
+        return read_window();
+    }
+
+    static Image read_window()
+    {
+        Image image;
+        image.rgb.resize(3 * SIZE * SIZE);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, SIZE, SIZE, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+        return image;
+    }
+
+    static int window;
+    int saved_graphics = 1, saved_glut = 0;
+    // The settings these tests change.
+    struct {
+        double ascale, fscale, cyl_rad, cluster_radius, grsize, grlwidth, scale;
+        int grmode, grmajor, grminor, HVA;
+    } saved{};
+};
+
+int SpecialsView::window = 0;
+
+// The rightmost column holding the colour in the rows around y (a line
+// through a pixel boundary lands on either side).
+int reach_along_row(const Image &image, int y, const std::function<bool(Rgb)> &test)
+{
+    int reach = -1;
+    for (int row = y - 1; row <= y; ++row)
+        for (int x = 0; x < SIZE; ++x)
+            if (test(image.at(x, row)))
+                reach = std::max(reach, x);
+    return reach;
+}
+
+}  // namespace
+
+TEST_F(SpecialsView, AxesInTheirColoursWithLabelsAndTheirLength)
+{
+    run_command("3doptions colx #f00");
+    run_command("3doptions coly #0f0");
+    run_command("3doptions colt #ff0");
+    run_command("3doptions axes X Y Z");
+    run_command("special axes");
+    const int centre = pixel_of(0);
+    Image full = draw_pass();
+    const int red_reach = reach_along_row(full, centre, colour(255, 0, 0));
+    EXPECT_NEAR(red_reach, pixel_of(8.0), 1);
+    int green_top = -1;
+    for (int y = 0; y < SIZE; ++y)
+        if (is_colour(full.at(centre, y), 0, 255, 0) || is_colour(full.at(centre - 1, y), 0, 255, 0))
+            green_top = y;
+    EXPECT_NEAR(green_top, pixel_of(8.0), 1);
+    // The labels stand at the tips in colt.
+    EXPECT_TRUE(full.near(pixel_of(8.0) + 4, centre + 5, 6, colour(255, 255, 0)));
+    EXPECT_TRUE(full.near(centre + 4, pixel_of(8.0) + 5, 6, colour(255, 255, 0)));
+    // ascale 4 halves the axes.
+    run_command("3doptions ascale 4");
+    Image half = draw_pass();
+    EXPECT_NEAR(reach_along_row(half, centre, colour(255, 0, 0)), pixel_of(4.0), 1);
+    // Without the special nothing is drawn.
+    run_command("special");
+    EXPECT_EQ(draw_pass().count([](Rgb p) { return !is_black(p); }), 0);
+}
+
+TEST_F(SpecialsView, GridShowsMajorAndMinorLinesOnlyWhileGrmodeAllowsIt)
+{
+    run_command("3doptions colG #f00");
+    run_command("3doptions colg #00f");
+    sv::grmajor = 4;
+    sv::grminor = 5;
+    sv::grsize = 8;
+    sv::grlwidth = 1;
+    sv::scale = 1;
+    run_command("special grid");
+    sv::grmode = 0;
+    EXPECT_EQ(draw_pass().count([](Rgb p) { return !is_black(p); }), 0);
+    sv::grmode = 1;
+    Image image = draw_pass();
+    // Along a row between lines: 5 major columns and 4 minor ones between
+    // each pair of neighbours.
+    const int y = pixel_of(0.3);
+    int major = 0, minor = 0;
+    for (int x = 1; x < SIZE; ++x) {
+        const bool red = is_colour(image.at(x, y), 255, 0, 0), was_red = is_colour(image.at(x - 1, y), 255, 0, 0);
+        const bool blue = is_colour(image.at(x, y), 0, 0, 255), was_blue = is_colour(image.at(x - 1, y), 0, 0, 255);
+        major += red && !was_red;
+        minor += blue && !was_blue;
+    }
+    EXPECT_EQ(major, 5);
+    EXPECT_EQ(minor, 16);
+    sv::grmode = 0;
+}
+
+TEST_F(SpecialsView, LabelsLeadersAndTextInTheirColours)
+{
+    fixture_ring(8, 5.0);
+    run_command("3doptions colb #f00");
+    run_command("3doptions colc #0f0");
+    run_command("3doptions cold #00f");
+    run_command("special labels");
+    Image image = draw_pass();
+    EXPECT_GT(image.count(colour(255, 0, 0)), 20);   // leaders
+    EXPECT_GT(image.count(colour(0, 255, 0)), 20);   // bead numbers
+    EXPECT_GT(image.count(colour(0, 0, 255)), 5);    // the component label's leader and text
+    // Graph storage labels every bead in cola instead.
+    run_command("3doptions cola #f0f");
+    sv::HVA = 1;
+    Image graph = draw_pass();
+    sv::HVA = 0;
+    EXPECT_GT(graph.count(colour(255, 0, 255)), 20);
+    EXPECT_EQ(graph.count(colour(0, 255, 0)), 0);
+}
+
+TEST_F(SpecialsView, OrientationArrowsEveryOstepBeads)
+{
+    fixture_ring(40, 8.0);
+    sv::cyl_rad = 0.1;
+    run_command("3doptions colo #f0f");
+    run_command("3doptions ostep 5");
+    run_command("special orientation");
+    Image image = draw_pass();
+    auto magenta = colour(255, 0, 255);
+    for (int j = 0; j < 40; ++j) {
+        const Vector &p = bead_positions[j];
+        const bool carries = j >= 3 && (j - 3) % 5 == 0;
+        // Arrows are 1.5 units long along the tangent; the beads between
+        // stand clear of them.
+        if (carries) {
+            EXPECT_TRUE(image.near(pixel_of(p.x), pixel_of(p.y), 2, magenta)) << "bead " << j;
+        } else if ((j - 3 + 40) % 5 == 2 || (j - 3 + 40) % 5 == 3) {
+            EXPECT_FALSE(image.near(pixel_of(p.x), pixel_of(p.y), 1, magenta)) << "bead " << j;
+        }
+    }
+}
+
+TEST_F(SpecialsView, AttitudeArrowsFromTheCentroidsNoneForTwoBeads)
+{
+    // A ring around (-5, 0) in the xz plane, long along z, so that its
+    // axis of largest moment is y, across the screen; and a two-bead chain
+    // at (5, 5).
+    std::vector<Vector> ellipse;
+    for (int k = 0; k < 16; ++k)
+        ellipse.push_back({-5 + 0.5 * cos(2 * M_PI * k / 16), 0, 3 * sin(2 * M_PI * k / 16)});
+    fixture_add_component(ellipse, true);
+    fixture_add_component({{5, 5, 0}, {6, 5, 0}}, false);
+    sv::fscale = 3;
+    sv::ascale = 0.1;
+    run_command("special attitude");
+    Image image = draw_pass();
+
+    auto lit = [](Rgb p) { return !is_black(p); };
+    EXPECT_TRUE(image.near(pixel_of(-5), pixel_of(0), 2, lit));
+    EXPECT_FALSE(image.near(pixel_of(5.5), pixel_of(5), 6, lit));
+    // Along y: lit two units up or down the axis, nothing across it.
+    EXPECT_TRUE(image.near(pixel_of(-5), pixel_of(2), 1, lit) || image.near(pixel_of(-5), pixel_of(-2), 1, lit));
+    EXPECT_FALSE(image.near(pixel_of(-2), pixel_of(0), 2, lit));
+}
+
+TEST_F(SpecialsView, CentreOfMassAndABlockAtItsPlaceAndSize)
+{
+    fixture_ring(12, 4.0, {3, 3, 0});
+    sv::cluster_radius = 1.0;
+    run_command("special cofmass");
+    Image image = draw_pass();
+    auto lit = [](Rgb p) { return !is_black(p); };
+    EXPECT_TRUE(lit(image.at(pixel_of(3), pixel_of(3))));
+    EXPECT_FALSE(image.near(pixel_of(-5), pixel_of(-5), 3, lit));
+    run_command("special");
+    fixture_empty_link();
+    {
+        OutputCapture quiet;
+        run_command("block colour #f00");
+        run_command("block create b at -4 -2 0 size 4 2 2");
+    }
+    // A light from the side, so that the face shows its colour rather
+    // than the specular highlight.
+    const float side[4] = {0.6f, 0, 0.8f, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, side);
+    Image box = draw_pass([] { draw_blocks(); });
+    // (The blocks draw before the specials here; with no special set the
+    // order does not matter.)
+    // Lit from the front, the box's near face covers -6..-2 by -3..-1.
+    EXPECT_TRUE(lit(box.at(pixel_of(-4), pixel_of(-2))));
+    EXPECT_TRUE(lit(box.at(pixel_of(-5.8), pixel_of(-1.2))));
+    EXPECT_FALSE(lit(box.at(pixel_of(-6.5), pixel_of(-2))));
+    EXPECT_FALSE(lit(box.at(pixel_of(-4), pixel_of(-0.5))));
+    Rgb face = box.at(pixel_of(-4), pixel_of(-2));
+    EXPECT_GT(face.r, 100);
+    EXPECT_LT(face.g, 30);
+    run_command("block off");
+    EXPECT_EQ(draw_pass([] { draw_blocks(); }).count(lit), 0);
+}
+
+TEST_F(SpecialsView, CaptionsAtTheReadoutPlaceInCole)
+{
+    run_command("3doptions cole #0ff");
+    set_caption_line(1, "CAPTION");
+    auto cyan = colour(0, 255, 255);
+    // Without the caption bit nothing shows.
+    run_command("special monitor");
+    EXPECT_EQ(draw_pass().count(cyan), 0);
+    special_mode |= SPECIAL_CAPTIONS;
+    Image image = draw_pass();
+    EXPECT_GT(image.count(cyan), 20);
+    EXPECT_TRUE(image.near(14, 14, 6, cyan));
+    set_caption_line(0, nullptr);
+    EXPECT_EQ(draw_pass().count(cyan), 0);
+    // Slot 2 alone is drawn; slot 3 changes nothing.
+    set_caption_line(2, "TWO");
+    set_caption_line(3, "NOT");
+    EXPECT_GT(draw_pass().count(cyan), 10);
+    EXPECT_EQ(caption_lines[0], nullptr);
+    set_caption_line(0, nullptr);
+}
+
+TEST_F(SpecialsView, OnlySceneryDrawsNothingAndKeepsTheAttributeStack)
+{
+    fixture_ring(12, 4.0);
+    GLint depth_before = 0, depth_after = 0;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth_before);
+    Image plain = draw_pass([] { draw_knot(); });
+    run_command("special scenery");
+    Image with = plain;
+    for (int frame = 0; frame < 30; ++frame)
+        with = draw_pass([] { draw_knot(); });
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth_after);
+    EXPECT_EQ(depth_after, depth_before);
+    EXPECT_EQ(with.rgb, plain.rgb);
+    // The readouts alone (a zoo cell) pop nothing they did not push.
+    for (int frame = 0; frame < 3; ++frame)
+        draw_monitor_readouts();
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth_after);
+    EXPECT_EQ(depth_after, depth_before);
+    // The specials leave lighting off until the readouts close the group.
+    glEnable(GL_LIGHTING);
+    draw_specials();
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    draw_monitor_readouts();
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+}
+
+TEST_F(SpecialsView, SelectHighlightInCols)
+{
+    fixture_ring(12, 4.0);
+    sv::cyl_rad = 0.5;
+    run_command("3doptions cols #f0f");
+    hover_component = 0;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    highlight_hover_component();
+    glFinish();
+    Image image = read_window();
+    hover_component = -1;
+    EXPECT_GT(image.count(colour(255, 0, 255)), 4);
+    EXPECT_EQ(image.count(colour(255, 255, 255)), 0);
+}
+
+TEST_F(SpecialsView, LineModeDrawsAtTheLineWidth)
+{
+    // Half a pixel above the centre line, so the line's width is centred
+    // on a row of pixels.
+    fixture_add_component({{-8, 0.078125, 0}, {8, 0.078125, 0}}, false);
+    component_table[0].red = component_table[0].green = component_table[0].blue = 1;
+    sv::scale = 1;
+    // Rows of the line at the centre column, drawn by the line mode or
+    // (the oracle) by GL at a given width.
+    auto thickness = [](float gl_width = 0) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (gl_width > 0) {
+            glDisable(GL_LIGHTING);
+            glLineWidth(gl_width);
+            glColor3d(1, 1, 1);
+            glBegin(GL_LINES);
+            glVertex3d(-8, 0.078125, 0);
+            glVertex3d(8, 0.078125, 0);
+            glEnd();
+        } else
+            draw_component_lines();
+        glFinish();
+        Image image = read_window();
+        int n = 0;
+        for (int y = 0; y < SIZE; ++y)
+            n += !is_black(image.at(SIZE / 2, y));
+        return n;
+    };
+    {
+        OutputCapture quiet;
+        run_command("3doptions line width 1");
+    }
+    EXPECT_EQ(thickness(), thickness(1));
+    {
+        OutputCapture quiet;
+        run_command("3doptions line width 5");
+    }
+    EXPECT_EQ(thickness(), thickness(5));
+    EXPECT_GT(thickness(), thickness(1) + 2);
+    EXPECT_EQ(line_width_setting, 5.0);
+    {
+        OutputCapture quiet;
+        EXPECT_EQ(run_command("3doptions line width 0"), " *** line width must be positive, not something like 0.000000\n");
+    }
+    EXPECT_EQ(line_width_setting, 5.0);
+    run_command("3doptions line width 1");
+}
+
+
