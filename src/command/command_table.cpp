@@ -46,6 +46,7 @@
 #include "render/colour_command.h"
 #include "render/draw_commands.h"
 #include "render/render.h"
+#include "tools/tools.h"
 
 const CommandEntry command_table[] = {
     // 2
@@ -131,7 +132,7 @@ const CommandEntry command_table[] = {
     {"cwd", cwd_action},
     {"cubic", cubic_action},
     {"cmask", cmask_action},
-    {"celtic", command_not_available},
+    {"celtic", celtic_command},
     {"crossing", crossing_action},
     {"charge", obsolete_action},
     {"colour", colour_action},
