@@ -22,12 +22,15 @@
 //                    slots and the names), knot_distance.h (launch words,
 //                    the knot-distance file, the neighbour list, shortest
 //                    paths), graph_scene.cpp (the scenes)
+//   celtic_grid/     QV-cons-CelticGrid, the Celtic designer's box, star
+//                    and picture grids written as a CELT "Mesh" section
 //
 // Statuses: Nexalon 0 with a solution, 1022 with the no-solution script,
 // 1 after an error; KnotDistance 0 with a neighbour list, 102 after a
-// scene, 1022 after an error.
+// scene, 1022 after an error; CelticGrid 0 with a grid, 1022 after an
+// error.
 //
 // Not built yet
-//   QV-cons-carc, QV-cons-CelticGrid, QV-cons-lsys, QV-cons-spin4d,
+//   QV-cons-carc, QV-cons-lsys, QV-cons-spin4d,
 //   QV-cons-arrow (their handshake bases are in handshake.h already).
 #pragma once
