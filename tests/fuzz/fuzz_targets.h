@@ -30,6 +30,13 @@
 //                   their crossing data (program_output.cpp)
 //   special_collection the input as "SpecialKnots.txt": read by the first
 //                   `knot special`, then three pictures picked
+//   celt_section    the input as a CELT section after its tag, read by
+//                   read_celt_section; a grid read is traced and written
+//                   back
+//   celtic_picture  the input as the picture of the Celtic grid
+//                   constructor, read by its picture reader; the cells are
+//                   linked and written as a knot file (celtic_inputs.cpp,
+//                   outside the program's start)
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -79,6 +86,8 @@ int fuzz_graph_file(const uint8_t *data, size_t size);
 int fuzz_obj_spline(const uint8_t *data, size_t size);
 // What the invariant programs exchange (program_output.cpp).
 int fuzz_program_output(const uint8_t *data, size_t size);
+int fuzz_celt_section(const uint8_t *data, size_t size);
+int fuzz_celtic_picture(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
