@@ -29,6 +29,11 @@ void celtic_copy_to_arena(int origin)
     int segments = 0, components = 0;
     if (!celtic_trace_paths(&segments, &components))
         return;
+    // Every cell out of use: there is nothing to put in the link's place.
+    if (components == 0) {
+        complain("!No cells in use, nothing to copy.");
+        return;
+    }
     if ((celtic_no_nugatories && celtic_nugatories >= 1) || celtic_smallest < celtic_smallest_allowed)
         return;
     if (!check_room_for_construction(2 * segments, components, 1))

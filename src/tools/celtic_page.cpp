@@ -5,7 +5,9 @@
 //
 // Layout, top down below the tabs, in panel units (160 wide, y up): what
 // is shown and the trace, the breakline buttons, the symmetry choice, the
-// regular and the circular grid blocks, and the copy with its options.
+// regular and the circular grid blocks, the copy with its options, and
+// two rows left at the bottom (y 0 to 20) for the buttons of the example
+// grids that "CelticGridExamples.qvs" adds.
 #include <GL/gl.h>
 
 #include "common/common.h"
@@ -141,10 +143,11 @@ void build_celtic_panel()
                      8, 152, 1, 2);
     panel_slider_sub(CELTIC_SLIDER_FLAGS, &celtic_ring_width, nullptr, " incrR", celtic_circular_sliders, P, S, 4,
                      67, 8, 152, 1, 2);
-    button("copy to arena", celtic_panel_button, 9, 4, 52, 80);
-    panel_label_sub("After copying to arena:", P, S, 4, 40, 100, 8);
+    button("copy to arena", celtic_panel_button, 9, 4, 56, 80);
+    panel_label_sub("After copying to arena:", P, S, 4, 46, 100, 8);
     panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&celtic_after_copy, " set cyl-rad to -->| set ortho| show arena",
-                    celtic_after_copy_note, P, S, 4, 8, 100, 30);
+                    celtic_after_copy_note, P, S, 4, 22, 100, 24);
+    // The example grids' buttons go below, in two rows from y = 11 down.
     execute_command_text("<CelticGridExamples.qvs");
 }
 
