@@ -60,25 +60,27 @@ constexpr int CELTIC_MAX_STRANDS = 10222;
 constexpr double CELTIC_FIRST_HUE = 33.0;
 constexpr double CELTIC_HUE_STEP = 30.0;
 
-struct CelticCell {
+// The fields the tracer reads at every step come first, so that a cell's
+// share of a trace lies in its first cache line.
+struct alignas(64) CelticCell {
+    int n[4];             // neighbour across edge k, -1 none
+    int x[4];             // tracing: the node that crossed edge k's midpoint, -1 none
+    int8_t s[4];          // facing sides
+    uint8_t p[4];         // primary breaklines
+    uint8_t b[4];         // secondary breaklines
+    uint8_t visits[4];    // tracing: arrivals and departures at t_k
+    uint8_t used[4];      // tracing: bit m set when move m may no longer be taken from t_k
+    uint8_t in_use;
+    uint8_t hovered;
+    int index;
+    Vector t[4];          // tertiary points
+    Vector normal;
     Vector c[4];
     Vector centre;
     Vector m[4];          // edge midpoints
-    Vector t[4];          // tertiary points
-    Vector normal;
-    int n[4];             // neighbour across edge k, -1 none
     int d[4];             // corner neighbour at corner k, -1 none
-    int x[4];             // tracing: the node that crossed edge k's midpoint, -1 none
-    int index;
     int hovered_edge;
     double size;          // pick tolerance
-    int8_t s[4];          // facing sides
-    uint8_t visits[4];    // tracing: arrivals and departures at t_k
-    uint8_t used[4][6];   // tracing: moves no longer free at t_k
-    uint8_t b[4];         // secondary breaklines
-    uint8_t p[4];         // primary breaklines
-    uint8_t hovered;
-    uint8_t in_use;
 };
 
 struct CelticPathNode {

@@ -111,8 +111,7 @@ static void clear_cell_scratch(CelticCell &cell)
     for (int k = 0; k < 4; ++k) {
         cell.x[k] = -1;
         cell.visits[k] = 0;
-        for (int m = 0; m < 6; ++m)
-            cell.used[k][m] = 0;
+        cell.used[k] = 0;
     }
 }
 
@@ -312,7 +311,7 @@ int celtic_step()
     if (C.b[k])
         take(1, 3);
     for (int m = 0; m < 6; ++m)
-        if (C.used[k][m])
+        if (C.used[k] & (1 << m))
             free_move[m] = false;
     if (pc == ci) {
         if (pt == up)
@@ -358,14 +357,14 @@ int celtic_step()
         return 0;
     }
 
-    C.used[k][0] = C.used[k][1] = 1;
+    uint8_t used = 1 << 0 | 1 << 1;
     for (int m = 2; m < 6; ++m) {
         bool stays = ((move == 2 || move == 5) && (m == 3 || m == 4)) ||
                      ((move == 3 || move == 4) && (m == 2 || m == 5));
         if (!stays)
-            C.used[k][m] = 1;
+            used |= (uint8_t)(1 << m);
     }
-    C.used[k][move] = C.used[k][opposite_move[move]] = 1;
+    C.used[k] |= (uint8_t)(used | 1 << move | 1 << opposite_move[move]);
 
     if (target_cell == ci && target_tert == k) {
         snprintf(message_buffer, sizeof message_buffer,
@@ -486,6 +485,8 @@ int celtic_trace_paths(int *segments_out, int *components_out)
     celtic_path_hue = CELTIC_FIRST_HUE;
     celtic_step_report = 0;
     celtic_clear_paths();
+    // Every cell in use gives four nodes: the pool grows once.
+    celtic_nodes.reserve(4 * celtic_cells.size());
     int segments = 0, components = 0;
     while (celtic_start_path(0)) {
         if (components >= CELTIC_MAX_STRANDS) {
