@@ -5,9 +5,10 @@
 //
 // Layout, top down below the tabs, in panel units (160 wide, y up): what
 // is shown and the trace, the breakline buttons, the symmetry choice, the
-// regular and the circular grid blocks, the copy with its options, and
-// two rows left at the bottom (y 0 to 20) for the buttons of the example
-// grids that "CelticGridExamples.qvs" adds.
+// regular and the circular grid blocks, and the copy with its options on
+// the left of the bottom block, whose right half (x 84 to 156, y 26 to 64,
+// above the shared row) is left for the buttons of the example grids that
+// "CelticGridExamples.qvs" adds.
 #include <GL/gl.h>
 
 #include "common/common.h"
@@ -29,6 +30,9 @@ static uint32_t symmetry_choice = 0;
 static double designer_scale = -102.2;
 static int entered = 0;
 static bool built = false;
+// The view's clear colour, which the designer's drawing replaces while it
+// owns the window.
+static float view_clear_colour[4];
 
 constexpr uint32_t CELTIC_BUTTON_ALT_COLOUR = 68u | 255u << 8 | 51u << 16 | 255u << 24;
 constexpr int CELTIC_SLIDER_FLAGS = 0x182;
@@ -109,32 +113,31 @@ void build_celtic_panel()
     panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&celtic_show_mask,
                     " primary grid| secondary grid| tertiary grid| breaklines| knot path centreline| knot "
                     "interlace| nugatory xings",
-                    redraw_view, P, S, 4, 198, 90, 70);
-    button("diagram", celtic_panel_button, 7, 100, 258, 52);
-    panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&celtic_auto_diagram, " auto diagram", nullptr, P, S, 100, 246, 56,
+                    redraw_view, P, S, 4, 210, 90, 56);
+    button("diagram", celtic_panel_button, 7, 100, 252, 52);
+    panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&celtic_auto_diagram, " auto diagram", nullptr, P, S, 100, 240, 56,
                     10);
-    panel_label_sub("Clear breaklines:", P, S, 4, 186, 80, 8);
-    button("all", celtic_panel_button, 3, 4, 175, 40);
-    button("primary", celtic_panel_button, 1, 48, 175, 50);
-    button("secondary", celtic_panel_button, 2, 102, 175, 54);
-    panel_label_sub("Apply symmetry:", P, S, 4, 163, 80, 8);
-    PanelWidget *symmetry =
-        panel_radio_sub(RADIO_ONE_OF, &symmetry_choice, " left/right| top/bottom| C4| D4", redraw_view, P, S, 4,
-                        152, 152, 10);
+    panel_label_sub("Clear breaklines:", P, S, 4, 199, 80, 8);
+    button("all", celtic_panel_button, 3, 4, 188, 40);
+    button("primary", celtic_panel_button, 1, 48, 188, 50);
+    button("secondary", celtic_panel_button, 2, 102, 188, 54);
+    panel_label_sub("Apply symmetry:", P, S, 4, 176, 60, 8);
+    PanelWidget *symmetry = panel_radio_sub(RADIO_ONE_OF, &symmetry_choice, " left/right| top/bottom| C4| D4",
+                                            redraw_view, P, S, 70, 148, 86, 32);
     if (symmetry)
         panel_widget_set_enabled(symmetry, 0);
-    panel_label_sub("Regular grid", P, S, 4, 140, 60, 8);
-    panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&regular_auto_create, " auto create", nullptr, P, S, 64, 139, 50,
+    panel_label_sub("Regular grid", P, S, 4, 137, 60, 8);
+    panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&regular_auto_create, " auto create", nullptr, P, S, 64, 136, 50,
                     10);
-    button("create", celtic_panel_create, 0, 118, 139, 38);
+    button("create", celtic_panel_create, 0, 118, 136, 38);
     panel_slider_sub(CELTIC_SLIDER_FLAGS, nullptr, &celtic_page_columns, " ncols", celtic_regular_sliders, P, S, 4,
-                     128, 8, 152, 1, 6);
+                     126, 8, 152, 1, 6);
     panel_slider_sub(CELTIC_SLIDER_FLAGS, nullptr, &celtic_page_rows, " nrows", celtic_regular_sliders, P, S, 4,
-                     119, 8, 152, 1, 6);
-    panel_label_sub("Circular grid", P, S, 4, 106, 60, 8);
-    panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&circular_auto_create, " auto create", nullptr, P, S, 64, 105, 50,
+                     117, 8, 152, 1, 6);
+    panel_label_sub("Circular grid", P, S, 4, 105, 60, 8);
+    panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&circular_auto_create, " auto create", nullptr, P, S, 64, 104, 50,
                     10);
-    button("create", celtic_panel_create, 1, 118, 105, 38);
+    button("create", celtic_panel_create, 1, 118, 104, 38);
     panel_slider_sub(CELTIC_SLIDER_FLAGS, nullptr, &circular_cells, " ncircum", celtic_circular_sliders, P, S, 4,
                      94, 8, 152, 3, 6);
     panel_slider_sub(CELTIC_SLIDER_FLAGS, nullptr, &circular_rings, " nradial", celtic_circular_sliders, P, S, 4,
@@ -143,11 +146,12 @@ void build_celtic_panel()
                      8, 152, 1, 2);
     panel_slider_sub(CELTIC_SLIDER_FLAGS, &celtic_ring_width, nullptr, " incrR", celtic_circular_sliders, P, S, 4,
                      67, 8, 152, 1, 2);
-    button("copy to arena", celtic_panel_button, 9, 4, 56, 80);
-    panel_label_sub("After copying to arena:", P, S, 4, 46, 100, 8);
+    button("copy to arena", celtic_panel_button, 9, 4, 55, 76);
+    panel_label_sub("After copying to arena:", P, S, 4, 46, 76, 8);
     panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&celtic_after_copy, " set cyl-rad to -->| set ortho| show arena",
-                    celtic_after_copy_note, P, S, 4, 22, 100, 24);
-    // The example grids' buttons go below, in two rows from y = 11 down.
+                    celtic_after_copy_note, P, S, 4, 26, 76, 20);
+    // The example grids' buttons go to the right of the copy, x 84 to
+    // 156, y 26 to 64.
     execute_command_text("<CelticGridExamples.qvs");
 }
 
@@ -163,6 +167,7 @@ void enter_celtic_panel(uint32_t, uint32_t)
         celtic_upcalls.set_interaction_mode(17);
     celtic_grid_present = 1;
     if (celtic_upcalls.make_view_current && celtic_upcalls.make_view_current()) {
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, view_clear_colour);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glMatrixMode(GL_MODELVIEW);
@@ -190,6 +195,7 @@ void leave_celtic_panel(uint32_t, uint32_t)
     entered = 0;
     bool view = celtic_upcalls.make_view_current && celtic_upcalls.make_view_current();
     if (view) {
+        glClearColor(view_clear_colour[0], view_clear_colour[1], view_clear_colour[2], view_clear_colour[3]);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);

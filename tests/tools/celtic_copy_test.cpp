@@ -145,8 +145,9 @@ TEST_F(CelticCopyTest, DeterminantOfTheCopyCountsSpanningTreesOfTheCells)
         c.make();
         ASSERT_FALSE(celtic_cells.empty());
         long long trees = spanning_trees();
-        if (c.trees >= 0)
+        if (c.trees >= 0) {
             EXPECT_EQ(trees, c.trees);
+        }
         fixture_empty_link();
         celtic_copy_to_arena(6);
         ASSERT_GT(component_count, 0);
