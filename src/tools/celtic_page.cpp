@@ -213,6 +213,8 @@ void leave_celtic_panel(uint32_t, uint32_t)
 
 void celtic_reset()
 {
+    // The grid stays, but it is no longer saved with the knot.
+    celtic_grid_present = 0;
     celtic_no_nugatories = 0;
     celtic_ring_width = 2.0;
     celtic_smallest_allowed = 0;
