@@ -169,6 +169,10 @@ static void append_node(int cell, int tert)
 
 int celtic_start_path(int report)
 {
+    // A start asked for by hand (key n) looks at every cell: cells may
+    // have been put back in use since the last start.
+    if (report)
+        start_scan_cell = 0;
     for (size_t i = start_scan_cell; i < celtic_cells.size(); ++i) {
         const CelticCell &cell = celtic_cells[i];
         if (!cell.in_use)
