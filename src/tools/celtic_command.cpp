@@ -88,11 +88,11 @@ void celtic_colour(CommandArgs &args, int n)
 void celtic_construct(CommandArgs &args)
 {
     const char *name = args.words[2];
-    // The name goes into the launch line as one quoted word: a quote in it
-    // would end that word and let the rest of the name act as more words
-    // or another command.
-    if (strchr(name, '"')) {
-        complain("!bad value for parameter");
+    // The name becomes one word of the launch line: a separator, a quote
+    // or a comment sign in it would make the rest of it more words or
+    // another command.
+    if (strpbrk(name, " ;\"%\t")) {
+        complain_s("!bad name `%s' for the grid constructor", name);
         return;
     }
     std::string kind = args.words[1];
@@ -101,7 +101,7 @@ void celtic_construct(CommandArgs &args)
     int saved_verbose = sv::verbose;
     sv::verbose = 0;
     char line[WORD_SLOT * 3];
-    snprintf(line, sizeof line, "cons CelticGrid %d %s \"%s\" %f %f %f %f",
+    snprintf(line, sizeof line, "cons CelticGrid %d %s %s %f %f %f %f",
              CELTIC_GRID_HANDSHAKE_BASE + CELTIC_GRID_VERSION, kind.c_str(), name, args.reals[1], args.reals[2],
              args.reals[3], args.reals[4]);
     execute_command_text(line);
