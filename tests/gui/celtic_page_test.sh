@@ -7,10 +7,13 @@
 # breakline and the strands appear; the keys c (clear), d (drop the paths)
 # and r (trace) act; a colour target typed in the Command Window recolours
 # the grid; Escape leaves the page for the Main page and gives the view
-# back to the link, and so does leaving the page with `panel set'.
+# back to the link, and so does leaving the page with `panel set'.  The
+# designer keeps its own scale between visits and the link gets its own
+# back.
 source "$(dirname "$0")/gui_lib.sh"
 
 cat > start.qvs <<'END'
+scale = 0.7
 celtic colour bg blue
 panel set CELTIC
 END
@@ -74,11 +77,25 @@ sleep 0.5
 shot
 [ "$(pixels "$BLUE")" -lt 1000 ] || fail "Escape left the designer's picture in the view"
 kill -0 "$pid" 2>/dev/null || fail "Escape ended the program"
+scale_is() {
+  rm -f scale.txt
+  gui_type "echo \\pscale > scale.txt"
+  gui_wait_for 10 test -s scale.txt || fail "no scale read back"
+  awk -v want="$1" '{ d = $1 - want; exit !(d < 1e-6 && d > -1e-6) }' scale.txt ||
+    fail "scale $(cat scale.txt) where $1 was expected ($2)"
+}
+scale_is 0.7 "the link's scale after Escape"
 gui_type "panel set CELTIC"
 shot
 [ "$(pixels "$BLUE")" -gt 100000 ] || fail "the page did not come back"
 [ "$(pixels "$RED")" -gt 500 ] || fail "the grid did not come back"
+scale_is 1.5 "the designer's first scale"
+gui_type "scale = 2"
 gui_type "panel set Main"
 shot
 [ "$(pixels "$BLUE")" -lt 1000 ] || fail "leaving the page kept the designer's picture"
+scale_is 0.7 "the link's scale after leaving"
+gui_type "panel set CELTIC"
+scale_is 2 "the designer's scale on coming back"
+gui_type "panel set Main"
 gui_finish
