@@ -144,7 +144,7 @@ const CommandEntry command_table[] = {
     {"cwd", cwd_action, REACH_NONE},
     {"cubic", cubic_action, REACH_NONE},
     {"cmask", cmask_action, REACH_NONE},
-    {"celtic", command_not_available, REACH_NONE},
+    {"celtic", celtic_command, REACH_NONE},
     {"crossing", crossing_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"charge", obsolete_action, REACH_NONE},
     {"colour", colour_action, REACH_NONE},

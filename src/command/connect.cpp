@@ -67,6 +67,7 @@
 #include "tools/tools.h"
 #include "tools/upcalls.h"
 #include "command/resources.h"
+#include "tools/celtic_upcalls.h"
 #include "render/trackball.h"
 #include "physics/collision.h"
 #include "physics/relax.h"
@@ -702,6 +703,40 @@ static void connect_postscript()
     p.build_number = QUORVANE_BUILD;
 }
 
+// The Celtic designer's window calls and its page's hooks.
+static void connect_celtic()
+{
+    CelticUpcalls &c = celtic_upcalls;
+    c.redisplay_window = redisplay_window;
+    c.post_redisplay = redisplay_view;
+    c.make_view_current = [] { return set_slot_window_current(VIEW_SLOT); };
+    c.view_size = [](int *width, int *height) {
+        *width = window_slots[VIEW_SLOT].width;
+        *height = window_slots[VIEW_SLOT].height;
+    };
+    c.record_view_size = [](int width, int height) {
+        WindowSlot &view = window_slots[VIEW_SLOT];
+        view.width = view.viewport_width = width;
+        view.height = view.viewport_height = height;
+        mark_projection_stale();
+    };
+    c.unproject_point = unproject_point;
+    c.trackball_mouse = trackball_mouse_basic;
+    c.trackball_motion = trackball_motion_callback;
+    c.set_interaction_mode = set_interaction_mode;
+    c.set_idle_function = set_idle_function;
+    c.parsave = parsave_command;
+    c.check_for_dirt = check_for_dirt;
+    c.draw_text = draw_text_current_font;
+    c.draw_scenery = draw_scenery;
+    c.scenery_on = &scenery_on;
+    c.swap_buffers = [] {
+        if (glut_ready())
+            glutSwapBuffers();
+    };
+    set_tool_page_hooks(PAGE_CELTIC, enter_celtic_panel, leave_celtic_panel);
+}
+
 void connect_subsystems()
 {
     connect_panel();
@@ -713,4 +748,5 @@ void connect_subsystems()
     connect_constructions();
     connect_menus_and_help();
     connect_postscript();
+    connect_celtic();
 }

@@ -25,13 +25,15 @@
 //   carc/            QV-cons-carc, the entangling constructor: carc.h
 //                    (launch words, the crossing file, passages, arcs),
 //                    searches.cpp, texture.cpp, carc_main.cpp (the reply)
+//   celtic_grid/     QV-cons-CelticGrid, the Celtic designer's box, star
+//                    and picture grids written as a CELT "Mesh" section
 //
 // Statuses: Nexalon 0 with a solution, 1022 with the no-solution script,
 // 1 after an error; KnotDistance 0 with a neighbour list, 102 after a
 // scene, 1022 after an error; carc 0, 1022 after an error and after the
-// button panel.
+// button panel; CelticGrid 0 with a grid, 1022 after an error.
 //
 // Not built yet
-//   QV-cons-CelticGrid, QV-cons-lsys, QV-cons-spin4d,
+//   QV-cons-lsys, QV-cons-spin4d,
 //   QV-cons-arrow (their handshake bases are in handshake.h already).
 #pragma once

@@ -27,6 +27,18 @@ static void before_draw_hook(uint32_t panel)
 
 static void extra_hook(uint32_t, uint32_t) {}
 
+// Pages whose tools sit beside the panel on its floor register their
+// enter and leave hooks at start-up (command/connect.cpp).
+static PanelPageHook tool_enter_hooks[PANEL_PAGE_COUNT], tool_leave_hooks[PANEL_PAGE_COUNT];
+
+void set_tool_page_hooks(int page, PanelPageHook enter, PanelPageHook leave)
+{
+    if (page < 0 || page >= PANEL_PAGE_COUNT)
+        return;
+    tool_enter_hooks[page] = enter;
+    tool_leave_hooks[page] = leave;
+}
+
 void install_panel_hooks()
 {
     set_panel_before_draw_hook(before_draw_hook);
@@ -122,6 +134,9 @@ void enter_control_panel(uint32_t panel, uint32_t sub)
         // come with their tools.
         break;
     }
+    int page = panel_mask_index(panel);
+    if (page >= 0 && page < PANEL_PAGE_COUNT && tool_enter_hooks[page])
+        tool_enter_hooks[page](panel, sub);
 }
 
 void leave_control_panel(uint32_t panel, uint32_t sub)
@@ -132,4 +147,7 @@ void leave_control_panel(uint32_t panel, uint32_t sub)
         execute_command_text("string");
     if (panel == page_mask(PAGE_EDIT))
         leave_edit_panel();
+    int page = panel_mask_index(panel);
+    if (page >= 0 && page < PANEL_PAGE_COUNT && tool_leave_hooks[page])
+        tool_leave_hooks[page](panel, sub);
 }

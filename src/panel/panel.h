@@ -160,6 +160,11 @@ void set_panel_leave_hook(PanelPageHook hook);
 void set_panel_extra_hook(PanelPageHook hook);
 extern PanelPageHook panel_extra_hook;
 void install_panel_hooks();
+// The enter and leave hooks of a tool's page (page number 0..23), for the
+// tools on the panel's floor, which the panel does not include; start-up
+// sets them.
+constexpr int PANEL_PAGE_COUNT = 24;
+void set_tool_page_hooks(int page, PanelPageHook enter, PanelPageHook leave);
 void enter_control_panel(uint32_t panel, uint32_t subpanel);
 void leave_control_panel(uint32_t panel, uint32_t subpanel);
 void panel_before_draw(uint32_t panel);

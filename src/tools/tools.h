@@ -60,6 +60,44 @@
 #include <string>
 #include <vector>
 
+// ---------------------------------------------------------------------------
+// The Celtic knot designer (celtic_*.cpp; its model in celtic.h)
+// ---------------------------------------------------------------------------
+//
+//   celtic_paths.cpp    cells and the tracing of the strands
+//   celtic_grid.cpp     making grids and the grid operations
+//   celtic_section.cpp  the CELT section of the native knot file
+//   celtic_copy.cpp     copying the strands into the link
+//   celtic_command.cpp  the `celtic` command
+//   celtic_designer.cpp the designer's window (interaction mode 17)
+//   celtic_page.cpp     the "Celtic knotting" page and the reset hook
+//
+// The designer reaches the window code through tools/celtic_upcalls.h,
+// which start-up fills.
+
+extern int celtic_grid_present;  // the Celtic save flag (CELT)
+int read_celt_section(FILE *stream);
+void write_celt_section(FILE *stream);
+
+void celtic_display_function();
+void celtic_mouse(int button, int state, int x, int y);
+void celtic_motion(int x, int y);
+void celtic_passive_motion(int x, int y);
+void celtic_reshape(int w, int h);
+void celtic_keyboard_up(unsigned char key, int x, int y);
+void celtic_keyboard(unsigned char key, int x, int y);
+void celtic_idle_step();
+// `reset`: the Celtic designer's settings back to their defaults.
+void celtic_reset();
+// A value of the designer that `reset` sets to 0.
+extern int celtic_designer_value;
+// The `celtic` command.
+struct CommandArgs;
+int celtic_command(CommandArgs &args);
+// The page's enter and leave hooks (page number 23).
+void enter_celtic_panel(uint32_t panel, uint32_t subpanel);
+void leave_celtic_panel(uint32_t panel, uint32_t subpanel);
+
 // ===========================================================================
 // Not built yet
 // ===========================================================================
@@ -125,30 +163,6 @@ void ldna_draw_geometry();
 
 // Reads a height-grid file into one component.
 int read_afm_file(const char *name, int a, int b, int c, double x, double y);
-
-// ---------------------------------------------------------------------------
-// The CELT section of the native knot file (celtic_section.cpp)
-// ---------------------------------------------------------------------------
-
-extern int celtic_grid_present;  // the Celtic save flag (CELT)
-int read_celt_section(FILE *stream);
-void write_celt_section(FILE *stream);
-
-// ---------------------------------------------------------------------------
-// The Celtic designer window (celtic_designer.cpp)
-// ---------------------------------------------------------------------------
-
-void celtic_display_function();
-void celtic_mouse(int button, int state, int x, int y);
-void celtic_motion(int x, int y);
-void celtic_passive_motion(int x, int y);
-void celtic_reshape(int w, int h);
-void celtic_keyboard_up(unsigned char key, int x, int y);
-void celtic_keyboard(unsigned char key, int x, int y);
-// `reset`: the Celtic designer's settings back to their defaults.
-void celtic_reset();
-// The designer's current value (0 at start).
-extern int celtic_designer_value;
 
 // ---------------------------------------------------------------------------
 // The four-dimensional knot model (fourd.cpp)

@@ -45,6 +45,7 @@
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
 #include "tools/nexalon.h"
+#include "tools/celtic.h"
 #include "tools/tools.h"
 
 #ifndef QV_FUZZ_HOME
@@ -557,6 +558,22 @@ void image_file(const uint8_t *data, size_t size)
     free(load_pix_transparent("input.img", &w, &h, 255, 255, 255, 1));
 }
 
+// The input as a CELT section after its tag; a grid read is traced and
+// written back, and the designer is left without a grid.
+void celt_section(const uint8_t *data, size_t size)
+{
+    celtic_replace_cells({});
+    FILE *stream = fmemopen(const_cast<uint8_t *>(data), size, "rb");
+    if (!stream)
+        return;
+    if (read_celt_section(stream) && !celtic_cells.empty()) {
+        celtic_trace_paths(nullptr, nullptr);
+        celtic_section_bytes();
+    }
+    fclose(stream);
+    celtic_replace_cells({});
+}
+
 void mrc_file(const uint8_t *data, size_t size)
 {
     write_input("input.mrc", data, size);
@@ -777,6 +794,11 @@ int fuzz_mrc_file(const uint8_t *data, size_t size)
     return run_input(mrc_file, data, size);
 }
 
+int fuzz_celt_section(const uint8_t *data, size_t size)
+{
+    return run_input(celt_section, data, size);
+}
+
 int fuzz_ps_texture(const uint8_t *data, size_t size)
 {
     return run_input(texture_file, data, size);
@@ -816,6 +838,8 @@ const FuzzTarget fuzz_targets[] = {
     {"crossing_file", fuzz_crossing_file},
     {"eobj_file", fuzz_eobj_file},
     {"blok_section", fuzz_blok_section},
+    {"celt_section", fuzz_celt_section},
+    {"celtic_picture", fuzz_celtic_picture},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -45,6 +45,13 @@
 //                   released
 //   blok_section    the input as BLOK sections of a native file (each after
 //                   its tag), read until one fails, then written back
+//   celt_section    the input as a CELT section after its tag, read by
+//                   read_celt_section; a grid read is traced and written
+//                   back
+//   celtic_picture  the input as the picture of the Celtic grid
+//                   constructor, read by its picture reader; the cells are
+//                   linked and written as a knot file (celtic_inputs.cpp,
+//                   outside the program's start)
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -100,6 +107,8 @@ int fuzz_pair_file(const uint8_t *data, size_t size);
 int fuzz_crossing_file(const uint8_t *data, size_t size);
 int fuzz_eobj_file(const uint8_t *data, size_t size);
 int fuzz_blok_section(const uint8_t *data, size_t size);
+int fuzz_celt_section(const uint8_t *data, size_t size);
+int fuzz_celtic_picture(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
