@@ -46,6 +46,7 @@
 #include "render/colour_command.h"
 #include "render/draw_commands.h"
 #include "render/render.h"
+#include "tools/tools.h"
 
 const CommandEntry command_table[] = {
     // 2
@@ -53,10 +54,10 @@ const CommandEntry command_table[] = {
     // 3
     {"3doptions", command_not_available},
     // 4
-    {"4dplane", command_not_available},
-    {"4dcurve", command_not_available},
-    {"4dto3d", command_not_available},
-    {"4doptions", command_not_available},
+    {"4dplane", fourd_plane_action},
+    {"4dcurve", fourd_curve_action},
+    {"4dto3d", fourd_to_3d_action},
+    {"4doptions", fourd_options_action},
     // F
     {"Fun", command_not_available},
     // G
@@ -79,8 +80,8 @@ const CommandEntry command_table[] = {
     {"angle", angle_action},
     {"allocate", allocate_action},
     {"alexander", alexander_action},
-    {"asmovie", command_not_available},
-    {"asmsetup", command_not_available},
+    {"asmovie", asmovie_action},
+    {"asmsetup", asmsetup_action},
     {"acn", acn_action},
     {"align", align_action},
     {"arrows", arrows_action},
@@ -339,19 +340,19 @@ const CommandEntry command_table[] = {
     {"sbuffer", sbuffer_action},
     {"smat", smat_action},
     {"sdl", sdl_action},
-    {"spactivate", command_not_available},
-    {"spslice", command_not_available},
+    {"spactivate", spactivate_action},
+    {"spslice", spslice_action},
     {"select", select_action},
     {"selfavoid", selfavoid_action},
     {"screensize", screensize_action},
-    {"smovie", command_not_available},
+    {"smovie", smovie_action},
     {"skew", skew_action},
     {"sketch", sketch_action},
-    {"sload", command_not_available},
-    {"ssave", command_not_available},
-    {"suspend", command_not_available},
-    {"spin", command_not_available},
-    {"splane", command_not_available},
+    {"sload", sload_action},
+    {"ssave", ssave_action},
+    {"suspend", suspend_action},
+    {"spin", spin_action},
+    {"splane", splane_action},
     {"split", split_action},
     {"sphere", command_not_available},
     {"swap", swap_action},
@@ -366,9 +367,9 @@ const CommandEntry command_table[] = {
     {"snap", snap_action},
     {"snaff", snaff_action},
     {"sdxf", command_not_available},
-    {"spdxf", command_not_available},
-    {"spsdl", command_not_available},
-    {"spface", command_not_available},
+    {"spdxf", spdxf_action},
+    {"spsdl", spsdl_action},
+    {"spface", spface_action},
     {"stlout", stlout_action},
     {"scissor", scissor_action},
     {"sound", command_not_available},
@@ -395,7 +396,7 @@ const CommandEntry command_table[] = {
     {"tholder", tholder_action},
     {"torus", torus_action},
     {"translate", translate_action},
-    {"tscheck", command_not_available},
+    {"tscheck", tscheck_action},
     {"tsolver", command_not_available},
     {"trform", trform_action},
     {"tfunction", tfunction_action},

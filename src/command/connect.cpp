@@ -629,6 +629,8 @@ static void connect_postscript()
     };
     p.version_number = QUORVANE_VERSION;
     p.build_number = QUORVANE_BUILD;
+    p.draw_spun_surface = write_spun_surface_ps_old;
+    p.spin_plane = spin_plane_for_postscript;
 }
 
 void connect_subsystems()

@@ -19,6 +19,7 @@
 #include "panel/panel.h"
 #include "panel/upcalls.h"
 #include "physics/physics.h"
+#include "tools/tools.h"
 
 static bool main_built = false;
 static uint32_t previous_id = 0;
@@ -264,7 +265,7 @@ void main_panel_callback(uint32_t id)
         catalogue_knot(catalogue_words[id - 3]);
         break;
     case 10: case 11: case 12:
-        // The 4-D tool's spin, movie and angle reset: not built yet.
+        fourd_panel_button((int)id, previous_id == 12);
         break;
     case 13:
         program_reset();

@@ -25,7 +25,7 @@
 //              read_atgc_section, read_dnal_section, read_celt_section
 //              (registered with set_section_reader), ldna_write_guipref,
 //              tsolver_write_guipref, the tsolver_set_*_preference
-//              setters, fourd_select_projection, fourd_set_axis_labels, and filling
+//              setters, and filling
 //              model/upcalls.h with the calls below
 //   model/     worms_present, dna_triad_count, base_string_count,
 //              write_worm_sections, write_tria_section, write_atgc_section,
@@ -34,12 +34,9 @@
 //              (through model/upcalls.h)
 //   physics/   entangling_password (through physics/upcalls.h)
 //   render/    dna_draw_triads, ldna_draw_mode, ldna_draw_empty,
-//              ldna_draw_geometry, draw_4d_object, fourd_projection_mode,
-//              fourd_drawing_mode, eqbox_view, and the window callbacks
+//              ldna_draw_geometry, eqbox_view, and the window callbacks
 //              celtic_*, rpath_*, eqbox_*
-//   command/   from `reset`: celtic_designer_value, ldna_draw_state,
-//              fourd_scale, fourd_set_plane, fourd_set_display_style,
-//              fourd_spun_movie
+//   command/   from `reset`: celtic_designer_value, ldna_draw_state
 //
 // Until they are built the section readers skip their sections, the
 // writers write nothing, the drawers draw nothing, the window callbacks
@@ -48,6 +45,8 @@
 #pragma once
 
 #include <cstdio>
+
+#include "tools/fourd.h"
 
 // ===========================================================================
 // Not built yet
@@ -173,42 +172,6 @@ void eqbox_display_function();
 void eqbox_mouse(int button, int state, int x, int y);
 void eqbox_motion(int x, int y);
 void eqbox_passive_motion(int x, int y);
-
-// ---------------------------------------------------------------------------
-// The four-dimensional knot model (fourd.cpp)
-// ---------------------------------------------------------------------------
-
-// The projection mode of `4dto3d` (the dirt test compares it).
-extern int fourd_projection_mode;
-// The 4-D to 3-D projection modes.
-constexpr int FOURD_ORTHOGRAPHIC = 1;
-constexpr int FOURD_PERSPECTIVE = 2;
-constexpr int FOURD_HOPF = 4;
-constexpr int FOURD_TEST = 8;
-// Installs the projection of the mode (any mode other than those four is
-// a perspective one).
-void fourd_select_projection(int mode);
-// The scale of the four-dimensional model.
-extern double fourd_scale;
-// One rotation plane of the four-dimensional view: its slot and the two
-// axes it turns, with the axis it keeps.
-void fourd_set_plane(int slot, int a, int b, int c);
-
-// ---------------------------------------------------------------------------
-// Four-dimensional drawing and display options (fourd_drawing.cpp)
-// ---------------------------------------------------------------------------
-
-// The four-dimensional object (suspension or spun surface).
-void draw_4d_object();
-// The drawing style of the four-dimensional object (the dirt test
-// compares it).
-extern int fourd_drawing_mode;
-// The four axis labels of the four-dimensional view.
-void fourd_set_axis_labels(const char *x, const char *y, const char *z, const char *w);
-// The display style of the four-dimensional object, by its letters.
-void fourd_set_display_style(const char *style);
-// 1 while the spun surface is shown as a movie.
-extern int fourd_spun_movie;
 
 // ---------------------------------------------------------------------------
 // The entangling command (entangling.cpp)
