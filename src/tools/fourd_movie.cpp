@@ -242,9 +242,13 @@ static void render_movie_frame(const MovieFiles &files)
     snprintf(name, sizeof name - 8, "%s", base);
     snprintf(patch, sizeof patch, "%s", movie_settings.patch.c_str());
     snprintf(shader, sizeof shader, "%s", movie_settings.shader.c_str());
+    // The frame's patch file is scratch: its export says nothing.
+    const int silent = sv::silent;
+    sv::silent = 1;
     spsdl_command(name, patch, shader, 3);
-    snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Joining %s, %s and %s into %s\n", files.head.c_str(), name,
-             files.tail.c_str(), files.joined.c_str());
+    sv::silent = silent;
+    snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Joining %s, the frame's patch and %s into %s\n",
+             files.head.c_str(), files.tail.c_str(), files.joined.c_str());
     print_message(message_buffer);
     std::string head, body, tail;
     bool ok = read_file_text(files.head.c_str(), head) && read_file_text(name, body) &&
