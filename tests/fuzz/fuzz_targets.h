@@ -30,6 +30,12 @@
 //                   their crossing data (program_output.cpp)
 //   special_collection the input as "SpecialKnots.txt": read by the first
 //                   `knot special`, then three pictures picked
+//   spin_file       the input as a spin-segment file (.4ds): loaded,
+//                   reprojected, partly hidden and saved again
+//   polytope_file   the input as a polytope file ("%dcell.ascii"), read and
+//                   its edges drawn
+//   sdl_scene       the input as an SDL scene, split around the movie's
+//                   patch block
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -79,6 +85,10 @@ int fuzz_graph_file(const uint8_t *data, size_t size);
 int fuzz_obj_spline(const uint8_t *data, size_t size);
 // What the invariant programs exchange (program_output.cpp).
 int fuzz_program_output(const uint8_t *data, size_t size);
+// The 4-D tool's readers.
+int fuzz_spin_file(const uint8_t *data, size_t size);
+int fuzz_polytope_file(const uint8_t *data, size_t size);
+int fuzz_sdl_scene(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
