@@ -112,6 +112,13 @@ void enter_control_panel(uint32_t panel, uint32_t sub)
             comp_done = true;
             execute_command_text("tfunc .5 <ent-buttons.qvs");
         }
+        build_computations_panel();
+        break;
+    case PAGE_4D:
+        build_4d_panel();
+        break;
+    case PAGE_EXPORT:
+        build_export_panel();
         break;
     default:
         // DISP, VIEW, bfacf and map do nothing; the other pages' builders

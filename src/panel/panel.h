@@ -256,6 +256,19 @@ void panel_set_history_buttons(int back_active, int forward_active);
 // ===========================================================================
 
 void build_dynamics_panel();
+// The 4D page (fourd_page.cpp).
+void build_4d_panel();
+// The Computations and Export pages (computations_export_pages.cpp) and
+// their callbacks.
+void build_computations_panel();
+void build_export_panel();
+void computation_button(uint32_t id);
+void export_button(uint32_t id);
+void set_crossing_projection_note(uint32_t previous, uint32_t *selection);
+void show_stl_bounds_toggle(uint32_t previous, uint32_t *selection);
+void show_stl_bounds_on();
+// The Main page's "preferences..." (computation button 9).
+void open_preferences_script(uint32_t id);
 
 // ===========================================================================
 // The Edit page (edit_page.cpp)

@@ -39,7 +39,8 @@ extern char **environ;
 
 MovieSettings movie_settings;
 int fourd_movie_toggle = 0;
-int fourd_update_hold = 0;
+// The update group's item "Update" (2) at start: bit 0 clear.
+int fourd_update_hold = 2;
 double latitude_band[2] = {0, 90};
 
 // Movie strings keep at most this many characters.
