@@ -70,7 +70,8 @@ bool read_polytope_text(const char *text, size_t size, Polytope4d &into, int cel
             sum[k] += last[k];
     }
     long E = at < lines.size() ? count_of(lines[at++]) : -1;
-    if (E < 0 || (size_t)E > lines.size() - at) {
+    // Edges need vertices to join: a bad vertex number becomes vertex 0.
+    if (E < 0 || (size_t)E > lines.size() - at || (E > 0 && V == 0)) {
         complain_d("!The %d-cell file does not hold the edges it counts.", cells);
         return false;
     }

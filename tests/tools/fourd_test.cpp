@@ -177,7 +177,8 @@ TEST_F(FourdTest, PolytopeBadEdgeGoesToVertexZeroAndShortFilesAreRefused)
     EXPECT_EQ(p.edges[63], 0);
 
     // Counts the text cannot hold leave the record as it was.
-    const char *short_files[] = {"16\n1 1 1 1\n", "2\n0 0 0 0\n1 1 1 1\n5\n0 1\n", "", "x\n", "-3\n"};
+    const char *short_files[] = {"16\n1 1 1 1\n", "2\n0 0 0 0\n1 1 1 1\n5\n0 1\n", "", "x\n", "-3\n",
+                                 "0\n1\n0 0\n"};
     for (const char *bad : short_files) {
         OutputCapture capture;
         EXPECT_FALSE(read_polytope_text(bad, strlen(bad), p, 8)) << bad;
