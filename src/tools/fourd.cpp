@@ -94,19 +94,25 @@ void build_rotation_4d()
     multiply_4x4(rotation_matrix_4d, M21, plane_matrices[0]);
 }
 
-static void rotate_point(double q[4], const Point4d &p)
+// q = R p, written out: every reprojection of a spun surface runs this
+// four times a record.
+static inline void rotate_point(double q[4], const Point4d &p)
 {
     const double *R = rotation_matrix_4d;
-    const double v[4] = {p.x, p.y, p.z, p.w};
-    for (int r = 0; r < 4; ++r)
-        q[r] = R[r] * v[0] + R[4 + r] * v[1] + R[8 + r] * v[2] + R[12 + r] * v[3];
+    const double x = p.x, y = p.y, z = p.z, w = p.w;
+    q[0] = R[0] * x + R[4] * y + R[8] * z + R[12] * w;
+    q[1] = R[1] * x + R[5] * y + R[9] * z + R[13] * w;
+    q[2] = R[2] * x + R[6] * y + R[10] * z + R[14] * w;
+    q[3] = R[3] * x + R[7] * y + R[11] * z + R[15] * w;
 }
 
 // ---------------------------------------------------------------------------
 // Projections
 // ---------------------------------------------------------------------------
 
-static void orthographic_depth(Vector *out, double *depth, Point4d p)
+// The four maps of a rotated point q = R p, inline so that a batch of
+// corners (project_4d_corners) runs them without a call each.
+static inline void orthographic_map(Vector *out, double *depth, const Point4d &p)
 {
     double q[4];
     rotate_point(q, p);
@@ -114,7 +120,7 @@ static void orthographic_depth(Vector *out, double *depth, Point4d p)
     *depth = q[3];
 }
 
-static void perspective_depth(Vector *out, double *depth, Point4d p)
+static inline void perspective_map(Vector *out, double *depth, const Point4d &p)
 {
     double q[4];
     rotate_point(q, p);
@@ -124,7 +130,7 @@ static void perspective_depth(Vector *out, double *depth, Point4d p)
     *depth = q[3];
 }
 
-static void hopf_depth(Vector *out, double *depth, Point4d p)
+static inline void hopf_map(Vector *out, double *depth, const Point4d &p)
 {
     double q[4];
     rotate_point(q, p);
@@ -135,14 +141,19 @@ static void hopf_depth(Vector *out, double *depth, Point4d p)
 
 // The depth of the test mapping is coordinate `4dsl` of the rotated point,
 // held to 0..2.
-static void test_depth(Vector *out, double *depth, Point4d p)
+static inline void test_map(Vector *out, double *depth, const Point4d &p)
 {
     double q[4];
     rotate_point(q, p);
-    perspective_depth(out, depth, p);
+    perspective_map(out, depth, p);
     int sl = sv::fourd_sl < 0 ? 0 : sv::fourd_sl > 2 ? 2 : sv::fourd_sl;
     *depth = q[sl];
 }
+
+static void orthographic_depth(Vector *out, double *depth, Point4d p) { orthographic_map(out, depth, p); }
+static void perspective_depth(Vector *out, double *depth, Point4d p) { perspective_map(out, depth, p); }
+static void hopf_depth(Vector *out, double *depth, Point4d p) { hopf_map(out, depth, p); }
+static void test_depth(Vector *out, double *depth, Point4d p) { test_map(out, depth, p); }
 
 static void orthographic(Vector *out, Point4d p)
 {
@@ -164,6 +175,26 @@ Projection4d projection_4d_function = perspective;
 ProjectionDepth4d projection_4d_depth_function = perspective_depth;
 
 void project_4d_point(Vector *out, Point4d p) { projection_4d_function(out, p); }
+
+template <void (*MAP)(Vector *, double *, const Point4d &)>
+static void map_corners(const Point4d *in, Vector *out, double *depth, int n)
+{
+    for (int i = 0; i < n; ++i)
+        MAP(&out[i], &depth[i], in[i]);
+}
+
+void project_4d_corners(const Point4d *in, Vector *out, double *depth, int n)
+{
+    if (projection_4d_depth_function == orthographic_depth)
+        map_corners<orthographic_map>(in, out, depth, n);
+    else if (projection_4d_depth_function == perspective_depth)
+        map_corners<perspective_map>(in, out, depth, n);
+    else if (projection_4d_depth_function == hopf_depth)
+        map_corners<hopf_map>(in, out, depth, n);
+    else
+        for (int i = 0; i < n; ++i)
+            projection_4d_depth_function(&out[i], &depth[i], in[i]);
+}
 
 void fourd_to_3d_command(int mode, const char *word, int nargs)
 {

@@ -101,6 +101,9 @@ void build_rotation_4d();
 // installed (the panel writes projection_mode_4d directly).
 void refresh_projection_4d();
 void project_4d_point(Vector *out, Point4d p);
+// n points through projection_4d_depth_function, in one call (the
+// reprojection of a spun surface).
+void project_4d_corners(const Point4d *in, Vector *out, double *depth, int n);
 
 // `4dto3d`: with nargs > 0 the word chooses the mode by name (a word that
 // names none keeps `mode`); the functions are installed and reported.

@@ -385,12 +385,10 @@ void reproject_spun_surface()
 {
     const bool depth_style = fourd_colour_style >= 10;
     const bool mapped = hue_map_4d.on != 0;
-    const ProjectionDepth4d project = projection_4d_depth_function;
     for (int i = 0; i < spin_segment_count; ++i) {
         SpinSegment4d &r = spin_segments[i];
         double d[4];
-        for (int k = 0; k < 4; ++k)
-            project(&r.images[k], &d[k], r.corners[k]);
+        project_4d_corners(r.corners, r.images, d, 4);
         r.normal = quad_normal(r.images);
         negate_vector(&r.back_normal, &r.normal);
         if (!depth_style)
