@@ -20,8 +20,8 @@ static bool computations_built = false, export_built = false;
 constexpr int COMPUTATION_EXPLAINED_CLICKS = 5;
 static int computation_clicks = 0;
 
-static const char EPS_EXAMPLES_ADDRESS[] = "https://quorvane.org/eps-examples/";
-static const char PROJECT_FOLDER_TUTORIAL[] = "https://quorvane.org/tutorials/project-folder/";
+static const char EPS_EXAMPLES_ADDRESS[] = "https://quorvane.org/gallery/postscript/";
+static const char PROJECT_FOLDER_TUTORIAL[] = "https://quorvane.org/videos/project-directory";
 
 // The StL space-bounds bit of special_mode and the switch that shows it.
 constexpr int SPECIAL_STL_BOUNDS = 0x4000000;

@@ -19,7 +19,7 @@
 
 static bool sketch_built = false, tangle_built = false;
 
-static const char BASIC_SKETCHING_TUTORIAL[] = "https://quorvane.org/tutorials/basic-sketching/";
+static const char BASIC_SKETCHING_TUTORIAL[] = "https://quorvane.org/videos/basic-sketching";
 
 static void view_redisplay()
 {

@@ -81,9 +81,11 @@ static Vector from_plane(const Vector &c)
 // The plane
 // ---------------------------------------------------------------------------
 
-void position_spin_plane()
+// Places the plane on beads b1 and b2; with draw, also draws it (the
+// display specials' frame).
+static void place_spin_plane(bool draw)
 {
-    if (bead_count <= 0 || (knot_drawing_mode == DRAW_FOURD && graphics_enabled))
+    if (bead_count <= 0)
         return;
     int n = bead_count;
     int b1 = spin_plane_beads[0] % n, b2 = spin_plane_beads[1] % n;
@@ -93,7 +95,7 @@ void position_spin_plane()
         b2 += n;
     if (b1 == b2)
         b2 = (b1 + 1) % n;
-    if (graphics_enabled)
+    if (draw)
         use_material(MATERIAL_BEAD);
     const Vector &P1 = bead_positions[b1], &P2 = bead_positions[b2];
     Vector d, a, p, q, nrm, m, M, t1, t2;
@@ -112,7 +114,7 @@ void position_spin_plane()
     spin_plane_e2 = a;
     spin_plane_e3 = nrm;
     spin_plane_origin = M;
-    if (graphics_enabled && !exhibit_mode) {
+    if (draw && !exhibit_mode) {
         double w = sv::fourd_w;
         Vector c[4];
         for (int k = 0; k < 4; ++k) {
@@ -142,6 +144,13 @@ void position_spin_plane()
     }
     surface_from_file = 0;
     spin_hue_step = 260.0 / n;
+}
+
+void position_spin_plane()
+{
+    if (knot_drawing_mode == DRAW_FOURD && graphics_enabled)
+        return;
+    place_spin_plane(graphics_enabled != 0);
 }
 
 static int wrap_bead(int b, int n)
@@ -177,8 +186,8 @@ void splane_command(int count, int b1, int b2, double angle)
     last_splane_pair[0] = b1;
     last_splane_pair[1] = b2;
     surface_from_file = 0;
-    if (!graphics_enabled)
-        position_spin_plane();
+    // Placed at once, with graphics too; the display specials draw it.
+    place_spin_plane(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -515,7 +524,9 @@ static void twist_check_idle()
     } else {
         for (int i = 0; i < n && twist_check_first + i < bead_count; ++i)
             bead_positions[twist_check_first + i] = twist_check_saved[i];
-        glutIdleFunc(nullptr);
+        // The interaction mode's own idle function comes back (a bare clear
+        // would stop a relaxation or an idle line that was running).
+        set_interaction_mode(interaction_mode);
         print_message("\n *** Done twisting!\n\n");
     }
     sv::dirty = 1;
