@@ -7,6 +7,7 @@
 // +-4dw); it pairs bead i with bead i + 1 by index, so the whole bead list
 // is one ring.
 #include "tools/tools.h"
+#include "tools/upcalls.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,8 +15,6 @@
 #include "common/common.h"
 #include "model/drawing_state.h"
 #include "model/link.h"
-#include "panel/panel.h"
-#include "render/render.h"
 
 double rotation_angles_4d[3] = {0, 0, 0};
 double rotation_degrees_4d[3] = {0, 0, 0};
@@ -349,7 +348,7 @@ int build_suspension_records()
     spun_surface_ready = 0;
     sv::dirty = 1;
     if (fourd_colour_style == 0)
-        backface_command(1);
+        TOOLS_UPCALL(backface, 1);
     return 1;
 }
 
@@ -421,7 +420,7 @@ void spin_command(const char *name, CommandArgs &args)
         make_suspension();
     else
         make_spun_surface();
-    panel_refresh();
+    TOOLS_UPCALL(panel_refresh);
 }
 
 void fourd_reset()

@@ -5,6 +5,7 @@
 // drawing-function table, so the file modes of the exports see the same
 // primitives.
 #include "tools/tools.h"
+#include "tools/upcalls.h"
 
 #include <GL/gl.h>
 
@@ -15,8 +16,6 @@
 #include "common/common.h"
 #include "model/drawing_state.h"
 #include "model/link.h"
-#include "panel/panel.h"
-#include "render/render.h"
 
 int fourd_display_mode = FOURD_SHOW_SURFACE;
 int polytope_choice = 4;
@@ -117,12 +116,12 @@ int fourd_options_action(CommandArgs &args)
 
 static void emit_triangle(const Vector &n, const Vector &a, const Vector &b, const Vector &c)
 {
-    drawing_functions.begin_polygon();
-    drawing_functions.emit_normal(&n.x);
-    drawing_functions.emit_vertex(&a.x);
-    drawing_functions.emit_vertex(&b.x);
-    drawing_functions.emit_vertex(&c.x);
-    drawing_functions.end_polygon();
+    TOOLS_UPCALL(begin_polygon);
+    TOOLS_UPCALL(emit_normal, &n.x);
+    TOOLS_UPCALL(emit_vertex, &a.x);
+    TOOLS_UPCALL(emit_vertex, &b.x);
+    TOOLS_UPCALL(emit_vertex, &c.x);
+    TOOLS_UPCALL(end_polygon);
 }
 
 void draw_suspension()
@@ -138,24 +137,24 @@ void draw_suspension()
     }
 }
 
-static void set_colour(uint32_t packed) { set_packed_colour((int)packed); }
+static void set_colour(uint32_t packed) { TOOLS_UPCALL(set_packed_colour, (int)packed); }
 
 static void strip(const Vector *a, const Vector *b, const Vector *c)
 {
-    drawing_functions.begin_line_strip();
-    drawing_functions.emit_vertex(&a->x);
-    drawing_functions.emit_vertex(&b->x);
+    TOOLS_UPCALL(begin_line_strip);
+    TOOLS_UPCALL(emit_vertex, &a->x);
+    TOOLS_UPCALL(emit_vertex, &b->x);
     if (c)
-        drawing_functions.emit_vertex(&c->x);
-    drawing_functions.end_line_strip();
+        TOOLS_UPCALL(emit_vertex, &c->x);
+    TOOLS_UPCALL(end_line_strip);
 }
 
 static void loop(const Vector *p, int n)
 {
-    drawing_functions.begin_line_loop();
+    TOOLS_UPCALL(begin_line_loop);
     for (int k = 0; k < n; ++k)
-        drawing_functions.emit_vertex(&p[k].x);
-    drawing_functions.end_line_loop();
+        TOOLS_UPCALL(emit_vertex, &p[k].x);
+    TOOLS_UPCALL(end_line_loop);
 }
 
 // Styles 8 and 18: spheres and smooth tube pieces steered by the records'
@@ -168,7 +167,7 @@ static void draw_spun_path()
         const SpinSegment4d &r = spin_segments[i];
         switch (r.visible) {
         case 2:
-            tube_path_restart(1);
+            TOOLS_UPCALL(tube_path_restart, 1);
             i += 3;
             break;
         case 3:
@@ -177,22 +176,22 @@ static void draw_spun_path()
         case 4:
             if (i + 1 < count) {
                 set_colour(spin_segments[i + 1].colour);
-                draw_sphere(&spin_segments[i + 1].images[0], sv::bead_radius);
+                TOOLS_UPCALL(draw_sphere, &spin_segments[i + 1].images[0], sv::bead_radius);
             }
             i += 2;
             break;
         case 5:
             if (i + 2 < count) {
                 const Point4d &h = spin_segments[i + 1].corners[0];
-                set_colour((uint32_t)colour_function(nullptr, nullptr, nullptr, h.x, h.y, h.z) | 0xff000000u);
-                draw_sphere(&spin_segments[i + 2].images[0], sv::bead_radius);
+                set_colour(tools_colour(h.x, h.y, h.z));
+                TOOLS_UPCALL(draw_sphere, &spin_segments[i + 2].images[0], sv::bead_radius);
             }
             i += 3;
             break;
         default:
             if (i >= 2) {
                 set_colour(spin_segments[i - 1].colour);
-                draw_smooth_tube_bead(&spin_segments[i - 1].images[0], &spin_segments[i - 2].images[0],
+                TOOLS_UPCALL(draw_smooth_tube_bead, &spin_segments[i - 1].images[0], &spin_segments[i - 2].images[0],
                                       &r.images[0]);
             }
             i += 1;
@@ -209,13 +208,13 @@ static void draw_sine_curve()
         double t = -k * sine_curve_step;
         double y = 2.5 * sin(t) + 2.5;
         double hue = hue_map_4d.on ? hue_map_value(y) : y * 4 * sv::fourd_hmult + sv::fourd_hue;
-        set_colour((uint32_t)colour_function(nullptr, nullptr, nullptr, hue, sv::fourd_sat, 1.0) | 0xff000000u);
+        set_colour(tools_colour(hue, sv::fourd_sat, 1.0));
         double x = -5 - 1.5 * k * sine_curve_step, yy = -5 + 0.2 * y, z = 0;
         Vector p = {x * V[0] + yy * V[4] + z * V[8], x * V[1] + yy * V[5] + z * V[9], x * V[2] + yy * V[6] + z * V[10]};
         if (k == 0)
-            draw_sphere(&p, sv::bead_radius);
+            TOOLS_UPCALL(draw_sphere, &p, sv::bead_radius);
         else
-            draw_cylinder(&previous, &p, sv::cyl_rad);
+            TOOLS_UPCALL(draw_cylinder, &previous, &p, sv::cyl_rad);
         previous = p;
     }
 }
@@ -247,12 +246,12 @@ void draw_spun_surface()
             const Vector *p = r.images;
             switch (style) {
             case 0: {
-                drawing_functions.begin_polygon();
-                drawing_functions.emit_normal(&r.back_normal.x);
+                TOOLS_UPCALL(begin_polygon);
+                TOOLS_UPCALL(emit_normal, &r.back_normal.x);
                 const int order[4] = {0, 3, 2, 1};
                 for (int k : order)
-                    drawing_functions.emit_vertex(&p[k].x);
-                drawing_functions.end_polygon();
+                    TOOLS_UPCALL(emit_vertex, &p[k].x);
+                TOOLS_UPCALL(end_polygon);
                 break;
             }
             case 1: case 11:
@@ -277,11 +276,11 @@ void draw_spun_surface()
                 break;
             case 10: {
                 set_colour(r.colour);
-                drawing_functions.begin_polygon();
+                TOOLS_UPCALL(begin_polygon);
                 const int order[4] = {0, 3, 2, 1};
                 for (int k : order)
-                    drawing_functions.emit_vertex(&p[k].x);
-                drawing_functions.end_polygon();
+                    TOOLS_UPCALL(emit_vertex, &p[k].x);
+                TOOLS_UPCALL(end_polygon);
                 break;
             }
             case 102:
@@ -307,7 +306,7 @@ void draw_4d_edge(Point4d a, Point4d b)
     Vector p, q;
     projection_4d_function(&p, a);
     projection_4d_function(&q, b);
-    draw_cylinder(&p, &q, sv::cyl_rad);
+    TOOLS_UPCALL(draw_cylinder, &p, &q, sv::cyl_rad);
 }
 
 // ---------------------------------------------------------------------------
@@ -317,14 +316,14 @@ void draw_4d_edge(Point4d a, Point4d b)
 static void view_axis_normal()
 {
     const Vector n = {view_rotation[8], view_rotation[9], view_rotation[10]};
-    drawing_functions.emit_normal(&n.x);
+    TOOLS_UPCALL(emit_normal, &n.x);
 }
 
 static void box_vertex(double x, double y, double z, double w)
 {
     Vector v;
     projection_4d_function(&v, Point4d{x, y, z, w});
-    drawing_functions.emit_vertex(&v.x);
+    TOOLS_UPCALL(emit_vertex, &v.x);
 }
 
 // The cube of the twelve edges at w.
@@ -333,16 +332,16 @@ static void draw_cube_at(double w)
     const double s = sv::fourd_w;
     const double sq[4][2] = {{s, s}, {-s, s}, {-s, -s}, {s, -s}};
     for (double z : {s, -s}) {
-        drawing_functions.begin_line_loop();
+        TOOLS_UPCALL(begin_line_loop);
         for (const auto &c : sq)
             box_vertex(c[0], c[1], z, w);
-        drawing_functions.end_line_loop();
+        TOOLS_UPCALL(end_line_loop);
     }
     for (const auto &c : sq) {
-        drawing_functions.begin_line_strip();
+        TOOLS_UPCALL(begin_line_strip);
         box_vertex(c[0], c[1], s, w);
         box_vertex(c[0], c[1], -s, w);
-        drawing_functions.end_line_strip();
+        TOOLS_UPCALL(end_line_strip);
     }
 }
 
@@ -350,17 +349,17 @@ static void draw_4d_box()
 {
     const double s = sv::fourd_w;
     view_axis_normal();
-    set_packed_colour((int)0xffff0000u);
+    TOOLS_UPCALL(set_packed_colour, (int)0xffff0000u);
     draw_cube_at(s);
-    set_packed_colour((int)0xff0000ffu);
+    TOOLS_UPCALL(set_packed_colour, (int)0xff0000ffu);
     draw_cube_at(-s);
-    set_packed_colour((int)0xff00ff00u);
+    TOOLS_UPCALL(set_packed_colour, (int)0xff00ff00u);
     for (int c = 0; c < 8; ++c) {
         double x = (c & 1) ? s : -s, y = (c & 2) ? s : -s, z = (c & 4) ? s : -s;
-        drawing_functions.begin_line_strip();
+        TOOLS_UPCALL(begin_line_strip);
         box_vertex(x, y, z, s);
         box_vertex(x, y, z, -s);
-        drawing_functions.end_line_strip();
+        TOOLS_UPCALL(end_line_strip);
     }
 }
 
@@ -370,13 +369,10 @@ static void draw_4d_axes()
     view_axis_normal();
     const Vector origin = {0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        set_colour((uint32_t)colour_function(nullptr, nullptr, nullptr, 90.0 * i, 0.7, 1.0) | 0xff000000u);
+        set_colour(tools_colour(90.0 * i, 0.7, 1.0));
         strip(&origin, &axis_tips_4d[i], nullptr);
-        void *kept = current_font;
-        current_font = txt_font(axis_label_font);
         const Vector &t = axis_tips_4d[i];
-        draw_label_text(1, 0, axis_labels_4d[i].c_str(), t.x, t.y, t.z);
-        current_font = kept;
+        TOOLS_UPCALL(draw_label_in_font, axis_label_font, axis_labels_4d[i].c_str(), t.x, t.y, t.z);
     }
     glEnable(GL_LIGHTING);
 }
@@ -387,7 +383,7 @@ void draw_4d_scene()
     if (fourd_colour_style == 102 && !spun_ps_begin())
         fourd_colour_style = 1;
     if (graphics_enabled)
-        use_material(MATERIAL_FOURD);
+        TOOLS_UPCALL(use_material, tools_upcalls.material_fourd);
     if (fourd_display_mode & FOURD_SHOW_SURFACE) {
         if (fourd_shown == FOURD_SPUN)
             draw_spun_surface();
@@ -406,7 +402,7 @@ void draw_4d_scene()
     if (fourd_display_mode & FOURD_SHOW_BOX)
         draw_4d_box();
     if (fourd_display_mode & FOURD_SHOW_POLYTOPE) {
-        use_material(MATERIAL_CYLINDER);
+        TOOLS_UPCALL(use_material, tools_upcalls.material_cylinder);
         glEnable(GL_LIGHTING);
         ncell_read_and_draw(polytope_choice);
     }

@@ -15,6 +15,7 @@
 // edges are drawn over farther ones) and written as "X0 Y0 X1 Y1   P"
 // after the prologues.
 #include "tools/tools.h"
+#include "tools/upcalls.h"
 
 #include <unistd.h>
 
@@ -28,7 +29,6 @@
 #include "export/postscript.h"
 #include "model/files.h"
 #include "model/link.h"
-#include "render/render.h"
 
 // Makes sure the surface exists and fits the link; false when it cannot
 // be built (its builder has complained).
@@ -184,8 +184,10 @@ void spface_command(int count, const char *word)
         if (!r.visible)
             continue;
         sv::npoly = i;
+        if (!tools_upcalls.quad_points)
+            break;
         for (int k = 0; k < 4; ++k)
-            quad_points[k] = r.images[k];
+            tools_upcalls.quad_points[k] = r.images[k];
         dxf_write_3dface();
     }
     fputs("ENDSEC\n0\nEOF\n", export_stream);
@@ -330,7 +332,11 @@ void spun_ps_finish()
 
 void write_spun_surface_ps_old()
 {
-    drawn_component = 0;
+    Vector *quad_points = tools_upcalls.quad_points, *quad_normals = tools_upcalls.quad_normals;
+    if (!quad_points || !quad_normals)
+        return;
+    if (tools_upcalls.drawn_component)
+        *tools_upcalls.drawn_component = 0;
     const Vector &Z = ps_transform.Z;
     for (int i = 0; i < spin_segment_count; ++i) {
         const SpinSegment4d &r = spin_segments[i];

@@ -10,6 +10,7 @@
 // visible code is the rounded z of that corner (the path styles read it).
 // A file shorter than its count says is refused whole.
 #include "tools/tools.h"
+#include "tools/upcalls.h"
 
 #include <cstring>
 
@@ -18,7 +19,6 @@
 #include "model/byte_order.h"
 #include "model/drawing_state.h"
 #include "model/files.h"
-#include "render/render.h"
 
 static const char SPIN_MAGIC[4] = {'Q', 'V', '4', 'D'};
 constexpr int SPIN_MARKER = 12345;
@@ -132,7 +132,8 @@ void sload_command(int count, const char *name)
     suspension_ready = 0;
     spun_surface_ready = 1;
     surface_from_file = 1;
-    spun_surface_loaded = 1;
+    if (tools_upcalls.spun_surface_loaded)
+        *tools_upcalls.spun_surface_loaded = 1;
     knot_drawing_mode = DRAW_FOURD;
     sv::dirty = 1;
     build_rotation_4d();

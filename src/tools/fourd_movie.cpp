@@ -18,6 +18,7 @@
 // The interactive movie of the panel runs "spin tincr R0 R1 R2" as the
 // idle command line.
 #include "tools/tools.h"
+#include "tools/upcalls.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,8 +33,6 @@
 #include "common/process.h"
 #include "export/drawing_emitters.h"
 #include "model/files.h"
-#include "panel/panel.h"
-#include "render/render.h"
 
 extern char **environ;
 
@@ -300,9 +299,9 @@ void asmovie_command(int frames, double a, double b, double c)
                 angle = positive_mod(angle, 2 * M_PI);
             make_spun_surface();
             if (graphics_enabled)
-                display_view_window();
+                TOOLS_UPCALL(display_view_window);
             refresh_degree_copies();
-            panel_refresh();
+            TOOLS_UPCALL(panel_refresh);
             render_movie_frame(files);
             sv::frame += sv::fr_incr;
             for (int i = 0; i < 3; ++i)
@@ -326,7 +325,7 @@ static void rebuild_shown_object()
         make_spun_surface();
     else if (fourd_shown == FOURD_SUSPENSION)
         make_suspension();
-    redisplay_view();
+    TOOLS_UPCALL(redisplay_view);
 }
 
 void spin_theta_callback()
@@ -347,7 +346,7 @@ void latitude_band_callback()
 void spin_movie_callback()
 {
     if (!fourd_movie_toggle) {
-        idlefunc_clear();
+        TOOLS_UPCALL(idlefunc_clear);
         return;
     }
     const double *r = rotation_rates_4d;
@@ -356,7 +355,7 @@ void spin_movie_callback()
     execute_command_text("spin tincr 0 0 0");
     char line[160];
     snprintf(line, sizeof line, "spin tincr %f %f %f", r[0], r[1], r[2]);
-    idlefunc_set(line);
+    TOOLS_UPCALL(idlefunc_set, line);
 }
 
 void fourd_panel_button(int id, int repeated)
@@ -378,7 +377,7 @@ void fourd_panel_button(int id, int repeated)
             for (double &rate : rotation_rates_4d)
                 rate = 0;
         }
-        panel_refresh();
+        TOOLS_UPCALL(panel_refresh);
         break;
     }
 }

@@ -14,6 +14,7 @@
 // draws nothing and is not read again until another choice is drawn, so
 // its complaint comes once.
 #include "tools/tools.h"
+#include "tools/upcalls.h"
 
 #include <cstdlib>
 #include <cstring>

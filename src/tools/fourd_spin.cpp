@@ -8,6 +8,7 @@
 // The plane passes through beads b1 and b2: O their midpoint, e2 along
 // b1 - b2, e3 its normal turned by `4dspangle` about e2, e1 = e2 x e3.
 #include "tools/tools.h"
+#include "tools/upcalls.h"
 
 #include <GL/glut.h>
 
@@ -19,7 +20,6 @@
 #include "extras/extras.h"
 #include "model/drawing_state.h"
 #include "model/link.h"
-#include "render/render.h"
 
 std::vector<SpinSegment4d> spin_segments;
 int spin_segment_count = 0;
@@ -96,7 +96,7 @@ static void place_spin_plane(bool draw)
     if (b1 == b2)
         b2 = (b1 + 1) % n;
     if (draw)
-        use_material(MATERIAL_BEAD);
+        TOOLS_UPCALL(use_material, tools_upcalls.material_bead);
     const Vector &P1 = bead_positions[b1], &P2 = bead_positions[b2];
     Vector d, a, p, q, nrm, m, M, t1, t2;
     sub_vector(&d, &P1, &P2);
@@ -122,14 +122,14 @@ static void place_spin_plane(bool draw)
             double s = k < 2 ? w : -w;
             set_vector(&c[k], M.x + s * e.x, M.y + s * e.y, M.z + s * e.z);
         }
-        drawing_functions.begin_polygon();
-        drawing_functions.emit_normal(&nrm.x);
+        TOOLS_UPCALL(begin_polygon);
+        TOOLS_UPCALL(emit_normal, &nrm.x);
         for (int k = 0; k < 4; ++k)
-            drawing_functions.emit_vertex(&c[k].x);
-        drawing_functions.end_polygon();
-        draw_vector_arrow(&M, &nrm, 0.3 * w, 26, 77, 122, 45);
-        draw_vector_arrow(&M, &m, 0.3 * w, 26, 77, 122, 45);
-        draw_vector_arrow(&M, &a, 0.3 * w, 26, 77, 122, 45);
+            TOOLS_UPCALL(emit_vertex, &c[k].x);
+        TOOLS_UPCALL(end_polygon);
+        TOOLS_UPCALL(draw_vector_arrow, &M, &nrm, 0.3 * w, 26, 77, 122, 45);
+        TOOLS_UPCALL(draw_vector_arrow, &M, &m, 0.3 * w, 26, 77, 122, 45);
+        TOOLS_UPCALL(draw_vector_arrow, &M, &a, 0.3 * w, 26, 77, 122, 45);
     }
     spin_plane_positioned = 1;
     force_respin = 1;
@@ -316,7 +316,7 @@ static void respin()
     for (int guard = 0; guard < bead_count; ++guard) {
         int t = bead_next[s];
         if (fourd_colour_style >= 1 && fourd_colour_style <= 3) {
-            current_spin_colour = (uint32_t)colour_function(nullptr, nullptr, nullptr, spin_hue, 1, 1) | 0xff000000u;
+            current_spin_colour = tools_colour(spin_hue, 1, 1);
             spin_hue += spin_hue_step;
         }
         bool twisted = twisting && ((sv::tsba < s && s < sv::tsbb) || (sv::tsba < t && t < sv::tsbb));
@@ -386,7 +386,7 @@ int make_spun_surface()
     sv::dirty = 1;
     special_mode &= ~SPECIAL_LABELS;
     if (graphics_enabled && fourd_colour_style == 0)
-        backface_command(1);
+        TOOLS_UPCALL(backface, 1);
     return 1;
 }
 
@@ -403,8 +403,7 @@ void reproject_spun_surface()
         if (!depth_style)
             continue;
         if (mapped) {
-            r.colour = (uint32_t)colour_function(nullptr, nullptr, nullptr, hue_map_value(d[0]), sv::fourd_sat, 1.0) |
-                       0xff000000u;
+            r.colour = tools_colour(hue_map_value(d[0]), sv::fourd_sat, 1.0);
             continue;
         }
         double v = 1.0;
@@ -418,7 +417,7 @@ void reproject_spun_surface()
                 v = 1 - (t - sv::fourd_v0) / sv::fourd_v1;
         }
         double hue = (d[0] + d[1] + d[2] + d[3]) * sv::fourd_hmult + sv::fourd_hue;
-        r.colour = (uint32_t)colour_function(nullptr, nullptr, nullptr, hue, sv::fourd_sat, v) | 0xff000000u;
+        r.colour = tools_colour(hue, sv::fourd_sat, v);
         r.visible = v >= 0.1 ? 1 : 0;
     }
 }
@@ -526,11 +525,11 @@ static void twist_check_idle()
             bead_positions[twist_check_first + i] = twist_check_saved[i];
         // The interaction mode's own idle function comes back (a bare clear
         // would stop a relaxation or an idle line that was running).
-        set_interaction_mode(interaction_mode);
+        TOOLS_UPCALL(restore_idle_function);
         print_message("\n *** Done twisting!\n\n");
     }
     sv::dirty = 1;
-    redisplay_view();
+    TOOLS_UPCALL(redisplay_view);
 }
 
 void tscheck_command(int count, double seconds)

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "constructors/protocol.h"
-#include "model/byte_order.h"
+#include <cstring>
 
 namespace spin4d {
 
@@ -71,19 +71,32 @@ std::vector<Point4> grid_segments(int rows, int columns)
     return out;
 }
 
+// One 32-bit word, most significant byte first (the file is big-endian).
+static void put_be32(uint32_t v, FILE *f)
+{
+    const unsigned char b[4] = {(unsigned char)(v >> 24), (unsigned char)(v >> 16), (unsigned char)(v >> 8),
+                                (unsigned char)v};
+    fwrite(b, 1, 4, f);
+}
+
+static void put_be_float(double v, FILE *f)
+{
+    const float x = (float)v;
+    uint32_t bits;
+    memcpy(&bits, &x, sizeof bits);
+    put_be32(bits, f);
+}
+
 bool write_spin_file(const char *path, const std::vector<Point4> &points)
 {
     FILE *f = fopen(path, "wb");
     if (!f)
         return false;
     fwrite("QV4D", 1, 4, f);
-    const uint32_t count = (uint32_t)(points.size() / 4);
-    write_be32(&count, f);
-    for (const Point4 &p : points) {
-        const Vector xyz = {p.x, p.y, p.z};
-        write_vector_as_be_floats(&xyz, f);
-        write_double_as_be_float(&p.w, f);
-    }
+    put_be32((uint32_t)(points.size() / 4), f);
+    for (const Point4 &p : points)
+        for (double v : {p.x, p.y, p.z, p.w})
+            put_be_float(v, f);
     return fclose(f) == 0;
 }
 
