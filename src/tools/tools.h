@@ -38,6 +38,14 @@
 //              celtic_*, rpath_*, eqbox_*
 //   command/   from `reset`: celtic_designer_value, ldna_draw_state
 //
+// The four-dimensional knots (fourd.h) are built: render/ calls
+// draw_4d_scene, the dirt test reads projection_mode_4d and
+// fourd_display_mode, panel/ the 4D page's variables and callbacks,
+// command/ the commands, fourd_reset (start-up and `reset`) and the old
+// PostScript method's two slots, extras/ position_spin_plane and
+// project_4d_point.  The tools reach the drawing code and the panel
+// through tools/upcalls.h, which start-up fills.
+//
 // Until they are built the section readers skip their sections, the
 // writers write nothing, the drawers draw nothing, the window callbacks
 // take and drop their events, and each module's state stands at its start

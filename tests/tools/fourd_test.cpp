@@ -385,6 +385,34 @@ TEST_F(FourdTest, StyleOneHundredTwoWritesTwoEdgesPerShownRecordAndRemovesItsScr
     }
 }
 
+TEST_F(FourdTest, DisplayLettersSetAddAndToggle)
+{
+    struct Step {
+        const char *letters, *number;
+        int count;
+        int mode, polytope;
+    } steps[] = {
+        {"s", "", 1, FOURD_SHOW_SURFACE, 4},
+        {"~a", "", 1, FOURD_SHOW_SURFACE | FOURD_SHOW_AXES, 4},
+        {"~a", "", 1, FOURD_SHOW_SURFACE, 4},
+        {"+a", "", 1, FOURD_SHOW_SURFACE | FOURD_SHOW_AXES, 4},
+        {"~sa", "", 1, 0, 4},
+        {"+p", "0", 2, FOURD_SHOW_POLYTOPE, 0},
+        {"p", "", 1, FOURD_SHOW_POLYTOPE, 0},
+        {"cp", "6", 2, FOURD_SHOW_BOX | FOURD_SHOW_POLYTOPE, 6},
+        {"xa", "", 1, FOURD_SHOW_AXES, 6},
+    };
+    polytope_choice = 4;
+    for (const Step &k : steps) {
+        OutputCapture capture;
+        set_fourd_display_mode(k.letters, k.number, k.count);
+        EXPECT_EQ(fourd_display_mode, k.mode) << k.letters;
+        EXPECT_EQ(polytope_choice, k.polytope) << k.letters;
+        EXPECT_EQ(capture.take().find("Unknown drawing mode `x'") != std::string::npos, k.letters[0] == 'x');
+    }
+    polytope_choice = 4;
+}
+
 TEST_F(FourdTest, SceneSplitterCutsOutThePatchBlock)
 {
     struct Case {
