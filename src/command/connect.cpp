@@ -501,7 +501,7 @@ static void connect_extras()
     x.load_pam = load_pam;
     x.tile_line_width_factor = &image_tile_scale;
     x.bfacf_draw_lattice_sites = bfacf_draw_lattice_sites;
-    x.draw_spin_plane = draw_spin_plane;
+    x.draw_spin_plane = position_spin_plane;
     x.draw_worm_frames = draw_worm_frames;
     x.panel_draw_widgets = panel_draw_widgets;
     x.panel_extent = [](double *max_x, double *max_y) {
@@ -630,6 +630,8 @@ static void connect_panel()
     PanelUpcalls &p = panel_upcalls;
     p.redisplay_window = redisplay_window;
     p.enter_nexalon_page = enter_nexalon_page;
+    p.build_4d_page = build_4d_panel;
+    p.fourd_panel_button = fourd_panel_button;
     p.redisplay_view = redisplay_view;
     p.view_window_make_current = view_window_make_current;
     p.store_panel_slot = store_panel_slot;
@@ -701,6 +703,52 @@ static void connect_postscript()
     };
     p.version_number = QUORVANE_VERSION;
     p.build_number = QUORVANE_BUILD;
+    p.draw_spun_surface = write_spun_surface_ps_old;
+    p.spin_plane = spin_plane_for_postscript;
+}
+
+// The 4-D tool's calls of the drawing code and the control panel.
+static void connect_tools()
+{
+    ToolsUpcalls &t = tools_upcalls;
+    t.emit_normal = [](const double *n) { drawing_functions.emit_normal(n); };
+    t.emit_vertex = [](const double *p) { drawing_functions.emit_vertex(p); };
+    t.begin_polygon = [] { drawing_functions.begin_polygon(); };
+    t.end_polygon = [] { drawing_functions.end_polygon(); };
+    t.begin_line_strip = [] { drawing_functions.begin_line_strip(); };
+    t.end_line_strip = [] { drawing_functions.end_line_strip(); };
+    t.begin_line_loop = [] { drawing_functions.begin_line_loop(); };
+    t.end_line_loop = [] { drawing_functions.end_line_loop(); };
+    t.draw_cylinder = draw_cylinder;
+    t.draw_sphere = draw_sphere;
+    t.set_packed_colour = set_packed_colour;
+    t.draw_vector_arrow = draw_vector_arrow;
+    t.tube_path_restart = tube_path_restart;
+    t.draw_smooth_tube_bead = draw_smooth_tube_bead;
+    t.draw_label_in_font = [](int font, const char *text, double x, double y, double z) {
+        void *kept = current_font;
+        current_font = txt_font(font);
+        draw_label_text(1, 0, text, x, y, z);
+        current_font = kept;
+    };
+    t.use_material = use_material;
+    t.material_bead = MATERIAL_BEAD;
+    t.material_fourd = MATERIAL_FOURD;
+    t.material_cylinder = MATERIAL_CYLINDER;
+    t.colour_function = [](double *r, double *g, double *b, double hue, double saturation, double value) {
+        return colour_function(r, g, b, hue, saturation, value);
+    };
+    t.backface = backface_command;
+    t.redisplay_view = redisplay_view;
+    t.display_view_window = display_view_window;
+    t.idlefunc_set = idlefunc_set;
+    t.idlefunc_clear = idlefunc_clear;
+    t.restore_idle_function = [] { set_interaction_mode(interaction_mode); };
+    t.quad_points = quad_points;
+    t.quad_normals = quad_normals;
+    t.drawn_component = &drawn_component;
+    t.spun_surface_loaded = &spun_surface_loaded;
+    t.panel_refresh = panel_refresh;
 }
 
 // The Celtic designer's window calls and its page's hooks.
@@ -749,4 +797,5 @@ void connect_subsystems()
     connect_menus_and_help();
     connect_postscript();
     connect_celtic();
+    connect_tools();
 }

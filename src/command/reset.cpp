@@ -99,7 +99,6 @@ void reset_command(const char *option_word)
     swirl_axis = {0, 1, 0};
     specials_drawing = 0;
     rotation_angle_unit = 1.0;
-    fourd_scale = 1.0;
     background_image_alpha = 0;
     alloc_crossing_arrays(0);
     midi_close();
@@ -209,13 +208,7 @@ void reset_command(const char *option_word)
     execute_command_text("idlefunc");
     reset_force_parameters();
     // 13.
-    fourd_set_display_style("s");
-    fourd_set_plane(0, 0, 3, 3);
-    fourd_set_plane(1, 1, 2, 3);
-    fourd_set_plane(2, 2, 3, 3);
-    fourd_select_projection(FOURD_PERSPECTIVE);
-    fourd_set_axis_labels("x", "y", "z", "w");
-    fourd_spun_movie = 0;
+    fourd_reset();
     // 14.
     threedoptions_defaults(anaglyph_on);
     reset_arrows();

@@ -571,7 +571,7 @@ void quorvane_start(int argc, char **argv)
     startup_background = sv::background;
     if (sv::Debug)
         print_version_line();
-    fourd_select_projection(FOURD_PERSPECTIVE);
+    fourd_to_3d_command(FOURD_PERSPECTIVE, "persp", 1);
     if (sv::HVA && sv::verbose)
         print_message("\nEntering graph mode. \n\n");
     if (secure_mode && sv::verbose)

@@ -11,6 +11,9 @@
 #include "common/values.h"
 
 // Indexes into setting_table in listing order, built on first use.
+// The 4-D colour style (`4dsm') whose drawing writes a PostScript page.
+static constexpr int FOURD_STYLE_WRITES_PAGE = 102;
+
 static const SettingEntry *listing_order[LISTED_SETTINGS];
 static bool listing_built = false;
 
@@ -48,6 +51,11 @@ int set_parameter(const char *name, int32_t int_value, double real_value)
     // With `duc` on, the next error ends the program and writes the panic
     // file: a loaded file may not arm that.
     if (hit->int_var == &sv::duc && confinement_refuses(REACH_WRITES_FILES, "duc"))
+        return 0;
+    // The 4-D colour style 102 writes the wire-frame page spun-knot.ps at
+    // the next drawing: a loaded file may not set it either.
+    if (hit->int_var == &sv::fourd_sm && int_value == FOURD_STYLE_WRITES_PAGE &&
+        confinement_refuses(REACH_WRITES_FILES, "4dsm"))
         return 0;
     if (hit->real_var)
         *hit->real_var = real_value;

@@ -187,7 +187,15 @@ inline void normalize_vector(Vector *dst, const Vector *src)
     mult_vector(dst, src, 1.0 / len);
 }
 
-// The same; line and file name the caller's source position and are unused.
+// dst = unit(src), or the zero vector when src is zero.
+inline void unit_or_zero(Vector *dst, const Vector *src)
+{
+    *dst = *src;
+    normalize_vector(dst, dst);
+}
+
+// The same as normalize_vector; line and file name the caller's source
+// position and are unused.
 inline void normalize_vector_at(Vector *dst, const Vector *src, int line, const char *file)
 {
     (void)line;

@@ -65,9 +65,9 @@ static void build_shared_row()
                      ROW_H);
 }
 
-// "preferences...": the start-up script of the preferences folder, opened
-// by the desktop.
-static void open_preferences_script(uint32_t)
+// "preferences..." (the computation button 9): the start-up script of the
+// preferences folder, opened by the desktop.
+void open_preferences_script(uint32_t)
 {
     if (!preferences_folder)
         return;
@@ -111,7 +111,7 @@ static void build_main_page()
     panel_button(nullptr, main_panel_callback, 32, "RandT", nullptr, c, c, MC, 139, 240, 17, 8);
 
     // Display block.
-    panel_button(nullptr, open_preferences_script, 9, "preferences...", nullptr, c, c, M, 96, 229, 60, 8);
+    panel_button(nullptr, computation_button, 9, "preferences...", nullptr, c, c, M, 96, 229, 60, 8);
     panel_label("Display", M, 4, 229, 40, 8);
     panel_label("show", M, 60, 229, 30, 8);
     panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&special_mode,
@@ -264,7 +264,8 @@ void main_panel_callback(uint32_t id)
         catalogue_knot(catalogue_words[id - 3]);
         break;
     case 10: case 11: case 12:
-        // The 4-D tool's spin, movie and angle reset: not built yet.
+        if (panel_upcalls.fourd_panel_button)
+            panel_upcalls.fourd_panel_button((int)id, previous_id == 12);
         break;
     case 13:
         program_reset();

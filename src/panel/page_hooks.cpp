@@ -7,7 +7,10 @@
 #include <cstdio>
 
 #include "model/drawing_state.h"
+#include "model/files.h"
+#include "construct/construct.h"
 #include "edit/edit.h"
+#include "edit/sketch.h"
 #include "panel/panel.h"
 #include "panel/upcalls.h"
 
@@ -15,7 +18,7 @@ static int home_warning_entries = 0;
 
 // The pages whose set-up runs only once.
 static bool demoa_done = false, paint_done = false, demob_done = false, bench_done = false;
-static bool pcomp_done = false, comp_done = false;
+static bool pcomp_done = false, comp_done = false, lorenz_done = false;
 
 void panel_before_draw(uint32_t panel);
 
@@ -122,12 +125,48 @@ void enter_control_panel(uint32_t panel, uint32_t sub)
     case PAGE_NEXALON:
         if (panel_upcalls.enter_nexalon_page)
             panel_upcalls.enter_nexalon_page(sub);
+        // The tangle calculator's switches stand on the Nexalon page too.
+        build_tangle_calculator_panel();
         break;
     case PAGE_COMP:
         if (!comp_done) {
             comp_done = true;
             execute_command_text("tfunc .5 <ent-buttons.qvs");
         }
+        build_computations_panel();
+        break;
+    case PAGE_4D:
+        if (panel_upcalls.build_4d_page)
+            panel_upcalls.build_4d_page();
+        break;
+    case PAGE_SKETCH:
+        if (sub == 1) {
+            build_sketch_panel();
+            sketch_command();
+        }
+        break;
+    case PAGE_TC:
+        build_tangle_calculator_panel();
+        tangle_calc_enter();
+        break;
+    case PAGE_LORENZ:
+        if (!lorenz_done) {
+            lorenz_done = true;
+            build_lorenz_panel();
+            run_script("initialize-Lorenz.qvs");
+        }
+        break;
+    case PAGE_CAT:
+        build_catalogue_panel();
+        break;
+    case PAGE_CONS:
+        if (sub == 1) {
+            build_constructions_panel();
+            copy_file_to_stream(resource_subdir, "ConsPanelEntry.txt", stdout);
+        }
+        break;
+    case PAGE_EXPORT:
+        build_export_panel();
         break;
     default:
         // DISP, VIEW, bfacf and map do nothing; the other pages' builders
@@ -143,6 +182,10 @@ void leave_control_panel(uint32_t panel, uint32_t sub)
 {
     if (sv::Debug)
         printf("Leaving cp #%u/%u.\n", panel, sub);
+    if (panel == page_mask(PAGE_SKETCH) && sub == 1)
+        finish_sketch();
+    if (panel == page_mask(PAGE_TC) && sub == 1)
+        tangle_calc_leave();
     if (panel == page_mask(PAGE_TC) && sub != 1)
         execute_command_text("string");
     if (panel == page_mask(PAGE_EDIT))

@@ -261,6 +261,44 @@ void panel_set_history_buttons(int back_active, int forward_active);
 // ===========================================================================
 
 void build_dynamics_panel();
+// The Sketch and tangle calculator pages (sketch_tangle_pages.cpp): the
+// builders, the rotations and reflections of the Sketch page (0-2 +90
+// degrees about x, y, z, 3-5 -90, 6-8 mirror in x, y, z, 9 a random
+// plane), the integer tangle's button, the polyhedron keys, and the page
+// switch of the calculator (0) and the Nexalon pages (k: subpanel 1 << k).
+void build_sketch_panel();
+void build_tangle_calculator_panel();
+void sketch_rotate_reflect(uint32_t index);
+void tangle_create_integer(uint32_t id);
+void tangle_polyhedron_keys(double x, double y, double step, double w, double h);
+void select_tangle_page(uint32_t index);
+// The Lorenz, Constructions and catalogue pages (constructions_pages.cpp):
+// the builders and the callbacks of the torus, Lissajous and chain blocks
+// and of the catalogue buttons; the torus bead count that "auto set" gives
+// (clamped to 30 .. 222).
+void build_lorenz_panel();
+void build_constructions_panel();
+void build_catalogue_panel();
+void torus_create(uint32_t id);
+void torus_nbeads_changed();
+void torus_pq_changed();
+int torus_auto_bead_count(int p, int q);
+void lissajous_create(uint32_t id);
+void lissajous_changed();
+void chain_create(uint32_t id);
+void chain_changed();
+void catalogue_button(uint32_t id);
+// The Computations and Export pages (computations_export_pages.cpp) and
+// their callbacks.
+void build_computations_panel();
+void build_export_panel();
+void computation_button(uint32_t id);
+void export_button(uint32_t id);
+void set_crossing_projection_note(uint32_t previous, uint32_t *selection);
+void show_stl_bounds_toggle(uint32_t previous, uint32_t *selection);
+void show_stl_bounds_on();
+// The Main page's "preferences..." (computation button 9).
+void open_preferences_script(uint32_t id);
 
 // ===========================================================================
 // The Edit page (edit_page.cpp)

@@ -42,6 +42,10 @@ struct PanelUpcalls {
     // The Nexalon pages of the tangle panel (tools/): builds the pages of
     // the subpanel at their first entry and sets the tool's flavour.
     void (*enter_nexalon_page)(uint32_t subpanel);
+    // The 4D page (tools/): builds its widgets at the first entry; the
+    // Main page's 4-D buttons (ids 10 to 12, the third pressed again).
+    void (*build_4d_page)();
+    void (*fourd_panel_button)(int id, int repeated);
     // The texture transform: its nine values and the callback that
     // rebuilds the texture matrix from them.
     double *texture_transform;

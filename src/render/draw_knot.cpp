@@ -226,8 +226,8 @@ static void draw_knot_pass()
         smooth_tube_pass();
     else if (m & DRAW_FRENET)
         frenet_tube_pass();
-    else if (m & DRAW_FOURD)
-        draw_4d_object();
+    else if ((m & DRAW_FOURD) && !(m & 0x200))
+        draw_4d_scene();
 
     if (m & (DRAW_CYLINDERS | DRAW_MITRED)) {
         cylinder_pass();
@@ -327,9 +327,9 @@ int check_for_dirt()
         {sv::twist, true},
         {sv::hstart, true},
         {sv::hincr, true},
-        {(double)fourd_projection_mode, true},
+        {(double)projection_mode_4d, true},
         {(double)sv::fourd_sm, true},
-        {(double)fourd_drawing_mode, true},
+        {(double)fourd_display_mode, true},
         {sv::saturation, true},
         {sv::value, true},
         {(double)special_mode, true},

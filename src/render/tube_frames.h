@@ -30,13 +30,6 @@
 #include "model/drawing_state.h"
 #include "model/vector.h"
 
-// dst = unit(src), or the zero vector when src is zero.
-inline void unit_or_zero(Vector *dst, const Vector *src)
-{
-    *dst = *src;
-    normalize_vector(dst, dst);
-}
-
 // Radius of the ring being built (set by tube_radius_hook before each point).
 extern double tube_radius;
 

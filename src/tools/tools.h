@@ -25,7 +25,7 @@
 //              read_atgc_section, read_dnal_section, read_celt_section
 //              (registered with set_section_reader), ldna_write_guipref,
 //              tsolver_write_guipref, the tsolver_set_*_preference
-//              setters, fourd_select_projection, fourd_set_axis_labels, and filling
+//              setters, and filling
 //              model/upcalls.h with the calls below
 //   model/     worms_present, dna_triad_count, base_string_count,
 //              write_worm_sections, write_tria_section, write_atgc_section,
@@ -40,14 +40,19 @@
 //              zangle_action (`ZANGLE'), entangling_action; it fills
 //              tools/upcalls.h (escape_path, the escaped preferences
 //              folder), which the Nexalon tool calls
-//   extras/    draw_spin_plane, draw_worm_frames (the display specials)
+//   extras/    draw_worm_frames (the display specials)
 //   render/    dna_draw_triads, ldna_draw_mode, ldna_draw_empty,
-//              ldna_draw_geometry, draw_4d_object, fourd_projection_mode,
-//              fourd_drawing_mode, eqbox_view, and the window callbacks
+//              ldna_draw_geometry, eqbox_view, and the window callbacks
 //              celtic_*, rpath_*, eqbox_*
-//   command/   from `reset`: celtic_designer_value, ldna_draw_state,
-//              fourd_scale, fourd_set_plane, fourd_set_display_style,
-//              fourd_spun_movie
+//   command/   from `reset`: celtic_designer_value, ldna_draw_state
+//
+// The four-dimensional knots (fourd.h) are built: render/ calls
+// draw_4d_scene, the dirt test reads projection_mode_4d and
+// fourd_display_mode, panel/ the 4D page's variables and callbacks,
+// command/ the commands, fourd_reset (start-up and `reset`) and the old
+// PostScript method's two slots, extras/ position_spin_plane and
+// project_4d_point.  The tools reach the drawing code and the panel
+// through tools/upcalls.h, which start-up fills.
 //
 // Until they are built the section readers skip their sections, the
 // writers write nothing, the drawers draw nothing, the window callbacks
@@ -97,6 +102,8 @@ int celtic_command(CommandArgs &args);
 // The page's enter and leave hooks (page number 23).
 void enter_celtic_panel(uint32_t panel, uint32_t subpanel);
 void leave_celtic_panel(uint32_t panel, uint32_t subpanel);
+
+#include "tools/fourd.h"
 
 // ===========================================================================
 // Not built yet
@@ -163,44 +170,6 @@ void ldna_draw_geometry();
 
 // Reads a height-grid file into one component.
 int read_afm_file(const char *name, int a, int b, int c, double x, double y);
-
-// ---------------------------------------------------------------------------
-// The four-dimensional knot model (fourd.cpp)
-// ---------------------------------------------------------------------------
-
-// The projection mode of `4dto3d` (the dirt test compares it).
-extern int fourd_projection_mode;
-// The 4-D to 3-D projection modes.
-constexpr int FOURD_ORTHOGRAPHIC = 1;
-constexpr int FOURD_PERSPECTIVE = 2;
-constexpr int FOURD_HOPF = 4;
-constexpr int FOURD_TEST = 8;
-// Installs the projection of the mode (any mode other than those four is
-// a perspective one).
-void fourd_select_projection(int mode);
-// The scale of the four-dimensional model.
-extern double fourd_scale;
-// One rotation plane of the four-dimensional view: its slot and the two
-// axes it turns, with the axis it keeps.
-void fourd_set_plane(int slot, int a, int b, int c);
-
-// ---------------------------------------------------------------------------
-// Four-dimensional drawing and display options (fourd_drawing.cpp)
-// ---------------------------------------------------------------------------
-
-// The four-dimensional object (suspension or spun surface).
-void draw_4d_object();
-// The drawing style of the four-dimensional object (the dirt test
-// compares it).
-extern int fourd_drawing_mode;
-// The four axis labels of the four-dimensional view.
-void fourd_set_axis_labels(const char *x, const char *y, const char *z, const char *w);
-// The display style of the four-dimensional object, by its letters.
-void fourd_set_display_style(const char *style);
-// 1 while the spun surface is shown as a movie.
-extern int fourd_spun_movie;
-// The spin plane of the display specials (inside the view transform).
-void draw_spin_plane();
 
 // ===========================================================================
 // Built

@@ -38,6 +38,7 @@
 #include "model/native_file.h"
 #include "model/metadata.h"
 #include "model/sequence.h"
+#include "tools/tools.h"
 #include "model/snapshot.h"
 #include "panel/panel.h"
 #include "physics/data_file.h"
@@ -581,6 +582,40 @@ void mrc_file(const uint8_t *data, size_t size)
     read_mrc_file("input.mrc", &nx, &ny, &nz);
 }
 
+// A spin-segment file loaded as `sload` loads it (markers, reprojection),
+// turned once and saved again.
+void spin_file(const uint8_t *data, size_t size)
+{
+    write_input("input.4ds", data, size);
+    sload_command(1, "input.4ds");
+    derive_fourd_colour_style();
+    reproject_spun_surface();
+    spactivate_command(3, -45, 45, 0, 1);
+    ssave_command(1, "again");
+}
+
+// A polytope file read into a record of its own and, when taken, its
+// edges drawn from the vertices it names.
+void polytope_file(const uint8_t *data, size_t size)
+{
+    Polytope4d p;
+    if (!read_polytope_text((const char *)data, size, p, 8))
+        return;
+    for (size_t i = 0; i + 1 < p.edges.size(); i += 2)
+        draw_4d_edge(p.vertices.at(p.edges[i]), p.vertices.at(p.edges[i + 1]));
+}
+
+// An SDL scene split around the movie's patch, and the head, the tail and
+// the part cut out between them checked against the scene.
+void sdl_scene(const uint8_t *data, size_t size)
+{
+    std::string scene((const char *)data, size), head, tail;
+    split_sdl_text(scene, "SpunKnot", head, tail);
+    if (head.size() + tail.size() > scene.size() || scene.compare(0, head.size(), head) != 0 ||
+        scene.compare(scene.size() - tail.size(), tail.size(), tail) != 0)
+        abort();
+}
+
 // Graph mode as -graphmode starts it: HVA on, the tables made for the
 // bead arrays; knot mode and the matrix again afterwards.
 void graph_file(const uint8_t *data, size_t size)
@@ -809,6 +844,21 @@ int fuzz_command_lines(const uint8_t *data, size_t size)
     return run_input(command_lines, data, size);
 }
 
+int fuzz_spin_file(const uint8_t *data, size_t size)
+{
+    return run_input(spin_file, data, size);
+}
+
+int fuzz_polytope_file(const uint8_t *data, size_t size)
+{
+    return run_input(polytope_file, data, size);
+}
+
+int fuzz_sdl_scene(const uint8_t *data, size_t size)
+{
+    return run_input(sdl_scene, data, size);
+}
+
 int fuzz_graph_file(const uint8_t *data, size_t size)
 {
     return run_input(graph_file, data, size);
@@ -840,6 +890,9 @@ const FuzzTarget fuzz_targets[] = {
     {"blok_section", fuzz_blok_section},
     {"celt_section", fuzz_celt_section},
     {"celtic_picture", fuzz_celtic_picture},
+    {"spin_file", fuzz_spin_file},
+    {"polytope_file", fuzz_polytope_file},
+    {"sdl_scene", fuzz_sdl_scene},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

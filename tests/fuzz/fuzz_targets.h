@@ -52,6 +52,12 @@
 //                   constructor, read by its picture reader; the cells are
 //                   linked and written as a knot file (celtic_inputs.cpp,
 //                   outside the program's start)
+//   spin_file       the input as a spin-segment file (.4ds): loaded,
+//                   reprojected, partly hidden and saved again
+//   polytope_file   the input as a polytope file ("%dcell.ascii"), read and
+//                   its edges drawn
+//   sdl_scene       the input as an SDL scene, split around the movie's
+//                   patch block
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -109,6 +115,10 @@ int fuzz_eobj_file(const uint8_t *data, size_t size);
 int fuzz_blok_section(const uint8_t *data, size_t size);
 int fuzz_celt_section(const uint8_t *data, size_t size);
 int fuzz_celtic_picture(const uint8_t *data, size_t size);
+// The 4-D tool's readers.
+int fuzz_spin_file(const uint8_t *data, size_t size);
+int fuzz_polytope_file(const uint8_t *data, size_t size);
+int fuzz_sdl_scene(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
