@@ -504,3 +504,19 @@ int numfmt_fprintf(FILE *stream, const char *format, ...)
         return -1;
     return n;
 }
+
+size_t numfmt_put_f(char *out, double value)
+{
+    if (std::isfinite(value)) {
+        char *digits = out + (std::signbit(value) ? 1 : 0);
+        size_t n = fixed_digits(std::fabs(value), 6, digits);
+        if (n > 0) {
+            if (digits != out)
+                *out = '-';
+            return (size_t)(digits - out) + n;
+        }
+    }
+    // Large magnitudes, infinities and NaNs: the general path.
+    int n = numfmt_snprintf(out, NUMFMT_PUT_F_ROOM, "%f", value);
+    return n < 0 ? 0 : std::min((size_t)n, NUMFMT_PUT_F_ROOM - 1);
+}

@@ -23,3 +23,9 @@ int numfmt_snprintf(char *out, size_t size, const char *format, ...) __attribute
 // As fprintf: the text in one write; returns its length, or -1 when the
 // write failed (the stream's error flag is then set, as fprintf sets it).
 int numfmt_fprintf(FILE *stream, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// The room numfmt_put_f needs: "%f" of any double.
+constexpr size_t NUMFMT_PUT_F_ROOM = 400;
+// Writes value as "%f" writes it (no closing zero) and returns the length;
+// for the exports that write many numbers by one fixed conversion.
+size_t numfmt_put_f(char *out, double value);

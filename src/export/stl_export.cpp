@@ -85,10 +85,29 @@ static void stl_write_triangle(Vector a, Vector b, Vector c, const Vector &out_h
     }
     FILE *f = export_stream;
     if (stl_format == 1) {
-        numfmt_fprintf(f, "facet normal %f %f %f\nouter loop\n", n.x, n.y, n.z);
+        // The facet's text in one piece: "facet normal %f %f %f", "outer
+        // loop", three "vertex %f %f %f", "endloop", "endfacet".
+        char text[12 * NUMFMT_PUT_F_ROOM + 128];
+        char *at = text;
+        auto put = [&at](const char *words) {
+            size_t n = strlen(words);
+            memcpy(at, words, n);
+            at += n;
+        };
+        auto put_three = [&at, &put](const char *head, const Vector &v, const char *tail) {
+            put(head);
+            at += numfmt_put_f(at, v.x);
+            *at++ = ' ';
+            at += numfmt_put_f(at, v.y);
+            *at++ = ' ';
+            at += numfmt_put_f(at, v.z);
+            put(tail);
+        };
+        put_three("facet normal ", n, "\nouter loop\n");
         for (const Vector *p : order)
-            numfmt_fprintf(f, "vertex %f %f %f\n", p->x, p->y, p->z);
-        fputs("endloop\nendfacet\n", f);
+            put_three("vertex ", *p, "\n");
+        put("endloop\nendfacet\n");
+        fwrite_unlocked(text, 1, (size_t)(at - text), f);
     } else {
         put_f32(f, n.x);
         put_f32(f, n.y);

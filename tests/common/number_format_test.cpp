@@ -51,6 +51,21 @@ TEST(NumberFormat, RealConversionsMatchTheCLibrary)
         }
 }
 
+TEST(NumberFormat, PutFGivesTheTextOfPercentF)
+{
+    std::vector<double> values = tricky_reals;
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(ldexp(1.0 + i / 2000.0, i % 120 - 60) * (i % 3 ? 1 : -1));
+    for (double v : values) {
+        char theirs[NUMFMT_PUT_F_ROOM], ours[NUMFMT_PUT_F_ROOM];
+        snprintf(theirs, sizeof theirs, "%f", v);
+        size_t n = numfmt_put_f(ours, v);
+        ASSERT_LT(n, sizeof ours);
+        ours[n] = 0;
+        EXPECT_STREQ(ours, theirs) << v;
+    }
+}
+
 TEST(NumberFormat, FixedDigitsOfManyDoublesMatchTheCLibrary)
 {
     // The fixed conversions take a quick path through a product in
