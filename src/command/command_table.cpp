@@ -318,7 +318,7 @@ const CommandEntry command_table[] = {
     {"profile", profile_action, REACH_NONE},
     {"prompt", prompt_action, REACH_NONE},
     {"pixaspect", pixaspect_action, REACH_NONE},
-    {"plugin", command_not_available, REACH_NONE},
+    {"plugin", plugin_action, REACH_SETS_PROGRAM},  // loads and runs code
     {"power", obsolete_action, REACH_NONE},
     {"project", project_action, REACH_NONE},
     {"plot", plot_action, REACH_NONE},

@@ -31,8 +31,8 @@
 // The table the top floor fills (command/connect.cpp)
 //   extras_upcalls   the slots of ExtrasUpcalls (upcalls.h)
 //
-// The plot strip chart is built (below); every other call is to a
-// placeholder below, by caller:
+// The plot strip chart and the plug-in libraries are built (below); every
+// other call is to a placeholder below, by caller:
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
 //              draw_background_image, draw_scenery, draw_blocks,
 //              draw_field_lines, draw_dla, draw_wavefronts), their
@@ -61,7 +61,7 @@
 //              video_capturing, and filling the tables above
 //   lattice/   plot_add_value (the engine's value after each step)
 //   render/    draw_plot_overlay (the view window's overlay, every frame)
-//   command/   `plot` (plot_action)
+//   command/   `plot` (plot_action), `plugin` (plugin_action)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
 //              utility_sphere_drag
@@ -314,8 +314,29 @@ void shm_publish_parameters();
 // Plug-in libraries (plugins.cpp)
 // ---------------------------------------------------------------------------
 
-// Calls update() of the plug-in library with the bead coordinates.
+// Libraries are found by absolute path in the program folders ("x" list)
+// only, owned by the user or root and writable by nobody else; names hold
+// no '/'.  Loading is refused in secure mode and for a loaded file's lines.
+
+// The `plugin` command.
+int plugin_action(CommandArgs &args);
+// Loads the command plug-in lib<name>.so into a free slot and runs its init.
+bool plugin_load(const char *name);
+// Opens libupdate.so (`plugin tinit`).
+bool open_update_plugin();
+// Calls update() of the update library with the bead coordinates, opening
+// the library first when it is not open (a failure is said once).
 void update_plugin_step();
+// `plugin tcopy`, `tpaste`, `tupdate`.
+void plugin_copy();
+void plugin_paste();
+void plugin_call_update();
+// `plugin genHH load` (word "load") and `plugin genHH N`.
+void plugin_genHH(const char *word, int n);
+// The program functions a command plug-in may look up by name.
+double *start_component(int n);
+bool finish_component();
+int send_command(const char *line);
 
 // ---------------------------------------------------------------------------
 // OpenAL sound sources (sound.cpp)
