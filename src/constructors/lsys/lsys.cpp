@@ -260,7 +260,7 @@ std::string parse_words(Definition &d, int count, char **words)
 
 void read_definition(Definition &d, FILE *f)
 {
-    char line[LSYS_DEFINITION_LINE_MAX + 2];
+    char line[LSYS_DEFINITION_LINE_MAX + 1];
     while (fgets(line, sizeof line, f)) {
         size_t len = strlen(line);
         // A line longer than the limit: the rest of it is dropped.
