@@ -28,6 +28,9 @@
 //   help_file       the input as a help file, read for the help window
 //   program_output  the input as output of the invariant programs and as
 //                   their crossing data (program_output.cpp)
+//   lsys_files      the input as the L-system constructor's definition
+//                   file (expanded and drawn), turtle file and launch
+//                   words (lsys_files.cpp)
 //   special_collection the input as "SpecialKnots.txt": read by the first
 //                   `knot special`, then three pictures picked
 //
@@ -79,6 +82,8 @@ int fuzz_graph_file(const uint8_t *data, size_t size);
 int fuzz_obj_spline(const uint8_t *data, size_t size);
 // What the invariant programs exchange (program_output.cpp).
 int fuzz_program_output(const uint8_t *data, size_t size);
+// The files of the L-system constructor (lsys_files.cpp).
+int fuzz_lsys_files(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
