@@ -708,6 +708,7 @@ const FuzzTarget fuzz_targets[] = {
     {"ps_texture", fuzz_ps_texture},
     {"program_output", fuzz_program_output},
     {"lsys_files", fuzz_lsys_files},
+    {"arrow_files", fuzz_arrow_files},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

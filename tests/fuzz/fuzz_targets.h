@@ -31,6 +31,8 @@
 //   lsys_files      the input as the L-system constructor's definition
 //                   file (expanded and drawn), turtle file and launch
 //                   words (lsys_files.cpp)
+//   arrow_files     the input as the arrow constructor's counts file and
+//                   OBJ tube, written in both layouts (arrow_files.cpp)
 //   special_collection the input as "SpecialKnots.txt": read by the first
 //                   `knot special`, then three pictures picked
 //
@@ -84,6 +86,8 @@ int fuzz_obj_spline(const uint8_t *data, size_t size);
 int fuzz_program_output(const uint8_t *data, size_t size);
 // The files of the L-system constructor (lsys_files.cpp).
 int fuzz_lsys_files(const uint8_t *data, size_t size);
+// The files of the arrow constructor (arrow_files.cpp).
+int fuzz_arrow_files(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
