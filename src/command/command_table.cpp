@@ -290,7 +290,7 @@ const CommandEntry command_table[] = {
     {"ovoxel", ovoxel_action, REACH_WRITES_FILES},
     {"objout", objout_action, REACH_WRITES_FILES},
     {"oal", command_not_available, REACH_NONE},
-    {"osc", command_not_available, REACH_NONE},
+    {"osc", shm_action, REACH_NONE},
     {"orb", command_not_available, REACH_NONE},
     {"orbit", command_not_available, REACH_NONE},
     // p
@@ -393,7 +393,7 @@ const CommandEntry command_table[] = {
     {"sequence", sequence_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"show", command_not_available, REACH_NONE},
     {"spool", spool_action, REACH_NONE},
-    {"shm", command_not_available, REACH_NONE},
+    {"shm", shm_action, REACH_NONE},
     {"say", command_not_available, REACH_NONE},
     {"showpnm", obsolete_action, REACH_NONE},
     {"spline", spline_action, REACH_NONE},

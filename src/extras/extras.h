@@ -31,8 +31,8 @@
 // The table the top floor fills (command/connect.cpp)
 //   extras_upcalls   the slots of ExtrasUpcalls (upcalls.h)
 //
-// The plot strip chart and the plug-in libraries are built (below); every
-// other call is to a placeholder below, by caller:
+// The plot strip chart, the plug-in libraries and the shared-memory peer
+// are built (below); every other call is to a placeholder below, by caller:
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
 //              draw_background_image, draw_scenery, draw_blocks,
 //              draw_field_lines, draw_dla, draw_wavefronts), their
@@ -61,7 +61,8 @@
 //              video_capturing, and filling the tables above
 //   lattice/   plot_add_value (the engine's value after each step)
 //   render/    draw_plot_overlay (the view window's overlay, every frame)
-//   command/   `plot` (plot_action), `plugin` (plugin_action)
+//   command/   `plot` (plot_action), `plugin` (plugin_action), `shm` and
+//              `osc` (shm_action)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
 //              utility_sphere_drag
@@ -302,10 +303,29 @@ void random_view_preset(int spin);
 // ---------------------------------------------------------------------------
 
 // Starts the shared-memory peer; the child returns as the drawing process.
+// With -nographics it complains and clears shm_enabled (the program reads
+// its input itself).  The semaphore is private to the pair (0600, unlinked
+// at once); the block is anonymous.
 void shm_start();
 // The quit handshake with the shared-memory peer.
 void shm_notify_quit(int is_child);
+// The child's poll of the block: commands, pings, the parent's quit.
 void shm_poll();
+// The `shm` and `osc` command.
+int shm_action(CommandArgs &args);
+// The block and semaphore without the fork (shm_start's first steps);
+// false after the system's report.
+bool shm_setup_block();
+// The longest parent line for a command slot, its marker included.
+constexpr int SHM_PARENT_LINE_MAX = 95;
+enum ShmLineResult { SHM_LINE_IGNORED, SHM_LINE_STORED, SHM_LINE_QUIT, SHM_LINE_REFUSED };
+// One line of the parent's input: a command for a slot ("/|$#@"), a ping
+// ('?'), or a value line (parD, scale, cyl-rad; NAME VALUE or NAME =
+// VALUE); a line too long for a slot is refused whole.
+int shm_parent_line(const char *line);
+// What the block holds (the real at a byte offset; command slot 1 to 5).
+double shm_block_real(int offset);
+const char *shm_block_slot(int slot);
 // Copies this process's shared parameters (par0 to par9, scale, cyl-rad)
 // into the shared block.
 void shm_publish_parameters();
