@@ -454,6 +454,11 @@ static void connect_render()
     extras_upcalls.draw_rotors = draw_rotors;
     extras_upcalls.view_window_width = [] { return window_slots[0].width; };
     extras_upcalls.redisplay_view = redisplay_view;
+    extras_upcalls.exit_program = [] { exit_program(); };
+    extras_upcalls.draw_view_frame = [] {
+        if (graphics_enabled && display_function)
+            display_function();
+    };
 }
 
 // The text objects' calls into the drawing code and the timer clock.

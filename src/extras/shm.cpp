@@ -37,8 +37,6 @@
 #include "common/random.h"
 #include "common/settings_vars.h"
 #include "common/switches.h"
-#include "render/draw_knot.h"
-#include "render/upcalls.h"
 
 namespace {
 
@@ -401,8 +399,8 @@ void shm_poll()
     for (int s = 0; s < COMMAND_SLOTS; ++s)
         if (noted[s])
             run_command_line(command_buffers[s]);
-    if (quit && render_upcalls.exit_program)
-        render_upcalls.exit_program();
+    if (quit && extras_upcalls.exit_program)
+        extras_upcalls.exit_program();
     if (ping)
         speak("en+f3", "this is child Quorvane");
     poll_durations[poll_count % DURATION_RING] = elapsed_milliseconds() - now;
@@ -466,8 +464,8 @@ static void shm_stdin_loop()
         run_command_line(line);
         double now = elapsed_seconds();
         if (now - last_loop_frame > LOOP_FRAME_SECONDS) {
-            if (graphics_enabled && display_function)
-                display_function();
+            if (extras_upcalls.draw_view_frame)
+                extras_upcalls.draw_view_frame();
             last_loop_frame = now;
         }
         ++count;

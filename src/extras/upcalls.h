@@ -12,6 +12,11 @@ struct ExtrasUpcalls {
     // The view window's width in pixels, and a redraw of it (the plot).
     int (*view_window_width)();
     void (*redisplay_view)();
+    // The shared-memory child: the program's exit routine (the parent
+    // asked it to quit), and one frame of the view's current display
+    // callback (the standard-input loop of `shm ppppopen`).
+    void (*exit_program)();
+    void (*draw_view_frame)();
 };
 
 extern ExtrasUpcalls extras_upcalls;
