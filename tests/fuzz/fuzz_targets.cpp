@@ -709,6 +709,7 @@ const FuzzTarget fuzz_targets[] = {
     {"program_output", fuzz_program_output},
     {"lsys_files", fuzz_lsys_files},
     {"arrow_files", fuzz_arrow_files},
+    {"shm_lines", fuzz_shm_lines},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -33,6 +33,9 @@
 //                   words (lsys_files.cpp)
 //   arrow_files     the input as the arrow constructor's counts file and
 //                   OBJ tube, written in both layouts (arrow_files.cpp)
+//   shm_lines       the input as the shared-memory parent's standard
+//                   input, line by line through its line reader
+//                   (shm_lines.cpp)
 //   special_collection the input as "SpecialKnots.txt": read by the first
 //                   `knot special`, then three pictures picked
 //
@@ -88,6 +91,8 @@ int fuzz_program_output(const uint8_t *data, size_t size);
 int fuzz_lsys_files(const uint8_t *data, size_t size);
 // The files of the arrow constructor (arrow_files.cpp).
 int fuzz_arrow_files(const uint8_t *data, size_t size);
+// The shared-memory parent's input lines (shm_lines.cpp).
+int fuzz_shm_lines(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
