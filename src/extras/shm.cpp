@@ -122,6 +122,11 @@ void speak(const char *variant, const char *text)
 {
     if (speech_missing_said)
         return;
+    if (secure_mode) {
+        speech_missing_said = true;
+        fprintf(stderr, " *** pings are not spoken when running securely\n");
+        return;
+    }
     if (!speech_program_found()) {
         speech_missing_said = true;
         fprintf(stderr, " *** %s is not installed: pings are not spoken\n", SPEECH_PROGRAM);
