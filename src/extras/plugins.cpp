@@ -119,7 +119,7 @@ struct CrashGuard {
 
 // The opener of the search: only absolute paths, only files that nobody
 // but the user (or root) could have put there.  Complains about a file it
-// refuses and goes on with the search.
+// refuses (unless the search is quiet) and goes on with the search.
 FILE *open_trusted_library(const char *path, const char *, void *data)
 {
     if (path[0] != '/')
@@ -137,9 +137,10 @@ FILE *open_trusted_library(const char *path, const char *, void *data)
         why = "it is writable by group or others";
     if (why) {
         close(fd);
-        std::string text = std::string("!library `") + path + "' refused: " + why;
-        complain(text.c_str());
-        *(int *)data = 1;
+        if (!*(bool *)data) {
+            std::string text = std::string("!library `") + path + "' refused: " + why;
+            complain(text.c_str());
+        }
         return nullptr;
     }
     return fdopen(fd, "r");
@@ -154,12 +155,12 @@ std::string find_library(const std::string &file, bool quiet)
             complain_s("!plugin names hold no `/': `%s' refused", file.c_str());
         return "";
     }
-    int refused = 0;
+    bool silent = quiet;
     FILE *stream = nullptr;
     report_found_path = 1;
     if (quiet)
         missing_file_quiet = 0;
-    if (!open_file_searched_with(file.c_str(), "x", open_trusted_library, &refused, &stream)) {
+    if (!open_file_searched_with(file.c_str(), "x", open_trusted_library, &silent, &stream)) {
         report_found_path = 0;
         return "";
     }

@@ -12,6 +12,7 @@
 
 #include "command/command.h"
 #include "common/settings_vars.h"
+#include "common/switches.h"
 #include "extras/extras.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
@@ -226,6 +227,28 @@ TEST_F(Plugins, TheGeneratorLoadsOnFirstUseAndReplacesTheLinkOnlyOnSuccess)
     EXPECT_FALSE(contains(text, "created")) << text;
     EXPECT_EQ(bead_count, 30);
     EXPECT_TRUE(contains(run_command("plugin GENHH load"), "closing old plugin\n"));
+}
+
+// With -securely the relaxation step loads nothing either, and says so once.
+TEST_F(Plugins, SecurelyTheRelaxationStepOpensNoLibrary)
+{
+    secure_mode = 1;
+    fixture_square(2.0);
+    double x = bead_positions[0].x;
+    std::string text;
+    {
+        OutputCapture out;
+        for (int i = 0; i < 3; ++i)
+            update_plugin_step();
+        text = out.take();
+    }
+    secure_mode = 0;
+    const std::string refusal = "refused: no program location is set when running securely";
+    size_t first = text.find(refusal);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(refusal, first + 1), std::string::npos) << text;
+    EXPECT_DOUBLE_EQ(bead_positions[0].x, x);
+    EXPECT_TRUE(contains(run_command("plugin tupdate"), " *** no plugin defined!"));
 }
 
 }  // namespace
