@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "command/command.h"
 #include "common/settings_vars.h"
@@ -133,6 +134,15 @@ TEST_F(Plugins, OnlyTheUsersOwnFilesInTheProgramFoldersLoad)
     EXPECT_FALSE(contains(text, "plugin callback is")) << text;
     install_plugin(folder, "greet", "libworld.so", fs::perms(0757));
     EXPECT_TRUE(contains(run_command("plugin load world"), "refused: it is writable by group or others"));
+
+    // Owned by another user (only root can give a file away).
+    if (geteuid() == 0) {
+        install_plugin(folder, "greet", "libtheirs.so");
+        ASSERT_EQ(chown((folder + "/libtheirs.so").c_str(), 65534, 65534), 0);
+        text = run_command("plugin load theirs");
+        EXPECT_TRUE(contains(text, " *** library `" + folder + "/libtheirs.so' refused: it is owned by another user"))
+            << text;
+    }
 
     // A decoy in the current folder is never taken, even with "." on the
     // list: only absolute folders are searched.
