@@ -61,6 +61,7 @@ if command -v strace >/dev/null; then
   { sleep 1; printf '%s\n' "/torus 2 3" "$long" "|save after.k"; sleep 2; printf '/quit\n'; } |
     timeout 60 strace -f -e trace=openat,link -o trace.txt "$program" -shm -cel >planted.out 2>planted.err
   status=$?
+  [ -n "${made_plant:-}" ] && rm -f $planted
   # The C library makes the semaphore in a file of its own, created
   # exclusively, and links it to the name only when the name is free.
   made=$(sed -n 's|.*openat(AT_FDCWD, "/dev/shm/\(sem\.[^"]*\)", O_RDWR\|O_CREAT\|O_EXCL[^,]*, 0600) = [0-9].*|\1|p' trace.txt)
@@ -70,8 +71,8 @@ if command -v strace >/dev/null; then
 else
   pair planted "sleep 1" "/torus 2 3" "$long" "|save after.k" "sleep 2" "/quit"
   status=$(cat planted.status)
+  [ -n "${made_plant:-}" ] && rm -f $planted
 fi
-[ -n "${made_plant:-}" ] && rm -f $planted
 [ "$status" = 102 ] || fail "with a planted semaphore the pair ended with $status"
 grep -q "holds at most 95 characters with its marker" planted.err || fail "the long line was not refused"
 ls x*.k >/dev/null 2>&1 && fail "part of the long line ran"
