@@ -14,7 +14,7 @@ PACKAGES=(
   espeak-ng imagemagick ghostscript libglew-dev sox xdotool
   pngcheck libtiff-tools netpbm
   python3-numpy
-  valgrind
+  valgrind strace
   admesh assimp-utils python3-ezdxf povray libxml2-utils python3-mrcfile
   libhomfly-dev
 )

@@ -291,7 +291,7 @@ const CommandEntry command_table[] = {
     {"ovoxel", ovoxel_action, REACH_WRITES_FILES},
     {"objout", objout_action, REACH_WRITES_FILES},
     {"oal", command_not_available, REACH_NONE},
-    {"osc", command_not_available, REACH_NONE},
+    {"osc", shm_action, REACH_NONE},
     {"orb", command_not_available, REACH_NONE},
     {"orbit", command_not_available, REACH_NONE},
     // p
@@ -319,7 +319,7 @@ const CommandEntry command_table[] = {
     {"profile", profile_action, REACH_NONE},
     {"prompt", prompt_action, REACH_NONE},
     {"pixaspect", pixaspect_action, REACH_NONE},
-    {"plugin", command_not_available, REACH_NONE},
+    {"plugin", plugin_action, REACH_SETS_PROGRAM},  // loads and runs code
     {"power", obsolete_action, REACH_NONE},
     {"project", project_action, REACH_NONE},
     {"plot", plot_action, REACH_NONE},
@@ -394,7 +394,7 @@ const CommandEntry command_table[] = {
     {"sequence", sequence_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"show", show_action, REACH_NONE},
     {"spool", spool_action, REACH_NONE},
-    {"shm", command_not_available, REACH_NONE},
+    {"shm", shm_action, REACH_NONE},
     {"say", command_not_available, REACH_NONE},
     {"showpnm", obsolete_action, REACH_NONE},
     {"spline", spline_action, REACH_NONE},

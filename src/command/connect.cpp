@@ -508,6 +508,11 @@ static void connect_extras()
         *max_x = window_slots[PANEL_SLOT].max_x;
         *max_y = window_slots[PANEL_SLOT].max_y;
     };
+    x.exit_program = [] { exit_program(); };
+    x.draw_view_frame = [] {
+        if (graphics_enabled && display_function)
+            display_function();
+    };
 }
 
 // The text objects' calls into the drawing code and the timer clock.

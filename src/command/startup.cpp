@@ -556,10 +556,10 @@ void quorvane_start(int argc, char **argv)
     set_sRand(sv::Debug);
     link_storage_init();
 
-    if (shm_enabled) {
+    if (shm_enabled)
         shm_start();
+    if (shm_enabled)
         print_message("child Quorvane (with graphics) reporting...\n");
-    }
     char prompt[64];
     snprintf(prompt, sizeof prompt, shm_enabled ? "%s-shm> " : "%s> ", PROGRAM_NAME);
     set_prompt(prompt);

@@ -42,8 +42,9 @@
 //
 // Built (below): the plot strip chart, the display specials and their
 // readout frame, `3doptions`, the axes and labels, blocks, component
-// groups and entity objects.  Calls, by caller (the routines of modules
-// not built yet are placeholders):
+// groups, entity objects, the plug-in libraries and the shared-memory
+// peer.  Calls, by caller (the routines of modules not built yet are
+// placeholders):
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
 //              draw_background_image, draw_scenery, draw_blocks,
 //              draw_field_lines, draw_dla, draw_wavefronts), their
@@ -79,6 +80,7 @@
 //              construct/upcalls.h)
 //   edit/      threed.cols, the select highlight's colour (through
 //              edit/upcalls.h)
+//   command/   `plugin` (plugin_action), `shm` and `osc` (shm_action)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
 //              utility_sphere_drag
@@ -498,10 +500,29 @@ void random_view_preset(int spin);
 // ---------------------------------------------------------------------------
 
 // Starts the shared-memory peer; the child returns as the drawing process.
+// With -nographics it complains and clears shm_enabled (the program reads
+// its input itself).  The semaphore is private to the pair (0600, unlinked
+// at once); the block is anonymous.
 void shm_start();
 // The quit handshake with the shared-memory peer.
 void shm_notify_quit(int is_child);
+// The child's poll of the block: commands, pings, the parent's quit.
 void shm_poll();
+// The `shm` and `osc` command.
+int shm_action(CommandArgs &args);
+// The block and semaphore without the fork (shm_start's first steps);
+// false after the system's report.
+bool shm_setup_block();
+// The longest parent line for a command slot, its marker included.
+constexpr int SHM_PARENT_LINE_MAX = 95;
+enum ShmLineResult { SHM_LINE_IGNORED, SHM_LINE_STORED, SHM_LINE_QUIT, SHM_LINE_REFUSED };
+// One line of the parent's input: a command for a slot ("/|$#@"), a ping
+// ('?'), or a value line (parD, scale, cyl-rad; NAME VALUE or NAME =
+// VALUE); a line too long for a slot is refused whole.
+int shm_parent_line(const char *line);
+// What the block holds (the real at a byte offset; command slot 1 to 5).
+double shm_block_real(int offset);
+const char *shm_block_slot(int slot);
 // Copies this process's shared parameters (par0 to par9, scale, cyl-rad)
 // into the shared block.
 void shm_publish_parameters();
@@ -510,8 +531,29 @@ void shm_publish_parameters();
 // Plug-in libraries (plugins.cpp)
 // ---------------------------------------------------------------------------
 
-// Calls update() of the plug-in library with the bead coordinates.
+// Libraries are found by absolute path in the program folders ("x" list)
+// only, owned by the user or root and writable by nobody else; names hold
+// no '/'.  Loading is refused in secure mode and for a loaded file's lines.
+
+// The `plugin` command.
+int plugin_action(CommandArgs &args);
+// Loads the command plug-in lib<name>.so into a free slot and runs its init.
+bool plugin_load(const char *name);
+// Opens libupdate.so (`plugin tinit`).
+bool open_update_plugin();
+// Calls update() of the update library with the bead coordinates, opening
+// the library first when it is not open (a failure is said once).
 void update_plugin_step();
+// `plugin tcopy`, `tpaste`, `tupdate`.
+void plugin_copy();
+void plugin_paste();
+void plugin_call_update();
+// `plugin genHH load` (word "load") and `plugin genHH N`.
+void plugin_genHH(const char *word, int n);
+// The program functions a command plug-in may look up by name.
+double *start_component(int n);
+bool finish_component();
+int send_command(const char *line);
 
 // ---------------------------------------------------------------------------
 // OpenAL sound sources (sound.cpp)

@@ -75,6 +75,11 @@ struct ExtrasUpcalls {
     void (*draw_worm_frames)();
     void (*panel_draw_widgets)();
     void (*panel_extent)(double *max_x, double *max_y);
+    // The shared-memory child: the program's exit routine (the parent
+    // asked it to quit), and one frame of the view's current display
+    // callback (the standard-input loop of `shm ppppopen`).
+    void (*exit_program)();
+    void (*draw_view_frame)();
 };
 
 extern ExtrasUpcalls extras_upcalls;

@@ -399,8 +399,10 @@ TEST_F(Confinement, AFileMayNotHideACommandOrTheUsersAliasBehindItsOwn)
 TEST_F(Confinement, SecurelyRefusesTheProgramSettings)
 {
     secure_mode = 1;
+    // `plugin` loads and runs code: refused whole, whatever its words.
     for (const char *line : {"homfly executable /bin/false", "homfly option local", "alexander maple /bin/false",
-                             "alexander mathematica /bin/false"}) {
+                             "alexander mathematica /bin/false", "plugin load greet", "plugin tinit",
+                             "plugin genHH 30"}) {
         SCOPED_TRACE(line);
         run(line);
         const std::string text = out.take();

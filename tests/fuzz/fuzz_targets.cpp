@@ -893,6 +893,9 @@ const FuzzTarget fuzz_targets[] = {
     {"spin_file", fuzz_spin_file},
     {"polytope_file", fuzz_polytope_file},
     {"sdl_scene", fuzz_sdl_scene},
+    {"lsys_files", fuzz_lsys_files},
+    {"arrow_files", fuzz_arrow_files},
+    {"shm_lines", fuzz_shm_lines},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -28,6 +28,14 @@
 //   help_file       the input as a help file, read for the help window
 //   program_output  the input as output of the invariant programs and as
 //                   their crossing data (program_output.cpp)
+//   lsys_files      the input as the L-system constructor's definition
+//                   file (expanded and drawn), turtle file and launch
+//                   words (lsys_files.cpp)
+//   arrow_files     the input as the arrow constructor's counts file and
+//                   OBJ tube, written in both layouts (arrow_files.cpp)
+//   shm_lines       the input as the shared-memory parent's standard
+//                   input, line by line through its line reader
+//                   (shm_lines.cpp)
 //   special_collection the input as "SpecialKnots.txt": read by the first
 //                   `knot special`, then three pictures picked
 //   fraction_table  the input as a fraction table of the Nexalon tool
@@ -119,6 +127,12 @@ int fuzz_celtic_picture(const uint8_t *data, size_t size);
 int fuzz_spin_file(const uint8_t *data, size_t size);
 int fuzz_polytope_file(const uint8_t *data, size_t size);
 int fuzz_sdl_scene(const uint8_t *data, size_t size);
+// The files of the L-system constructor (lsys_files.cpp).
+int fuzz_lsys_files(const uint8_t *data, size_t size);
+// The files of the arrow constructor (arrow_files.cpp).
+int fuzz_arrow_files(const uint8_t *data, size_t size);
+// The shared-memory parent's input lines (shm_lines.cpp).
+int fuzz_shm_lines(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs

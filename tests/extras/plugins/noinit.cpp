@@ -1,0 +1,2 @@
+// A library without init.
+extern "C" void tick(const char *) {}
