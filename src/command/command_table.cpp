@@ -446,7 +446,7 @@ const CommandEntry command_table[] = {
     {"wlayout", wlayout_action, REACH_NONE},
     {"wand", accepted_action, REACH_NONE},
     {"www", www_action, REACH_NONE},
-    {"worm", command_not_available, REACH_NONE},
+    {"worm", worm_command, REACH_NONE},
     {"whereis", whereis_action, REACH_NONE},
     {"wavefront", command_not_available, REACH_NONE},
     // x
