@@ -169,7 +169,7 @@ const CommandEntry command_table[] = {
     {"demo", demo_action, REACH_WRITES_FILES | REACH_SOME_WORDS | REACH_STORES_LINE},
     {"diagram", diagram_action, REACH_NONE},
     {"data", data_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
-    {"dna", command_not_available, REACH_NONE},
+    {"dna", dna_command, REACH_NONE},
     {"dla", command_not_available, REACH_NONE},
     // e
     {"eqmeasure", eqmeasure_action, REACH_NONE},

@@ -169,6 +169,7 @@ int worm_set_angles(int first, int last, double theta, double phi, double tau);
 void dna_tables_fit();
 // Replaces component c's base string.
 void set_base_string(int c, const std::string &letters);
+struct CommandArgs;
 int worm_command(CommandArgs &args);
 
 // Section readers, after the tag: 0 fails the native read.
@@ -197,9 +198,57 @@ void draw_worm_frames(uint32_t colx, uint32_t coly, uint32_t colz);
 // The dna command and triad display (dna.cpp)
 // ---------------------------------------------------------------------------
 
+struct DnaBox {
+    double x, y, z;
+};
+// One atom shape: made, shape 0..6 (sphere, tetrahedron, cube, octahedron,
+// dodecahedron, icosahedron, teapot), size and colour.
+struct DnaAtom {
+    int made, shape;
+    double size, r, g, b;
+};
+// One step of a base shape: 'a' atom at (x, y, z), 'r' angle about
+// (x, y, z), 's' scale by angle, 't' translate, 'P' push, 'p' pop.
+struct DnaBaseStep {
+    char op;
+    int atom;
+    double angle, x, y, z;
+};
+constexpr int DNA_VOICE_COUNT = 5;
+
+extern DnaBox dna_box;
+extern double dna_scale;
+extern int dna_fancy;
+extern int dna_atom_shape;
+extern int dna_voice;
+extern std::vector<DnaAtom> dna_atoms;
+extern std::vector<std::vector<DnaBaseStep>> dna_bases;
+extern const char *const dna_voice_names[DNA_VOICE_COUNT];
+extern const char *const dna_voice_espeak[DNA_VOICE_COUNT];
+
+int dna_command(CommandArgs &args);
+// Triads along every component, each from the previous one's v, turned by
+// the angle (degrees) per bead.
+void dna_twist_triads(double angle_degrees);
+// The same frame at every bead: w along (x, y, z) when given, else the
+// identity.
+void dna_world_frame(int given, double x, double y, double z);
+// Base strings for every component: random kinds and frames (word null)
+// or the word's letters taken cyclically over all beads.
+void dna_make_bases(const char *word);
+// Shows (a null) or sets triad `index` from u along a and w along a x b.
+int dna_set_triad(int index, const double *a, const double *b);
+// The argument vector that speaks base string n in the voice (a name of
+// dna_voice_names is mapped to its espeak-ng variant); empty when there is
+// no such string.
+std::vector<std::string> dna_speech_vector(int n, const char *voice);
+void dna_sing(int n, const char *voice);
+void dna_text_objects();
+// The steps of a base file, lines of at most 101 characters.
+int dna_read_base_file(std::vector<DnaBaseStep> &steps, FILE *stream);
 // A base-pair triad at every bead that has one.
 void dna_draw_triads();
-// `reset`: the triad display off and its scale back to the default.
+// `reset`: atom shape 0 and the DNA scale back to 5/17.
 void dna_reset();
 
 // ---------------------------------------------------------------------------
