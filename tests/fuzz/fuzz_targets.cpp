@@ -737,6 +737,38 @@ void blok_section(const uint8_t *data, size_t size)
     reset_blocks();
 }
 
+
+// The first byte picks the reader (WORM, TRIA, ATGC); the rest is read as
+// sections of that kind, each after its tag, until one fails, over a link
+// of twelve beads; everything is then written back as a native file.
+void dna_sections(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return;
+    static int (*const readers[3])(FILE *) = {read_worm_section, read_tria_section, read_atgc_section};
+    int (*reader)(FILE *) = readers[data[0] % 3];
+    execute_command_text("unknot 12");
+    FILE *in = fmemopen(const_cast<uint8_t *>(data + 1), size - 1, "rb");
+    if (!in)
+        return;
+    for (int k = 0; k < 64 && reader(in); ++k) {
+        int c = fgetc(in);
+        if (c == EOF)
+            break;
+        ungetc(c, in);
+    }
+    fclose(in);
+    char *text = nullptr;
+    size_t length = 0;
+    FILE *out = open_memstream(&text, &length);
+    write_native_file(out);
+    fclose(out);
+    free(text);
+    free_worms(0, 0);
+    dna_triad_count = 0;
+    base_string_count = 0;
+}
+
 } // namespace
 
 int fuzz_fraction_table(const uint8_t *data, size_t size)
@@ -752,6 +784,11 @@ int fuzz_pair_file(const uint8_t *data, size_t size)
 int fuzz_eobj_file(const uint8_t *data, size_t size)
 {
     return run_input(eobj_file, data, size);
+}
+
+int fuzz_dna_sections(const uint8_t *data, size_t size)
+{
+    return run_input(dna_sections, data, size);
 }
 
 int fuzz_blok_section(const uint8_t *data, size_t size)
@@ -840,6 +877,7 @@ const FuzzTarget fuzz_targets[] = {
     {"blok_section", fuzz_blok_section},
     {"celt_section", fuzz_celt_section},
     {"celtic_picture", fuzz_celtic_picture},
+    {"dna_sections", fuzz_dna_sections},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 
