@@ -276,8 +276,10 @@ void ldna_draw_geometry();
 // AFM height-grid reader (afm.cpp)
 // ---------------------------------------------------------------------------
 
-// Reads a height-grid file into one component.
-int read_afm_file(const char *name, int a, int b, int c, double x, double y);
+// Reads a height-grid file into one component: n columns when `given` >= 2
+// (else 256), m rows when `given` >= 3 (else n); ".afm" is added to the
+// name when missing.  0, the link unchanged, when nothing could be read.
+int read_afm_file(const char *name, int n, int m, int given, double x, double y);
 
 // ---------------------------------------------------------------------------
 // The four-dimensional knot model (fourd.cpp)

@@ -769,6 +769,20 @@ void dna_sections(const uint8_t *data, size_t size)
     base_string_count = 0;
 }
 
+
+// The first byte picks the grid: 0 the loader's 256 x 256, else a small
+// grid of (byte % 16 + 1) columns and (byte / 16 + 1) rows.
+void afm_file(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return;
+    write_input("input.afm", data + 1, size - 1);
+    if (data[0] == 0)
+        read_afm_file("input.afm", 0, 0, 1, 0.0, 0.0);
+    else
+        read_afm_file("input", data[0] % 16 + 1, data[0] / 16 + 1, 3, 0.0, 0.0);
+}
+
 } // namespace
 
 int fuzz_fraction_table(const uint8_t *data, size_t size)
@@ -789,6 +803,11 @@ int fuzz_eobj_file(const uint8_t *data, size_t size)
 int fuzz_dna_sections(const uint8_t *data, size_t size)
 {
     return run_input(dna_sections, data, size);
+}
+
+int fuzz_afm_file(const uint8_t *data, size_t size)
+{
+    return run_input(afm_file, data, size);
 }
 
 int fuzz_blok_section(const uint8_t *data, size_t size)
@@ -878,6 +897,7 @@ const FuzzTarget fuzz_targets[] = {
     {"celt_section", fuzz_celt_section},
     {"celtic_picture", fuzz_celtic_picture},
     {"dna_sections", fuzz_dna_sections},
+    {"afm_file", fuzz_afm_file},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -55,6 +55,9 @@
 //   dna_sections    the input after its first byte as WORM, TRIA or ATGC
 //                   sections (the byte picks), each after its tag, over a
 //                   link of twelve beads, then written back
+//   afm_file        the input after its first byte as a height grid, read
+//                   at the loader's size (byte 0) or at a small size the
+//                   byte picks
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -113,6 +116,7 @@ int fuzz_blok_section(const uint8_t *data, size_t size);
 int fuzz_celt_section(const uint8_t *data, size_t size);
 int fuzz_celtic_picture(const uint8_t *data, size_t size);
 int fuzz_dna_sections(const uint8_t *data, size_t size);
+int fuzz_afm_file(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
