@@ -169,7 +169,7 @@ const CommandEntry command_table[] = {
     {"demo", demo_action, REACH_WRITES_FILES | REACH_SOME_WORDS | REACH_STORES_LINE},
     {"diagram", diagram_action, REACH_NONE},
     {"data", data_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
-    {"dna", command_not_available, REACH_NONE},
+    {"dna", dna_command, REACH_NONE},
     {"dla", command_not_available, REACH_NONE},
     // e
     {"eqmeasure", eqmeasure_action, REACH_NONE},
@@ -446,7 +446,7 @@ const CommandEntry command_table[] = {
     {"wlayout", wlayout_action, REACH_NONE},
     {"wand", accepted_action, REACH_NONE},
     {"www", www_action, REACH_NONE},
-    {"worm", command_not_available, REACH_NONE},
+    {"worm", worm_command, REACH_NONE},
     {"whereis", whereis_action, REACH_NONE},
     {"wavefront", command_not_available, REACH_NONE},
     // x

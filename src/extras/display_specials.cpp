@@ -207,7 +207,7 @@ void draw_specials()
     if (set & SPECIAL_AXES)
         draw_axes();
     if ((set & SPECIAL_WORMS) && extras_upcalls.draw_worm_frames)
-        extras_upcalls.draw_worm_frames();
+        extras_upcalls.draw_worm_frames(threed.colx, threed.coly, threed.colz);
     if (set & SPECIAL_SPHERE)
         draw_utility_sphere(true);
     if ((set & SPECIAL_GRID) && (sv::grmode & 1))

@@ -72,7 +72,8 @@ struct ExtrasUpcalls {
     // world extent (panel/).
     void (*bfacf_draw_lattice_sites)();
     void (*draw_spin_plane)();
-    void (*draw_worm_frames)();
+    // Axes in the packed colours colx, coly, colz of `3doptions`.
+    void (*draw_worm_frames)(uint32_t colx, uint32_t coly, uint32_t colz);
     void (*panel_draw_widgets)();
     void (*panel_extent)(double *max_x, double *max_y);
     // The shared-memory child: the program's exit routine (the parent

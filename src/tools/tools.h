@@ -65,6 +65,8 @@
 #include <string>
 #include <vector>
 
+#include "model/vector.h"
+
 // ---------------------------------------------------------------------------
 // The Celtic knot designer (celtic_*.cpp; its model in celtic.h)
 // ---------------------------------------------------------------------------
@@ -105,21 +107,77 @@ void leave_celtic_panel(uint32_t panel, uint32_t subpanel);
 
 #include "tools/fourd.h"
 
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
 // ---------------------------------------------------------------------------
 // Worm chains and DNA bases (worms.cpp)
 // ---------------------------------------------------------------------------
 
+struct WormSegment {
+    WormSegment *next;      // the next segment of the same worm, null for the last
+    Vector start;           // its first bead after the last embedding
+    double length;
+    Vector u, v, w;         // its frame; the segment runs along w
+    double theta, phi, tau; // radians
+    int32_t bead;           // index of its first bead after the last embedding
+};
+
+struct Worm {
+    Worm *previous, *next;  // worm_list, in creation order
+    Vector origin;
+    std::vector<WormSegment> segments;
+    int32_t segment_count;
+    int32_t number;         // shown only when the embedding fails
+};
+
+// A right-handed orthonormal frame per bead and its base kind 0..3 (A T G C).
+struct DnaTriad {
+    Vector u, v, w;
+    int32_t kind;
+};
+
+// Means and standard deviations of the random worm (angles in degrees).
+struct WormDistributions {
+    double number_mean, number_sd, length_mean, length_sd;
+    double theta_mean, theta_sd, phi_mean, phi_sd, tau_mean, tau_sd;
+};
+
+extern Worm *worm_list;
+extern Worm *worm_list_tail;
+extern WormDistributions worm_distributions;
 extern int worms_present;        // WORM sections are written while set
+// One triad per bead (dna_triad_capacity entries, the bead capacity when
+// the table was made) and one base string per component.
+extern DnaTriad *dna_triads;
+extern int dna_triad_capacity;
 extern int dna_triad_count;      // TRIA sections are written while > 0
+extern char **base_strings;
+extern int base_string_capacity;
 extern int base_string_count;    // ATGC sections are written while > 0
+
+// The rotation R(theta, phi, tau) from one segment frame to the next, and
+// its exact inverse (phi in [-pi/2, pi/2]).
+void worm_rotation(Mat3 r, double theta, double phi, double tau);
+void worm_angles_from_rotation(const Mat3 r, double *theta, double *phi, double *tau);
+// A worm of random segments (segment_count < 1 draws the count), appended
+// to the list; with embed, the link is rebuilt from every worm.
+Worm *new_worm(const Vector *origin, int embed, int segment_count);
+// Appends the worm as one open component; 0 when it could not.
+int embed_worm(Worm *worm);
+// Empties the link and embeds every worm in list order.
+void worm_embed_all();
+// `worm current`: one worm per component, then the link rebuilt from them.
+int worms_from_link();
+// The first segment whose first bead is `bead`, or null.
+WormSegment *find_worm_segment(int bead);
+// Sets the angles (degrees) of the segment at bead `first` and the segments
+// after it in its worm up to bead `last`, then re-embeds; 0 after the
+// complaint when no segment starts at `first`.
+int worm_set_angles(int first, int last, double theta, double phi, double tau);
+// Remakes the triad and base-string tables when the capacities changed.
+void dna_tables_fit();
+// Replaces component c's base string.
+void set_base_string(int c, const std::string &letters);
+struct CommandArgs;
+int worm_command(CommandArgs &args);
 
 // Section readers, after the tag: 0 fails the native read.
 int read_worm_section(FILE *stream);
@@ -131,16 +189,73 @@ int write_atgc_section(FILE *stream, int component);
 // Frees every worm; the loader calls it before every file read.
 void free_worms(int a, int b);
 // The worm segment frames of the display specials (inside the view
-// transform).
-void draw_worm_frames();
+// transform), axes in the three packed colours.
+void draw_worm_frames(uint32_t colx, uint32_t coly, uint32_t colz);
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
+
 
 // ---------------------------------------------------------------------------
 // The dna command and triad display (dna.cpp)
 // ---------------------------------------------------------------------------
 
+struct DnaBox {
+    double x, y, z;
+};
+// One atom shape: made, shape 0..6 (sphere, tetrahedron, cube, octahedron,
+// dodecahedron, icosahedron, teapot), size and colour.
+struct DnaAtom {
+    int made, shape;
+    double size, r, g, b;
+};
+// One step of a base shape: 'a' atom at (x, y, z), 'r' angle about
+// (x, y, z), 's' scale by angle, 't' translate, 'P' push, 'p' pop.
+struct DnaBaseStep {
+    char op;
+    int atom;
+    double angle, x, y, z;
+};
+constexpr int DNA_VOICE_COUNT = 5;
+
+extern DnaBox dna_box;
+extern double dna_scale;
+extern int dna_fancy;
+extern int dna_atom_shape;
+extern int dna_voice;
+extern std::vector<DnaAtom> dna_atoms;
+extern std::vector<std::vector<DnaBaseStep>> dna_bases;
+extern const char *const dna_voice_names[DNA_VOICE_COUNT];
+extern const char *const dna_voice_espeak[DNA_VOICE_COUNT];
+
+int dna_command(CommandArgs &args);
+// Triads along every component, each from the previous one's v, turned by
+// the angle (degrees) per bead.
+void dna_twist_triads(double angle_degrees);
+// The same frame at every bead: w along (x, y, z) when given, else the
+// identity.
+void dna_world_frame(int given, double x, double y, double z);
+// Base strings for every component: random kinds and frames (word null)
+// or the word's letters taken cyclically over all beads.
+void dna_make_bases(const char *word);
+// Shows (a null) or sets triad `index` from u along a and w along a x b.
+int dna_set_triad(int index, const double *a, const double *b);
+// The argument vector that speaks base string n in the voice (a name of
+// dna_voice_names is mapped to its espeak-ng variant); empty when there is
+// no such string.
+std::vector<std::string> dna_speech_vector(int n, const char *voice);
+void dna_sing(int n, const char *voice);
+void dna_text_objects();
+// The steps of a base file, lines of at most 101 characters.
+int dna_read_base_file(std::vector<DnaBaseStep> &steps, FILE *stream);
 // A base-pair triad at every bead that has one.
 void dna_draw_triads();
-// `reset`: the triad display off and its scale back to the default.
+// `reset`: atom shape 0 and the DNA scale back to 5/17.
 void dna_reset();
 
 // ---------------------------------------------------------------------------
@@ -168,8 +283,10 @@ void ldna_draw_geometry();
 // AFM height-grid reader (afm.cpp)
 // ---------------------------------------------------------------------------
 
-// Reads a height-grid file into one component.
-int read_afm_file(const char *name, int a, int b, int c, double x, double y);
+// Reads a height-grid file into one component: n columns when `given` >= 2
+// (else 256), m rows when `given` >= 3 (else n); ".afm" is added to the
+// name when missing.  0, the link unchanged, when nothing could be read.
+int read_afm_file(const char *name, int n, int m, int given, double x, double y);
 
 // ===========================================================================
 // Built

@@ -772,6 +772,52 @@ void blok_section(const uint8_t *data, size_t size)
     reset_blocks();
 }
 
+
+// The first byte picks the reader (WORM, TRIA, ATGC); the rest is read as
+// sections of that kind, each after its tag, until one fails, over a link
+// of twelve beads; everything is then written back as a native file.
+void dna_sections(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return;
+    static int (*const readers[3])(FILE *) = {read_worm_section, read_tria_section, read_atgc_section};
+    int (*reader)(FILE *) = readers[data[0] % 3];
+    execute_command_text("unknot 12");
+    FILE *in = fmemopen(const_cast<uint8_t *>(data + 1), size - 1, "rb");
+    if (!in)
+        return;
+    for (int k = 0; k < 64 && reader(in); ++k) {
+        int c = fgetc(in);
+        if (c == EOF)
+            break;
+        ungetc(c, in);
+    }
+    fclose(in);
+    char *text = nullptr;
+    size_t length = 0;
+    FILE *out = open_memstream(&text, &length);
+    write_native_file(out);
+    fclose(out);
+    free(text);
+    free_worms(0, 0);
+    dna_triad_count = 0;
+    base_string_count = 0;
+}
+
+
+// The first byte picks the grid: 0 the loader's 256 x 256, else a small
+// grid of (byte % 16 + 1) columns and (byte / 16 + 1) rows.
+void afm_file(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return;
+    write_input("input.afm", data + 1, size - 1);
+    if (data[0] == 0)
+        read_afm_file("input.afm", 0, 0, 1, 0.0, 0.0);
+    else
+        read_afm_file("input", data[0] % 16 + 1, data[0] / 16 + 1, 3, 0.0, 0.0);
+}
+
 } // namespace
 
 int fuzz_fraction_table(const uint8_t *data, size_t size)
@@ -787,6 +833,16 @@ int fuzz_pair_file(const uint8_t *data, size_t size)
 int fuzz_eobj_file(const uint8_t *data, size_t size)
 {
     return run_input(eobj_file, data, size);
+}
+
+int fuzz_dna_sections(const uint8_t *data, size_t size)
+{
+    return run_input(dna_sections, data, size);
+}
+
+int fuzz_afm_file(const uint8_t *data, size_t size)
+{
+    return run_input(afm_file, data, size);
 }
 
 int fuzz_blok_section(const uint8_t *data, size_t size)
@@ -896,6 +952,8 @@ const FuzzTarget fuzz_targets[] = {
     {"lsys_files", fuzz_lsys_files},
     {"arrow_files", fuzz_arrow_files},
     {"shm_lines", fuzz_shm_lines},
+    {"dna_sections", fuzz_dna_sections},
+    {"afm_file", fuzz_afm_file},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -66,6 +66,12 @@
 //                   its edges drawn
 //   sdl_scene       the input as an SDL scene, split around the movie's
 //                   patch block
+//   dna_sections    the input after its first byte as WORM, TRIA or ATGC
+//                   sections (the byte picks), each after its tag, over a
+//                   link of twelve beads, then written back
+//   afm_file        the input after its first byte as a height grid, read
+//                   at the loader's size (byte 0) or at a small size the
+//                   byte picks
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -133,6 +139,8 @@ int fuzz_lsys_files(const uint8_t *data, size_t size);
 int fuzz_arrow_files(const uint8_t *data, size_t size);
 // The shared-memory parent's input lines (shm_lines.cpp).
 int fuzz_shm_lines(const uint8_t *data, size_t size);
+int fuzz_dna_sections(const uint8_t *data, size_t size);
+int fuzz_afm_file(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
