@@ -508,6 +508,8 @@ static void connect_extras()
         *max_x = window_slots[PANEL_SLOT].max_x;
         *max_y = window_slots[PANEL_SLOT].max_y;
     };
+    x.icosphere_print = icosphere_print;
+    x.nonprop_scale = nonprop_scale;
 }
 
 // The text objects' calls into the drawing code and the timer clock.

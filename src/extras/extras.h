@@ -201,6 +201,32 @@ void specials_end_pass();
 
 // Frames drawn since the last user input (the Return key clears it).
 extern int frames_since_input;
+// Set by each display pass from locdirty: the energy item computes the
+// energy again only then.
+extern int readout_energy_stale;
+// A ring of instantaneous rates of the fps or ips item: the slot, the time
+// of the previous frame and of the last averaging (ms), the frames drawn
+// and, for ips, the iteration count at the previous frame.
+constexpr int RATE_RING_SIZE = 54;
+struct RateRing {
+    double samples[RATE_RING_SIZE] = {};
+    int slot = 0;
+    int previous_time = 0;
+    int last_average = 0;
+    int frames = 0;
+    int previous_value = 0;
+};
+extern RateRing fps_ring, ips_ring;
+extern int ips_frame_count;
+extern double ips_average;
+// One frame of a ring at time now: the sample numerator (1 for frames, the
+// iterations done for ips) over the time since the previous frame; every
+// 556 ms the average of the ring goes to *average.  False during the first
+// 58 frames.
+bool rate_ring_step(RateRing &ring, int now, double sample_numerator, double *average);
+// The fps and ips items' texts at time now ("stabilizing" at first).
+std::string fps_readout_text(int now);
+std::string ips_readout_text(int now);
 // Frames counted towards the frame-rate readout's average (a mouse drag
 // starts a new average).
 extern int fps_frame_count;
@@ -393,12 +419,68 @@ extern FILE *sphere_output_file;
 void sphere_panel_toggle(uint32_t previous, uint32_t *bits);
 // The sphere special's solid (wire false) or wire drawing.
 void draw_utility_sphere(bool wire);
+// Styles of the sphere: lit solid icosphere, wire globe, wire icosphere,
+// solid teapot.
+enum : int { SPHERE_LUXO = 1, SPHERE_CHEAPO = 2, SPHERE_ICOS = 4, SPHERE_TEAPOT = 8 };
+// One display list of a style: its GL id (0 before the first build) and
+// whether it holds the present geometry.
+struct SphereList {
+    unsigned id = 0;
+    bool valid = false;
+};
+extern int sphere_style, sphere_level, sphere_ncolat, sphere_nlong;
+extern double sphere_colat_start;
+// The globe, the solid icosphere, the wire icosphere and the teapot.
+extern SphereList sphere_lists[4];
+extern uint8_t icos_vertex_dump_requested;
+// The panel's " show" box, and the level and style the panel last saw.
+extern int sphere_show_state, sphere_panel_level_seen, sphere_panel_style_seen;
+extern void (*sphere_wire_function)();
+extern void (*sphere_solid_function)();
+// The step between colatitudes of the globe (0 for a single circle).
+double sphere_colatitude_step();
+// A unit globe of line strips: nlong meridians through ncolat points, then
+// ncolat circles (angles in degrees).
+void draw_latlong_sphere(int ncolat, int nlong, double colat_start, double colat_step, double long_start,
+                         double long_step);
+// The four style lists: replayed when valid, else rebuilt.
+void usphere_globe_list();
+void usphere_solid_icosphere_list();
+void usphere_wire_icosphere_list();
+void usphere_teapot_list();
+// `sphere WORD [values]`: reals[i], ints[i] are the values of word i + 1,
+// n the number of words after the command.
+void sphere_command(const char *word1, const char *word2, const double *reals, const int *ints, int n);
+int sphere_action(CommandArgs &args);
+// The panel group's change callback.
+void sphere_panel_changed();
 
 // ---------------------------------------------------------------------------
 // The clip plane (clip_plane.cpp)
 // ---------------------------------------------------------------------------
 
+// The plane: a point and a unit normal in model coordinates, the equation
+// handed to GL and the placement frame of the handle (columns w, u, the
+// normal and the origin, u the unit perpendicular of the normal).
+struct ClipPlane {
+    Vector point;
+    Vector normal;
+    double equation[4];
+    double placement[16];
+};
+extern ClipPlane clip_plane;
 extern int clip_plane_on;
+// The pointer is on the handle; 0 no drag, 1 turning, 2 moving.
+extern int clip_hover, clip_drag_mode;
+// (normal, -(normal . point)).
+void clip_plane_equation(double equation[4]);
+void clip_plane_placement(double m[16]);
+// Hands the plane to GL clip plane 0 under the present matrix (the display
+// pass calls it after the view transform).
+void load_clip_plane();
+// `clipplane [WORD [X Y Z]]`; silent without graphics.
+int clipplane_command(const char *word, int n, double x, double y, double z);
+int clipplane_action(CommandArgs &args);
 // Sets GL clip plane 0 from the plane under the present view transform.
 void update_clip_plane();
 // The clip-plane special's handle.

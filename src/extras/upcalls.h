@@ -75,6 +75,12 @@ struct ExtrasUpcalls {
     void (*draw_worm_frames)();
     void (*panel_draw_widgets)();
     void (*panel_extent)(double *max_x, double *max_y);
+
+    // The icosphere's triangles of the given depth as GL vertices (and
+    // normals) and to sphere_output_file (render/), and the view's three
+    // non-proportional scale factors.
+    void (*icosphere_print)(int depth, int with_normals);
+    const double *nonprop_scale;
 };
 
 extern ExtrasUpcalls extras_upcalls;

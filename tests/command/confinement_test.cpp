@@ -27,6 +27,7 @@
 #include "command/startup.h"
 #include "command/timers.h"
 #include "edit/select.h"
+#include "extras/extras.h"
 #include "fixtures/scratch_folder.h"
 #include "fixtures/windows.h"
 #include "model/files.h"
@@ -211,6 +212,8 @@ const std::vector<WordsCase> &words_cases()
          undo_3drp_file},
         {"nexalon", "echo x > __3drp_t.qvs; nexalon action copy", "tsolver action copy", moved_3drp_file,
          undo_3drp_file},
+        {"sphere", "sphere eobj", "sphere eobj", [] { return icos_vertex_dump_requested != 0; },
+         [] { icos_vertex_dump_requested = 0; }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };
