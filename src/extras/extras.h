@@ -487,6 +487,47 @@ void update_clip_plane();
 void draw_clip_plane_handle();
 
 // ---------------------------------------------------------------------------
+// On-screen strings (strings.cpp)
+// ---------------------------------------------------------------------------
+
+constexpr int STRING_SLOTS = 20;
+// One slot: its text and the tag of a clickable string, the raster
+// position (camera space for `nstring'), layer (1 `nstring', 0 `string'),
+// font, shown and clickable flags, the equation box's style (box colour)
+// and the box: camera-space and window corners, lower left, lower right,
+// upper right, upper left.
+struct OnScreenString {
+    char text[200] = "";
+    char tag[40] = "";
+    double position[3] = {0, 0, 0};
+    int layer = 0, font = 0, shown = 0, clickable = 0, style = 0;
+    double box[4][3] = {};
+    int box_window[4][2] = {};
+};
+extern OnScreenString onscreen_strings[STRING_SLOTS];
+extern int any_string_clickable;
+// A character that `nstring' turns into blanks (0 none).
+extern char string_blank_char;
+// `reset' and start-up: every slot empty.
+void reset_strings();
+// The window x and y of the position language of `nstring'.
+int string_x_position(const char *spec, int width, int text_width);
+int string_y_position(const char *spec, int height);
+// `nstring X Y TEXT N [TAG]' (n words after the command).
+void nstring_command(int slot, const char *x_spec, const char *y_spec, const char *text, const char *tag, int n);
+// `string N ...': position the reals of words 2 to 4, font word 5.
+void string_command(int layer, int slot, const double *position, int font, const char *text2, const char *text6,
+                    int n);
+int nstring_action(CommandArgs &args);
+int string_action(CommandArgs &args);
+// Draws the shown strings of one layer in `colt', the boxes of clickable
+// ones in their style's colour.
+void draw_strings(int layer);
+// The clickable slot whose window box holds the mouse point (y from the
+// top), or -1.
+int find_string_at(int x, int y);
+
+// ---------------------------------------------------------------------------
 // Backdrop, background image and sky box (backdrop.cpp)
 // ---------------------------------------------------------------------------
 
@@ -503,13 +544,6 @@ void draw_backdrop();
 bool load_skybox();
 // `3doptions bgimage` with its words; false after a complaint.
 bool background_image_option(const char *a, const char *b, const char *c, int n);
-
-// ---------------------------------------------------------------------------
-// On-screen strings (strings.cpp)
-// ---------------------------------------------------------------------------
-
-// Clears the 20 on-screen string slots.
-void reset_strings();
 
 // ---------------------------------------------------------------------------
 // Scenery objects (scenery.cpp)

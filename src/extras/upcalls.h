@@ -81,6 +81,8 @@ struct ExtrasUpcalls {
     // non-proportional scale factors.
     void (*icosphere_print)(int depth, int with_normals);
     const double *nonprop_scale;
+    // The width in pixels of the text in the current bitmap font.
+    int (*text_width_current_font)(const char *text);
 };
 
 extern ExtrasUpcalls extras_upcalls;
