@@ -159,7 +159,7 @@ const CommandEntry command_table[] = {
     {"do", command_not_available, REACH_NONE},
     {"double", double_action, REACH_NONE},
     {"dowker", dowker_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
-    {"drop", command_not_available, REACH_NONE},
+    {"drop", drop_action, REACH_NONE},
     {"duplicate", duplicate_action, REACH_NONE},
     {"deform", deform_action, REACH_NONE},
     {"distance", distance_action, REACH_NONE},

@@ -533,6 +533,16 @@ int find_string_at(int x, int y);
 
 // Sets the four backdrop corner colours for anaglyph or normal display.
 void reset_backdrop_colours();
+// A corner of the backdrop: a (lower left), b, c, d (upper left) of the
+// viewport, in camera space, and its packed colour.
+struct BackdropCorner {
+    Vector position{0, 0, 0};
+    uint32_t colour = 0;
+};
+extern BackdropCorner backdrop_corners[4];
+// `drop WORD [COLOUR | X Y Z]': 'c' or 'p' then the corner letter.
+void drop_command(const char *word, const char *colour_word, int n, double x, double y, double z);
+int drop_action(CommandArgs &args);
 extern uint8_t background_image_on;
 void draw_background_image();
 // 1 when the background image is drawn with its alpha.

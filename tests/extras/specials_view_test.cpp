@@ -661,3 +661,26 @@ TEST_F(SpecialsView, ClipPlaneKeepsExactlyXAtLeastOneAtEveryRotation)
     EXPECT_EQ(clip_plane_on, 0);
     sv::trx = saved_tr[0], sv::try_ = saved_tr[1], sv::trz = saved_tr[2];
 }
+
+TEST_F(SpecialsView, BackdropFillsTheViewWithItsCornerColours)
+{
+    reset_backdrop_colours();
+    run_command("special backdrop");
+    Image image = draw_pass();
+    // The default: dark blue along the bottom, dark purple along the top.
+    EXPECT_TRUE(is_colour(image.at(1, 1), 0x22, 0x44, 0x88));
+    EXPECT_TRUE(is_colour(image.at(SIZE - 2, SIZE - 2), 0x33, 0x00, 0x33));
+    run_command("drop ca #f00; drop cb #0f0; drop cc #00f; drop cd #fff");
+    image = draw_pass();
+    auto near_colour = [](Rgb p, int r, int g, int b) {
+        return std::abs(p.r - r) <= 8 && std::abs(p.g - g) <= 8 && std::abs(p.b - b) <= 8;
+    };
+    EXPECT_TRUE(near_colour(image.at(0, 0), 255, 0, 0));
+    EXPECT_TRUE(near_colour(image.at(SIZE - 1, 0), 0, 255, 0));
+    EXPECT_TRUE(near_colour(image.at(SIZE - 1, SIZE - 1), 0, 0, 255));
+    EXPECT_TRUE(near_colour(image.at(0, SIZE - 1), 255, 255, 255));
+    // Smooth shading blends them: the middle lies on the diagonal from a
+    // to c, half red and half blue.
+    EXPECT_TRUE(near_colour(image.at(SIZE / 2, SIZE / 2), 128, 0, 128));
+    reset_backdrop_colours();
+}
