@@ -292,8 +292,8 @@ const CommandEntry command_table[] = {
     {"objout", objout_action, REACH_WRITES_FILES},
     {"oal", command_not_available, REACH_NONE},
     {"osc", command_not_available, REACH_NONE},
-    {"orb", command_not_available, REACH_NONE},
-    {"orbit", command_not_available, REACH_NONE},
+    {"orb", orb_command, REACH_NONE},
+    {"orbit", orbit_command, REACH_NONE},
     // p
     {"psout", psout_action, REACH_WRITES_FILES},
     {"panel", panel_action, REACH_WRITES_FILES | REACH_SOME_WORDS | REACH_STORES_LINE},

@@ -528,6 +528,38 @@ void draw_strings(int layer);
 int find_string_at(int x, int y);
 
 // ---------------------------------------------------------------------------
+// Colour orbs and the orbit animation (orbs.cpp)
+// ---------------------------------------------------------------------------
+
+// One bead's orb: phase lengths in seconds (cycle is their sum), its age
+// and its high and low colours.
+struct Orb {
+    double high_hold = 3.0, low_hold = 5.0, rise = 0.3, fall = 1.02, cycle = 9.32, age = 0;
+    double high_colour[3] = {1, 1, 1};
+    double low_colour[3] = {0, 0, 0};
+};
+extern std::vector<Orb> orbs;
+extern double orb_time_origin;
+// One orb per bead slot of the arena (with "allocated %d orbs at time %f"
+// while verbose).
+void ensure_orbs();
+// The orb's colour t seconds after the time origin.
+void orb_colour_at(const Orb &orb, double t, double colour[3]);
+// The code of an orb keyword, or 0 after a complaint.
+int orb_keyword(const char *word);
+int orb_command(CommandArgs &args);
+// The orbit: radii and periods of the two beads, radius scale, seconds per
+// period unit and the start time.
+struct OrbitState {
+    double rv = 0, tv = 0, re = 0, te = 0, sr = 0, st = 0, start = 0;
+};
+extern OrbitState orbit_state;
+// The two beads' places at time now; false after a complaint while the
+// period TV or the time scale ST is 0.
+bool orbit_positions(double now, Vector *first, Vector *second);
+int orbit_command(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
 // Backdrop, background image and sky box (backdrop.cpp)
 // ---------------------------------------------------------------------------
 
