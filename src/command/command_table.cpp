@@ -384,7 +384,7 @@ const CommandEntry command_table[] = {
     {"spface", command_not_available, REACH_NONE},
     {"stlout", stlout_action, REACH_WRITES_FILES},
     {"scissor", scissor_action, REACH_NONE},
-    {"sound", command_not_available, REACH_NONE},
+    {"sound", sound_command, REACH_SOME_WORDS | REACH_STORES_LINE},
     {"surface", surface_action, REACH_NONE},
     {"stats", command_not_available, REACH_NONE},
     {"scenery", command_not_available, REACH_NONE},

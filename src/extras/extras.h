@@ -560,6 +560,33 @@ bool orbit_positions(double now, Vector *first, Vector *second);
 int orbit_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
+// Knot sound files (knot_sound.cpp)
+// ---------------------------------------------------------------------------
+
+// `sound' settings: base frequency (20..8000 Hz), largest data size in
+// megabytes, format (3 16-bit stereo .au, 6 float stereo .au, 8 16-bit
+// mono WAVE), 8-byte frames (format 6), and the command line run after
+// every period-th cycle with the origin of the line that set it.
+struct SoundSettings {
+    double base_frequency = 261.63;
+    double max_megabytes = 30;
+    int format = 3;
+    bool wide_frames = false;
+    std::string command;
+    uint8_t command_origin = 0;
+    int command_period = 1;
+};
+extern SoundSettings sound_settings;
+// A sample as a 16-bit integer: v x 32766 rounded, clamped to 16 bits.
+int16_t sound_sample_16(double v);
+// The two samplers at parameter u in [0, bead count).
+void sound_sample_model(double *l, double *r, double u);
+void sound_sample_screen(double *l, double *r, double u);
+// Writes the knot's tone for the seconds; 1 when written.
+int sound_write_file(const char *name, double seconds);
+int sound_command(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
 // Backdrop, background image and sky box (backdrop.cpp)
 // ---------------------------------------------------------------------------
 

@@ -83,6 +83,8 @@ struct ExtrasUpcalls {
     const double *nonprop_scale;
     // The width in pixels of the text in the current bitmap font.
     int (*text_width_current_font)(const char *text);
+    // Model coordinates to window coordinates under the view transform.
+    void (*project_point)(double *out, const double *in);
 };
 
 extern ExtrasUpcalls extras_upcalls;
