@@ -7,12 +7,14 @@
 
 #include <GL/gl.h>
 #include <GL/freeglut.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "common/common.h"
 #include "common/line_runner.h"
+#include "common/output_files.h"
 #include "common/settings_vars.h"
 #include "extras/upcalls.h"
 #include "model/colour.h"
@@ -140,10 +142,13 @@ void usphere_wire_icosphere_list()
 {
     if (replay_or_begin(sphere_lists[LIST_WIRE_ICOS]))
         return;
+    // The dump goes through the checked writer: a fixed name of ours that
+    // follows no link, in place only when every triangle was written.
+    OutputFile out;
     FILE *dump = nullptr;
     if (icos_vertex_dump_requested) {
-        dump = fopen(icos_dump_name, "w");
-        if (!dump)
+        dump = output_open(out, icos_dump_name, false, OUTPUT_FIXED_NAME);
+        if (!dump && errno != ELOOP)
             complain_s("!can't write `%s'", icos_dump_name);
         sphere_output_file = dump;
     }
@@ -158,13 +163,8 @@ void usphere_wire_icosphere_list()
     if (icos_vertex_dump_requested) {
         icos_vertex_dump_requested = 0;
         sphere_output_file = nullptr;
-        if (dump) {
-            const bool ok = fclose(dump) == 0;
-            if (ok)
-                print_message_s("vertices written to file `%s'\n", icos_dump_name);
-            else
-                complain_s("!can't write `%s'", icos_dump_name);
-        }
+        if (dump && output_close_checked(out, icos_dump_name))
+            print_message_s("vertices written to file `%s'\n", icos_dump_name);
     }
 }
 
