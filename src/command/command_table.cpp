@@ -448,7 +448,7 @@ const CommandEntry command_table[] = {
     {"www", www_action, REACH_NONE},
     {"worm", command_not_available, REACH_NONE},
     {"whereis", whereis_action, REACH_NONE},
-    {"wavefront", command_not_available, REACH_NONE},
+    {"wavefront", wavefront_command, REACH_NONE},
     // x
     {"xing", xing_action, REACH_NONE},
     // z

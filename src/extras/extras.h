@@ -727,9 +727,42 @@ void say_reset();
 // Sound wavefronts (wavefronts.cpp)
 // ---------------------------------------------------------------------------
 
+// One ring of the ring buffer: the bead's place and the time at emission.
+struct Wavefront {
+    Vector centre{0, 0, 0};
+    double birth = 0;
+    int active = 0;
+};
+// The `wavefront' settings: vertices per ring and the first one's angle,
+// growth speed, beads between emissions, first bead, fixed colour,
+// additive blending, rings facing the viewer, colour mode (0 fixed, 1 hue
+// by birth time) and the hue rate, saturation, value and hue drift.
+struct WavefrontSettings {
+    int segments = 102;
+    double start_angle = 90;
+    double c = 5.0;
+    int skip = 1, start = 0;
+    double colour[3] = {1.0, 0.5, 0.0};
+    int blending = 0, rotate = 1, mode = 0;
+    double hue_rate = 33.33, saturation = 1.0, value = 1.0, hue_drift = 0.0;
+};
+// The ring list, the next slot and bead, and the counts seen last.
+struct WavefrontRun {
+    unsigned list = 0;
+    bool list_built = false;
+    int next_slot = 0, next_bead = 0, seen_beads = 0, seen_slots = 0;
+    bool initialised = false;
+};
+extern std::vector<Wavefront> wavefronts;
+extern WavefrontSettings wavefront_settings;
+extern WavefrontRun wavefront_run;
 void draw_wavefronts();
-// `reset`: clears the running waves.
+// One emission at time now (none without beads or slots).
+void emit_wavefront(double now);
+void build_wavefront_ring();
+// `reset': the settings back to their defaults (the slots stay).
 void wavefront_reset();
+int wavefront_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Video capture front end (video.cpp)

@@ -66,6 +66,7 @@ TEST(KnotSound, FilesHoldTheKnotsSamplesInEachFormat)
 {
     SoundScope scope;
     ScratchFolder scratch("knot-sound");
+    fixture_empty_link();
     fixture_ring(12, 5.0);
     run_command("sound base 440");
     run_command("sound tone 1");
@@ -122,6 +123,7 @@ TEST(KnotSound, SamplesBeyondTheRangeAreClampedAndRefusalsWriteNothing)
     EXPECT_EQ(sound_sample_16(0.5), 16383);
     EXPECT_EQ(sound_sample_16(1.5), 32767);
     EXPECT_EQ(sound_sample_16(-3.0), -32768);
+    fixture_empty_link();
     fixture_ring(12, 5.0);
     for (const char *line : {"sound tone 2000", "sound tone 0.00001", "sound base 10"}) {
         run_command(line);

@@ -44,6 +44,7 @@ TEST(ColourOrbs, DefaultOrbRisesHoldsFallsAndRestsInEachCycle)
 TEST(ColourOrbs, OrbFormsAndRefusals)
 {
     WithGraphics scope;
+    fixture_empty_link();
     fixture_ring(10, 3.0);
     run_command("orb init");
     ASSERT_GE((int)orbs.size(), bead_count);
@@ -88,6 +89,7 @@ TEST(ColourOrbs, OrbitPlacesTheTwoBeadsOnTheirCircles)
     EXPECT_NEAR(b.y, 7.5 * std::sin(angle), 1e-12);
     EXPECT_EQ(a.z, 0.0);
     // A time scale or period of 0 moves nothing.
+    fixture_empty_link();
     fixture_ring(6, 2.0);
     const Vector before = bead_positions[0];
     run_command("orbit scale 1 0");
