@@ -41,9 +41,13 @@
 //   extras_upcalls   the slots of ExtrasUpcalls (upcalls.h)
 //
 // Built (below): the plot strip chart, the display specials and their
-// readout frame, `3doptions`, the axes and labels, blocks, component
-// groups and entity objects.  Calls, by caller (the routines of modules
+// readout line, `3doptions`, the axes and labels, blocks, component
+// groups, entity objects, the utility sphere, the clip plane, on-screen
+// strings, the backdrop, colour orbs and the orbit, knot sound files and
+// sound wavefronts.  Calls, by caller (the routines of modules
 // not built yet are placeholders):
+//   render/    load_clip_plane and readout_energy_stale (every display
+//              pass, after the view transform and before drawing)
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
 //              draw_background_image, draw_scenery, draw_blocks,
 //              draw_field_lines, draw_dla, draw_wavefronts), their
