@@ -23,6 +23,7 @@
 #endif
 
 #include "command/command.h"
+#include "common/clocks.h"
 #include "edit/edit_overlay.h"
 #include "edit/select.h"
 #include "extras/extras.h"
@@ -683,4 +684,33 @@ TEST_F(SpecialsView, BackdropFillsTheViewWithItsCornerColours)
     // to c, half red and half blue.
     EXPECT_TRUE(near_colour(image.at(SIZE / 2, SIZE / 2), 128, 0, 128));
     reset_backdrop_colours();
+}
+
+TEST_F(SpecialsView, WavefrontRingGrowsAtItsSpeedAboutItsCentre)
+{
+    fixture_ring(12, 4.0);
+    run_command("wavefront nwaves 3; wavefront colour #f80; wavefront c 5");
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_wavefronts();  // starts the emission: slot 0, the next ring in slot 1
+    // A ring born a second ago about (1, -1, 0): radius 5 at speed 5.
+    wavefronts[2] = {{1, -1, 0}, elapsed_seconds() - 1.0, 1};
+    wavefronts[0].active = 0;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_wavefronts();
+    glFinish();
+    Image image = read_window();
+    auto orange = [](Rgb p) { return p.r > 200 && p.g > 100 && p.g < 160 && p.b < 40; };
+    int on_ring = 0, elsewhere = 0;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
+            if (orange(image.at(x, y))) {
+                const double d = pixel_distance(x, y, 1, -1);
+                const double e = pixel_distance(x, y, 4, 0);  // the new ring at bead 0
+                (std::fabs(d - 5.0) < 0.4 || e < 0.5 ? on_ring : elsewhere) += 1;
+            }
+    EXPECT_GT(on_ring, 100);
+    EXPECT_EQ(elsewhere, 0);
+    wavefront_reset();
+    wavefronts.clear();
+    wavefront_run = WavefrontRun{};
 }
