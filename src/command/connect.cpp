@@ -513,6 +513,10 @@ static void connect_extras()
         if (graphics_enabled && display_function)
             display_function();
     };
+    x.icosphere_print = icosphere_print;
+    x.nonprop_scale = nonprop_scale;
+    x.text_width_current_font = text_width_current_font;
+    x.project_point = static_cast<void (*)(double *, const double *)>(project_point);
 }
 
 // The text objects' calls into the drawing code and the timer clock.

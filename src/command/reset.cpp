@@ -144,6 +144,7 @@ void reset_command(const char *option_word)
     rational_fraction.p = 0;
     rational_fraction.q = 0;
     reset_utility_sphere();
+    clip_plane_on = 0;
     if (rotors_present)
         reset_rotors();
     // 11.

@@ -1,9 +1,137 @@
-// The clip plane.  Not built yet: no plane clips the view, so there
-// is no plane to update and no handle to draw.
+// The clip plane (`clipplane`): one plane fixed in model coordinates that
+// cuts the scene, GL clip plane 0.  The display pass sets it after the
+// view transform (load_clip_plane), so that every view change keeps it in
+// model coordinates; the handle (a grid in the plane and a small globe at
+// its point) is the clipplane special.
 #include "extras/extras.h"
 
+#include <GL/gl.h>
+#include <cstdio>
+
+#include "common/common.h"
+#include "common/settings_vars.h"
+#include "extras/upcalls.h"
+#include "model/drawing_state.h"
+
+ClipPlane clip_plane = {{0, 0, 0}, {0, 0, 1}, {0, 0, 1, 0}, {}};
 int clip_plane_on = 0;
+int clip_hover = 0;
+int clip_drag_mode = 0;
 
-void update_clip_plane() {}
+void clip_plane_equation(double equation[4])
+{
+    const Vector &n = clip_plane.normal;
+    equation[0] = n.x;
+    equation[1] = n.y;
+    equation[2] = n.z;
+    equation[3] = -dot_vector(&n, &clip_plane.point);
+}
 
-void draw_clip_plane_handle() {}
+void clip_plane_placement(double m[16])
+{
+    Vector u, w;
+    perpendicular_vector(&u, &clip_plane.normal);
+    normalize_vector(&u, &u);
+    cross_vector(&w, &u, &clip_plane.normal);
+    const Vector columns[3] = {w, u, clip_plane.normal};
+    for (int c = 0; c < 3; ++c) {
+        m[4 * c] = columns[c].x;
+        m[4 * c + 1] = columns[c].y;
+        m[4 * c + 2] = columns[c].z;
+        m[4 * c + 3] = 0;
+    }
+    m[12] = m[13] = m[14] = 0;
+    m[15] = 1;
+}
+
+void load_clip_plane()
+{
+    clip_plane_equation(clip_plane.equation);
+    if (graphics_enabled)
+        glClipPlane(GL_CLIP_PLANE0, clip_plane.equation);
+}
+
+void update_clip_plane()
+{
+    if (!graphics_enabled)
+        return;
+    const double *f = extras_upcalls.nonprop_scale;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslated(sv::trx, sv::try_, sv::trz);
+    glMultMatrixd(view_rotation);
+    glScaled(sv::scale * (f ? f[0] : 1), sv::scale * (f ? f[1] : 1), sv::scale * (f ? f[2] : 1));
+    load_clip_plane();
+    glPopMatrix();
+}
+
+int clipplane_command(const char *word, int n, double x, double y, double z)
+{
+    if (!graphics_enabled)
+        return 1;
+    if (extras_upcalls.view_window_make_current)
+        extras_upcalls.view_window_make_current();
+    if (n == 0) {
+        char text[200];
+        snprintf(text, sizeof text, "clipplane point %f %f %f\n", clip_plane.point.x, clip_plane.point.y,
+                 clip_plane.point.z);
+        print_message(text);
+        snprintf(text, sizeof text, "clipplane normal  %f %f %f\n", clip_plane.normal.x, clip_plane.normal.y,
+                 clip_plane.normal.z);
+        print_message(text);
+        return 1;
+    }
+    if (match_prefix(word, "reset")) {
+        clip_plane.point = {0, 0, 0};
+        clip_plane.normal = {0, 0, 1};
+    } else if (match_prefix(word, "flip"))
+        clip_plane.normal = {-clip_plane.normal.x, -clip_plane.normal.y, -clip_plane.normal.z};
+    else if (match_prefix(word, "normal")) {
+        const Vector v = {x, y, z};
+        clip_plane.normal = {0, 0, 0};
+        normalize_vector(&clip_plane.normal, &v);
+    } else if (match_prefix(word, "random"))
+        random_unit_vector(&clip_plane.normal);
+    else if (match_prefix(word, "point"))
+        clip_plane.point = {x, y, z};
+    else if (match_prefix(word, "toggle"))
+        return clipplane_command(clip_plane_on ? "off" : "on", 1, 0, 0, 0);
+    else if (match_prefix(word, "on"))
+        clip_plane_on = 1;
+    else if (match_prefix(word, "off"))
+        clip_plane_on = 0;
+    else {
+        complain_s("!unknown option `%s'", word);
+        return 1;
+    }
+    update_clip_plane();
+    if (extras_upcalls.redisplay_view)
+        extras_upcalls.redisplay_view();
+    sv::dirty = 1;
+    clip_plane_placement(clip_plane.placement);
+    return 1;
+}
+
+int clipplane_action(CommandArgs &args)
+{
+    return clipplane_command(args.nargs >= 1 ? args.words[1] : "", args.nargs, args.reals[1], args.reals[2],
+                             args.reals[3]);
+}
+
+void draw_clip_plane_handle()
+{
+    if (extras_upcalls.set_packed_colour)
+        extras_upcalls.set_packed_colour(clip_hover ? 0xffaa66 : 0xaa7733);
+    if (clip_plane_on)
+        glDisable(GL_CLIP_PLANE0);
+    glPushMatrix();
+    glTranslated(clip_plane.point.x, clip_plane.point.y, clip_plane.point.z);
+    clip_plane_placement(clip_plane.placement);
+    glMultMatrixd(clip_plane.placement);
+    draw_grid(clip_hover ? 0xffaa66u : 0xaa7733u, 0, 19, 0, sv::grsize);
+    if (clip_drag_mode == 0)
+        usphere_globe_list();
+    glPopMatrix();
+    if (clip_plane_on)
+        glEnable(GL_CLIP_PLANE0);
+}

@@ -41,10 +41,14 @@
 //   extras_upcalls   the slots of ExtrasUpcalls (upcalls.h)
 //
 // Built (below): the plot strip chart, the display specials and their
-// readout frame, `3doptions`, the axes and labels, blocks, component
-// groups, entity objects, the plug-in libraries and the shared-memory
-// peer.  Calls, by caller (the routines of modules not built yet are
+// readout line, `3doptions`, the axes and labels, blocks, component
+// groups, entity objects, the plug-in libraries, the shared-memory peer,
+// the utility sphere, the clip plane, on-screen strings, the backdrop,
+// colour orbs and the orbit, knot sound files and sound wavefronts.
+// Calls, by caller (the routines of modules not built yet are
 // placeholders):
+//   render/    load_clip_plane and readout_energy_stale (every display
+//              pass, after the view transform and before drawing)
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
 //              draw_background_image, draw_scenery, draw_blocks,
 //              draw_field_lines, draw_dla, draw_wavefronts), their
@@ -203,6 +207,32 @@ void specials_end_pass();
 
 // Frames drawn since the last user input (the Return key clears it).
 extern int frames_since_input;
+// Set by each display pass from locdirty: the energy item computes the
+// energy again only then.
+extern int readout_energy_stale;
+// A ring of instantaneous rates of the fps or ips item: the slot, the time
+// of the previous frame and of the last averaging (ms), the frames drawn
+// and, for ips, the iteration count at the previous frame.
+constexpr int RATE_RING_SIZE = 54;
+struct RateRing {
+    double samples[RATE_RING_SIZE] = {};
+    int slot = 0;
+    int previous_time = 0;
+    int last_average = 0;
+    int frames = 0;
+    int previous_value = 0;
+};
+extern RateRing fps_ring, ips_ring;
+extern int ips_frame_count;
+extern double ips_average;
+// One frame of a ring at time now: the sample numerator (1 for frames, the
+// iterations done for ips) over the time since the previous frame; every
+// 556 ms the average of the ring goes to *average.  False during the first
+// 58 frames.
+bool rate_ring_step(RateRing &ring, int now, double sample_numerator, double *average);
+// The fps and ips items' texts at time now ("stabilizing" at first).
+std::string fps_readout_text(int now);
+std::string ips_readout_text(int now);
 // Frames counted towards the frame-rate readout's average (a mouse drag
 // starts a new average).
 extern int fps_frame_count;
@@ -395,16 +425,172 @@ extern FILE *sphere_output_file;
 void sphere_panel_toggle(uint32_t previous, uint32_t *bits);
 // The sphere special's solid (wire false) or wire drawing.
 void draw_utility_sphere(bool wire);
+// Styles of the sphere: lit solid icosphere, wire globe, wire icosphere,
+// solid teapot.
+enum : int { SPHERE_LUXO = 1, SPHERE_CHEAPO = 2, SPHERE_ICOS = 4, SPHERE_TEAPOT = 8 };
+// One display list of a style: its GL id (0 before the first build) and
+// whether it holds the present geometry.
+struct SphereList {
+    unsigned id = 0;
+    bool valid = false;
+};
+extern int sphere_style, sphere_level, sphere_ncolat, sphere_nlong;
+extern double sphere_colat_start;
+// The globe, the solid icosphere, the wire icosphere and the teapot.
+extern SphereList sphere_lists[4];
+extern uint8_t icos_vertex_dump_requested;
+// The panel's " show" box, and the level and style the panel last saw.
+extern int sphere_show_state, sphere_panel_level_seen, sphere_panel_style_seen;
+extern void (*sphere_wire_function)();
+extern void (*sphere_solid_function)();
+// The step between colatitudes of the globe (0 for a single circle).
+double sphere_colatitude_step();
+// A unit globe of line strips: nlong meridians through ncolat points, then
+// ncolat circles (angles in degrees).
+void draw_latlong_sphere(int ncolat, int nlong, double colat_start, double colat_step, double long_start,
+                         double long_step);
+// The four style lists: replayed when valid, else rebuilt.
+void usphere_globe_list();
+void usphere_solid_icosphere_list();
+void usphere_wire_icosphere_list();
+void usphere_teapot_list();
+// `sphere WORD [values]`: reals[i], ints[i] are the values of word i + 1,
+// n the number of words after the command.
+void sphere_command(const char *word1, const char *word2, const double *reals, const int *ints, int n);
+int sphere_action(CommandArgs &args);
+// The panel group's change callback.
+void sphere_panel_changed();
 
 // ---------------------------------------------------------------------------
 // The clip plane (clip_plane.cpp)
 // ---------------------------------------------------------------------------
 
+// The plane: a point and a unit normal in model coordinates, the equation
+// handed to GL and the placement frame of the handle (columns w, u, the
+// normal and the origin, u the unit perpendicular of the normal).
+struct ClipPlane {
+    Vector point;
+    Vector normal;
+    double equation[4];
+    double placement[16];
+};
+extern ClipPlane clip_plane;
 extern int clip_plane_on;
+// The pointer is on the handle; 0 no drag, 1 turning, 2 moving.
+extern int clip_hover, clip_drag_mode;
+// (normal, -(normal . point)).
+void clip_plane_equation(double equation[4]);
+void clip_plane_placement(double m[16]);
+// Hands the plane to GL clip plane 0 under the present matrix (the display
+// pass calls it after the view transform).
+void load_clip_plane();
+// `clipplane [WORD [X Y Z]]`; silent without graphics.
+int clipplane_command(const char *word, int n, double x, double y, double z);
+int clipplane_action(CommandArgs &args);
 // Sets GL clip plane 0 from the plane under the present view transform.
 void update_clip_plane();
 // The clip-plane special's handle.
 void draw_clip_plane_handle();
+
+// ---------------------------------------------------------------------------
+// On-screen strings (strings.cpp)
+// ---------------------------------------------------------------------------
+
+constexpr int STRING_SLOTS = 20;
+// One slot: its text and the tag of a clickable string, the raster
+// position (camera space for `nstring'), layer (1 `nstring', 0 `string'),
+// font, shown and clickable flags, the equation box's style (box colour)
+// and the box: camera-space and window corners, lower left, lower right,
+// upper right, upper left.
+struct OnScreenString {
+    char text[200] = "";
+    char tag[40] = "";
+    double position[3] = {0, 0, 0};
+    int layer = 0, font = 0, shown = 0, clickable = 0, style = 0;
+    double box[4][3] = {};
+    int box_window[4][2] = {};
+};
+extern OnScreenString onscreen_strings[STRING_SLOTS];
+extern int any_string_clickable;
+// A character that `nstring' turns into blanks (0 none).
+extern char string_blank_char;
+// `reset' and start-up: every slot empty.
+void reset_strings();
+// The window x and y of the position language of `nstring'.
+int string_x_position(const char *spec, int width, int text_width);
+int string_y_position(const char *spec, int height);
+// `nstring X Y TEXT N [TAG]' (n words after the command).
+void nstring_command(int slot, const char *x_spec, const char *y_spec, const char *text, const char *tag, int n);
+// `string N ...': position the reals of words 2 to 4, font word 5.
+void string_command(int layer, int slot, const double *position, int font, const char *text2, const char *text6,
+                    int n);
+int nstring_action(CommandArgs &args);
+int string_action(CommandArgs &args);
+// Draws the shown strings of one layer in `colt', the boxes of clickable
+// ones in their style's colour.
+void draw_strings(int layer);
+// The clickable slot whose window box holds the mouse point (y from the
+// top), or -1.
+int find_string_at(int x, int y);
+
+// ---------------------------------------------------------------------------
+// Colour orbs and the orbit animation (orbs.cpp)
+// ---------------------------------------------------------------------------
+
+// One bead's orb: phase lengths in seconds (cycle is their sum), its age
+// and its high and low colours.
+struct Orb {
+    double high_hold = 3.0, low_hold = 5.0, rise = 0.3, fall = 1.02, cycle = 9.32, age = 0;
+    double high_colour[3] = {1, 1, 1};
+    double low_colour[3] = {0, 0, 0};
+};
+extern std::vector<Orb> orbs;
+extern double orb_time_origin;
+// One orb per bead slot of the arena (with "allocated %d orbs at time %f"
+// while verbose).
+void ensure_orbs();
+// The orb's colour t seconds after the time origin.
+void orb_colour_at(const Orb &orb, double t, double colour[3]);
+// The code of an orb keyword, or 0 after a complaint.
+int orb_keyword(const char *word);
+int orb_command(CommandArgs &args);
+// The orbit: radii and periods of the two beads, radius scale, seconds per
+// period unit and the start time.
+struct OrbitState {
+    double rv = 0, tv = 0, re = 0, te = 0, sr = 0, st = 0, start = 0;
+};
+extern OrbitState orbit_state;
+// The two beads' places at time now; false after a complaint while the
+// period TV or the time scale ST is 0.
+bool orbit_positions(double now, Vector *first, Vector *second);
+int orbit_command(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// Knot sound files (knot_sound.cpp)
+// ---------------------------------------------------------------------------
+
+// `sound' settings: base frequency (20..8000 Hz), largest data size in
+// megabytes, format (3 16-bit stereo .au, 6 float stereo .au, 8 16-bit
+// mono WAVE), 8-byte frames (format 6), and the command line run after
+// every period-th cycle with the origin of the line that set it.
+struct SoundSettings {
+    double base_frequency = 261.63;
+    double max_megabytes = 30;
+    int format = 3;
+    bool wide_frames = false;
+    std::string command;
+    uint8_t command_origin = 0;
+    int command_period = 1;
+};
+extern SoundSettings sound_settings;
+// A sample as a 16-bit integer: v x 32766 rounded, clamped to 16 bits.
+int16_t sound_sample_16(double v);
+// The two samplers at parameter u in [0, bead count).
+void sound_sample_model(double *l, double *r, double u);
+void sound_sample_screen(double *l, double *r, double u);
+// Writes the knot's tone for the seconds; 1 when written.
+int sound_write_file(const char *name, double seconds);
+int sound_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Backdrop, background image and sky box (backdrop.cpp)
@@ -412,6 +598,16 @@ void draw_clip_plane_handle();
 
 // Sets the four backdrop corner colours for anaglyph or normal display.
 void reset_backdrop_colours();
+// A corner of the backdrop: a (lower left), b, c, d (upper left) of the
+// viewport, in camera space, and its packed colour.
+struct BackdropCorner {
+    Vector position{0, 0, 0};
+    uint32_t colour = 0;
+};
+extern BackdropCorner backdrop_corners[4];
+// `drop WORD [COLOUR | X Y Z]': 'c' or 'p' then the corner letter.
+void drop_command(const char *word, const char *colour_word, int n, double x, double y, double z);
+int drop_action(CommandArgs &args);
 extern uint8_t background_image_on;
 void draw_background_image();
 // 1 when the background image is drawn with its alpha.
@@ -423,13 +619,6 @@ void draw_backdrop();
 bool load_skybox();
 // `3doptions bgimage` with its words; false after a complaint.
 bool background_image_option(const char *a, const char *b, const char *c, int n);
-
-// ---------------------------------------------------------------------------
-// On-screen strings (strings.cpp)
-// ---------------------------------------------------------------------------
-
-// Clears the 20 on-screen string slots.
-void reset_strings();
 
 // ---------------------------------------------------------------------------
 // Scenery objects (scenery.cpp)
@@ -584,9 +773,42 @@ void say_reset();
 // Sound wavefronts (wavefronts.cpp)
 // ---------------------------------------------------------------------------
 
+// One ring of the ring buffer: the bead's place and the time at emission.
+struct Wavefront {
+    Vector centre{0, 0, 0};
+    double birth = 0;
+    int active = 0;
+};
+// The `wavefront' settings: vertices per ring and the first one's angle,
+// growth speed, beads between emissions, first bead, fixed colour,
+// additive blending, rings facing the viewer, colour mode (0 fixed, 1 hue
+// by birth time) and the hue rate, saturation, value and hue drift.
+struct WavefrontSettings {
+    int segments = 102;
+    double start_angle = 90;
+    double c = 5.0;
+    int skip = 1, start = 0;
+    double colour[3] = {1.0, 0.5, 0.0};
+    int blending = 0, rotate = 1, mode = 0;
+    double hue_rate = 33.33, saturation = 1.0, value = 1.0, hue_drift = 0.0;
+};
+// The ring list, the next slot and bead, and the counts seen last.
+struct WavefrontRun {
+    unsigned list = 0;
+    bool list_built = false;
+    int next_slot = 0, next_bead = 0, seen_beads = 0, seen_slots = 0;
+    bool initialised = false;
+};
+extern std::vector<Wavefront> wavefronts;
+extern WavefrontSettings wavefront_settings;
+extern WavefrontRun wavefront_run;
 void draw_wavefronts();
-// `reset`: clears the running waves.
+// One emission at time now (none without beads or slots).
+void emit_wavefront(double now);
+void build_wavefront_ring();
+// `reset': the settings back to their defaults (the slots stay).
 void wavefront_reset();
+int wavefront_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Video capture front end (video.cpp)

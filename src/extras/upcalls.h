@@ -81,6 +81,16 @@ struct ExtrasUpcalls {
     // callback (the standard-input loop of `shm ppppopen`).
     void (*exit_program)();
     void (*draw_view_frame)();
+
+    // The icosphere's triangles of the given depth as GL vertices (and
+    // normals) and to sphere_output_file (render/), and the view's three
+    // non-proportional scale factors.
+    void (*icosphere_print)(int depth, int with_normals);
+    const double *nonprop_scale;
+    // The width in pixels of the text in the current bitmap font.
+    int (*text_width_current_font)(const char *text);
+    // Model coordinates to window coordinates under the view transform.
+    void (*project_point)(double *out, const double *in);
 };
 
 extern ExtrasUpcalls extras_upcalls;

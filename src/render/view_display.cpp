@@ -115,6 +115,7 @@ void display_view_window()
     if (background_image_on)
         draw_background_image();
     frame_locdirty = sv::locdirty;
+    readout_energy_stale = sv::locdirty;
     draw_view_scene();
     if (accbuffer_on)
         accbuffer_frame();
@@ -128,8 +129,10 @@ void draw_view_scene()
     glPushMatrix();
     if (!view_transform_off)
         apply_view_transform();
-    if (clip_plane_on)
+    if (clip_plane_on) {
+        load_clip_plane();
         glEnable(GL_CLIP_PLANE0);
+    }
     if (ldna_draw_mode != 0)
         ldna_draw_empty();
     bool shader = begin_shader(1);

@@ -27,6 +27,7 @@
 #include "command/startup.h"
 #include "command/timers.h"
 #include "edit/select.h"
+#include "extras/extras.h"
 #include "fixtures/scratch_folder.h"
 #include "fixtures/windows.h"
 #include "model/files.h"
@@ -211,6 +212,9 @@ const std::vector<WordsCase> &words_cases()
          undo_3drp_file},
         {"nexalon", "echo x > __3drp_t.qvs; nexalon action copy", "tsolver action copy", moved_3drp_file,
          undo_3drp_file},
+        {"sound", "sound planted 0.01", "sound FILE", nullptr, nullptr},
+        {"sphere", "sphere eobj", "sphere eobj", [] { return icos_vertex_dump_requested != 0; },
+         [] { icos_vertex_dump_requested = 0; }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };
@@ -334,6 +338,11 @@ const std::vector<StoreCase> &store_cases()
         {"bfacf", "bfacf init; bfacf news NESW; bfacf search 1 \"" + KEPT + "\"", [] { run("bfacf step 1"); },
          [] { run("bfacf search 0"); }},
         {"history", "history save \"" + KEPT + "\"", [] { retrieve_history(history_state.tail); }, nullptr},
+        {"sound", "sound command \"" + KEPT + "\"", [] { run("sound tone 0.01"); },
+         [] {
+             run("sound command none");
+             unlink("tone.au");
+         }},
         {"panel", "panel colmenu Planted \"" + KEPT + "\"",
          [] { menu_colour_scheme((int)menu_colour_scheme_lines.size() - 1); }, nullptr},
     };

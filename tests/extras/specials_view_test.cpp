@@ -13,6 +13,8 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -21,11 +23,15 @@
 #endif
 
 #include "command/command.h"
+#include "common/clocks.h"
 #include "edit/edit_overlay.h"
 #include "edit/select.h"
 #include "extras/extras.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
+#include "fixtures/scratch_folder.h"
+#include "model/drawing_state.h"
+#include "model/vector.h"
 #include "model/link.h"
 #include "render/draw_knot.h"
 #include "render/drawing_functions.h"
@@ -485,3 +491,226 @@ TEST_F(SpecialsView, LineModeDrawsAtTheLineWidth)
 }
 
 
+
+namespace {
+
+// The sphere's lists and the clip plane back to their start, so that later
+// tests (and later windows) build their own lists.
+struct SphereAndPlaneState {
+    ~SphereAndPlaneState()
+    {
+        run_command("sphere reset; sphere colour white; sphere off");
+        for (SphereList &list : sphere_lists)
+            list = SphereList{};
+        clip_plane_on = 0;
+        clip_plane.point = {0, 0, 0};
+        clip_plane.normal = {0, 0, 1};
+        glDisable(GL_CLIP_PLANE0);
+        glLoadIdentity();
+        for (int k = 0; k < 16; ++k)
+            view_rotation[k] = k % 5 == 0 ? 1 : 0;
+    }
+};
+
+// Model distance of the pixel's centre from (cx, cy).
+double pixel_distance(int x, int y, double cx, double cy)
+{
+    const double mx = (x + 0.5) / SIZE * 2 * HALF - HALF, my = (y + 0.5) / SIZE * 2 * HALF - HALF;
+    return std::hypot(mx - cx, my - cy);
+}
+
+}  // namespace
+
+TEST_F(SpecialsView, UtilityGlobeFollowsRadiusCentreAndColour)
+{
+    SphereAndPlaneState restore;
+    auto red = colour(255, 0, 0);
+    run_command("sphere 5 2 -1 0; sphere colour #f00; sphere on");
+    Image image = draw_pass();
+    // Looking down z the globe's equator is its outline: red reaches the
+    // radius about the centre and no further.
+    EXPECT_TRUE(image.near(pixel_of(7), pixel_of(-1), 2, red));
+    EXPECT_TRUE(image.near(pixel_of(2), pixel_of(4), 2, red));
+    int outside = 0;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
+            if (red(image.at(x, y)) && pixel_distance(x, y, 2, -1) > 5.3)
+                ++outside;
+    EXPECT_EQ(outside, 0);
+    // Moved and shrunk, it follows.
+    run_command("sphere 2 -5 5 0");
+    image = draw_pass();
+    EXPECT_TRUE(image.near(pixel_of(-3), pixel_of(5), 2, red));
+    EXPECT_FALSE(image.near(pixel_of(7), pixel_of(-1), 3, red));
+    // Off, nothing of it.
+    run_command("sphere off");
+    EXPECT_EQ(draw_pass().count(red), 0);
+}
+
+TEST_F(SpecialsView, GlobeOfOneColatitudeIsOneCircle)
+{
+    SphereAndPlaneState restore;
+    auto white = colour(255, 255, 255);
+    run_command("sphere 6 0 0 0; sphere cheapo 1; sphere on");
+    EXPECT_EQ(sphere_colatitude_step(), 0.0);
+    Image image = draw_pass();
+    // The circle at colatitude 10 degrees, of radius 6 sin 10, and nothing
+    // else (the meridians are single points).
+    const double r = 6 * std::sin(10 * M_PI / 180);
+    int on_circle = 0, elsewhere = 0;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
+            if (white(image.at(x, y)))
+                (std::fabs(pixel_distance(x, y, 0, 0) - r) < 0.4 ? on_circle : elsewhere) += 1;
+    EXPECT_GT(on_circle, 25);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(SpecialsView, SphereEobjDumpsTheUnitIcosphereOnce)
+{
+    SphereAndPlaneState restore;
+    ScratchFolder scratch("sphere-eobj");
+    run_command("sphere on; sphere eobj");
+    run_command("sphere icos 1");
+    draw_pass();
+    FILE *f = fopen("__icos-tmp.txt", "r");
+    ASSERT_NE(f, nullptr);
+    int triangles = 0;
+    double solid_angle = 0;
+    Vector v[3];
+    while (fscanf(f, "%lf %lf %lf|%lf %lf %lf|%lf %lf %lf\n", &v[0].x, &v[0].y, &v[0].z, &v[1].x, &v[1].y, &v[1].z,
+                  &v[2].x, &v[2].y, &v[2].z) == 9) {
+        ++triangles;
+        for (const Vector &p : v)
+            EXPECT_NEAR(length_vector(&p), 1.0, 1e-5);
+        // The solid angle of the spherical triangle seen from the centre.
+        Vector bc;
+        cross_vector(&bc, &v[1], &v[2]);
+        const double num = dot_vector(&v[0], &bc);
+        const double den = 1 + dot_vector(&v[0], &v[1]) + dot_vector(&v[1], &v[2]) + dot_vector(&v[2], &v[0]);
+        solid_angle += std::fabs(2 * std::atan2(num, den));
+    }
+    fclose(f);
+    EXPECT_EQ(triangles, 80);
+    EXPECT_NEAR(solid_angle, 4 * M_PI, 1e-3);
+    EXPECT_EQ(icos_vertex_dump_requested, 0);
+    // The next build writes nothing more.
+    unlink("__icos-tmp.txt");
+    run_command("sphere icos 2");
+    draw_pass();
+    EXPECT_NE(access("__icos-tmp.txt", F_OK), 0);
+}
+
+TEST_F(SpecialsView, ClipPlaneKeepsExactlyXAtLeastOneAtEveryRotation)
+{
+    SphereAndPlaneState restore;
+    const double saved_tr[3] = {sv::trx, sv::try_, sv::trz};
+    sv::trx = sv::try_ = sv::trz = 0;
+    auto white = colour(255, 255, 255);
+    run_command("clipplane point 1 2 3; clipplane normal 1 0 0; clipplane on");
+    EXPECT_EQ(clip_plane_on, 1);
+    for (double angle : {30.0, 200.0}) {
+        SCOPED_TRACE(angle);
+        // The view turned about z: the model quad z = 0 stays facing us.
+        glLoadIdentity();
+        glRotated(angle, 0, 0, 1);
+        glGetDoublev(GL_MODELVIEW_MATRIX, view_rotation);
+        glLoadIdentity();
+        // The trackball's path sets the plane from view_rotation; the
+        // display pass sets it again after the view transform.
+        update_clip_plane();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glPushMatrix();
+        glMultMatrixd(view_rotation);
+        glEnable(GL_CLIP_PLANE0);
+        glDisable(GL_LIGHTING);
+        glColor3d(1, 1, 1);
+        glBegin(GL_QUADS);
+        glVertex3d(-15, -15, 0);
+        glVertex3d(15, -15, 0);
+        glVertex3d(15, 15, 0);
+        glVertex3d(-15, 15, 0);
+        glEnd();
+        glDisable(GL_CLIP_PLANE0);
+        glPopMatrix();
+        glFinish();
+        Image image = read_window();
+        const double c = std::cos(angle * M_PI / 180), s = std::sin(angle * M_PI / 180);
+        int wrong = 0, shown = 0;
+        for (int y = 0; y < SIZE; ++y)
+            for (int x = 0; x < SIZE; ++x) {
+                const double wx = (x + 0.5) / SIZE * 2 * HALF - HALF, wy = (y + 0.5) / SIZE * 2 * HALF - HALF;
+                const double model_x = c * wx + s * wy;  // the inverse turn
+                if (std::fabs(model_x - 1) < 0.25)
+                    continue;
+                const bool lit = white(image.at(x, y));
+                shown += lit;
+                wrong += lit != (model_x >= 1);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(shown, 1000);
+    }
+    // Flipped twice it is the same plane; a zero normal clips nothing.
+    run_command("clipplane flip; clipplane flip");
+    EXPECT_EQ(clip_plane.normal.x, 1.0);
+    run_command("clipplane normal 0 0 0");
+    double eq[4];
+    clip_plane_equation(eq);
+    EXPECT_EQ(eq[0], 0.0);
+    EXPECT_EQ(eq[3], 0.0);
+    run_command("reset");
+    EXPECT_EQ(clip_plane_on, 0);
+    sv::trx = saved_tr[0], sv::try_ = saved_tr[1], sv::trz = saved_tr[2];
+}
+
+TEST_F(SpecialsView, BackdropFillsTheViewWithItsCornerColours)
+{
+    reset_backdrop_colours();
+    run_command("special backdrop");
+    Image image = draw_pass();
+    // The default: dark blue along the bottom, dark purple along the top.
+    EXPECT_TRUE(is_colour(image.at(1, 1), 0x22, 0x44, 0x88));
+    EXPECT_TRUE(is_colour(image.at(SIZE - 2, SIZE - 2), 0x33, 0x00, 0x33));
+    run_command("drop ca #f00; drop cb #0f0; drop cc #00f; drop cd #fff");
+    image = draw_pass();
+    auto near_colour = [](Rgb p, int r, int g, int b) {
+        return std::abs(p.r - r) <= 8 && std::abs(p.g - g) <= 8 && std::abs(p.b - b) <= 8;
+    };
+    EXPECT_TRUE(near_colour(image.at(0, 0), 255, 0, 0));
+    EXPECT_TRUE(near_colour(image.at(SIZE - 1, 0), 0, 255, 0));
+    EXPECT_TRUE(near_colour(image.at(SIZE - 1, SIZE - 1), 0, 0, 255));
+    EXPECT_TRUE(near_colour(image.at(0, SIZE - 1), 255, 255, 255));
+    // Smooth shading blends them: the middle lies on the diagonal from a
+    // to c, half red and half blue.
+    EXPECT_TRUE(near_colour(image.at(SIZE / 2, SIZE / 2), 128, 0, 128));
+    reset_backdrop_colours();
+}
+
+TEST_F(SpecialsView, WavefrontRingGrowsAtItsSpeedAboutItsCentre)
+{
+    fixture_ring(12, 4.0);
+    run_command("wavefront nwaves 3; wavefront colour #f80; wavefront c 5");
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_wavefronts();  // starts the emission: slot 0, the next ring in slot 1
+    // A ring born a second ago about (1, -1, 0): radius 5 at speed 5.
+    wavefronts[2] = {{1, -1, 0}, elapsed_seconds() - 1.0, 1};
+    wavefronts[0].active = 0;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_wavefronts();
+    glFinish();
+    Image image = read_window();
+    auto orange = [](Rgb p) { return p.r > 200 && p.g > 100 && p.g < 160 && p.b < 40; };
+    int on_ring = 0, elsewhere = 0;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
+            if (orange(image.at(x, y))) {
+                const double d = pixel_distance(x, y, 1, -1);
+                const double e = pixel_distance(x, y, 4, 0);  // the new ring at bead 0
+                (std::fabs(d - 5.0) < 0.4 || e < 0.5 ? on_ring : elsewhere) += 1;
+            }
+    EXPECT_GT(on_ring, 100);
+    EXPECT_EQ(elsewhere, 0);
+    wavefront_reset();
+    wavefronts.clear();
+    wavefront_run = WavefrontRun{};
+}
