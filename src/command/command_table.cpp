@@ -387,7 +387,7 @@ const CommandEntry command_table[] = {
     {"sound", command_not_available, REACH_NONE},
     {"surface", surface_action, REACH_NONE},
     {"stats", command_not_available, REACH_NONE},
-    {"scenery", command_not_available, REACH_NONE},
+    {"scenery", scenery_command, REACH_SOME_WORDS},
     {"scale", scale_action, REACH_NONE},
     {"sunny", sunny_action, REACH_NONE},
     {"saxes", deprecated_action, REACH_NONE},
