@@ -474,7 +474,7 @@ void scenery_set_command(const CommandArgs &args)
         else if (match_prefix(w, "colour") || match_prefix(w, "color")) {
             colour = true;
             int values[2], count = 0;
-            while (count < 2 && i + 1 <= n && (args.kinds[i] & 1)) {
+            while (count < 2 && i + 1 <= n && (args.kinds[i] & KIND_INTEGER)) {
                 values[count++] = args.ints[i];
                 ++i;
             }
@@ -781,7 +781,7 @@ void scenery_add_eobj_at(const char *file, const Vector *point)
     for (int i = 0; i < 3; ++i) {
         snprintf(args.words[3 + i], WORD_SLOT, "%.17g", p[i]);
         args.reals[2 + i] = p[i];
-        args.kinds[2 + i] = 2;
+        args.kinds[2 + i] = KIND_REAL;
     }
     scenery_attach_eobj(args);
 }

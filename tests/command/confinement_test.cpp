@@ -211,6 +211,8 @@ const std::vector<WordsCase> &words_cases()
          undo_3drp_file},
         {"nexalon", "echo x > __3drp_t.qvs; nexalon action copy", "tsolver action copy", moved_3drp_file,
          undo_3drp_file},
+        {"scenery", "scenery object .comp; scenery save planted", "scenery save", nullptr,
+         [] { run("scenery init"); }, true},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };
