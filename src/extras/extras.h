@@ -484,6 +484,10 @@ extern double scenery_eobj_colour[3];
 extern eOBJ *resident_eobj;
 SceneryObject *new_scenery_object(int kind, unsigned flags);
 void draw_scenery();
+// The objects of the list (draw_scenery draws them, then the sphere).
+void draw_scenery_objects();
+// Triangles of the sphere of knots's last generation.
+int scenery_sphere_triangles();
 void scenery_sort();
 void scenery_delete_all();
 void scenery_delete_named(const char *name);

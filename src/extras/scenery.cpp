@@ -5,7 +5,9 @@
 // the `scenery` command places, changes, lists, deletes and saves them.
 #include "extras/extras.h"
 
+#include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +23,11 @@
 #include "model/files.h"
 #include "model/link.h"
 #include "panel/panel.h"
+#include "physics/crossings.h"
 #include "physics/forces.h"
+#include "physics/measures.h"
+#include "render/draw_knot.h"
+#include "render/textures.h"
 #include "render/camera.h"
 #include "render/windows.h"
 
@@ -542,6 +548,241 @@ const char *eobj_name(const SceneryObject *o)
     return e && e->name ? e->name : "";
 }
 
+// The sphere of knots: triangles of a subdivided icosahedron coloured by
+// the crossings the link shows seen from each one's direction.
+int sphere_on = 0, sphere_level = 4, sphere_min_crossings = 0;
+double sphere_hue_start = 0.0, sphere_hue_increment = 20.0, sphere_radius = 10.0, sphere_time_limit = 8.0;
+int (*sphere_count)(Vector) = count_projection_crossings;
+bool sphere_regenerate = true;
+unsigned sphere_list = 0;
+// Scratch of one generation.
+int sphere_triangle_counter = 0, sphere_colour_changes = 0, sphere_expected = 0;
+double sphere_previous_hue = 0, sphere_previous_alpha = -1022;
+
+void sphere_triangle(const Vector *a, const Vector *b, const Vector *c)
+{
+    if (sv::verbose && sphere_triangle_counter % 10220 == 0)
+        print_progress(sphere_triangle_counter + 1, sphere_expected);
+    ++sphere_triangle_counter;
+    Vector d = {a->x + b->x + c->x, a->y + b->y + c->y, a->z + b->z + c->z};
+    const double l = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (l > 0)
+        d = {d.x / l, d.y / l, d.z / l};
+    const int k = std::clamp(sphere_count(d) - sphere_min_crossings, 0, 20);
+    const double alpha = std::min(k, 3) * 0.25;
+    const double hue = k * sphere_hue_increment + sphere_hue_start;
+    if (hue != sphere_previous_hue || alpha != sphere_previous_alpha) {
+        double r = 0, g = 0, bl = 0;
+        hsv_to_rgb(&r, &g, &bl, hue, 1, 1);
+        glColor4d(r, g, bl, alpha);
+        ++sphere_colour_changes;
+        sphere_previous_hue = hue;
+        sphere_previous_alpha = alpha;
+    }
+    glVertex3d(a->x, a->y, a->z);
+    glVertex3d(b->x, b->y, b->z);
+    glVertex3d(c->x, c->y, c->z);
+}
+
+void generate_sphere()
+{
+    sphere_regenerate = false;
+    const double t0 = elapsed_seconds();
+    sphere_colour_changes = 0;
+    sphere_triangle_counter = 0;
+    sphere_previous_alpha = -1022;
+    sphere_expected = (int)std::lround(20 * std::pow(4.0, sphere_level));
+    if (sv::verbose) {
+        snprintf(message_buffer, sizeof message_buffer,
+                 "Generating scenery sphere at level %d, minimum xing number %d, hue start/incr = %.1f/%.1f...\n",
+                 sphere_level, sphere_min_crossings, sphere_hue_start, sphere_hue_increment);
+        print_message(message_buffer);
+    }
+    if (!sphere_list)
+        sphere_list = glGenLists(1);
+    glNewList(sphere_list, GL_COMPILE);
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBegin(GL_TRIANGLES);
+    double estimate = 0;
+    const bool complete = icosphere_walk_timed(&estimate, sphere_level, sphere_triangle, sphere_time_limit);
+    glEnd();
+    glPopAttrib();
+    glEndList();
+    char duration[80];
+    if (sv::verbose) {
+        format_duration(duration, elapsed_seconds() - t0);
+        snprintf(message_buffer, sizeof message_buffer, "\nDone!  (%d triangles (%d), %s)\n", sphere_expected,
+                 sphere_colour_changes, duration);
+        print_message(message_buffer);
+    }
+    if (!complete) {
+        execute_stored_line("<icos_subd_timout.qvs", LINE_FROM_USER);
+        snprintf(message_buffer, sizeof message_buffer, "Current settings equivalent to `scenery acn time %.1f'\n",
+                 sphere_time_limit);
+        print_message(message_buffer);
+        const double e = 1.022 * estimate;
+        format_duration(duration, e);
+        snprintf(message_buffer, sizeof message_buffer,
+                 "Required time for subdivision level %d is about %s (%.0f secs),\nenter command `scenery acn time "
+                 "%.0f' to allow enough time.\n",
+                 sphere_level, duration, e, e);
+        print_message(message_buffer);
+    }
+}
+
+void draw_scenery_sphere()
+{
+    if (sphere_regenerate)
+        generate_sphere();
+    glPushMatrix();
+    glScaled(sphere_radius, sphere_radius, sphere_radius);
+    glCallList(sphere_list);
+    glPopMatrix();
+}
+
+void sphere_command(const CommandArgs &args)
+{
+    const int n = args.nargs;
+    const char *w = n >= 2 ? args.words[2] : "";
+    auto is = [&](const char *name) { return w[0] && match_prefix(w, name); };
+    if (is("off"))
+        sphere_on = 0;
+    else if (is("on"))
+        sphere_on = 1;
+    else if (is("time")) {
+        if (n >= 3)
+            sphere_time_limit = args.reals[2];
+        char duration[80];
+        format_duration(duration, sphere_time_limit);
+        snprintf(message_buffer, sizeof message_buffer, "Subdivision time limit set to %s (%.1f seconds).\n",
+                 duration, sphere_time_limit);
+        print_message(message_buffer);
+    } else if (is("level")) {
+        if (n >= 3 && args.ints[2] >= 0 && args.ints[2] <= 10) {
+            sphere_level = args.ints[2];
+            sphere_regenerate = true;
+        } else
+            complain("!the sphere's level must lie between 0 and 10");
+    } else if (is("minxing")) {
+        sphere_min_crossings = args.ints[2];
+        sphere_regenerate = true;
+    } else if (is("hue")) {
+        sphere_hue_start = args.reals[2];
+        sphere_hue_increment = args.reals[3];
+        sphere_regenerate = true;
+    } else if (is("radius"))
+        sphere_radius = args.reals[2];
+    else if (is("acn")) {
+        sphere_count = count_projection_crossings;
+        sphere_regenerate = true;
+    } else if (is("bridge"))
+        complain("!not implemented yet");
+    else if (is("degree")) {
+        sphere_count = count_level_crossings;
+        sphere_regenerate = true;
+    }
+}
+
+// Snapshots: pictures of the link on billboard quads.
+int snapshot_size = 128, snapshot_size_reset = 128, snapshot_luxo = 0, snapshot_counter = 0;
+double snapshot_cyl_rad = 0.9;
+
+// `scenery snapshot [LOC N | N]`; m counts the words after "snapshot".
+void scenery_snapshot(const CommandArgs &args, int m)
+{
+    unsigned bit = SCENERY_BCOMP;
+    int index = 0;
+    double fraction = 0;
+    if (m == 2) {
+        const char *loc = args.words[2];
+        if (loc[0] && match_prefix(loc, "arclength"))
+            bit = SCENERY_ARCLENGTH;
+        else if (!(bit = scenery_parse_location(loc, args.ints[2], &index, &fraction, false)))
+            return;
+        index = args.ints[2];
+    } else if (m >= 1)
+        index = args.ints[1];
+    else
+        index = snapshot_counter++;
+    // The picture is taken of the link fitted to the box, and the user's
+    // link keeps its beads.
+    const std::vector<Vector> beads(bead_positions, bead_positions + bead_count);
+    parsave_command(0);
+    knot_drawing_mode = DRAW_SMOOTH;
+    sv::cyl_rad = snapshot_cyl_rad;
+    execute_stored_line("fitto 9", current_line_origin);
+    if (snapshot_luxo)
+        execute_stored_line("luxo", current_line_origin);
+    const int size = snapshot_size;
+    auto restore = [&] {
+        parsave_command(1);
+        if (bead_count == (int)beads.size())
+            std::copy(beads.begin(), beads.end(), bead_positions);
+    };
+    // Without a GL context nothing can be drawn or read back.
+    if (!glGetString(GL_VERSION)) {
+        complain("!no picture of the link could be read back");
+        restore();
+        return;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-10, 10, -10, 10, -10, 10);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT);
+    glViewport(0, 0, size, size);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
+    draw_knot();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    std::vector<unsigned char> pixels((size_t)size * size * 4, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i + 3] = pixels[i] + pixels[i + 1] + pixels[i + 2] < 20 ? 0 : 255;
+    SceneryObject *o = new_scenery_object(SCENERY_QUAD, bit | SCENERY_BILLBOARD);
+    o->index = index;
+    if (bit == SCENERY_TXT)
+        o->flags |= SCENERY_UNSCALED;
+    TexturedQuad *q = (TexturedQuad *)o->payload;
+    q->texture = make_texture(pixels.data(), size, size, GL_RGBA);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glPopAttrib();
+    restore();
+}
+
+void snapshot_size_command(const CommandArgs &args)
+{
+    if (args.nargs >= 2) {
+        const int want = args.ints[1];
+        const int limit = std::min(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+        if (want > limit) {
+            complain_d("!snapshot viewport size must not be greater than minimum window dimensions (%d).", limit);
+            return;
+        }
+        if (want < 4 || want > 4096) {
+            complain_d("!Absurd value of %d for snapshot viewport size.", want);
+            return;
+        }
+        snapshot_size = snapshot_size_reset = want;
+    }
+    snprintf(message_buffer, sizeof message_buffer,
+             "Scenery snapshot is %d pixels, will reset to %d pixels upon a Quorvane reset.\n", snapshot_size,
+             snapshot_size_reset);
+    print_message(message_buffer);
+}
+
 }  // namespace
 
 SceneryObject *new_scenery_object(int kind, unsigned flags)
@@ -616,8 +857,19 @@ void scenery_sort()
 
 void draw_scenery()
 {
-    if (!scenery_head)
-        return;
+    if (scenery_head)
+        draw_scenery_objects();
+    if (sphere_on)
+        draw_scenery_sphere();
+}
+
+int scenery_sphere_triangles()
+{
+    return sphere_triangle_counter;
+}
+
+void draw_scenery_objects()
+{
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             billboard_matrix[c * 4 + r] = view_rotation[r * 4 + c];
@@ -859,6 +1111,8 @@ void scenery_reset()
     scenery_group_number = 0;
     scenery_eobj_flags = cached_flags = 0;
     scenery_vertex_scale = 1.0;
+    snapshot_cyl_rad = 0.9;
+    snapshot_size = snapshot_size_reset;
     scenery_delete_all();
     scenery_on = 0;
     scenery_rolling = 0;
@@ -869,6 +1123,13 @@ void scenery_reset()
     scenery_avoid = 0;
     scenery_obstacles = 0;
     scenery_orientation_mode = 0;
+    sphere_count = count_projection_crossings;
+    sphere_time_limit = 8.0;
+    sphere_on = 0;
+    sphere_regenerate = true;
+    if (sphere_list && graphics_enabled)
+        glDeleteLists(sphere_list, 1);
+    sphere_list = 0;
 }
 
 int scenery_command(CommandArgs &args)
@@ -880,10 +1141,9 @@ int scenery_command(CommandArgs &args)
     const char *w = n >= 1 ? args.words[1] : "";
     auto is = [&](const char *name) { return w[0] && match_prefix(w, name); };
     bool redisplay = true;
-    if (is("snapshot")) {
-        complain_s("!scenery %s is not available in this version", w);
-        redisplay = false;
-    } else if (is("on"))
+    if (is("snapshot"))
+        scenery_snapshot(args, n - 1);
+    else if (is("on"))
         scenery_on = 1;
     else if (is("off"))
         scenery_on = 0;
@@ -952,9 +1212,17 @@ int scenery_command(CommandArgs &args)
         if (n >= 2)
             scenery_sort_on = args.ints[1] != 0;
         print_switch("Snapshot sorting is ", scenery_sort_on, "on.\n", "off.\n");
-    } else if (is("snsize") || is("sncyl") || is("snluxo")) {
-        complain_s("!scenery %s is not available in this version", w);
-        redisplay = false;
+    } else if (is("snsize")) {
+        snapshot_size_command(args);
+    } else if (is("sncyl")) {
+        if (n >= 2)
+            snapshot_cyl_rad = args.reals[1];
+        snprintf(message_buffer, sizeof message_buffer, "Scenery snapshot cyl-rad is %f.\n", snapshot_cyl_rad);
+        print_message(message_buffer);
+    } else if (is("snluxo")) {
+        if (n >= 2)
+            snapshot_luxo = args.ints[1] != 0;
+        print_switch("Scenery snapshot luxo mode is ", snapshot_luxo, "on.\n", "off.\n");
     } else if (is("scale")) {
         if (n >= 2)
             scenery_scale = args.reals[1];
@@ -995,8 +1263,9 @@ int scenery_command(CommandArgs &args)
         snprintf(message_buffer, sizeof message_buffer, "%f * T + %f\n", args.reals[1], args.reals[2]);
         print_message(message_buffer);
     } else if (is("acn") || is("map")) {
-        complain_s("!scenery %s is not available in this version", w);
-        redisplay = false;
+        sphere_command(args);
+        if (n >= 2 && args.words[2][0] && match_prefix(args.words[2], "time"))
+            redisplay = false;
     } else if (is("group") && n == 2)
         scenery_group_number = args.ints[1];
     else if (is("priority") && n == 2)

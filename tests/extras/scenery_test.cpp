@@ -249,3 +249,51 @@ TEST_F(Scenery, SaveEqualsTheFileWrittenHere)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scenery, ASnapshotWithoutPicturesKeepsTheLinkAndTheView)
+{
+    // No GL context here: the picture cannot be read back, so nothing is
+    // placed, and the link and the view `fitto 9` changed are put back.
+    fixture_ring(40, 3.0);
+    const std::vector<Vector> before(bead_positions, bead_positions + bead_count);
+    const double scale_before = sv::scale;
+    const std::string text = run_command("scenery snapshot ecomp 0");
+    EXPECT_NE(text.find("no picture of the link could be read back"), std::string::npos) << text;
+    EXPECT_EQ(count(), 0);
+    ASSERT_EQ(bead_count, (int)before.size());
+    for (int i = 0; i < bead_count; ++i)
+        EXPECT_EQ(bead_positions[i].x, before[(size_t)i].x);
+    EXPECT_EQ(sv::scale, scale_before);
+    EXPECT_NE(run_command("scenery snapshot zap 1").find("Unknown option"), std::string::npos);
+    EXPECT_NE(run_command("scenery sncyl 0.5").find("Scenery snapshot cyl-rad is 0.500000.\n"), std::string::npos);
+    EXPECT_NE(run_command("scenery snluxo").find("Scenery snapshot luxo mode is off.\n"), std::string::npos);
+}
+
+TEST_F(Scenery, SphereTrianglesByLevelAndTheTimeAdvice)
+{
+    fixture_ring(60, 3.0);
+    run_command("scenery acn level 0; scenery acn on");
+    draw_scenery();
+    EXPECT_EQ(scenery_sphere_triangles(), 20);
+    run_command("scenery acn level 4");
+    draw_scenery();
+    EXPECT_EQ(scenery_sphere_triangles(), 5120);
+    // Moving the link does not generate it again; a new setting does.
+    draw_scenery();
+    EXPECT_EQ(scenery_sphere_triangles(), 5120);
+    std::string text = run_command("scenery acn time 0.000001");
+    EXPECT_NE(text.find("Subdivision time limit set to"), std::string::npos) << text;
+    run_command("scenery acn level 6");
+    {
+        OutputCapture out;
+        draw_scenery();
+        text = out.take();
+    }
+    EXPECT_NE(text.find("Current settings equivalent to `scenery acn time 0.0'\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Required time for subdivision level 6 is about"), std::string::npos) << text;
+    EXPECT_LT(scenery_sphere_triangles(), 20480);
+}
+
+}  // namespace
