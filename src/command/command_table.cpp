@@ -395,7 +395,7 @@ const CommandEntry command_table[] = {
     {"show", show_action, REACH_NONE},
     {"spool", spool_action, REACH_NONE},
     {"shm", command_not_available, REACH_NONE},
-    {"say", command_not_available, REACH_NONE},
+    {"say", say_command, REACH_NONE},
     {"showpnm", obsolete_action, REACH_NONE},
     {"spline", spline_action, REACH_NONE},
     // t

@@ -607,6 +607,11 @@ void play_walker_restart(int bead);
 void midi_close();
 // `reset`: clears the speech flags.
 void say_reset();
+// Speaks the text with espeak-ng (as one argument, never through a shell);
+// 0 after a complaint.
+int say_text(const char *text);
+int say_command(CommandArgs &args);
+extern int say_enabled, say_background;
 
 // ---------------------------------------------------------------------------
 // Sound wavefronts (wavefronts.cpp)
