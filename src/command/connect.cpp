@@ -508,6 +508,12 @@ static void connect_extras()
         *max_x = window_slots[PANEL_SLOT].max_x;
         *max_y = window_slots[PANEL_SLOT].max_y;
     };
+    x.txt_unproject_position = txt_unproject_position;
+    x.project_point = [](double *out, const double *in) { project_point(out, in); };
+    x.post_redisplay = post_redisplay;
+    x.parsave = parsave_command;
+    x.draw_knot = draw_knot;
+    x.icosphere_walk_timed = icosphere_walk_timed;
 }
 
 // The text objects' calls into the drawing code and the timer clock.

@@ -22,14 +22,10 @@
 #include "model/extents.h"
 #include "model/files.h"
 #include "model/link.h"
-#include "panel/panel.h"
 #include "physics/crossings.h"
 #include "physics/forces.h"
 #include "physics/measures.h"
-#include "render/draw_knot.h"
-#include "render/textures.h"
-#include "render/camera.h"
-#include "render/windows.h"
+#include "extras/upcalls.h"
 
 SceneryObject *scenery_head = nullptr, *scenery_tail = nullptr;
 int scenery_on = 0;
@@ -134,7 +130,7 @@ bool attachment_position(SceneryObject *o, int *frame_bead)
         return true;
     }
     case SCENERY_TXT:
-        txt_unproject_position(&o->position, o->index);
+        extras_upcalls.txt_unproject_position(&o->position, o->index);
         return true;
     case SCENERY_CMCOMP:
         if (o->index < 0 || o->index >= component_count)
@@ -606,7 +602,7 @@ void generate_sphere()
     glEnable(GL_BLEND);
     glBegin(GL_TRIANGLES);
     double estimate = 0;
-    const bool complete = icosphere_walk_timed(&estimate, sphere_level, sphere_triangle, sphere_time_limit);
+    const bool complete = extras_upcalls.icosphere_walk_timed(&estimate, sphere_level, sphere_triangle, sphere_time_limit);
     glEnd();
     glPopAttrib();
     glEndList();
@@ -709,7 +705,7 @@ void scenery_snapshot(const CommandArgs &args, int m)
     // The picture is taken of the link fitted to the box, and the user's
     // link keeps its beads.
     const std::vector<Vector> beads(bead_positions, bead_positions + bead_count);
-    parsave_command(0);
+    extras_upcalls.parsave(0);
     knot_drawing_mode = DRAW_SMOOTH;
     sv::cyl_rad = snapshot_cyl_rad;
     execute_stored_line("fitto 9", current_line_origin);
@@ -717,7 +713,7 @@ void scenery_snapshot(const CommandArgs &args, int m)
         execute_stored_line("luxo", current_line_origin);
     const int size = snapshot_size;
     auto restore = [&] {
-        parsave_command(1);
+        extras_upcalls.parsave(1);
         if (bead_count == (int)beads.size())
             std::copy(beads.begin(), beads.end(), bead_positions);
     };
@@ -739,7 +735,7 @@ void scenery_snapshot(const CommandArgs &args, int m)
     glPushMatrix();
     glLoadIdentity();
     gluLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
-    draw_knot();
+    extras_upcalls.draw_knot();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -755,7 +751,7 @@ void scenery_snapshot(const CommandArgs &args, int m)
     if (bit == SCENERY_TXT)
         o->flags |= SCENERY_UNSCALED;
     TexturedQuad *q = (TexturedQuad *)o->payload;
-    q->texture = make_texture(pixels.data(), size, size, GL_RGBA);
+    q->texture = extras_upcalls.make_texture(pixels.data(), size, size, GL_RGBA);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glPopAttrib();
@@ -821,7 +817,7 @@ void scenery_sort()
 {
     int count = 0;
     for (SceneryObject *o = scenery_head; o; o = o->next) {
-        project_point(o->window_position, &o->position.x);
+        extras_upcalls.project_point(o->window_position, &o->position.x);
         if (o->kind == SCENERY_EOBJ) {
             const eOBJ *e = (const eOBJ *)o->payload;
             if (!e) {
@@ -902,7 +898,7 @@ void scenery_delete_named(const char *name)
     for (SceneryObject *o = scenery_head; o; o = o->next)
         if (o->kind == SCENERY_EOBJ && strcmp(eobj_name(o), name) == 0) {
             delete_one(o);
-            post_redisplay();
+            extras_upcalls.post_redisplay();
             return;
         }
 }
@@ -978,7 +974,7 @@ void scenery_set_bead_marker(int bead)
     for (SceneryObject *o = scenery_head; o; o = o->next)
         if (o->flags & SCENERY_BEAD) {
             o->index = bead;
-            post_redisplay();
+            extras_upcalls.post_redisplay();
             return;
         }
 }
@@ -1136,7 +1132,7 @@ int scenery_command(CommandArgs &args)
 {
     if (!graphics_enabled)
         return 1;
-    view_window_make_current();
+    extras_upcalls.view_window_make_current();
     const int n = args.nargs;
     const char *w = n >= 1 ? args.words[1] : "";
     auto is = [&](const char *name) { return w[0] && match_prefix(w, name); };
@@ -1323,6 +1319,6 @@ int scenery_command(CommandArgs &args)
         redisplay = false;
     }
     if (redisplay)
-        post_redisplay();
+        extras_upcalls.post_redisplay();
     return 1;
 }

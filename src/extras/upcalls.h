@@ -75,6 +75,19 @@ struct ExtrasUpcalls {
     void (*draw_worm_frames)();
     void (*panel_draw_widgets)();
     void (*panel_extent)(double *max_x, double *max_y);
+
+    // The scenery's needs (render/, panel/): the world point under a text
+    // object, window coordinates of a point, a posted redraw, the `parsave`
+    // slot (0 save, 1 restore), the knot drawing, and the subdivided
+    // icosahedron's triangles within a time limit (false when it ran out;
+    // *estimate the time the whole walk would need).
+    void (*txt_unproject_position)(Vector *out, int id);
+    void (*project_point)(double *out, const double *in);
+    void (*post_redisplay)();
+    void (*parsave)(int which);
+    void (*draw_knot)();
+    bool (*icosphere_walk_timed)(double *estimate, int depth,
+                                 void (*triangle)(const Vector *a, const Vector *b, const Vector *c), double timeout);
 };
 
 extern ExtrasUpcalls extras_upcalls;
