@@ -323,7 +323,7 @@ const CommandEntry command_table[] = {
     {"power", obsolete_action, REACH_NONE},
     {"project", project_action, REACH_NONE},
     {"plot", plot_action, REACH_NONE},
-    {"play", command_not_available, REACH_NONE},
+    {"play", play_command, REACH_NONE},
     // q
     {"quit", quit_action, REACH_NONE},
     {"qmapout", qmapout_action, REACH_WRITES_FILES},

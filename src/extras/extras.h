@@ -611,6 +611,8 @@ void say_reset();
 // 0 after a complaint.
 int say_text(const char *text);
 int say_command(CommandArgs &args);
+// `play`: without a running synthesizer every note is dropped silently.
+int play_command(CommandArgs &args);
 extern int say_enabled, say_background;
 
 // ---------------------------------------------------------------------------

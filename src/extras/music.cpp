@@ -22,6 +22,39 @@ void play_walker_restart(int) {}
 
 void midi_close() {}
 
+// The settings of `play` (kept for the music device).
+int play_volume = 100, play_success = 72, play_code_method = 1;
+
+int play_command(CommandArgs &args)
+{
+    const int n = args.nargs;
+    const char *w = n >= 1 ? args.words[1] : "";
+    const bool two = strlen(w) >= 2;
+    auto is = [&](const char *name, bool needs_two) { return w[0] && (!needs_two || two) && match_prefix(w, name); };
+    if (is("init", false) || is("toggle", false)) {
+        // No synthesizer is built in this version: MIDI stays off.
+        if (!midi_on)
+            complain("!no General MIDI synthesizer is available, MIDI stays off");
+    } else if (is("play", false) || is("close", true)) {
+    } else if (is("success", false)) {
+        play_success = args.ints[1];
+    } else if (is("code", true)) {
+        if (n >= 2 && match_prefix(args.words[2], "method")) {
+            if (n >= 3)
+                play_code_method = args.ints[2];
+            snprintf(message_buffer, sizeof message_buffer, "play code method set to %d\n", play_code_method);
+            print_message(message_buffer);
+        }
+    } else if (is("volume", true)) {
+        if (n >= 2)
+            play_volume = args.ints[1];
+        snprintf(message_buffer, sizeof message_buffer, "play volume is %d\n", play_volume);
+        print_message(message_buffer);
+    }
+    // Notes, melodies and the walker sound only while MIDI runs.
+    return 1;
+}
+
 // Speech: texts spoken by espeak-ng, started with an argument vector so no
 // character of the text reaches a shell.
 int say_enabled = 0;

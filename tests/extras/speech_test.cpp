@@ -70,3 +70,21 @@ TEST_F(Speech, AMissingToolIsAComplaint)
 }
 
 }  // namespace
+
+namespace {
+
+// Without a synthesizer the notes of `play` (the sketch mode's clicks play
+// 88 and 66) are dropped without a word; starting MIDI says why it stays off.
+TEST(Play, SilentWithoutASynthesizer)
+{
+    forget_last_complaint();
+    EXPECT_EQ(run_command("play 88; play 66; play c#4; play along; play bead 3"), "");
+    EXPECT_EQ(midi_on, 0);
+    const std::string text = run_command("play init");
+    EXPECT_NE(text.find("no General MIDI synthesizer is available, MIDI stays off"), std::string::npos) << text;
+    EXPECT_EQ(midi_on, 0);
+    EXPECT_EQ(run_command("play volume 90"), "play volume is 90\n");
+    EXPECT_EQ(run_command("play code method 2"), "play code method set to 2\n");
+}
+
+}  // namespace
