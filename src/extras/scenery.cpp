@@ -550,6 +550,9 @@ int sphere_on = 0, sphere_level = 4, sphere_min_crossings = 0;
 double sphere_hue_start = 0.0, sphere_hue_increment = 20.0, sphere_radius = 10.0, sphere_time_limit = 8.0;
 int (*sphere_count)(Vector) = count_projection_crossings;
 bool sphere_regenerate = true;
+// The origin of the line that last set the sphere up: the advice script
+// that a later drawing pass runs keeps it.
+LineOrigin sphere_origin = LINE_FROM_USER;
 unsigned sphere_list = 0;
 // Scratch of one generation.
 int sphere_triangle_counter = 0, sphere_colour_changes = 0, sphere_expected = 0;
@@ -614,7 +617,7 @@ void generate_sphere()
         print_message(message_buffer);
     }
     if (!complete) {
-        execute_stored_line("<icos_subd_timout.qvs", LINE_FROM_USER);
+        execute_stored_line("<icos_subd_timout.qvs", sphere_origin);
         snprintf(message_buffer, sizeof message_buffer, "Current settings equivalent to `scenery acn time %.1f'\n",
                  sphere_time_limit);
         print_message(message_buffer);
@@ -643,6 +646,7 @@ void sphere_command(const CommandArgs &args)
     const int n = args.nargs;
     const char *w = n >= 2 ? args.words[2] : "";
     auto is = [&](const char *name) { return w[0] && match_prefix(w, name); };
+    sphere_origin = current_line_origin;
     if (is("off"))
         sphere_on = 0;
     else if (is("on"))
