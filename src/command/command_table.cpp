@@ -323,7 +323,7 @@ const CommandEntry command_table[] = {
     {"power", obsolete_action, REACH_NONE},
     {"project", project_action, REACH_NONE},
     {"plot", plot_action, REACH_NONE},
-    {"play", command_not_available, REACH_NONE},
+    {"play", play_command, REACH_NONE},
     // q
     {"quit", quit_action, REACH_NONE},
     {"qmapout", qmapout_action, REACH_WRITES_FILES},
@@ -387,7 +387,7 @@ const CommandEntry command_table[] = {
     {"sound", sound_command, REACH_SOME_WORDS | REACH_STORES_LINE},
     {"surface", surface_action, REACH_NONE},
     {"stats", command_not_available, REACH_NONE},
-    {"scenery", command_not_available, REACH_NONE},
+    {"scenery", scenery_command, REACH_SOME_WORDS},
     {"scale", scale_action, REACH_NONE},
     {"sunny", sunny_action, REACH_NONE},
     {"saxes", deprecated_action, REACH_NONE},
@@ -395,7 +395,7 @@ const CommandEntry command_table[] = {
     {"show", show_action, REACH_NONE},
     {"spool", spool_action, REACH_NONE},
     {"shm", shm_action, REACH_NONE},
-    {"say", command_not_available, REACH_NONE},
+    {"say", say_command, REACH_NONE},
     {"showpnm", obsolete_action, REACH_NONE},
     {"spline", spline_action, REACH_NONE},
     // t

@@ -517,6 +517,11 @@ static void connect_extras()
     x.nonprop_scale = nonprop_scale;
     x.text_width_current_font = text_width_current_font;
     x.project_point = static_cast<void (*)(double *, const double *)>(project_point);
+    x.txt_unproject_position = txt_unproject_position;
+    x.post_redisplay = post_redisplay;
+    x.parsave = parsave_command;
+    x.draw_knot = draw_knot;
+    x.icosphere_walk_timed = icosphere_walk_timed;
 }
 
 // The text objects' calls into the drawing code and the timer clock.

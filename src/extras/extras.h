@@ -624,15 +624,85 @@ bool background_image_option(const char *a, const char *b, const char *c, int n)
 // Scenery objects (scenery.cpp)
 // ---------------------------------------------------------------------------
 
+// Objects drawn around the link: entity objects (kind 2), pictures of the
+// link on textured quads (kind 1) and component groups (kind 3), fixed or
+// attached to beads, component ends, centroids or texts.
+constexpr unsigned SCENERY_BILLBOARD = 0x1, SCENERY_BCOMP = 0x2, SCENERY_ECOMP = 0x4, SCENERY_BEAD = 0x8,
+                   SCENERY_TXT = 0x10, SCENERY_UNSCALED = 0x20, SCENERY_ORIENTATION = 0x40,
+                   SCENERY_YORIENTATION = 0x80, SCENERY_WALK = 0x100, SCENERY_TESTING = 0x200,
+                   SCENERY_4D = 0x400, SCENERY_ARCLENGTH = 0x800, SCENERY_CMCOMP = 0x1000,
+                   SCENERY_MOVABLE = 0x2000, SCENERY_DYNAMIC = 0x8000;
+constexpr unsigned SCENERY_ATTACHMENT_MASK = 0x181e, SCENERY_ORIENTATION_MASK = 0x3c1;
+constexpr int SCENERY_QUAD = 1, SCENERY_EOBJ = 2, SCENERY_GROUP = 3;
+
+struct TexturedQuad {
+    double corners[4][3];
+    double texture_coordinates[4][3];
+    unsigned texture;
+};
+
+struct SceneryObject {
+    SceneryObject *next, *prev;
+    void *payload;  // kind 2 eOBJ (one reference), kind 1 TexturedQuad (owned)
+    int32_t group;
+    uint32_t flags;
+    int32_t kind;
+    int32_t index;
+    double fraction;
+    int32_t id;
+    int32_t scenery_group;
+    int32_t priority;
+    int32_t rolling;
+    double current_scale, target_scale, grow_rate, shrink_rate;
+    double turn_rate, turn_phase;
+    double last_roll;
+    Vector position, drift, turn_axis;
+    double point_4d[4];
+    double window_position[3];
+    Vector extra_offset;
+};
+
+extern SceneryObject *scenery_head, *scenery_tail;
 extern int scenery_on;
+extern int scenery_next_id, scenery_group_number, scenery_priority;
+extern double scenery_scale, scenery_grow_rate, scenery_shrink_rate, scenery_display_scale;
+extern Vector scenery_offset;
+extern unsigned scenery_orientation_mode;
+extern int scenery_rolling, scenery_movable, scenery_sort_on, scenery_avoid;
+extern int scenery_eobj_flags;
+extern double scenery_alpha;
+extern double scenery_eobj_colour[3];
+extern eOBJ *resident_eobj;
+SceneryObject *new_scenery_object(int kind, unsigned flags);
 void draw_scenery();
+// The objects of the list (draw_scenery draws them, then the sphere).
+void draw_scenery_objects();
+// Triangles of the sphere of knots's last generation.
+int scenery_sphere_triangles();
+void scenery_sort();
+void scenery_delete_all();
+void scenery_delete_named(const char *name);
+void scenery_delete_group(int n);
+void scenery_cull_groups(double level);
+void scenery_set_bead_marker(int bead);
+int scenery_rasterize_into_lattice(int id, int value, uint8_t *grid, int n, const int origin[3]);
+// Places the EOBJ file at the point, as `scenery object FILE X Y Z`.
+void scenery_add_eobj_at(const char *file, const Vector *point);
+// The location word's attachment bit and the bead or component it names,
+// 0 after a complaint (the complaints of `scenery object` or, with
+// group_words, of `scenery knot`).
+unsigned scenery_parse_location(const char *word, double value, int *index, double *fraction, bool group_words);
+// `scenery save`: 1 when written.
+int save_scenery(const char *file, const char *name, int n);
+void scenery_list_objects();
+int scenery_command(CommandArgs &args);
 // Moves every scenery object marked movable by minus the vector (centring
 // the link takes the movable scenery along).
 void scenery_translate_movable(const Vector *by);
 // Dynamic scenery objects move in the link's field; obstacles bounce beads.
 extern int scenery_dynamics;
 void scenery_dynamics_step();
-// `reset`: deletes every scenery object.
+// `reset`: deletes every scenery object and restores the defaults.
 void scenery_reset();
 extern int scenery_obstacles;
 int scenery_contains_point(const Vector *p);
@@ -768,6 +838,13 @@ void play_walker_restart(int bead);
 void midi_close();
 // `reset`: clears the speech flags.
 void say_reset();
+// Speaks the text with espeak-ng (as one argument, never through a shell);
+// 0 after a complaint.
+int say_text(const char *text);
+int say_command(CommandArgs &args);
+// `play`: without a running synthesizer every note is dropped silently.
+int play_command(CommandArgs &args);
+extern int say_enabled, say_background;
 
 // ---------------------------------------------------------------------------
 // Sound wavefronts (wavefronts.cpp)

@@ -91,6 +91,18 @@ struct ExtrasUpcalls {
     int (*text_width_current_font)(const char *text);
     // Model coordinates to window coordinates under the view transform.
     void (*project_point)(double *out, const double *in);
+
+    // The scenery's needs (render/, panel/): the world point under a text
+    // object, a posted redraw (project_point above too), the `parsave`
+    // slot (0 save, 1 restore), the knot drawing, and the subdivided
+    // icosahedron's triangles within a time limit (false when it ran out;
+    // *estimate the time the whole walk would need).
+    void (*txt_unproject_position)(Vector *out, int id);
+    void (*post_redisplay)();
+    void (*parsave)(int which);
+    void (*draw_knot)();
+    bool (*icosphere_walk_timed)(double *estimate, int depth,
+                                 void (*triangle)(const Vector *a, const Vector *b, const Vector *c), double timeout);
 };
 
 extern ExtrasUpcalls extras_upcalls;

@@ -76,6 +76,12 @@ static void nbead_fix_changed(uint32_t, uint32_t *) { fix_changed(0); }
 static void edge_fix_changed(uint32_t, uint32_t *) { fix_changed(1); }
 static void offset_mode_changed(uint32_t, uint32_t *) { edit_offset_mode_changed(); }
 
+static void redisplay_view_now()
+{
+    if (panel_upcalls.redisplay_view)
+        panel_upcalls.redisplay_view();
+}
+
 static void special_mode_switched(uint32_t previous, uint32_t *bits)
 {
     sphere_panel_toggle(previous, bits);
@@ -147,6 +153,8 @@ void build_edit_panel()
     panel_slider(LINEAR, nullptr, &sv::nsegments, " nseg", check_tube_resolution, E, 50, 44.830, 10, 106, 3, 12);
     panel_slider(LOG, &sv::cyl_rad, nullptr, " cyl-rad", redisplay_if_changed, E, 50, 32.830, 10, 106, 0.02, 2.0);
     panel_slider(LOG, &sv::bead_radius, nullptr, " bead-rad", redisplay_if_changed, E, 50, 20.830, 10, 106, 0.01, 1.0);
+    panel_slider(LOG, &scenery_display_scale, nullptr, " scenery", redisplay_view_now, E, 50, 8.830, 10, 106, 0.25,
+                 4.0);
     panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&special_mode,
                     " labels| axes| grid| orientation| attitude| tholders| energy| euler| acn| rog| sphere",
                     special_mode_switched, E, 1, 4, 2.689, 30, 75.427);

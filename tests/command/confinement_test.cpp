@@ -215,6 +215,8 @@ const std::vector<WordsCase> &words_cases()
         {"sound", "sound planted 0.01", "sound FILE", nullptr, nullptr},
         {"sphere", "sphere eobj", "sphere eobj", [] { return icos_vertex_dump_requested != 0; },
          [] { icos_vertex_dump_requested = 0; }},
+        {"scenery", "scenery object .comp; scenery save planted", "scenery save", nullptr,
+         [] { run("scenery init"); }, true},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };
