@@ -118,7 +118,7 @@ const CommandEntry command_table[] = {
     {"bswap", bswap_action, REACH_NONE},
     {"bindkey", bindkey_action, REACH_STORES_LINE},
     {"backface", deprecated_action, REACH_NONE},
-    {"bfacf", bfacf_command, REACH_STORES_LINE},
+    {"bfacf", bfacf_command, REACH_STORES_LINE | REACH_SOME_WORDS},
     {"blink", blink_action, REACH_STORES_LINE},
     {"bptriad", deprecated_action, REACH_NONE},
     {"block", block_action, REACH_NONE},

@@ -368,6 +368,8 @@ void bfacf_load_command(const char *file);
 void bfacf_combine_command(const char *file);
 void bfacf_copy_command();
 void bfacf_distance_command(CommandArgs &args);
+// `write`: the engine knot's CUBE records appended to the sequence output.
+void bfacf_write_command();
 
 // ===========================================================================
 // Fugacity, probabilities and methods (fugacity.cpp)
@@ -405,14 +407,72 @@ void free_length_window();
 void bfacf_measure_command(const char *sub, CommandArgs &args);
 
 // ===========================================================================
+// Lattice size, obstacles and shown region (lattice_region.cpp)
+// ===========================================================================
+
+// A curb position that is not set.
+constexpr int CURB_UNSET = 1123123;
+// The fill/clear offset added to the boxes of fill, clear and box; the six
+// curb positions (negative x, y, z, then positive x, y, z).
+extern int fill_clear_offset[3];
+extern int lattice_curbs[6];
+// What `init` puts back: wall position and action, fill/clear offset.
+void reset_lattice_region_settings();
+// Sets the lattice size after the refusals (too small, too large, no
+// memory for its occupancy); 1 when set.
+int set_lattice_size_checked(int x, int y, int z);
+// The box of a subcommand's words (SIZE, X Y Z or both corners); false
+// after the usage text.
+bool read_box_arguments(const char *word, int *minimum, int *maximum, const int *ints, int nargs);
+// A curb plane beyond (lower-case letter) or on (upper-case) the knot's
+// extreme on the side the sign gives; 0 when the spec is not understood.
+int place_lattice_curb(LatticeKnot *knot, const char *spec, int m, int *curbs, int *changed);
+// size, fill, clear, object, image, ldslab, fitslab, sphere, box, invert,
+// dilate, wall, smbox, squish, curb, latshow, show, color, colour,
+// recentre, fcoffset; name is the subcommand's table name.
+void bfacf_region_command(const char *name, CommandArgs &args);
+
+// ===========================================================================
+// The CUBE lattice-knot format (cube_format.cpp)
+// ===========================================================================
+
+// The packed field's bit stream: codes least significant bit first, bits of
+// a byte from bit 0 up; a reader that runs off the stream sets `ended`.
+struct CubeBitStream {
+    FILE *stream;
+    int byte;
+    int used;
+    bool ended;
+};
+void reset_cube_bit_stream(CubeBitStream *bits, FILE *stream);
+// Writes the code of a unit increment; false (after "bad increment") else.
+bool write_cube_step(int dx, int dy, int dz, CubeBitStream *bits);
+// Reads one code into its unit increment; false for codes 6 and 7.
+bool read_cube_step(int *increment, CubeBitStream *bits);
+// The body of a CUBE section after its tag, into the beads of the last
+// component; false (after a complaint) fails the native read and takes no
+// bead into use.
+bool read_cube_section(FILE *stream);
+// One component of the bead arrays as a CUBE record, absolute rounded
+// coordinates; false when an edge is not a unit step.
+bool write_cube_section(FILE *stream, int component);
+// Every component of the engine knot as one record each, starts relative
+// to the knot's origin; false at the first bad increment.
+bool bfacf_write_cube(FILE *stream, const LatticeKnot *knot);
+// One whole tagged record of a sequence file into at most max positions;
+// 0 at the end of the file or on a bad record.
+int read_cube_record(int *count, FILE *stream, Vector *positions, int max);
+// The smallest record the readers take.
+constexpr int CUBE_MIN_VERTICES = 4;
+
+// ===========================================================================
 // Not built yet
 // ===========================================================================
 //
 // Each module below has one source file named after it, holding the
 // placeholders that the rest of the program calls; the module's own code
 // replaces them.  The `bfacf` subcommands of the modules not built yet
-// (size, the obstacle subcommands but `fill` alone, the recombination
-// sites, write, qvinfo) complain "!bfacf %s: not available in this build".
+// (the recombination sites, qvinfo) complain "!bfacf %s: not available in this build".
 
 // ---------------------------------------------------------------------------
 // Engine control panel (engine_panel.cpp)
@@ -421,15 +481,3 @@ void bfacf_measure_command(const char *sub, CommandArgs &args);
 // Builds the engine's page once, at the first `bfacf` command.
 void make_bfacf_panel();
 
-// ---------------------------------------------------------------------------
-// The CUBE lattice-knot format (cube_format.cpp)
-// ---------------------------------------------------------------------------
-
-// The body of a CUBE section after its tag, into the beads of the last
-// component; false fails the native read.
-bool read_cube_section(FILE *stream);
-// One component as a CUBE record; false when an edge is not a unit step.
-bool write_cube_section(FILE *stream, int component);
-// One whole tagged record of a sequence file into at most max positions;
-// 0 at the end of the file or on a bad record.
-int read_cube_record(int *count, FILE *stream, Vector *positions, int max);

@@ -11,6 +11,7 @@
 #include <GL/freeglut.h>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -171,6 +172,14 @@ void undo_3drp_file()
     unlink("__3drp_t.qvs");
 }
 
+// Bytes of a file here, -1 when there is none.
+long long file_size_of(const char *name)
+{
+    std::error_code error;
+    auto size = std::filesystem::file_size(name, error);
+    return error ? -1 : (long long)size;
+}
+
 const std::vector<WordsCase> &words_cases()
 {
     static const std::vector<WordsCase> cases = {
@@ -211,6 +220,8 @@ const std::vector<WordsCase> &words_cases()
          undo_3drp_file},
         {"nexalon", "echo x > __3drp_t.qvs; nexalon action copy", "tsolver action copy", moved_3drp_file,
          undo_3drp_file},
+        {"bfacf", "sequence write planted.out; bfacf news NESW; bfacf write", "bfacf write",
+         [] { return file_size_of("planted.out") > 0; }, [] { run("sequence close; bfacf init"); }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };

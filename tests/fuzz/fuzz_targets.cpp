@@ -36,6 +36,7 @@
 #include "physics/dt_codes.h"
 #include "model/load.h"
 #include "model/native_file.h"
+#include "lattice/lattice.h"
 #include "model/metadata.h"
 #include "model/sequence.h"
 #include "model/snapshot.h"
@@ -737,7 +738,37 @@ void blok_section(const uint8_t *data, size_t size)
     reset_blocks();
 }
 
+// The input as CUBE sections one after another (each after its tag), each
+// into a fresh component as the native reader makes it, read until one
+// fails or the input ends; the components read are written back.
+void cube_section(const uint8_t *data, size_t size)
+{
+    FILE *in = fmemopen(const_cast<uint8_t *>(data), size, "rb");
+    if (!in)
+        return;
+    while (read_comp_section(in) && read_cube_section(in)) {
+        int c = fgetc(in);
+        if (c == EOF)
+            break;
+        ungetc(c, in);
+    }
+    fclose(in);
+    char *text = nullptr;
+    size_t length = 0;
+    FILE *out = open_memstream(&text, &length);
+    for (int c = 0; c < component_count; ++c)
+        if (component_table[c].last >= component_table[c].first)
+            write_cube_section(out, c);
+    fclose(out);
+    free(text);
+}
+
 } // namespace
+
+int fuzz_cube_section(const uint8_t *data, size_t size)
+{
+    return run_input(cube_section, data, size);
+}
 
 int fuzz_fraction_table(const uint8_t *data, size_t size)
 {
@@ -840,6 +871,7 @@ const FuzzTarget fuzz_targets[] = {
     {"blok_section", fuzz_blok_section},
     {"celt_section", fuzz_celt_section},
     {"celtic_picture", fuzz_celtic_picture},
+    {"cube_section", fuzz_cube_section},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

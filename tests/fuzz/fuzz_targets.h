@@ -52,6 +52,9 @@
 //                   constructor, read by its picture reader; the cells are
 //                   linked and written as a knot file (celtic_inputs.cpp,
 //                   outside the program's start)
+//   cube_section    the input as CUBE sections of a native file (each after
+//                   its tag), each into a new component, read until one
+//                   fails, then written back
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -109,6 +112,7 @@ int fuzz_eobj_file(const uint8_t *data, size_t size);
 int fuzz_blok_section(const uint8_t *data, size_t size);
 int fuzz_celt_section(const uint8_t *data, size_t size);
 int fuzz_celtic_picture(const uint8_t *data, size_t size);
+int fuzz_cube_section(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
