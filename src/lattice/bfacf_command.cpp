@@ -544,7 +544,7 @@ enum Subcommand {
     SUB_PROB, SUB_COPY, SUB_ASTEP, SUB_FREEZE, SUB_THAW, SUB_EFREEZE, SUB_LATER, SUB_DISTANCE, SUB_CHECK, SUB_CENTRE,
     SUB_ENERGY, SUB_EPAR, SUB_EQUILATERAL, SUB_SEARCH, SUB_FILL_ALONE, SUB_NEWS, SUB_MEASURE, SUB_IGNORED,
     SUB_METHOD, SUB_JITTER, SUB_RUN, SUB_RUNTOLENGTH, SUB_NEDGES, SUB_STOP, SUB_SETSTEP, SUB_TEST, SUB_MFUNCTION,
-    SUB_INFO, SUB_WRITE, SUB_REGION,
+    SUB_INFO, SUB_WRITE, SUB_REGION, SUB_QVINFO, SUB_SITES,
 };
 
 struct SubcommandEntry {
@@ -562,7 +562,7 @@ static const SubcommandEntry subcommands[] = {
     {"target", ALWAYS, SUB_TARGET},       {"nap", ALWAYS, SUB_NAP},             {"z", ALWAYS, SUB_Z},
     {"q", ALWAYS, SUB_Q},                 {"zlen", ALWAYS, SUB_ZLEN},           {"prob", ALWAYS, SUB_PROB},
     {"copy", ALWAYS, SUB_COPY},           {"astep", ALWAYS, SUB_ASTEP},         {"freeze", ALWAYS, SUB_FREEZE},
-    {"thaw", ALWAYS, SUB_THAW},           {"efreeze", ALWAYS, SUB_EFREEZE},     {"qvinfo", ALWAYS, SUB_LATER},
+    {"thaw", ALWAYS, SUB_THAW},           {"efreeze", ALWAYS, SUB_EFREEZE},     {"qvinfo", ALWAYS, SUB_QVINFO},
     {"distance", ALWAYS, SUB_DISTANCE},   {"check", ALWAYS, SUB_CHECK},         {"centre", ALWAYS, SUB_CENTRE},
     {"center", ALWAYS, SUB_CENTRE},       {"energy", ALWAYS, SUB_ENERGY},       {"epar", ALWAYS, SUB_EPAR},
     {"equilateral", ALWAYS, SUB_EQUILATERAL}, {"write", ALWAYS, SUB_WRITE},     {"search", ALWAYS, SUB_SEARCH},
@@ -579,7 +579,7 @@ static const SubcommandEntry subcommands[] = {
     {"method", ALWAYS, SUB_METHOD},       {"jitter", ALWAYS, SUB_JITTER},       {"run", ALWAYS, SUB_RUN},
     {"runtolength", ALWAYS, SUB_RUNTOLENGTH}, {"sequence", ALWAYS, SUB_IGNORED}, {"nedges", ALWAYS, SUB_NEDGES},
     {"stop", ALWAYS, SUB_STOP},           {"setstep", ALWAYS, SUB_SETSTEP},     {"test", ALWAYS, SUB_TEST},
-    {"tclasp", ALWAYS, SUB_LATER},        {"parsites", ALWAYS, SUB_LATER},      {"mfunction", ALWAYS, SUB_MFUNCTION},
+    {"tclasp", ALWAYS, SUB_SITES},        {"parsites", ALWAYS, SUB_SITES},      {"mfunction", ALWAYS, SUB_MFUNCTION},
     {"recombo", ALWAYS, SUB_LATER},       {"fcoffset", ALWAYS, SUB_REGION},      {"ereport", ALWAYS, SUB_MEASURE},
     {"hash", ALWAYS, SUB_MEASURE},        {"stick", ALWAYS, SUB_MEASURE},       {"stos", ALWAYS, SUB_MEASURE},
     {"vtos", ALWAYS, SUB_MEASURE},        {"moves", ALWAYS, SUB_MEASURE},       {"entropy", ALWAYS, SUB_MEASURE},
@@ -670,6 +670,8 @@ int bfacf_command(CommandArgs &args)
     case SUB_INFO: info_command(); break;
     case SUB_WRITE: bfacf_write_command(); break;
     case SUB_REGION: bfacf_region_command(s->name, args); break;
+    case SUB_QVINFO: bfacf_qvinfo_command(args); break;
+    case SUB_SITES: bfacf_site_command(s->name, args); break;
     case SUB_LATER: complain_s("!bfacf %s: not available in this build", s->name); break;
     default: break;
     }

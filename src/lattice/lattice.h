@@ -433,6 +433,34 @@ int place_lattice_curb(LatticeKnot *knot, const char *spec, int m, int *curbs, i
 void bfacf_region_command(const char *name, CommandArgs &args);
 
 // ===========================================================================
+// Clasp sites, parallel sites and strand passage (strand_passage.cpp)
+// ===========================================================================
+
+// The visits' callbacks: the two starts of a clasp pair (absolute), the
+// edge of a parallel site and its partner.
+using ClaspSiteVisit = void (*)(LatticeKnot *knot, const int32_t *a, const int32_t *b);
+using ParallelSiteVisit = void (*)(LatticeKnot *knot, const LatticeEdge *e, const LatticeEdge *partner);
+LatticeEdge *find_clasp_partner(const LatticeKnot *knot, const LatticeEdge *e);
+LatticeEdge *find_parallel_partner(const LatticeKnot *knot, const LatticeEdge *e);
+// Each clasp pair once (by edge id); each edge with a parallel partner.
+int visit_clasp_sites(LatticeKnot *knot, ClaspSiteVisit visit);
+int visit_parallel_sites(LatticeKnot *knot, ParallelSiteVisit visit);
+// The passages, from a random start; 1 when one was made (knots of 24
+// edges or more; the parallel pass on knots of one component).
+int clasp_strand_passage(LatticeKnot *knot);
+int parsite_pass_attempt(LatticeKnot *knot);
+int bfacf_parsite_pass(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e);
+// One line on standard output: the edge, its start relative to the origin,
+// its links and four consistency letters.
+void print_lattice_edge(const char *label, const LatticeEdge *e);
+// The edge table of `qvinfo`; false after a complaint.
+bool write_edge_table(const char *name, const LatticeKnot *knot);
+void bfacf_qvinfo_command(CommandArgs &args);
+// `tclasp` and `parsites`: counts, marks (the ids; markers wait for the
+// scenery), when-found lines and the passages.
+void bfacf_site_command(const char *name, CommandArgs &args);
+
+// ===========================================================================
 // The CUBE lattice-knot format (cube_format.cpp)
 // ===========================================================================
 
@@ -472,7 +500,7 @@ constexpr int CUBE_MIN_VERTICES = 4;
 // Each module below has one source file named after it, holding the
 // placeholders that the rest of the program calls; the module's own code
 // replaces them.  The `bfacf` subcommands of the modules not built yet
-// (the recombination sites, qvinfo) complain "!bfacf %s: not available in this build".
+// (recombo) complain "!bfacf %s: not available in this build".
 
 // ---------------------------------------------------------------------------
 // Engine control panel (engine_panel.cpp)

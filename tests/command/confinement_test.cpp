@@ -222,6 +222,7 @@ const std::vector<WordsCase> &words_cases()
          undo_3drp_file},
         {"bfacf", "sequence write planted.out; bfacf news NESW; bfacf write", "bfacf write",
          [] { return file_size_of("planted.out") > 0; }, [] { run("sequence close; bfacf init"); }},
+        {"bfacf", "bfacf news NESW; bfacf qvinfo planted.out", "bfacf qvinfo", nullptr, [] { run("bfacf init"); }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };
