@@ -72,6 +72,7 @@ void bfacf_init_settings()
     bfacf_z = BFACF_DEFAULT_Z;
     bfacf_target = 0;
     reset_lattice_region_settings();
+    reset_recombination_settings();
     uint8_t q = bfacf_quiet;
     bfacf_quiet = 1;
     set_move_probabilities(bfacf_knot, true, true, 0);
@@ -541,10 +542,10 @@ enum SubcommandCondition { ALWAYS, NARGS_BELOW_3, NARGS_1, WORD2_0MOVES, WORD2_T
 
 enum Subcommand {
     SUB_INIT, SUB_SIZE, SUB_LOAD, SUB_COMBINE, SUB_STEP, SUB_TSTEP, SUB_TARGET, SUB_NAP, SUB_Z, SUB_Q, SUB_ZLEN,
-    SUB_PROB, SUB_COPY, SUB_ASTEP, SUB_FREEZE, SUB_THAW, SUB_EFREEZE, SUB_LATER, SUB_DISTANCE, SUB_CHECK, SUB_CENTRE,
+    SUB_PROB, SUB_COPY, SUB_ASTEP, SUB_FREEZE, SUB_THAW, SUB_EFREEZE, SUB_DISTANCE, SUB_CHECK, SUB_CENTRE,
     SUB_ENERGY, SUB_EPAR, SUB_EQUILATERAL, SUB_SEARCH, SUB_FILL_ALONE, SUB_NEWS, SUB_MEASURE, SUB_IGNORED,
     SUB_METHOD, SUB_JITTER, SUB_RUN, SUB_RUNTOLENGTH, SUB_NEDGES, SUB_STOP, SUB_SETSTEP, SUB_TEST, SUB_MFUNCTION,
-    SUB_INFO, SUB_WRITE, SUB_REGION, SUB_QVINFO, SUB_SITES,
+    SUB_INFO, SUB_WRITE, SUB_REGION, SUB_QVINFO, SUB_SITES, SUB_RECOMBO,
 };
 
 struct SubcommandEntry {
@@ -554,8 +555,7 @@ struct SubcommandEntry {
 };
 
 // The order of the names is part of the language: the first name the
-// typed word abbreviates wins.  SUB_LATER names the subcommands of the
-// modules not built yet.
+// typed word abbreviates wins.
 static const SubcommandEntry subcommands[] = {
     {"init", ALWAYS, SUB_INIT},           {"size", ALWAYS, SUB_REGION},          {"load", ALWAYS, SUB_LOAD},
     {"combine", NARGS_BELOW_3, SUB_COMBINE}, {"step", ALWAYS, SUB_STEP},       {"tstep", ALWAYS, SUB_TSTEP},
@@ -580,7 +580,7 @@ static const SubcommandEntry subcommands[] = {
     {"runtolength", ALWAYS, SUB_RUNTOLENGTH}, {"sequence", ALWAYS, SUB_IGNORED}, {"nedges", ALWAYS, SUB_NEDGES},
     {"stop", ALWAYS, SUB_STOP},           {"setstep", ALWAYS, SUB_SETSTEP},     {"test", ALWAYS, SUB_TEST},
     {"tclasp", ALWAYS, SUB_SITES},        {"parsites", ALWAYS, SUB_SITES},      {"mfunction", ALWAYS, SUB_MFUNCTION},
-    {"recombo", ALWAYS, SUB_LATER},       {"fcoffset", ALWAYS, SUB_REGION},      {"ereport", ALWAYS, SUB_MEASURE},
+    {"recombo", ALWAYS, SUB_RECOMBO},       {"fcoffset", ALWAYS, SUB_REGION},      {"ereport", ALWAYS, SUB_MEASURE},
     {"hash", ALWAYS, SUB_MEASURE},        {"stick", ALWAYS, SUB_MEASURE},       {"stos", ALWAYS, SUB_MEASURE},
     {"vtos", ALWAYS, SUB_MEASURE},        {"moves", ALWAYS, SUB_MEASURE},       {"entropy", ALWAYS, SUB_MEASURE},
 };
@@ -672,7 +672,7 @@ int bfacf_command(CommandArgs &args)
     case SUB_REGION: bfacf_region_command(s->name, args); break;
     case SUB_QVINFO: bfacf_qvinfo_command(args); break;
     case SUB_SITES: bfacf_site_command(s->name, args); break;
-    case SUB_LATER: complain_s("!bfacf %s: not available in this build", s->name); break;
+    case SUB_RECOMBO: bfacf_recombo_command(args); break;
     default: break;
     }
     return 1;

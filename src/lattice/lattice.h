@@ -461,6 +461,30 @@ void bfacf_qvinfo_command(CommandArgs &args);
 void bfacf_site_command(const char *name, CommandArgs &args);
 
 // ===========================================================================
+// Recombination sites and recombination (recombination.cpp)
+// ===========================================================================
+
+// Direct mode (anti-parallel sites) or inverted (parallel); limiting (a
+// site must join two components of a link); the arc distances a site may
+// have (a maximum of 0 is none); the histogram's range.
+extern uint8_t recombo_direct, recombo_limiting;
+extern int recombo_min_distance, recombo_max_distance;
+extern int recombo_range_min, recombo_range_max;
+// What `init` puts back: the arc distances.
+void reset_recombination_settings();
+using RecomboSiteVisit = void (*)(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g, int minimum, int distance);
+// Every site once; O(edges) through the knot's site map.
+int find_recombination_sites(LatticeKnot *knot, RecomboSiteVisit visit);
+// Reconnects a site; false (the knot unchanged) when it may not.
+bool perform_recombination(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g);
+bool perform_recombination_inverted(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g);
+// One site chosen at random reconnected; the number of sites.
+int random_recombination(LatticeKnot *knot);
+void recombo_record_open(const char *name);
+void recombo_record_write(const char *label);
+void bfacf_recombo_command(CommandArgs &args);
+
+// ===========================================================================
 // The CUBE lattice-knot format (cube_format.cpp)
 // ===========================================================================
 
@@ -499,8 +523,7 @@ constexpr int CUBE_MIN_VERTICES = 4;
 //
 // Each module below has one source file named after it, holding the
 // placeholders that the rest of the program calls; the module's own code
-// replaces them.  The `bfacf` subcommands of the modules not built yet
-// (recombo) complain "!bfacf %s: not available in this build".
+// replaces them.
 
 // ---------------------------------------------------------------------------
 // Engine control panel (engine_panel.cpp)

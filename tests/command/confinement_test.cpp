@@ -223,6 +223,8 @@ const std::vector<WordsCase> &words_cases()
         {"bfacf", "sequence write planted.out; bfacf news NESW; bfacf write", "bfacf write",
          [] { return file_size_of("planted.out") > 0; }, [] { run("sequence close; bfacf init"); }},
         {"bfacf", "bfacf news NESW; bfacf qvinfo planted.out", "bfacf qvinfo", nullptr, [] { run("bfacf init"); }},
+        {"bfacf", "bfacf recombo stats open planted.out", "bfacf recombo stats open", nullptr,
+         [] { run("bfacf recombo stats close"); }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };
