@@ -181,7 +181,7 @@ const CommandEntry command_table[] = {
     {"entangling", entangling_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"embed", embed_action, REACH_NONE},
     {"edit", edit_command_action, REACH_NONE},
-    {"eqclass", command_not_available, REACH_NONE},
+    {"eqclass", eqclass_command, REACH_SOME_WORDS},
     {"eye", eye_action, REACH_NONE},
     // f
     {"frame", frame_action, REACH_STORES_LINE},

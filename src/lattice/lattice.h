@@ -485,6 +485,18 @@ void recombo_record_write(const char *label);
 void bfacf_recombo_command(CommandArgs &args);
 
 // ===========================================================================
+// Equivalence classes of lattice knots (eqclass.cpp)
+// ===========================================================================
+
+// The `eqclass` command.
+int eqclass_command(CommandArgs &args);
+// The engine knot's canonical string looked up in the classes; with create
+// a new class of it when it is in none (1 then).
+int eqclass_locate(bool create);
+void eqclass_load(const char *folder);
+void eqclass_save(const char *folder);
+
+// ===========================================================================
 // The CUBE lattice-knot format (cube_format.cpp)
 // ===========================================================================
 

@@ -225,6 +225,8 @@ const std::vector<WordsCase> &words_cases()
         {"bfacf", "bfacf news NESW; bfacf qvinfo planted.out", "bfacf qvinfo", nullptr, [] { run("bfacf init"); }},
         {"bfacf", "bfacf recombo stats open planted.out", "bfacf recombo stats open", nullptr,
          [] { run("bfacf recombo stats close"); }},
+        {"eqclass", "bfacf news NESW; eqclass init; eqclass locate 1; eqclass save .", "eqclass save", nullptr,
+         [] { run("eqclass init; bfacf init"); }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };

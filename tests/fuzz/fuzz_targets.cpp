@@ -763,7 +763,26 @@ void cube_section(const uint8_t *data, size_t size)
     free(text);
 }
 
+// The input as two equivalence-class files (the same bytes as class 0 and
+// 1 of one folder), loaded, listed and saved back.
+void class_file(const uint8_t *data, size_t size)
+{
+    mkdir("classes", 0755);
+    write_input("classes/0.news", data, size);
+    write_input("classes/1.news", data, size);
+    execute_command_text("eqclass load classes");
+    execute_command_text("eqclass list 1");
+    execute_command_text("eqclass total");
+    execute_command_text("eqclass save classes");
+    execute_command_text("eqclass init");
+}
+
 } // namespace
+
+int fuzz_class_file(const uint8_t *data, size_t size)
+{
+    return run_input(class_file, data, size);
+}
 
 int fuzz_cube_section(const uint8_t *data, size_t size)
 {
@@ -872,6 +891,7 @@ const FuzzTarget fuzz_targets[] = {
     {"celt_section", fuzz_celt_section},
     {"celtic_picture", fuzz_celtic_picture},
     {"cube_section", fuzz_cube_section},
+    {"class_file", fuzz_class_file},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 
