@@ -607,17 +607,28 @@ static const SubcommandEntry *find_subcommand(const CommandArgs &args)
     return nullptr;
 }
 
+static void bfacf_subcommand(CommandArgs &args);
+
 int bfacf_command(CommandArgs &args)
 {
-    if (!first_use_done) {
+    bool first_use = !first_use_done;
+    if (first_use) {
         first_use_done = true;
         set_lattice_size(LATTICE_DEFAULT_SIZE, LATTICE_DEFAULT_SIZE, LATTICE_DEFAULT_SIZE);
         make_bfacf_panel();
     }
+    bfacf_subcommand(args);
+    if (first_use)
+        schedule_bfacf_panel_scripts();
+    return 1;
+}
+
+static void bfacf_subcommand(CommandArgs &args)
+{
     const SubcommandEntry *s = args.nargs >= 1 ? find_subcommand(args) : nullptr;
     if (!s) {
         complain_s("!bfacf: unknown option `%s'", args.nargs >= 1 ? args.words[1] : "");
-        return 1;
+        return;
     }
     const char *w2 = args.nargs >= 2 ? args.words[2] : "";
     const char *w3 = args.nargs >= 3 ? args.words[3] : "";
@@ -675,5 +686,5 @@ int bfacf_command(CommandArgs &args)
     case SUB_RECOMBO: bfacf_recombo_command(args); break;
     default: break;
     }
-    return 1;
+    return;
 }

@@ -530,17 +530,13 @@ int read_cube_record(int *count, FILE *stream, Vector *positions, int max);
 constexpr int CUBE_MIN_VERTICES = 4;
 
 // ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
-// ---------------------------------------------------------------------------
 // Engine control panel (engine_panel.cpp)
-// ---------------------------------------------------------------------------
+// ===========================================================================
 
-// Builds the engine's page once, at the first `bfacf` command.
+// Builds the engine's page once, at the first `bfacf` command, and keeps
+// its z widgets in step with z.
 void make_bfacf_panel();
+// The page's four resource scripts, as timed lines; run after the first
+// `bfacf` line.
+void schedule_bfacf_panel_scripts();
 
