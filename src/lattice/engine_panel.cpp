@@ -32,6 +32,9 @@ void update_z_widgets()
         } else if (over_critical_label->panel_mask == 1u << 31) {
             over_critical_label->panel_mask = over_critical_mask;
         }
+        // The page shown lists its widgets when it is set: set it again.
+        if (current_panel == page_mask(PAGE_BFACF))
+            panel_set_page(current_panel, current_subpanel);
     }
     panel_refresh();
 }
