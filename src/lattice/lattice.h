@@ -6,10 +6,12 @@
 // selectors of every method, the move probabilities, the obstacles written
 // into the lattice, NEWS direction strings, the z-value table and the pair
 // energy, the conversion of any knot to a lattice knot, the `bfacf`
-// command with its run control, the engine knot's way in and out of the
-// bead arrays, the engine measures, and the CUBE lattice-knot format (the
-// CUBE section of the native knot file and the records of CUBE sequence
-// files).  It does not own the native file's layout nor its reader table
+// command with its run control, the lattice size and obstacles, clasp and
+// parallel sites with strand passage, recombination, equivalence classes
+// (`eqclass`), the engine's panel page, the engine knot's way in and out
+// of the bead arrays, the engine measures, and the CUBE lattice-knot
+// format (the CUBE section of the native knot file and the records of
+// CUBE sequence files).  It does not own the native file's layout nor its reader table
 // (model/native_file.h), nor the sequence walk (model/sequence.h), which
 // call the CUBE routines through model/upcalls.h.  What it needs of the
 // command floor it calls through lattice/upcalls.h.
@@ -51,7 +53,8 @@
 // Calls other folders make
 // ---------------------------------------------------------------------------
 //
-//   command/   bfacf_command (`bfacf`), bfacf_knot_is_tight (`if tight`),
+//   command/   bfacf_command (`bfacf`), eqclass_command (`eqclass`),
+//              bfacf_knot_is_tight (`if tight`),
 //              convert_knot_to_clk (through edit/upcalls.h for `embed clk`),
 //              use_lattice_draw_style and get_news_letter (through
 //              model/upcalls.h), lattice_upcalls (filled at start-up)
