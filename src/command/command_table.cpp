@@ -118,7 +118,7 @@ const CommandEntry command_table[] = {
     {"bswap", bswap_action, REACH_NONE},
     {"bindkey", bindkey_action, REACH_STORES_LINE},
     {"backface", deprecated_action, REACH_NONE},
-    {"bfacf", bfacf_command, REACH_STORES_LINE},
+    {"bfacf", bfacf_command, REACH_STORES_LINE | REACH_SOME_WORDS},
     {"blink", blink_action, REACH_STORES_LINE},
     {"bptriad", deprecated_action, REACH_NONE},
     {"block", block_action, REACH_NONE},
@@ -181,7 +181,7 @@ const CommandEntry command_table[] = {
     {"entangling", entangling_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"embed", embed_action, REACH_NONE},
     {"edit", edit_command_action, REACH_NONE},
-    {"eqclass", command_not_available, REACH_NONE},
+    {"eqclass", eqclass_command, REACH_SOME_WORDS},
     {"eye", eye_action, REACH_NONE},
     // f
     {"frame", frame_action, REACH_STORES_LINE},

@@ -39,7 +39,6 @@ static LineOrigin when_min_origin = LINE_FROM_USER;
 static int minimum_found = DEFAULT_MAX_EDGES;
 static int minimum_possible = DEFAULT_MAX_EDGES;
 static int stop_at_target = 0;
-static int wall_position = 16008;
 static bool first_use_done = false;
 
 constexpr int STEP_SIZE_MAX = 1000000;
@@ -72,7 +71,8 @@ void bfacf_init_settings()
     drop_bfacf_knot();
     bfacf_z = BFACF_DEFAULT_Z;
     bfacf_target = 0;
-    wall_position = 16008;
+    reset_lattice_region_settings();
+    reset_recombination_settings();
     uint8_t q = bfacf_quiet;
     bfacf_quiet = 1;
     set_move_probabilities(bfacf_knot, true, true, 0);
@@ -542,10 +542,10 @@ enum SubcommandCondition { ALWAYS, NARGS_BELOW_3, NARGS_1, WORD2_0MOVES, WORD2_T
 
 enum Subcommand {
     SUB_INIT, SUB_SIZE, SUB_LOAD, SUB_COMBINE, SUB_STEP, SUB_TSTEP, SUB_TARGET, SUB_NAP, SUB_Z, SUB_Q, SUB_ZLEN,
-    SUB_PROB, SUB_COPY, SUB_ASTEP, SUB_FREEZE, SUB_THAW, SUB_EFREEZE, SUB_LATER, SUB_DISTANCE, SUB_CHECK, SUB_CENTRE,
+    SUB_PROB, SUB_COPY, SUB_ASTEP, SUB_FREEZE, SUB_THAW, SUB_EFREEZE, SUB_DISTANCE, SUB_CHECK, SUB_CENTRE,
     SUB_ENERGY, SUB_EPAR, SUB_EQUILATERAL, SUB_SEARCH, SUB_FILL_ALONE, SUB_NEWS, SUB_MEASURE, SUB_IGNORED,
     SUB_METHOD, SUB_JITTER, SUB_RUN, SUB_RUNTOLENGTH, SUB_NEDGES, SUB_STOP, SUB_SETSTEP, SUB_TEST, SUB_MFUNCTION,
-    SUB_INFO,
+    SUB_INFO, SUB_WRITE, SUB_REGION, SUB_QVINFO, SUB_SITES, SUB_RECOMBO,
 };
 
 struct SubcommandEntry {
@@ -555,33 +555,32 @@ struct SubcommandEntry {
 };
 
 // The order of the names is part of the language: the first name the
-// typed word abbreviates wins.  SUB_LATER names the subcommands of the
-// modules not built yet.
+// typed word abbreviates wins.
 static const SubcommandEntry subcommands[] = {
-    {"init", ALWAYS, SUB_INIT},           {"size", ALWAYS, SUB_LATER},          {"load", ALWAYS, SUB_LOAD},
+    {"init", ALWAYS, SUB_INIT},           {"size", ALWAYS, SUB_REGION},          {"load", ALWAYS, SUB_LOAD},
     {"combine", NARGS_BELOW_3, SUB_COMBINE}, {"step", ALWAYS, SUB_STEP},       {"tstep", ALWAYS, SUB_TSTEP},
     {"target", ALWAYS, SUB_TARGET},       {"nap", ALWAYS, SUB_NAP},             {"z", ALWAYS, SUB_Z},
     {"q", ALWAYS, SUB_Q},                 {"zlen", ALWAYS, SUB_ZLEN},           {"prob", ALWAYS, SUB_PROB},
     {"copy", ALWAYS, SUB_COPY},           {"astep", ALWAYS, SUB_ASTEP},         {"freeze", ALWAYS, SUB_FREEZE},
-    {"thaw", ALWAYS, SUB_THAW},           {"efreeze", ALWAYS, SUB_EFREEZE},     {"qvinfo", ALWAYS, SUB_LATER},
+    {"thaw", ALWAYS, SUB_THAW},           {"efreeze", ALWAYS, SUB_EFREEZE},     {"qvinfo", ALWAYS, SUB_QVINFO},
     {"distance", ALWAYS, SUB_DISTANCE},   {"check", ALWAYS, SUB_CHECK},         {"centre", ALWAYS, SUB_CENTRE},
     {"center", ALWAYS, SUB_CENTRE},       {"energy", ALWAYS, SUB_ENERGY},       {"epar", ALWAYS, SUB_EPAR},
-    {"equilateral", ALWAYS, SUB_EQUILATERAL}, {"write", ALWAYS, SUB_LATER},     {"search", ALWAYS, SUB_SEARCH},
-    {"fill", NARGS_1, SUB_FILL_ALONE},    {"news", ALWAYS, SUB_NEWS},           {"fill", WORD2_0MOVES, SUB_LATER},
-    {"clear", WORD2_0MOVES, SUB_LATER},   {"fill", WORD2_TUBE, SUB_LATER},      {"clear", WORD2_TUBE, SUB_LATER},
-    {"object", ALWAYS, SUB_LATER},        {"fill", ALWAYS, SUB_LATER},          {"image", ALWAYS, SUB_LATER},
-    {"clear", ALWAYS, SUB_LATER},         {"ldslab", ALWAYS, SUB_LATER},        {"fitslab", ALWAYS, SUB_LATER},
-    {"info", ALWAYS, SUB_INFO},           {"sphere", ALWAYS, SUB_LATER},        {"box", ALWAYS, SUB_LATER},
-    {"invert", ALWAYS, SUB_LATER},        {"dilate", ALWAYS, SUB_LATER},        {"wall", ALWAYS, SUB_LATER},
-    {"smbox", ALWAYS, SUB_LATER},         {"squish", ALWAYS, SUB_LATER},        {"curb", ALWAYS, SUB_LATER},
-    {"latshow", ALWAYS, SUB_LATER},       {"show", ALWAYS, SUB_LATER},          {"statistics", ALWAYS, SUB_MEASURE},
-    {"color", ALWAYS, SUB_LATER},         {"colour", ALWAYS, SUB_LATER},        {"length", ALWAYS, SUB_MEASURE},
-    {"recentre", ALWAYS, SUB_LATER},      {"plot", ALWAYS, SUB_MEASURE},        {"zoik", ALWAYS, SUB_IGNORED},
+    {"equilateral", ALWAYS, SUB_EQUILATERAL}, {"write", ALWAYS, SUB_WRITE},     {"search", ALWAYS, SUB_SEARCH},
+    {"fill", NARGS_1, SUB_FILL_ALONE},    {"news", ALWAYS, SUB_NEWS},           {"fill", WORD2_0MOVES, SUB_REGION},
+    {"clear", WORD2_0MOVES, SUB_REGION},   {"fill", WORD2_TUBE, SUB_REGION},      {"clear", WORD2_TUBE, SUB_REGION},
+    {"object", ALWAYS, SUB_REGION},        {"fill", ALWAYS, SUB_REGION},          {"image", ALWAYS, SUB_REGION},
+    {"clear", ALWAYS, SUB_REGION},         {"ldslab", ALWAYS, SUB_REGION},        {"fitslab", ALWAYS, SUB_REGION},
+    {"info", ALWAYS, SUB_INFO},           {"sphere", ALWAYS, SUB_REGION},        {"box", ALWAYS, SUB_REGION},
+    {"invert", ALWAYS, SUB_REGION},        {"dilate", ALWAYS, SUB_REGION},        {"wall", ALWAYS, SUB_REGION},
+    {"smbox", ALWAYS, SUB_REGION},         {"squish", ALWAYS, SUB_REGION},        {"curb", ALWAYS, SUB_REGION},
+    {"latshow", ALWAYS, SUB_REGION},       {"show", ALWAYS, SUB_REGION},          {"statistics", ALWAYS, SUB_MEASURE},
+    {"color", ALWAYS, SUB_REGION},         {"colour", ALWAYS, SUB_REGION},        {"length", ALWAYS, SUB_MEASURE},
+    {"recentre", ALWAYS, SUB_REGION},      {"plot", ALWAYS, SUB_MEASURE},        {"zoik", ALWAYS, SUB_IGNORED},
     {"method", ALWAYS, SUB_METHOD},       {"jitter", ALWAYS, SUB_JITTER},       {"run", ALWAYS, SUB_RUN},
     {"runtolength", ALWAYS, SUB_RUNTOLENGTH}, {"sequence", ALWAYS, SUB_IGNORED}, {"nedges", ALWAYS, SUB_NEDGES},
     {"stop", ALWAYS, SUB_STOP},           {"setstep", ALWAYS, SUB_SETSTEP},     {"test", ALWAYS, SUB_TEST},
-    {"tclasp", ALWAYS, SUB_LATER},        {"parsites", ALWAYS, SUB_LATER},      {"mfunction", ALWAYS, SUB_MFUNCTION},
-    {"recombo", ALWAYS, SUB_LATER},       {"fcoffset", ALWAYS, SUB_LATER},      {"ereport", ALWAYS, SUB_MEASURE},
+    {"tclasp", ALWAYS, SUB_SITES},        {"parsites", ALWAYS, SUB_SITES},      {"mfunction", ALWAYS, SUB_MFUNCTION},
+    {"recombo", ALWAYS, SUB_RECOMBO},       {"fcoffset", ALWAYS, SUB_REGION},      {"ereport", ALWAYS, SUB_MEASURE},
     {"hash", ALWAYS, SUB_MEASURE},        {"stick", ALWAYS, SUB_MEASURE},       {"stos", ALWAYS, SUB_MEASURE},
     {"vtos", ALWAYS, SUB_MEASURE},        {"moves", ALWAYS, SUB_MEASURE},       {"entropy", ALWAYS, SUB_MEASURE},
 };
@@ -608,17 +607,28 @@ static const SubcommandEntry *find_subcommand(const CommandArgs &args)
     return nullptr;
 }
 
+static void bfacf_subcommand(CommandArgs &args);
+
 int bfacf_command(CommandArgs &args)
 {
-    if (!first_use_done) {
+    bool first_use = !first_use_done;
+    if (first_use) {
         first_use_done = true;
         set_lattice_size(LATTICE_DEFAULT_SIZE, LATTICE_DEFAULT_SIZE, LATTICE_DEFAULT_SIZE);
         make_bfacf_panel();
     }
+    bfacf_subcommand(args);
+    if (first_use)
+        schedule_bfacf_panel_scripts();
+    return 1;
+}
+
+static void bfacf_subcommand(CommandArgs &args)
+{
     const SubcommandEntry *s = args.nargs >= 1 ? find_subcommand(args) : nullptr;
     if (!s) {
         complain_s("!bfacf: unknown option `%s'", args.nargs >= 1 ? args.words[1] : "");
-        return 1;
+        return;
     }
     const char *w2 = args.nargs >= 2 ? args.words[2] : "";
     const char *w3 = args.nargs >= 3 ? args.words[3] : "";
@@ -669,8 +679,12 @@ int bfacf_command(CommandArgs &args)
     case SUB_TEST: test_command(); break;
     case SUB_MFUNCTION: bfacf_mfunction_command(args); break;
     case SUB_INFO: info_command(); break;
-    case SUB_LATER: complain_s("!bfacf %s: not available in this build", s->name); break;
+    case SUB_WRITE: bfacf_write_command(); break;
+    case SUB_REGION: bfacf_region_command(s->name, args); break;
+    case SUB_QVINFO: bfacf_qvinfo_command(args); break;
+    case SUB_SITES: bfacf_site_command(s->name, args); break;
+    case SUB_RECOMBO: bfacf_recombo_command(args); break;
     default: break;
     }
-    return 1;
+    return;
 }

@@ -10,8 +10,9 @@
 #include "lattice/lattice.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
+#include <cstring>
+#include <set>
 #include <vector>
 
 #include "model/link.h"
@@ -145,6 +146,22 @@ int convert_link_to_clk()
         char name[24];
         snprintf(name, sizeof name, ".%d", i);
         snapshot_load(name, SNAPSHOT_APPEND);
+    }
+    // Components converted one by one may meet at a lattice site; the
+    // engine takes no such link, so the link is put back as it was.
+    std::set<std::array<int, 3>> sites;
+    for (int i = 0; i < bead_count; i++) {
+        std::array<int, 3> p = {round_to_int(bead_positions[i].x), round_to_int(bead_positions[i].y),
+                                round_to_int(bead_positions[i].z)};
+        if (!sites.insert(p).second) {
+            snapshot_load_replace(".tmp");
+            sv::silent = saved_silent;
+            snprintf(message_buffer, sizeof message_buffer,
+                     "!the lattice components meet at the site (%d, %d, %d); the link is kept (scale it up first)",
+                     p[0], p[1], p[2]);
+            complain(message_buffer);
+            return 0;
+        }
     }
     finish_load_colours();
     new_command();

@@ -50,11 +50,6 @@ static void set_probabilities_quietly(bool all, int component)
 
 // The engine page of the control panel is not built yet; its z widgets
 // have nothing to follow, and the panel refresh stands for them.
-void update_z_widgets()
-{
-    panel_refresh();
-}
-
 struct MethodEntry {
     int code;
     const char *name;

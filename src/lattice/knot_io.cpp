@@ -20,6 +20,7 @@
 #include "model/link.h"
 #include "model/load.h"
 #include "model/primitives.h"
+#include "model/sequence.h"
 #include "model/snapshot.h"
 #include "edit/edit.h"
 
@@ -443,6 +444,25 @@ void bfacf_copy_command()
     bfacf_show_knot(bfacf_knot);
     if (bfacf_auto_centre)
         execute_command_text("centre");
+}
+
+void bfacf_write_command()
+{
+    if (confinement_refuses(REACH_WRITES_FILES, "bfacf write"))
+        return;
+    if (!bfacf_knot) {
+        complain("!nuthin' loaded in BFACF engine");
+        return;
+    }
+    if (pivot_forbidden(bfacf_knot))
+        return;
+    if (!knot_sequence.output) {
+        complain("!no sequence open for writing");
+        return;
+    }
+    if (!bfacf_write_cube(knot_sequence.output, bfacf_knot))
+        complain("!bad increment seen!  this file format is for cubic lattice knots only");
+    fflush(knot_sequence.output);
 }
 
 void bfacf_distance_command(CommandArgs &args)

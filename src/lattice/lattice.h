@@ -6,10 +6,12 @@
 // selectors of every method, the move probabilities, the obstacles written
 // into the lattice, NEWS direction strings, the z-value table and the pair
 // energy, the conversion of any knot to a lattice knot, the `bfacf`
-// command with its run control, the engine knot's way in and out of the
-// bead arrays, the engine measures, and the CUBE lattice-knot format (the
-// CUBE section of the native knot file and the records of CUBE sequence
-// files).  It does not own the native file's layout nor its reader table
+// command with its run control, the lattice size and obstacles, clasp and
+// parallel sites with strand passage, recombination, equivalence classes
+// (`eqclass`), the engine's panel page, the engine knot's way in and out
+// of the bead arrays, the engine measures, and the CUBE lattice-knot
+// format (the CUBE section of the native knot file and the records of
+// CUBE sequence files).  It does not own the native file's layout nor its reader table
 // (model/native_file.h), nor the sequence walk (model/sequence.h), which
 // call the CUBE routines through model/upcalls.h.  What it needs of the
 // command floor it calls through lattice/upcalls.h.
@@ -51,7 +53,8 @@
 // Calls other folders make
 // ---------------------------------------------------------------------------
 //
-//   command/   bfacf_command (`bfacf`), bfacf_knot_is_tight (`if tight`),
+//   command/   bfacf_command (`bfacf`), eqclass_command (`eqclass`),
+//              bfacf_knot_is_tight (`if tight`),
 //              convert_knot_to_clk (through edit/upcalls.h for `embed clk`),
 //              use_lattice_draw_style and get_news_letter (through
 //              model/upcalls.h), lattice_upcalls (filled at start-up)
@@ -368,6 +371,8 @@ void bfacf_load_command(const char *file);
 void bfacf_combine_command(const char *file);
 void bfacf_copy_command();
 void bfacf_distance_command(CommandArgs &args);
+// `write`: the engine knot's CUBE records appended to the sequence output.
+void bfacf_write_command();
 
 // ===========================================================================
 // Fugacity, probabilities and methods (fugacity.cpp)
@@ -405,31 +410,136 @@ void free_length_window();
 void bfacf_measure_command(const char *sub, CommandArgs &args);
 
 // ===========================================================================
-// Not built yet
+// Lattice size, obstacles and shown region (lattice_region.cpp)
 // ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.  The `bfacf` subcommands of the modules not built yet
-// (size, the obstacle subcommands but `fill` alone, the recombination
-// sites, write, qvinfo) complain "!bfacf %s: not available in this build".
 
-// ---------------------------------------------------------------------------
-// Engine control panel (engine_panel.cpp)
-// ---------------------------------------------------------------------------
+// A curb position that is not set.
+constexpr int CURB_UNSET = 1123123;
+// The fill/clear offset added to the boxes of fill, clear and box; the six
+// curb positions (negative x, y, z, then positive x, y, z).
+extern int fill_clear_offset[3];
+extern int lattice_curbs[6];
+// What `init` puts back: wall position and action, fill/clear offset.
+void reset_lattice_region_settings();
+// Sets the lattice size after the refusals (too small, too large, no
+// memory for its occupancy); 1 when set.
+int set_lattice_size_checked(int x, int y, int z);
+// The box of a subcommand's words (SIZE, X Y Z or both corners); false
+// after the usage text.
+bool read_box_arguments(const char *word, int *minimum, int *maximum, const int *ints, int nargs);
+// A curb plane beyond (lower-case letter) or on (upper-case) the knot's
+// extreme on the side the sign gives; 0 when the spec is not understood.
+int place_lattice_curb(LatticeKnot *knot, const char *spec, int m, int *curbs, int *changed);
+// size, fill, clear, object, image, ldslab, fitslab, sphere, box, invert,
+// dilate, wall, smbox, squish, curb, latshow, show, color, colour,
+// recentre, fcoffset; name is the subcommand's table name.
+void bfacf_region_command(const char *name, CommandArgs &args);
 
-// Builds the engine's page once, at the first `bfacf` command.
-void make_bfacf_panel();
+// ===========================================================================
+// Clasp sites, parallel sites and strand passage (strand_passage.cpp)
+// ===========================================================================
 
-// ---------------------------------------------------------------------------
+// The visits' callbacks: the two starts of a clasp pair (absolute), the
+// edge of a parallel site and its partner.
+using ClaspSiteVisit = void (*)(LatticeKnot *knot, const int32_t *a, const int32_t *b);
+using ParallelSiteVisit = void (*)(LatticeKnot *knot, const LatticeEdge *e, const LatticeEdge *partner);
+LatticeEdge *find_clasp_partner(const LatticeKnot *knot, const LatticeEdge *e);
+LatticeEdge *find_parallel_partner(const LatticeKnot *knot, const LatticeEdge *e);
+// Each clasp pair once (by edge id); each edge with a parallel partner.
+int visit_clasp_sites(LatticeKnot *knot, ClaspSiteVisit visit);
+int visit_parallel_sites(LatticeKnot *knot, ParallelSiteVisit visit);
+// The passages, from a random start; 1 when one was made (knots of 24
+// edges or more; the parallel pass on knots of one component).
+int clasp_strand_passage(LatticeKnot *knot);
+int parsite_pass_attempt(LatticeKnot *knot);
+int bfacf_parsite_pass(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e);
+// One line on standard output: the edge, its start relative to the origin,
+// its links and four consistency letters.
+void print_lattice_edge(const char *label, const LatticeEdge *e);
+// The edge table of `qvinfo`; false after a complaint.
+bool write_edge_table(const char *name, const LatticeKnot *knot);
+void bfacf_qvinfo_command(CommandArgs &args);
+// `tclasp` and `parsites`: counts, marks (the ids; markers wait for the
+// scenery), when-found lines and the passages.
+void bfacf_site_command(const char *name, CommandArgs &args);
+
+// ===========================================================================
+// Recombination sites and recombination (recombination.cpp)
+// ===========================================================================
+
+// Direct mode (anti-parallel sites) or inverted (parallel); limiting (a
+// site must join two components of a link); the arc distances a site may
+// have (a maximum of 0 is none); the histogram's range.
+extern uint8_t recombo_direct, recombo_limiting;
+extern int recombo_min_distance, recombo_max_distance;
+extern int recombo_range_min, recombo_range_max;
+// What `init` puts back: the arc distances.
+void reset_recombination_settings();
+using RecomboSiteVisit = void (*)(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g, int minimum, int distance);
+// Every site once; O(edges) through the knot's site map.
+int find_recombination_sites(LatticeKnot *knot, RecomboSiteVisit visit);
+// Reconnects a site; false (the knot unchanged) when it may not.
+bool perform_recombination(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g);
+bool perform_recombination_inverted(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g);
+// One site chosen at random reconnected; the number of sites.
+int random_recombination(LatticeKnot *knot);
+void recombo_record_open(const char *name);
+void recombo_record_write(const char *label);
+void bfacf_recombo_command(CommandArgs &args);
+
+// ===========================================================================
+// Equivalence classes of lattice knots (eqclass.cpp)
+// ===========================================================================
+
+// The `eqclass` command.
+int eqclass_command(CommandArgs &args);
+// The engine knot's canonical string looked up in the classes; with create
+// a new class of it when it is in none (1 then).
+int eqclass_locate(bool create);
+void eqclass_load(const char *folder);
+void eqclass_save(const char *folder);
+
+// ===========================================================================
 // The CUBE lattice-knot format (cube_format.cpp)
-// ---------------------------------------------------------------------------
+// ===========================================================================
 
+// The packed field's bit stream: codes least significant bit first, bits of
+// a byte from bit 0 up; a reader that runs off the stream sets `ended`.
+struct CubeBitStream {
+    FILE *stream;
+    int byte;
+    int used;
+    bool ended;
+};
+void reset_cube_bit_stream(CubeBitStream *bits, FILE *stream);
+// Writes the code of a unit increment; false (after "bad increment") else.
+bool write_cube_step(int dx, int dy, int dz, CubeBitStream *bits);
+// Reads one code into its unit increment; false for codes 6 and 7.
+bool read_cube_step(int *increment, CubeBitStream *bits);
 // The body of a CUBE section after its tag, into the beads of the last
-// component; false fails the native read.
+// component; false (after a complaint) fails the native read and takes no
+// bead into use.
 bool read_cube_section(FILE *stream);
-// One component as a CUBE record; false when an edge is not a unit step.
+// One component of the bead arrays as a CUBE record, absolute rounded
+// coordinates; false when an edge is not a unit step.
 bool write_cube_section(FILE *stream, int component);
+// Every component of the engine knot as one record each, starts relative
+// to the knot's origin; false at the first bad increment.
+bool bfacf_write_cube(FILE *stream, const LatticeKnot *knot);
 // One whole tagged record of a sequence file into at most max positions;
 // 0 at the end of the file or on a bad record.
 int read_cube_record(int *count, FILE *stream, Vector *positions, int max);
+// The smallest record the readers take.
+constexpr int CUBE_MIN_VERTICES = 4;
+
+// ===========================================================================
+// Engine control panel (engine_panel.cpp)
+// ===========================================================================
+
+// Builds the engine's page once, at the first `bfacf` command, and keeps
+// its z widgets in step with z.
+void make_bfacf_panel();
+// The page's four resource scripts, as timed lines; run after the first
+// `bfacf` line.
+void schedule_bfacf_panel_scripts();
+

@@ -11,6 +11,7 @@
 #include <GL/freeglut.h>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -172,6 +173,14 @@ void undo_3drp_file()
     unlink("__3drp_t.qvs");
 }
 
+// Bytes of a file here, -1 when there is none.
+long long file_size_of(const char *name)
+{
+    std::error_code error;
+    auto size = std::filesystem::file_size(name, error);
+    return error ? -1 : (long long)size;
+}
+
 const std::vector<WordsCase> &words_cases()
 {
     static const std::vector<WordsCase> cases = {
@@ -217,6 +226,13 @@ const std::vector<WordsCase> &words_cases()
          [] { icos_vertex_dump_requested = 0; }},
         {"scenery", "scenery object .comp; scenery save planted", "scenery save", nullptr,
          [] { run("scenery init"); }, true},
+        {"bfacf", "sequence write planted.out; bfacf news NESW; bfacf write", "bfacf write",
+         [] { return file_size_of("planted.out") > 0; }, [] { run("sequence close; bfacf init"); }},
+        {"bfacf", "bfacf news NESW; bfacf qvinfo planted.out", "bfacf qvinfo", nullptr, [] { run("bfacf init"); }},
+        {"bfacf", "bfacf recombo stats open planted.out", "bfacf recombo stats open", nullptr,
+         [] { run("bfacf recombo stats close"); }},
+        {"eqclass", "bfacf news NESW; eqclass init; eqclass locate 1; eqclass save .", "eqclass save", nullptr,
+         [] { run("eqclass init; bfacf init"); }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };

@@ -36,6 +36,7 @@
 #include "physics/dt_codes.h"
 #include "model/load.h"
 #include "model/native_file.h"
+#include "lattice/lattice.h"
 #include "model/metadata.h"
 #include "model/sequence.h"
 #include "tools/tools.h"
@@ -818,7 +819,56 @@ void afm_file(const uint8_t *data, size_t size)
         read_afm_file("input", data[0] % 16 + 1, data[0] / 16 + 1, 3, 0.0, 0.0);
 }
 
+// The input as CUBE sections one after another (each after its tag), each
+// into a fresh component as the native reader makes it, read until one
+// fails or the input ends; the components read are written back.
+void cube_section(const uint8_t *data, size_t size)
+{
+    FILE *in = fmemopen(const_cast<uint8_t *>(data), size, "rb");
+    if (!in)
+        return;
+    while (read_comp_section(in) && read_cube_section(in)) {
+        int c = fgetc(in);
+        if (c == EOF)
+            break;
+        ungetc(c, in);
+    }
+    fclose(in);
+    char *text = nullptr;
+    size_t length = 0;
+    FILE *out = open_memstream(&text, &length);
+    for (int c = 0; c < component_count; ++c)
+        if (component_table[c].last >= component_table[c].first)
+            write_cube_section(out, c);
+    fclose(out);
+    free(text);
+}
+
+// The input as two equivalence-class files (the same bytes as class 0 and
+// 1 of one folder), loaded, listed and saved back.
+void class_file(const uint8_t *data, size_t size)
+{
+    mkdir("classes", 0755);
+    write_input("classes/0.news", data, size);
+    write_input("classes/1.news", data, size);
+    execute_command_text("eqclass load classes");
+    execute_command_text("eqclass list 1");
+    execute_command_text("eqclass total");
+    execute_command_text("eqclass save classes");
+    execute_command_text("eqclass init");
+}
+
 } // namespace
+
+int fuzz_class_file(const uint8_t *data, size_t size)
+{
+    return run_input(class_file, data, size);
+}
+
+int fuzz_cube_section(const uint8_t *data, size_t size)
+{
+    return run_input(cube_section, data, size);
+}
 
 int fuzz_fraction_table(const uint8_t *data, size_t size)
 {
@@ -954,6 +1004,8 @@ const FuzzTarget fuzz_targets[] = {
     {"shm_lines", fuzz_shm_lines},
     {"dna_sections", fuzz_dna_sections},
     {"afm_file", fuzz_afm_file},
+    {"cube_section", fuzz_cube_section},
+    {"class_file", fuzz_class_file},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -72,6 +72,11 @@
 //   afm_file        the input after its first byte as a height grid, read
 //                   at the loader's size (byte 0) or at a small size the
 //                   byte picks
+//   cube_section    the input as CUBE sections of a native file (each after
+//                   its tag), each into a new component, read until one
+//                   fails, then written back
+//   class_file      the input as the files of two equivalence classes,
+//                   loaded with `eqclass load`, listed and saved back
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -141,6 +146,8 @@ int fuzz_arrow_files(const uint8_t *data, size_t size);
 int fuzz_shm_lines(const uint8_t *data, size_t size);
 int fuzz_dna_sections(const uint8_t *data, size_t size);
 int fuzz_afm_file(const uint8_t *data, size_t size);
+int fuzz_cube_section(const uint8_t *data, size_t size);
+int fuzz_class_file(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs

@@ -80,6 +80,23 @@ TEST(EngineCommands, ConversionRefusesSharedSitesAndKeepsTheLink)
         EXPECT_EQ(bead_positions[i].y, before[(size_t)i].y);
 }
 
+TEST(EngineCommands, ConversionRefusesALinkWhoseComponentsMeet)
+{
+    fixture_empty_link();
+    // Two unit squares sharing the corner (1, 1, 0).
+    fixture_add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
+    fixture_add_component({{1, 1, 0.1}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}, true);
+    std::vector<Vector> before(bead_positions, bead_positions + bead_count);
+    run_command("bfacf init");
+    std::string out = run_command("embed clk");
+    EXPECT_NE(out.find("the lattice components meet at the site (1, 1, 0)"), std::string::npos) << out;
+    EXPECT_EQ(bfacf_knot, nullptr);
+    ASSERT_EQ(component_count, 2);
+    ASSERT_EQ(bead_count, (int)before.size());
+    for (int i = 0; i < bead_count; i++)
+        EXPECT_EQ(bead_positions[i].z, before[(size_t)i].z);
+}
+
 TEST(EngineCommands, ConversionKeepsTheLinkWhenTheArenaIsFull)
 {
     fixture_empty_link();
