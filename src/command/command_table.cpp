@@ -264,7 +264,7 @@ const CommandEntry command_table[] = {
     {"mode", mode_action, REACH_NONE},
     {"macro", macro_action, REACH_NONE},
     {"mcyl", deprecated_action, REACH_NONE},
-    {"map", command_not_available, REACH_NONE},
+    {"map", map_command, REACH_SOME_WORDS},
     {"mrcout", mrcout_action, REACH_WRITES_FILES},
     {"movie", command_not_available, REACH_WRITES_FILES},
     // n

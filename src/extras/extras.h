@@ -42,7 +42,8 @@
 //
 // Built (below): the plot strip chart, the display specials and their
 // readout frame, `3doptions`, the axes and labels, blocks, component
-// groups and entity objects.  Calls, by caller (the routines of modules
+// groups, entity objects and the proximity map (matrix, files, `map`; no
+// window yet).  Calls, by caller (the routines of modules
 // not built yet are placeholders):
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
 //              draw_background_image, draw_scenery, draw_blocks,
@@ -475,14 +476,53 @@ void dla_reset();
 // The proximity map (proximity_map.cpp)
 // ---------------------------------------------------------------------------
 
-// The proximity map window is open.
+// The picked cell (i, j) of the map; picked says a cell was picked.
+struct MapPick {
+    int picked = 0;
+    int i = 0, j = 0;
+};
+// A heat map: the colour (0..1) of a distance.
+using HeatmapFunction = void (*)(double *r, double *g, double *b, double d);
+
+// The proximity map window is open (never, in this build).
 extern int map_open;
+// Distance mode: 1 edges, 2 beads, 4 lattice, 8 angle.
+extern int map_mode;
+extern const char map_mode_names[4][8];
+extern int map_bead_limit, map_warned_count;
+// n: the bead count the matrix was built for (0 before the first).
+extern int map_size;
+extern MapPick map_pick;
+extern double map_hue_start, map_hue_range, map_clamp_distance, map_band_centre, map_band_width, map_step_length;
+extern int map_step_count, map_heatmap;
+extern uint32_t map_heatmap_mask;
+extern HeatmapFunction map_heatmap_function;
+extern HeatmapFunction map_heatmaps[5];
+// The picture transform of the map window (map_view_scale: its zoom).
+extern double map_xoff, map_yoff, map_angle, map_view_scale;
+extern int map_ontop, map_shift_x, map_shift_y;
+void heatmap_hue_ramp(double *r, double *g, double *b, double d);
+void heatmap_grey(double *r, double *g, double *b, double d);
+void heatmap_cmode(double *r, double *g, double *b, double d);
+void heatmap_steps(double *r, double *g, double *b, double d);
+void heatmap_band(double *r, double *g, double *b, double d);
+// The distance of cell (i, j) by the current mode, computed afresh.
+double map_value(int i, int j);
+// The stored entry (i, j) of the last computation (either order).
+double map_stored(int i, int j);
 // Recomputes the proximity map after a change of the link.
 void map_update();
-// Recomputes the proximity map and redisplays its window (each step).
+// Recomputes the matrix: nothing under 4 beads; over the bead limit one
+// complaint per distinct bead count, the old matrix kept.
 void map_compute();
-// `reset`: forgets the map's picked pixel.
+// `reset`: clears the picked cell.
 void map_clear_pick();
+// The CSV (the whole square, "%f", ", ") and PPM (P6, last row first,
+// the current heat map) files; name word and the count of words from it.
+void map_write_csv(const char *word, int count);
+void map_write_ppm(const char *word, int count);
+void map_set_heatmap(int k);
+int map_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // `identify`, the `Fun` command and the random scene presets (fun.cpp)

@@ -17,7 +17,7 @@
 
 // What seg_seg_distance_boxed answers for edges whose boxes are apart.
 constexpr double SEGMENTS_FAR_APART = 1e6;
-// Steps of the sampled fall-back when the closest points are ill-defined.
+// Steps that callers of the sampled search commonly use.
 constexpr int SEG_SEG_SAMPLED_STEPS = 30;
 
 // ---------------------------------------------------------------------------

@@ -192,6 +192,8 @@ const std::vector<WordsCase> &words_cases()
         {"panel", "panel memo", "panel memo", [] { return panel_memo_on != 0; }, [] { panel_memo_on = 0; }},
         {"demo", "demo Ndemos 2", "demo Ndemos", nullptr, [] { exhibit_mode = 0; }},
         {"homfly", "homfly planted.out", "homfly FILE", nullptr, nullptr},
+        {"map", "map imgout planted.out", "map imgout", nullptr, nullptr},
+        {"map", "map mode 2; map csvout planted.out", "map csvout", nullptr, nullptr},
         {"homfly", "homfly executable /bin/false", "homfly executable",
          [] { return homfly_executable && strcmp(homfly_executable, "/bin/false") == 0; },
          [] { replace_string(&homfly_executable, "homfly"); }},
