@@ -386,7 +386,7 @@ const CommandEntry command_table[] = {
     {"scissor", scissor_action, REACH_NONE},
     {"sound", command_not_available, REACH_NONE},
     {"surface", surface_action, REACH_NONE},
-    {"stats", command_not_available, REACH_NONE},
+    {"stats", stats_command, REACH_SOME_WORDS},
     {"scenery", command_not_available, REACH_NONE},
     {"scale", scale_action, REACH_NONE},
     {"sunny", sunny_action, REACH_NONE},

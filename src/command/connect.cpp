@@ -480,6 +480,7 @@ static void connect_extras()
     x.colour_function = [](double *r, double *g, double *b, double h, double s, double v) {
         return colour_function(r, g, b, h, s, v);
     };
+    x.sinusoidal_colour = sinusoidal_colour;
     x.anaglyph_on = [] { return anaglyph_on; };
     x.point_colour = &point_colour;
     x.open_tube_hue_range = &open_tube_hue_range;

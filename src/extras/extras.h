@@ -525,6 +525,23 @@ void map_set_heatmap(int k);
 int map_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
+// The `stats` command (stats.cpp)
+// ---------------------------------------------------------------------------
+
+// The last pierce count and the eight octant counts of the last `octant`
+// (octant 4(x<0) + 2(y<0) + (z<0)).
+extern int pierce_count;
+extern int octant_counts[8];
+// Counts the crossings of the link with the sphere of the radius about the
+// origin (an edge dipping in and out counts 2); with count 3 writes each
+// crossing point to the file.
+void stats_pierce(const char *file, int count, double radius);
+// Counts the beads at or beyond the radius by octant, prints the shares and
+// labels the octants with text objects of group 777.
+void stats_octant(int count, double radius);
+int stats_command(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
 // `identify`, the `Fun` command and the random scene presets (fun.cpp)
 // ---------------------------------------------------------------------------
 

@@ -18,12 +18,10 @@
 #include <vector>
 
 #include "common/common.h"
-#include "export/drawing_emitters.h"
 #include "extras/upcalls.h"
 #include "model/files.h"
 #include "model/link.h"
 #include "model/segment.h"
-#include "render/colour_function.h"
 
 int map_open = 0;
 
@@ -73,7 +71,7 @@ void heatmap_grey(double *r, double *g, double *b, double d)
 void heatmap_cmode(double *r, double *g, double *b, double d)
 {
     double t = clamped_fraction(d);
-    sinusoidal_colour(r, g, b, map_hue_start + t * map_hue_range, 1.0, 1.0 - t);
+    extras_upcalls.sinusoidal_colour(r, g, b, map_hue_start + t * map_hue_range, 1.0, 1.0 - t);
 }
 
 void heatmap_steps(double *r, double *g, double *b, double d)
@@ -209,7 +207,6 @@ void map_write_csv(const char *word, int count)
     }
     char name[WORD_SLOT + 8];
     map_file_name(name, word, count, ".csv");
-    CNumericLocale c_numbers;
     OutputFile out;
     if (!open_output_searched(name, "w", out))
         return;

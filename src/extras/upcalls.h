@@ -32,6 +32,9 @@ struct ExtrasUpcalls {
     void (*set_packed_colour)(int packed);
     int (*colour_function)(double *r, double *g, double *b, double hue, double saturation, double value);
     int (*anaglyph_on)();
+    // The sinusoidal colour cycling of `cmode` itself (the proximity map's
+    // heat map 2), whichever colour function is in force.
+    int (*sinusoidal_colour)(double *r, double *g, double *b, double hue, double saturation, double value);
     // Settings of other folders that `3doptions` sets: the colour of beads
     // drawn as points, the hue range of open components (render/).
     int *point_colour;

@@ -193,6 +193,7 @@ const std::vector<WordsCase> &words_cases()
         {"demo", "demo Ndemos 2", "demo Ndemos", nullptr, [] { exhibit_mode = 0; }},
         {"homfly", "homfly planted.out", "homfly FILE", nullptr, nullptr},
         {"map", "map imgout planted.out", "map imgout", nullptr, nullptr},
+        {"stats", "stats pierce 2.5 planted.out", "stats pierce FILE", nullptr, nullptr},
         {"map", "map mode 2; map csvout planted.out", "map csvout", nullptr, nullptr},
         {"homfly", "homfly executable /bin/false", "homfly executable",
          [] { return homfly_executable && strcmp(homfly_executable, "/bin/false") == 0; },
