@@ -170,7 +170,7 @@ const CommandEntry command_table[] = {
     {"diagram", diagram_action, REACH_NONE},
     {"data", data_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"dna", command_not_available, REACH_NONE},
-    {"dla", command_not_available, REACH_NONE},
+    {"dla", dla_command, REACH_NONE},
     // e
     {"eqmeasure", eqmeasure_action, REACH_NONE},
     {"energy", energy_action, REACH_NONE},

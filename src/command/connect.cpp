@@ -494,6 +494,7 @@ static void connect_extras()
             viewport[k] = projection_cache.viewport[k];
     };
     x.draw_vector_arrow = draw_vector_arrow;
+    x.draw_cylinder = draw_cylinder;
     x.draw_centre_of_mass = draw_centre_of_mass;
     x.set_sphere_detail = set_sphere_detail;
     x.set_max_nseg = set_max_nseg;

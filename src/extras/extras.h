@@ -467,10 +467,25 @@ int check_user_interrupt(int a, int b, int c, int d);
 // Diffusion-limited aggregation (dla.cpp)
 // ---------------------------------------------------------------------------
 
+// The cluster is shown (set by `dla seed knot` and `dla points knot`).
 extern int dla_on;
+// Segments, walkers and settings of the aggregate.
+extern std::vector<Vector> dla_midpoints, dla_walkers;
+extern double dla_cluster_radius, dla_threshold, dla_capture_radius2, dla_step_size;
+extern int dla_luxo, dla_2d;
+int dla_segment_count();
+// The segment k's two ends.
+void dla_segment_ends(int k, Vector *a, Vector *b);
+void dla_add_segment(const Vector &a, const Vector &b);
+// Puts the walker on the sphere of 1.08 times the cluster radius.
+void dla_respawn(Vector *w);
+// Count sweeps of every walker: a random step, then capture within the
+// threshold as a segment from the nearest cluster point to the walker.
+void dla_sweeps(int count);
 void draw_dla();
-// `reset`: forgets the aggregate.
+// `reset`: forgets the aggregate (luxo mode and shown are kept).
 void dla_reset();
+int dla_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // The proximity map (proximity_map.cpp)

@@ -55,6 +55,8 @@ struct ExtrasUpcalls {
     void (*draw_vector_arrow)(const Vector *base, const Vector *v, double scale, double rs, double rh, double lh,
                               double oh);
     void (*draw_centre_of_mass)();
+    // A cylinder of radius r from a to b through the drawing functions.
+    void (*draw_cylinder)(const Vector *a, const Vector *b, double r);
 
     // Drawing limits of `3doptions` (render/): the bead sphere's detail,
     // the largest nsegments and ncurve.
