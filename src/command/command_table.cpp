@@ -71,7 +71,7 @@ const CommandEntry command_table[] = {
     {"4dto3d", command_not_available, REACH_NONE},
     {"4doptions", command_not_available, REACH_NONE},
     // F
-    {"Fun", command_not_available, REACH_NONE},
+    {"Fun", Fun_command, REACH_NONE},
     // G
     {"GLinfo", glinfo_action, REACH_NONE},
     // P
@@ -223,7 +223,7 @@ const CommandEntry command_table[] = {
     {"initialize", initialize_action, REACH_NONE},
     {"imgout", imgout_action, REACH_WRITES_FILES},
     {"if", if_action, REACH_NONE},
-    {"identify", command_not_available, REACH_NONE},
+    {"identify", identify_command, REACH_NONE},
     {"idlefunc", idlefunc_action, REACH_STORES_LINE},
     {"imtile", imtile_action, REACH_WRITES_FILES},
     // j

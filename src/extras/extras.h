@@ -560,6 +560,16 @@ int stats_command(CommandArgs &args);
 // `identify`, the `Fun` command and the random scene presets (fun.cpp)
 // ---------------------------------------------------------------------------
 
+// The oracle's marks (knot 9.(i + 1) for entry i), the marks of the last
+// draw and the draws since the set-up.
+extern int oracle_marks[49];
+extern int oracle_mark_count, oracle_consults;
+int identify_command(CommandArgs &args);
+int Fun_command(CommandArgs &args);
+// One draw of the oracle (`test 649`): exactly six marks, coloured.
+void oracle_draw();
+// The reveal of the six marks; "!something is wrong" without a draw.
+void oracle_reveal();
 // Flashes the knot material's emission now and then.
 void random_emission_flash();
 // Random axis flips and rotations of the view (about y only with spin).

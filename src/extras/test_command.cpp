@@ -1,6 +1,6 @@
-// The developer command `test`.  Only its `load` form is built so far: it
-// reads a graph file back into graph mode (construct/graph_mode.h); every
-// other word is an unknown test.
+// The developer command `test`.  Built so far: `load` reads a graph file
+// back into graph mode (construct/graph_mode.h) and `649` is one draw of
+// the `Fun` oracle; every other word is an unknown test.
 #include "construct/construct.h"
 #include "extras/extras.h"
 
@@ -13,6 +13,10 @@ int test_action(CommandArgs &args)
             return 1;
         }
         load_graph_file(args.words[2]);
+        return 1;
+    }
+    if (match_prefix(word, "649")) {
+        oracle_draw();
         return 1;
     }
     complain_s("!Unknown test `%s'", word);
