@@ -248,7 +248,7 @@ const CommandEntry command_table[] = {
     {"laod", laod_action, REACH_NONE},
     {"ldna", command_not_available, REACH_NONE},
     {"lsystem", lsystem_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
-    {"leap", command_not_available, REACH_NONE},
+    {"leap", leap_command, REACH_NONE},
     // m
     {"mass", mass_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"mbead", mbead_action, REACH_NONE},

@@ -540,6 +540,16 @@ void map_set_heatmap(int k);
 int map_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
+// Hand tracking (hand_tracking.cpp)
+// ---------------------------------------------------------------------------
+
+// The first `leap` line only sets up the map; later ones drive the scene.
+extern int leap_initialised, leap_frame_counter;
+// The tracker point (times 0.1) mapped into the scene.
+Vector leap_map(double x, double y, double z);
+int leap_command(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
 // The `stats` command (stats.cpp)
 // ---------------------------------------------------------------------------
 
