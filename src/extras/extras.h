@@ -460,6 +460,10 @@ void field_reset();
 // ---------------------------------------------------------------------------
 
 void exhibit_step_hook();
+// `abcd`: prints "0 0".
+int abcd_command(CommandArgs &args);
+// `while` and `do`: "!not implemented yet!", nothing else.
+int not_implemented_command(CommandArgs &args);
 // 1 when the user asked to interrupt a long computation.
 int check_user_interrupt(int a, int b, int c, int d);
 
