@@ -75,8 +75,8 @@ const CommandEntry command_table[] = {
     // G
     {"GLinfo", glinfo_action, REACH_NONE},
     // P
-    {"PCmap", command_not_available, REACH_NONE},
-    {"PCcom", command_not_available, REACH_NONE},
+    {"PCmap", PCmap_command, REACH_NONE},
+    {"PCcom", PCcom_command, REACH_NONE},
     // Q
     {"QVpid", qvpid_action, REACH_NONE},
     // Z

@@ -463,6 +463,8 @@ static void connect_render()
     extras_upcalls.draw_rotors = draw_rotors;
     extras_upcalls.view_window_width = [] { return window_slots[0].width; };
     extras_upcalls.redisplay_view = redisplay_view;
+    extras_upcalls.screen_width = [] { return screen_width(0); };
+    extras_upcalls.screen_height = [] { return screen_height(0); };
     connect_extras();
 }
 

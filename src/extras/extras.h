@@ -681,6 +681,26 @@ void orb_animate_offset();
 // ProComp channel mapping (procomp.cpp)
 // ---------------------------------------------------------------------------
 
+// The simulator's settings: per channel A-H gain, offset and last value,
+// the mapped channels (-1: none) and the ranges of the mapped settings.
+struct ProCompState {
+    int reset_disables = 0;
+    double gain[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    double offset[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    double value[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int cyl_channel = -1, twist_channel = -1, hstart_channel = -1;
+    double cylmin = 0.1, cylmax = 2.0;
+    double hstamin = 0.0, hstamax = 360.0;
+    double x_scale = -1.0, y_scale = -1.0;
+    int row_channel[4] = {0, 1, 2, 3};
+};
+extern ProCompState procomp;
+// The device reading: always (0, 0) here.
+void procomp_read_channels(int *x, int *y);
+void procomp_show_status();
+int PCcom_command(CommandArgs &args);
+int PCmap_command(CommandArgs &args);
+// The simulator is enabled: the display callbacks run procomp_update.
 extern int procomp_display_on;
 void procomp_update();
 // `reset`: clears the device display flag.

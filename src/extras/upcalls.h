@@ -22,6 +22,9 @@ struct ExtrasUpcalls {
     // The view window's width in pixels, and a redraw of it (the plot).
     int (*view_window_width)();
     void (*redisplay_view)();
+    // The screen size the windows are laid out on (0 without graphics).
+    int (*screen_width)();
+    int (*screen_height)();
     // Makes the view window the current GL window.
     void (*view_window_make_current)();
 
