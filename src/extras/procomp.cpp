@@ -69,7 +69,7 @@ static int procomp_point_row(int row, char letter)
 {
     char c = static_cast<char>(tolower(static_cast<unsigned char>(letter)));
     if (c < 'a' || c > 'h') {
-        snprintf(format_buffer, MESSAGE_BUFFER_SIZE, "!Bad value of `%c' for channel (use A-G or a-g).", letter);
+        snprintf(format_buffer, MESSAGE_BUFFER_SIZE, "!Bad value of `%c' for channel (use A-H or a-h).", letter);
         complain(format_buffer);
         return 0;
     }
