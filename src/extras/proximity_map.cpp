@@ -169,11 +169,32 @@ void map_compute()
     int n = map_size, mode = map_mode;
     if (mode != 1 && mode != 2 && mode != 4 && mode != 8)
         return;
+    // The edges mode takes each edge's direction and length once instead of
+    // once per pair; seg_seg_distance_unit gives seg_seg_distance's values.
+    std::vector<Vector> unit;
+    std::vector<double> length;
+    if (mode == 1) {
+        unit.resize(n);
+        length.resize(n);
+        for (int i = 0; i < n; ++i) {
+            sub_vector(&unit[i], &bead_positions[bead_next[i]], &bead_positions[i]);
+            length[i] = length_vector(&unit[i]);
+            mult_vector(&unit[i], &unit[i], 1.0 / length[i]);
+        }
+    }
+    const Vector *p = bead_positions;
     double *row = map_matrix.data();
     for (int i = 0; i < n; ++i) {
         row[0] = 0.0;
         for (int j = i + 1; j < n; ++j) {
-            double v = map_value(i, j);
+            double v;
+            if (mode == 1 && length[i] >= SEGMENT_TOLERANCE && length[j] >= SEGMENT_TOLERANCE) {
+                Vector pa, pb;
+                v = seg_seg_distance_unit(&p[i], &p[bead_next[i]], &unit[i], length[i], &p[j], &p[bead_next[j]],
+                                          &unit[j], length[j], &pa, &pb);
+            } else {
+                v = map_value(i, j);
+            }
             row[j - i] = mode == 1 || mode == 2 ? static_cast<double>(static_cast<float>(v)) : v;
         }
         row += n - i;

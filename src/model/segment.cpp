@@ -5,7 +5,6 @@
 
 #include "common/common.h"
 
-constexpr double SEGMENT_TOLERANCE = 1e-5;
 
 // ---------------------------------------------------------------------------
 // Distances
@@ -133,6 +132,13 @@ double seg_seg_distance(const Vector *a0, const Vector *a1, const Vector *b0, co
     }
     mult_vector(&da, &da, 1.0 / la);
     mult_vector(&db, &db, 1.0 / lb);
+    return seg_seg_distance_unit(a0, a1, &da, la, b0, b1, &db, lb, pa, pb);
+}
+
+double seg_seg_distance_unit(const Vector *a0, const Vector *a1, const Vector *da_unit, double la, const Vector *b0,
+                             const Vector *b1, const Vector *db_unit, double lb, Vector *pa, Vector *pb)
+{
+    const Vector da = *da_unit, db = *db_unit;
 
     Vector w, k;
     sub_vector(&w, b0, a0);
