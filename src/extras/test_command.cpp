@@ -84,6 +84,32 @@ int test_action(CommandArgs &args)
         load_graph_file(args.words[2]);
         return 1;
     }
+    if (match_prefix(word, "midpoint")) {
+        Vector p[3];
+        for (int k = 0; k < 2; ++k)
+            if (!bead_interpolate(&p[k], args.reals[1 + k])) {
+                complain(message_buffer);
+                return 1;
+            }
+        set_vector(&p[2], (p[0].x + p[1].x) / 2, (p[0].y + p[1].y) / 2, (p[0].z + p[1].z) / 2);
+        for (const Vector &q : p)
+            printf("%f %f %f\n", q.x, q.y, q.z);
+        fflush(stdout);
+        return 1;
+    }
+    if (match_prefix(word, "raw")) {
+        // Triples of calls fill beads 0-21 cyclically.
+        static int raw_counter = 0;
+        int k = args.ints[1];
+        int bead = raw_counter % 22;
+        if (k < 0 || k > 2 || bead >= bead_capacity)
+            return 1;
+        double *c[3] = {&bead_positions[bead].x, &bead_positions[bead].y, &bead_positions[bead].z};
+        *c[k] = (args.reals[2] - 0.5) * 20;
+        if (k == 2)
+            ++raw_counter;
+        return 1;
+    }
     struct Simple {
         const char *name;
         void (*run)();

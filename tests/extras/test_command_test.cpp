@@ -87,6 +87,8 @@ TEST(TestCommand, GposGivesTheAnglesBetweenEdgesAndTheProbesPrint)
     fixture_add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
     EXPECT_EQ(stdout_of("test gpos"), "0 1 90.000000000000000\n0 2 180.000000000000000\n0 3 90.000000000000000\n"
                                       "1 2 90.000000000000000\n1 3 180.000000000000000\n2 3 90.000000000000000\n");
+    EXPECT_EQ(stdout_of("test midpoint 0.5 2.5"), "0.500000 0.000000 0.000000\n0.500000 1.000000 0.000000\n"
+                                                 "0.500000 0.500000 0.000000\n");
     EXPECT_EQ(stdout_of("test psize"), "pointer size is 64 bits\n");
     EXPECT_EQ(stdout_of("test cursor"), "0 0\n");
     EXPECT_EQ(stdout_of("test openal"), "not used (24 Oct 2011)\n");
