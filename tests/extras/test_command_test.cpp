@@ -12,6 +12,7 @@
 #include "extras/extras.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
+#include "model/link.h"
 
 namespace {
 
@@ -89,6 +90,14 @@ TEST(TestCommand, GposGivesTheAnglesBetweenEdgesAndTheProbesPrint)
                                       "1 2 90.000000000000000\n1 3 180.000000000000000\n2 3 90.000000000000000\n");
     EXPECT_EQ(stdout_of("test midpoint 0.5 2.5"), "0.500000 0.000000 0.000000\n0.500000 1.000000 0.000000\n"
                                                  "0.500000 0.500000 0.000000\n");
+    // A triple of `raw` calls fills one bead, the next triple the next.
+    for (const char *line : {"test raw 0 1", "test raw 1 0.5", "test raw 2 0", "test raw 0 0.25", "test raw 2 1"})
+        run_command(line);
+    EXPECT_EQ(bead_positions[0].x, 10.0);
+    EXPECT_EQ(bead_positions[0].y, 0.0);
+    EXPECT_EQ(bead_positions[0].z, -10.0);
+    EXPECT_EQ(bead_positions[1].x, -5.0);
+    EXPECT_EQ(bead_positions[1].z, 10.0);
     EXPECT_EQ(stdout_of("test psize"), "pointer size is 64 bits\n");
     EXPECT_EQ(stdout_of("test cursor"), "0 0\n");
     EXPECT_EQ(stdout_of("test openal"), "not used (24 Oct 2011)\n");
