@@ -71,12 +71,12 @@ const CommandEntry command_table[] = {
     {"4dto3d", fourd_to_3d_action, REACH_NONE},
     {"4doptions", fourd_options_action, REACH_NONE},
     // F
-    {"Fun", command_not_available, REACH_NONE},
+    {"Fun", Fun_command, REACH_NONE},
     // G
     {"GLinfo", glinfo_action, REACH_NONE},
     // P
-    {"PCmap", command_not_available, REACH_NONE},
-    {"PCcom", command_not_available, REACH_NONE},
+    {"PCmap", PCmap_command, REACH_NONE},
+    {"PCcom", PCcom_command, REACH_NONE},
     // Q
     {"QVpid", qvpid_action, REACH_NONE},
     // Z
@@ -99,7 +99,7 @@ const CommandEntry command_table[] = {
     {"arrows", arrows_action, REACH_NONE},
     {"anout", anout_action, REACH_WRITES_FILES},
     {"anaglyph", anaglyph_action, REACH_NONE},
-    {"abcd", command_not_available, REACH_NONE},
+    {"abcd", abcd_command, REACH_NONE},
     {"accbuffer", accbuffer_action, REACH_NONE},
     {"alias", alias_action, REACH_STORES_LINE},
     {"aa", aa_action, REACH_NONE},
@@ -156,7 +156,7 @@ const CommandEntry command_table[] = {
     {"dbuffer", dbuffer_action, REACH_NONE},
     {"display", display_action, REACH_NONE},
     {"draw", draw_action, REACH_NONE},
-    {"do", command_not_available, REACH_NONE},
+    {"do", not_implemented_command, REACH_NONE},
     {"double", double_action, REACH_NONE},
     {"dowker", dowker_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"drop", drop_action, REACH_NONE},
@@ -170,7 +170,7 @@ const CommandEntry command_table[] = {
     {"diagram", diagram_action, REACH_NONE},
     {"data", data_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"dna", dna_command, REACH_NONE},
-    {"dla", command_not_available, REACH_NONE},
+    {"dla", dla_command, REACH_NONE},
     // e
     {"eqmeasure", eqmeasure_action, REACH_NONE},
     {"energy", energy_action, REACH_NONE},
@@ -223,7 +223,7 @@ const CommandEntry command_table[] = {
     {"initialize", initialize_action, REACH_NONE},
     {"imgout", imgout_action, REACH_WRITES_FILES},
     {"if", if_action, REACH_NONE},
-    {"identify", command_not_available, REACH_NONE},
+    {"identify", identify_command, REACH_NONE},
     {"idlefunc", idlefunc_action, REACH_STORES_LINE},
     {"imtile", imtile_action, REACH_WRITES_FILES},
     // j
@@ -248,7 +248,7 @@ const CommandEntry command_table[] = {
     {"laod", laod_action, REACH_NONE},
     {"ldna", command_not_available, REACH_NONE},
     {"lsystem", lsystem_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
-    {"leap", command_not_available, REACH_NONE},
+    {"leap", leap_command, REACH_NONE},
     // m
     {"mass", mass_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"mbead", mbead_action, REACH_NONE},
@@ -264,7 +264,7 @@ const CommandEntry command_table[] = {
     {"mode", mode_action, REACH_NONE},
     {"macro", macro_action, REACH_NONE},
     {"mcyl", deprecated_action, REACH_NONE},
-    {"map", command_not_available, REACH_NONE},
+    {"map", map_command, REACH_SOME_WORDS},
     {"mrcout", mrcout_action, REACH_WRITES_FILES},
     {"movie", command_not_available, REACH_WRITES_FILES},
     // n
@@ -386,7 +386,7 @@ const CommandEntry command_table[] = {
     {"scissor", scissor_action, REACH_NONE},
     {"sound", sound_command, REACH_SOME_WORDS | REACH_STORES_LINE},
     {"surface", surface_action, REACH_NONE},
-    {"stats", command_not_available, REACH_NONE},
+    {"stats", stats_command, REACH_SOME_WORDS},
     {"scenery", scenery_command, REACH_SOME_WORDS},
     {"scale", scale_action, REACH_NONE},
     {"sunny", sunny_action, REACH_NONE},
@@ -437,7 +437,7 @@ const CommandEntry command_table[] = {
     {"velocity", velocity_action, REACH_NONE},
     {"video", command_not_available, REACH_WRITES_FILES},
     // w
-    {"while", command_not_available, REACH_NONE},
+    {"while", not_implemented_command, REACH_NONE},
     {"writhe", writhe_action, REACH_NONE},
     {"winfo", winfo_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"warp", warp_action, REACH_NONE},

@@ -463,6 +463,8 @@ static void connect_render()
     extras_upcalls.draw_rotors = draw_rotors;
     extras_upcalls.view_window_width = [] { return window_slots[0].width; };
     extras_upcalls.redisplay_view = redisplay_view;
+    extras_upcalls.screen_width = [] { return screen_width(0); };
+    extras_upcalls.screen_height = [] { return screen_height(0); };
     connect_extras();
 }
 
@@ -480,6 +482,7 @@ static void connect_extras()
     x.colour_function = [](double *r, double *g, double *b, double h, double s, double v) {
         return colour_function(r, g, b, h, s, v);
     };
+    x.sinusoidal_colour = sinusoidal_colour;
     x.anaglyph_on = [] { return anaglyph_on; };
     x.point_colour = &point_colour;
     x.open_tube_hue_range = &open_tube_hue_range;
@@ -493,6 +496,7 @@ static void connect_extras()
             viewport[k] = projection_cache.viewport[k];
     };
     x.draw_vector_arrow = draw_vector_arrow;
+    x.draw_cylinder = draw_cylinder;
     x.draw_centre_of_mass = draw_centre_of_mass;
     x.set_sphere_detail = set_sphere_detail;
     x.set_max_nseg = set_max_nseg;

@@ -1,6 +1,21 @@
-// Exhibit mode's step and the user-interrupt test.  Not built yet: the step
-// does nothing and no interrupt is seen.
+// Exhibit mode's step, the user-interrupt test and two small handlers:
+// `abcd`, and the shared handler of `while` and `do`, which are not
+// implemented.  The step does nothing and no interrupt is seen.
 #include "extras/extras.h"
+
+#include "common/common.h"
+
+int abcd_command(CommandArgs &)
+{
+    print_message("0 0\n");
+    return 1;
+}
+
+int not_implemented_command(CommandArgs &)
+{
+    complain("!not implemented yet!");
+    return 1;
+}
 
 void exhibit_step_hook() {}
 

@@ -44,9 +44,9 @@
 // readout line, `3doptions`, the axes and labels, blocks, component
 // groups, entity objects, the plug-in libraries, the shared-memory peer,
 // the utility sphere, the clip plane, on-screen strings, the backdrop,
-// colour orbs and the orbit, knot sound files and sound wavefronts.
-// Calls, by caller (the routines of modules not built yet are
-// placeholders):
+// colour orbs and the orbit, knot sound files, sound wavefronts, and the
+// proximity map (matrix, files, `map`; no window yet).  Calls, by caller
+// (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
@@ -720,6 +720,10 @@ void field_reset();
 // ---------------------------------------------------------------------------
 
 void exhibit_step_hook();
+// `abcd`: prints "0 0".
+int abcd_command(CommandArgs &args);
+// `while` and `do`: "!not implemented yet!", nothing else.
+int not_implemented_command(CommandArgs &args);
 // 1 when the user asked to interrupt a long computation.
 int check_user_interrupt(int a, int b, int c, int d);
 
@@ -727,28 +731,119 @@ int check_user_interrupt(int a, int b, int c, int d);
 // Diffusion-limited aggregation (dla.cpp)
 // ---------------------------------------------------------------------------
 
+// The cluster is shown (set by `dla seed knot` and `dla points knot`).
 extern int dla_on;
+// Segments, walkers and settings of the aggregate.
+extern std::vector<Vector> dla_midpoints, dla_walkers;
+extern double dla_cluster_radius, dla_threshold, dla_capture_radius2, dla_step_size;
+extern int dla_luxo, dla_2d;
+int dla_segment_count();
+// The segment k's two ends.
+void dla_segment_ends(int k, Vector *a, Vector *b);
+void dla_add_segment(const Vector &a, const Vector &b);
+// Puts the walker on the sphere of 1.08 times the cluster radius.
+void dla_respawn(Vector *w);
+// Count sweeps of every walker: a random step, then capture within the
+// threshold as a segment from the nearest cluster point to the walker.
+void dla_sweeps(int count);
 void draw_dla();
-// `reset`: forgets the aggregate.
+// `reset`: forgets the aggregate (luxo mode and shown are kept).
 void dla_reset();
+int dla_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // The proximity map (proximity_map.cpp)
 // ---------------------------------------------------------------------------
 
-// The proximity map window is open.
+// The picked cell (i, j) of the map; picked says a cell was picked.
+struct MapPick {
+    int picked = 0;
+    int i = 0, j = 0;
+};
+// A heat map: the colour (0..1) of a distance.
+using HeatmapFunction = void (*)(double *r, double *g, double *b, double d);
+
+// The proximity map window is open (never, in this build).
 extern int map_open;
+// Distance mode: 1 edges, 2 beads, 4 lattice, 8 angle.
+extern int map_mode;
+extern const char map_mode_names[4][8];
+extern int map_bead_limit, map_warned_count;
+// n: the bead count the matrix was built for (0 before the first).
+extern int map_size;
+extern MapPick map_pick;
+extern double map_hue_start, map_hue_range, map_clamp_distance, map_band_centre, map_band_width, map_step_length;
+extern int map_step_count, map_heatmap;
+extern uint32_t map_heatmap_mask;
+extern HeatmapFunction map_heatmap_function;
+extern HeatmapFunction map_heatmaps[5];
+// The picture transform of the map window (map_view_scale: its zoom).
+extern double map_xoff, map_yoff, map_angle, map_view_scale;
+extern int map_ontop, map_shift_x, map_shift_y;
+void heatmap_hue_ramp(double *r, double *g, double *b, double d);
+void heatmap_grey(double *r, double *g, double *b, double d);
+void heatmap_cmode(double *r, double *g, double *b, double d);
+void heatmap_steps(double *r, double *g, double *b, double d);
+void heatmap_band(double *r, double *g, double *b, double d);
+// The distance of cell (i, j) by the current mode, computed afresh.
+double map_value(int i, int j);
+// The stored entry (i, j) of the last computation (either order).
+double map_stored(int i, int j);
 // Recomputes the proximity map after a change of the link.
 void map_update();
-// Recomputes the proximity map and redisplays its window (each step).
+// Recomputes the matrix: nothing under 4 beads; over the bead limit one
+// complaint per distinct bead count, the old matrix kept.
 void map_compute();
-// `reset`: forgets the map's picked pixel.
+// `reset`: clears the picked cell.
 void map_clear_pick();
+// The CSV (the whole square, "%f", ", ") and PPM (P6, last row first,
+// the current heat map) files; name word and the count of words from it.
+void map_write_csv(const char *word, int count);
+void map_write_ppm(const char *word, int count);
+void map_set_heatmap(int k);
+int map_command(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// Hand tracking (hand_tracking.cpp)
+// ---------------------------------------------------------------------------
+
+// The first `leap` line only sets up the map; later ones drive the scene.
+extern int leap_initialised, leap_frame_counter;
+// The tracker point (times 0.1) mapped into the scene.
+Vector leap_map(double x, double y, double z);
+int leap_command(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// The `stats` command (stats.cpp)
+// ---------------------------------------------------------------------------
+
+// The last pierce count and the eight octant counts of the last `octant`
+// (octant 4(x<0) + 2(y<0) + (z<0)).
+extern int pierce_count;
+extern int octant_counts[8];
+// Counts the crossings of the link with the sphere of the radius about the
+// origin (an edge dipping in and out counts 2); with count 3 writes each
+// crossing point to the file.
+void stats_pierce(const char *file, int count, double radius);
+// Counts the beads at or beyond the radius by octant, prints the shares and
+// labels the octants with text objects of group 777.
+void stats_octant(int count, double radius);
+int stats_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // `identify`, the `Fun` command and the random scene presets (fun.cpp)
 // ---------------------------------------------------------------------------
 
+// The oracle's marks (knot 9.(i + 1) for entry i), the marks of the last
+// draw and the draws since the set-up.
+extern int oracle_marks[49];
+extern int oracle_mark_count, oracle_consults;
+int identify_command(CommandArgs &args);
+int Fun_command(CommandArgs &args);
+// One draw of the oracle (`test 649`): exactly six marks, coloured.
+void oracle_draw();
+// The reveal of the six marks; "!something is wrong" without a draw.
+void oracle_reveal();
 // Flashes the knot material's emission now and then.
 void random_emission_flash();
 // Random axis flips and rotations of the view (about y only with spin).
@@ -926,6 +1021,26 @@ void orb_animate_offset();
 // ProComp channel mapping (procomp.cpp)
 // ---------------------------------------------------------------------------
 
+// The simulator's settings: per channel A-H gain, offset and last value,
+// the mapped channels (-1: none) and the ranges of the mapped settings.
+struct ProCompState {
+    int reset_disables = 0;
+    double gain[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    double offset[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    double value[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int cyl_channel = -1, twist_channel = -1, hstart_channel = -1;
+    double cylmin = 0.1, cylmax = 2.0;
+    double hstamin = 0.0, hstamax = 360.0;
+    double x_scale = -1.0, y_scale = -1.0;
+    int row_channel[4] = {0, 1, 2, 3};
+};
+extern ProCompState procomp;
+// The device reading: always (0, 0) here.
+void procomp_read_channels(int *x, int *y);
+void procomp_show_status();
+int PCcom_command(CommandArgs &args);
+int PCmap_command(CommandArgs &args);
+// The simulator is enabled: the display callbacks run procomp_update.
 extern int procomp_display_on;
 void procomp_update();
 // `reset`: clears the device display flag.

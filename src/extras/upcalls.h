@@ -22,6 +22,9 @@ struct ExtrasUpcalls {
     // The view window's width in pixels, and a redraw of it (the plot).
     int (*view_window_width)();
     void (*redisplay_view)();
+    // The screen size the windows are laid out on (0 without graphics).
+    int (*screen_width)();
+    int (*screen_height)();
     // Makes the view window the current GL window.
     void (*view_window_make_current)();
 
@@ -32,6 +35,9 @@ struct ExtrasUpcalls {
     void (*set_packed_colour)(int packed);
     int (*colour_function)(double *r, double *g, double *b, double hue, double saturation, double value);
     int (*anaglyph_on)();
+    // The sinusoidal colour cycling of `cmode` itself (the proximity map's
+    // heat map 2), whichever colour function is in force.
+    int (*sinusoidal_colour)(double *r, double *g, double *b, double hue, double saturation, double value);
     // Settings of other folders that `3doptions` sets: the colour of beads
     // drawn as points, the hue range of open components (render/).
     int *point_colour;
@@ -52,6 +58,8 @@ struct ExtrasUpcalls {
     void (*draw_vector_arrow)(const Vector *base, const Vector *v, double scale, double rs, double rh, double lh,
                               double oh);
     void (*draw_centre_of_mass)();
+    // A cylinder of radius r from a to b through the drawing functions.
+    void (*draw_cylinder)(const Vector *a, const Vector *b, double r);
 
     // Drawing limits of `3doptions` (render/): the bead sphere's detail,
     // the largest nsegments and ncurve.

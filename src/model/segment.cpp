@@ -5,7 +5,6 @@
 
 #include "common/common.h"
 
-constexpr double SEGMENT_TOLERANCE = 1e-5;
 
 // ---------------------------------------------------------------------------
 // Distances
@@ -91,6 +90,26 @@ static void seg_seg_edge_search(EdgeSearch *e, double la, double lb)
     edge_search_try(e, la, 0.0);
 }
 
+// Parallel segments on one line (common on lattice knots) have no plane to
+// search in; their closest pair always includes an end of one of them, so
+// the least of the four end-to-segment distances is exact.
+static double seg_seg_distance_at_ends(const Vector *a0, const Vector *a1, const Vector *b0, const Vector *b1,
+                                       Vector *pa, Vector *pb)
+{
+    const Vector *ends[4] = {a0, a1, b0, b1};
+    double best = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        Vector q;
+        double d = k < 2 ? closest_point_on_segment(&q, ends[k], b0, b1) : closest_point_on_segment(&q, ends[k], a0, a1);
+        if (k == 0 || d < best) {
+            best = d;
+            *pa = k < 2 ? *ends[k] : q;
+            *pb = k < 2 ? q : *ends[k];
+        }
+    }
+    return best;
+}
+
 double seg_seg_distance(const Vector *a0, const Vector *a1, const Vector *b0, const Vector *b1, Vector *pa,
                         Vector *pb)
 {
@@ -113,6 +132,13 @@ double seg_seg_distance(const Vector *a0, const Vector *a1, const Vector *b0, co
     }
     mult_vector(&da, &da, 1.0 / la);
     mult_vector(&db, &db, 1.0 / lb);
+    return seg_seg_distance_unit(a0, a1, &da, la, b0, b1, &db, lb, pa, pb);
+}
+
+double seg_seg_distance_unit(const Vector *a0, const Vector *a1, const Vector *da_unit, double la, const Vector *b0,
+                             const Vector *b1, const Vector *db_unit, double lb, Vector *pa, Vector *pb)
+{
+    const Vector da = *da_unit, db = *db_unit;
 
     Vector w, k;
     sub_vector(&w, b0, a0);
@@ -143,10 +169,8 @@ double seg_seg_distance(const Vector *a0, const Vector *a1, const Vector *b0, co
     if (length_vector(&n) < SEGMENT_TOLERANCE)
         n = k;
     double ln = length_vector(&n);
-    if (ln < SEGMENT_TOLERANCE) {
-        complain("khat_mag is zero! the knot embedding may be bad or the projection is not well defined!");
-        return seg_seg_distance_sampled(a0, a1, b0, b1, pa, pb, SEG_SEG_SAMPLED_STEPS);
-    }
+    if (ln < SEGMENT_TOLERANCE)
+        return seg_seg_distance_at_ends(a0, a1, b0, b1, pa, pb);
     mult_vector(&n, &n, 1.0 / ln);
     Vector e2;
     cross_vector(&e2, &n, &da);

@@ -15,9 +15,11 @@
 #include "common/settings_vars.h"
 #include "model/vector.h"
 
+// Segments shorter than this count as points in seg_seg_distance.
+constexpr double SEGMENT_TOLERANCE = 1e-5;
 // What seg_seg_distance_boxed answers for edges whose boxes are apart.
 constexpr double SEGMENTS_FAR_APART = 1e6;
-// Steps of the sampled fall-back when the closest points are ill-defined.
+// Steps that callers of the sampled search commonly use.
 constexpr int SEG_SEG_SAMPLED_STEPS = 30;
 
 // ---------------------------------------------------------------------------
@@ -60,6 +62,12 @@ inline double point_seg_distance(const Vector *p, const Vector *a, const Vector 
 // first and pb on the second the points that realise it.
 double seg_seg_distance(const Vector *a0, const Vector *a1, const Vector *b0, const Vector *b1, Vector *pa,
                         Vector *pb);
+
+// The same for segments of length at least SEGMENT_TOLERANCE whose unit
+// directions and lengths the caller has already computed (as
+// seg_seg_distance does: (a1 - a0) * (1 / la)); the same result to the bit.
+double seg_seg_distance_unit(const Vector *a0, const Vector *a1, const Vector *da_unit, double la, const Vector *b0,
+                             const Vector *b1, const Vector *db_unit, double lb, Vector *pa, Vector *pb);
 
 // Brute force over a grid of steps x steps points of the two segments.
 double seg_seg_distance_sampled(const Vector *a0, const Vector *a1, const Vector *b0, const Vector *b1, Vector *pa,

@@ -137,22 +137,29 @@ TEST(Segment, ClosestPointOnSegmentClampsToTheEnds)
     expect_vector_near(p, 1, 0, 0, 1e-12);
 }
 
-TEST(Segment, CollinearSegmentsWarnAndUseTheSampledSearch)
+TEST(Segment, CollinearSegmentsGetTheirExactGapSilently)
 {
-    Vector a0 = {0, 0, 0}, a1 = {2, 0, 0}, b0 = {3, 0, 0}, b1 = {5, 0, 0}, pa, pb;
-    testing::internal::CaptureStdout();
-    double d = seg_seg_distance(&a0, &a1, &b0, &b1, &pa, &pb);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("khat_mag is zero!"), std::string::npos);
-    // 30 steps along the first segment stop short of its end at 2.
-    EXPECT_NEAR(d, 1.0 + 2.0 / 30, 1e-12);
-    EXPECT_NEAR(distance_vector(&pa, &pb), d, 1e-12);
-
-    Vector ov0 = {1, 0, 0}, ov1 = {3, 0, 0};
-    testing::internal::CaptureStdout();
-    d = seg_seg_distance(&a0, &a1, &ov0, &ov1, &pa, &pb);
-    testing::internal::GetCapturedStdout();
-    EXPECT_NEAR(d, 0.0, 1e-12);
+    struct Case {
+        Vector a0, a1, b0, b1;
+        double gap;
+    } cases[] = {
+        {{0, 0, 0}, {2, 0, 0}, {3, 0, 0}, {5, 0, 0}, 1.0},   // apart on one line
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, 1.0},   // lattice edges 0-1 and 2-3
+        {{0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {3, 0, 0}, 0.0},   // overlapping
+        {{0, 0, 0}, {0, 0, 1}, {0, 0, 3}, {0, 0, 2}, 1.0},   // reversed second segment
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, 0.0},   // the same edge
+    };
+    for (const Case &c : cases) {
+        Vector pa, pb;
+        testing::internal::CaptureStdout();
+        double d = seg_seg_distance(&c.a0, &c.a1, &c.b0, &c.b1, &pa, &pb);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "");
+        EXPECT_NEAR(d, c.gap, 1e-12);
+        EXPECT_NEAR(distance_vector(&pa, &pb), d, 1e-12);
+        EXPECT_NEAR(point_seg_distance(&pa, &c.a0, &c.a1), 0.0, 1e-12);
+        EXPECT_NEAR(point_seg_distance(&pb, &c.b0, &c.b1), 0.0, 1e-12);
+    }
 }
 
 TEST(Segment, SampledSearch)
