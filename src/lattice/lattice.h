@@ -428,7 +428,7 @@ int set_lattice_size_checked(int x, int y, int z);
 // after the usage text.
 bool read_box_arguments(const char *word, int *minimum, int *maximum, const int *ints, int nargs);
 // A curb plane beyond (lower-case letter) or on (upper-case) the knot's
-// extreme on the side the sign gives; 0 when the spec is not understood.
+// extreme on the side the sign gives; 0 when the words name no side.
 int place_lattice_curb(LatticeKnot *knot, const char *spec, int m, int *curbs, int *changed);
 // size, fill, clear, object, image, ldslab, fitslab, sphere, box, invert,
 // dilate, wall, smbox, squish, curb, latshow, show, color, colour,
