@@ -174,7 +174,9 @@ static bool read_record_body(FILE *stream, long long room, std::vector<Vector> &
         return false;
     }
     positions.assign((size_t)n, Vector{0, 0, 0});
-    int p[3] = {start[0], start[1], start[2]};
+    // Positions in 64 bits: a start near the 32-bit edge plus n unit
+    // steps stays exact (the record is only taken as far as it is valid).
+    long long p[3] = {start[0], start[1], start[2]};
     positions[0] = Vector{(double)p[0], (double)p[1], (double)p[2]};
     CubeBitStream bits;
     reset_cube_bit_stream(&bits, stream);
