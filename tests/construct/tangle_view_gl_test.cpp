@@ -8,12 +8,10 @@
 #include <GL/glu.h>
 #include <cstdlib>
 #include <vector>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "command/command.h"
 #include "construct/tangles.h"
+#include "fixtures/gl_window.h"
 #include "fixtures/capture.h"
 #include "render/drawing_functions.h"
 #include "render/materials.h"
@@ -26,25 +24,9 @@ class TangleViewGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!getenv("DISPLAY") || window)
+        if (window)
             return;
-        int argc = 1;
-        char name[] = "quorvane_tests";
-        char *argv[] = {name, nullptr};
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-        if (!glutGet(GLUT_INIT_STATE))
-            glutInit(&argc, argv);
-        // Single-buffered: the view's buffer swap leaves the picture in
-        // the buffer that is read back.
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_SINGLE);
-        glutInitWindowSize(SIZE, SIZE);
-        window = glutCreateWindow("tangle view");
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 5; ++i)
-            glutMainLoopEvent();
+        window = open_test_gl_window("tangle view", SIZE, SIZE, GLUT_RGBA | GLUT_DEPTH | GLUT_SINGLE);
     }
 
     void SetUp() override

@@ -8,11 +8,9 @@
 
 #include <cstdlib>
 #include <vector>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "extras/extras.h"
+#include "fixtures/gl_window.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "model/link.h"
@@ -27,23 +25,7 @@ class SceneryView : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!getenv("DISPLAY"))
-            return;
-        int argc = 1;
-        char name[] = "scenery_view";
-        char *argv[] = {name, nullptr};
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver's allocations are never freed.
-        __lsan_disable();
-#endif
-        if (!glutGet(GLUT_INIT_STATE))
-            glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
-        glutInitWindowSize(256, 256);
-        window = glutCreateWindow("scenery");
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 5; ++i)
-            glutMainLoopEvent();
+        window = open_test_gl_window("scenery", 256, 256, GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
     }
     void SetUp() override
     {

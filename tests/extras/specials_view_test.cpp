@@ -18,15 +18,13 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "command/command.h"
 #include "common/clocks.h"
 #include "edit/edit_overlay.h"
 #include "edit/select.h"
 #include "extras/extras.h"
+#include "fixtures/gl_window.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "fixtures/scratch_folder.h"
@@ -97,25 +95,9 @@ class SpecialsView : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!getenv("DISPLAY") || window)
+        if (window)
             return;
-        int argc = 1;
-        char name[] = "quorvane_tests";
-        char *argv[] = {name, nullptr};
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver's allocations are never freed and cannot be named
-        // in a suppression (see the GL view tests).
-        __lsan_disable();
-#endif
-        if (!glutGet(GLUT_INIT_STATE))
-            glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
-        glutInitWindowSize(SIZE, SIZE);
-        window = glutCreateWindow("specials");
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 5; ++i)
-            glutMainLoopEvent();
+        window = open_test_gl_window("specials", SIZE, SIZE, GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
     }
 
     void SetUp() override

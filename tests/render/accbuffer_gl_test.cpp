@@ -17,9 +17,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "command/command.h"
 #include "render/accbuffer.h"
@@ -29,6 +26,8 @@
 #include "render/gl_matrix.h"
 #include "render/materials.h"
 #include "render/windows.h"
+
+#include "fixtures/gl_window.h"
 
 namespace {
 
@@ -55,26 +54,12 @@ class AccumGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!getenv("DISPLAY") || window)
+        if (window)
             return;
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-        if (!glutGet(GLUT_INIT_STATE)) {
-            int argc = 1;
-            char name[] = "quorvane_tests";
-            char *argv[] = {name, nullptr};
-            glutInit(&argc, argv);
-        }
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE | GLUT_ACCUM);
-        if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE))
-            glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
-        glutInitWindowSize(SIZE, SIZE);
-        window = glutCreateWindow("accum");
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 5; ++i)
-            glutMainLoopEvent();
+        window = open_test_gl_window("accum", SIZE, SIZE, GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE | GLUT_ACCUM,
+                                     GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
+        if (!window)
+            return;
         GLint bits = 0;
         glGetIntegerv(GL_ACCUM_GREEN_BITS, &bits);
         accum_bits = bits;

@@ -16,11 +16,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "command/command.h"
+#include "fixtures/gl_window.h"
 #include "fixtures/capture.h"
 #include "render/windows.h"
 #include "render/draw_links.h"
@@ -81,29 +79,9 @@ class GlView : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!getenv("DISPLAY") || window)
+        if (window)
             return;
-        int argc = 1;
-        char name[] = "quorvane_tests";
-        char *argv[] = {name, nullptr};
-        // Death tests that run later in this process must not fork it with
-        // the window's display connection: they start afresh instead.
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver keeps allocations it never frees and is unloaded
-        // before the leak check runs, so its frames cannot be suppressed by
-        // name: leave everything the window's driver allocates unchecked.
-        __lsan_disable();
-#endif
-        // Other GL tests of this binary may have started GLUT already.
-        if (!glutGet(GLUT_INIT_STATE))
-            glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
-        glutInitWindowSize(SIZE, SIZE);
-        window = glutCreateWindow("view");
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 5; ++i)
-            glutMainLoopEvent();
+        window = open_test_gl_window("view", SIZE, SIZE, GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
     }
 
     void SetUp() override
