@@ -86,9 +86,10 @@
 //   edit/      threed.cols, the select highlight's colour (through
 //              edit/upcalls.h)
 //   command/   `plugin` (plugin_action), `shm` and `osc` (shm_action)
+//   command/   `glsl` (glsl_command)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
-//              utility_sphere_drag
+//              glsl_reset, utility_sphere_drag
 //
 // Until they are built each routine does nothing or answers the plain
 // value and each module's state stands at its start value, so that the

@@ -310,6 +310,9 @@ void glsl_reset()
 {
     ShaderState &s = shader_state;
     if (graphics_enabled) {
+        // The program and the texture belong to the view window's context.
+        if (extras_upcalls.view_window_make_current)
+            extras_upcalls.view_window_make_current();
         glUseProgram(0);
         if (glsl_program) {
             if (s.vertex_shader)
@@ -436,6 +439,7 @@ int glsl_command(CommandArgs &args)
 {
     if (!graphics_enabled)
         return 1;
+    extras_upcalls.view_window_make_current();
     const int n = args.nargs;
     const char *w1 = n >= 1 ? args.words[1] : "";
     if (match_prefix(w1, "shader"))
