@@ -317,10 +317,25 @@ TEST_F(ShadersView, EveryShippedShaderLinksWithItsStartingUniforms)
     EXPECT_EQ(shader_state.maximum[0], 0.0f);
     EXPECT_EQ(shader_state.velocity[0], -0.01f);
     EXPECT_EQ(shader_state.per_bead_mode, 1);
+    // Inferno's Offset is one float: a frame's step reaches it all the same.
+    glUseProgram(glsl_program);
+    orb_animate_offset();
+    orb_animate_offset();
+    glUseProgram(0);
+    GLfloat offset[3] = {9, 9, 9};
+    glGetUniformfv(glsl_program, glGetUniformLocation(glsl_program, "Offset"), offset);
+    EXPECT_FLOAT_EQ(offset[0], -0.02f);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     run_command("glsl shader eroded");
     EXPECT_EQ(shader_state.minimum[1], -0.45f);
     EXPECT_EQ(shader_state.maximum[1], 0.25f);
     EXPECT_EQ(shader_state.velocity[1], 0.001f);
+    glUseProgram(glsl_program);
+    orb_animate_offset();
+    glUseProgram(0);
+    glGetUniformfv(glsl_program, glGetUniformLocation(glsl_program, "Offset"), offset);
+    EXPECT_FLOAT_EQ(offset[1], 0.001f);
+    EXPECT_EQ(offset[0], 0.0f);
     fixture_empty_link();
 }
 
