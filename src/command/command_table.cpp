@@ -204,7 +204,7 @@ const CommandEntry command_table[] = {
     {"graph", graph_action, REACH_NONE},
     {"gloption", gloption_action, REACH_NONE},
     {"guipref", guipref_action, REACH_WRITES_FILES},
-    {"glsl", command_not_available, REACH_NONE},
+    {"glsl", glsl_command, REACH_NONE},
     {"gauss", gauss_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"group", group_action, REACH_NONE},
     // h

@@ -526,6 +526,8 @@ static void connect_extras()
     x.parsave = parsave_command;
     x.draw_knot = draw_knot;
     x.icosphere_walk_timed = icosphere_walk_timed;
+    x.make_noise_texture_3d = make_noise_texture_3d;
+    x.silhouette_on = &silhouette_on;
 }
 
 // The text objects' calls into the drawing code and the timer clock.

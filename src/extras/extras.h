@@ -44,9 +44,10 @@
 // readout line, `3doptions`, the axes and labels, blocks, component
 // groups, entity objects, the plug-in libraries, the shared-memory peer,
 // the utility sphere, the clip plane, on-screen strings, the backdrop,
-// colour orbs and the orbit, knot sound files, sound wavefronts, and the
-// proximity map (matrix, files, `map`; no window yet).  Calls, by caller
-// (the routines of modules not built yet are placeholders):
+// colour orbs and the orbit, the GLSL shader effects, knot sound files,
+// sound wavefronts, and the proximity map (matrix, files, `map`; no window
+// yet).  Calls, by caller (the routines of modules not built yet are
+// placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
@@ -85,9 +86,10 @@
 //   edit/      threed.cols, the select highlight's colour (through
 //              edit/upcalls.h)
 //   command/   `plugin` (plugin_action), `shm` and `osc` (shm_action)
+//   command/   `glsl` (glsl_command)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
-//              utility_sphere_drag
+//              glsl_reset, utility_sphere_drag
 //
 // Until they are built each routine does nothing or answers the plain
 // value and each module's state stands at its start value, so that the
@@ -390,6 +392,100 @@ void draw_group(int group);
 int group_action(CommandArgs &args);
 void free_groups();
 
+// ---------------------------------------------------------------------------
+// Colour orbs and the orbit animation (orbs.cpp)
+// ---------------------------------------------------------------------------
+
+// One bead's orb: phase lengths in seconds (cycle is their sum), its age
+// and its high and low colours.
+struct Orb {
+    double high_hold = 3.0, low_hold = 5.0, rise = 0.3, fall = 1.02, cycle = 9.32, age = 0;
+    double high_colour[3] = {1, 1, 1};
+    double low_colour[3] = {0, 0, 0};
+};
+extern std::vector<Orb> orbs;
+extern double orb_time_origin;
+// One orb per bead slot of the arena (with "allocated %d orbs at time %f"
+// while verbose).
+void ensure_orbs();
+// The orb's colour t seconds after the time origin.
+void orb_colour_at(const Orb &orb, double t, double colour[3]);
+// The code of an orb keyword, or 0 after a complaint.
+int orb_keyword(const char *word);
+int orb_command(CommandArgs &args);
+// Sets "OrbColour" of the current program to the colour of the bead's orb
+// now; complains "no such uniform named `OrbColour'" when it has none.
+void orb_colour(int bead);
+// One frame's step of the shaders' animated offset: each component moves
+// by its velocity, which turns once the component lies outside its bounds
+// (it is not clamped); then "Offset" of the program gets the offset.
+void orb_animate_offset();
+// The orbit: radii and periods of the two beads, radius scale, seconds per
+// period unit and the start time.
+struct OrbitState {
+    double rv = 0, tv = 0, re = 0, te = 0, sr = 0, st = 0, start = 0;
+};
+extern OrbitState orbit_state;
+// The two beads' places at time now; false after a complaint while the
+// period TV or the time scale ST is 0.
+bool orbit_positions(double now, Vector *first, Vector *second);
+int orbit_command(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// GLSL shader effects (shaders.cpp)
+// ---------------------------------------------------------------------------
+
+// The current shader program (0 none), what it is used for (1 the knot,
+// 2 the scenery, 3 both; 1 at start, kept by loads and resets) and its
+// 3-D noise texture (0 none).
+extern unsigned glsl_program;
+extern int glsl_use_bits;
+extern unsigned glsl_texture_3d;
+// Set while the program takes a value per bead (per-bead mode not 0): the
+// bead spheres then call set_bead_shader_uniforms.
+extern int bead_shader_on;
+// 1 while a program is loaded (`reset` clears it before glsl_reset).
+extern int shaders_on;
+// The rest of the shader state.  Per-bead mode: 0 none, 1 the bead's
+// position into the animated offset, 2 the position times offset_scale
+// into "Offset", 3 the bead's orb colour into "OrbColour".  The offset
+// moves by velocity every frame while animated, turning outside its
+// bounds.  "Offset" is found once per load with its size (1, 2 or 3
+// floats).  colour_options: the named colour options of the last load.
+struct ShaderState {
+    unsigned vertex_shader = 0, fragment_shader = 0;
+    int per_bead_mode = 0;
+    double offset_scale = 1.0;
+    bool animated = false;
+    float offset[3] = {0, 0, 0}, minimum[3] = {0, 0, 0}, maximum[3] = {0, 0, 0}, velocity[3] = {0, 0, 0};
+    int offset_location = -1, offset_components = 3;
+    double colour_options[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+};
+extern ShaderState shader_state;
+int glsl_command(CommandArgs &args);
+// `glsl shader NAME ...` (nargs words after `glsl`): reads, compiles and
+// links shaders/NAME.vert and .frag (NAME capitalised) and sets the
+// uniforms of the known shaders.  A missing file, a compile or a link
+// failure is a complaint (with the driver's log) and leaves no program.
+void load_shader_program(CommandArgs &args, int nargs);
+// The whole text of "shaders/NAME.EXTENSION" found on the read search
+// list; empty when it is missing or empty.
+std::string read_shader_source(const char *name, const char *extension);
+// The colour after the option word (matched by abbreviation, any case)
+// among the words after NAME, else the default.
+void shader_colour_option(double destination[3], const char *keyword, const CommandArgs &args, int nargs, double r,
+                          double g, double b);
+// The location of a uniform of the program (-1 without it; a checked
+// lookup then complains "no such uniform named `NAME'").
+int shader_uniform_location(const char *name, bool checked);
+// Sets "Offset" of the current program (as many components as it has).
+void shader_set_offset_uniform(const float offset[3], bool checked);
+// While a program is loaded and drawing, sets its per-bead uniform.
+void set_bead_shader_uniforms(int bead);
+// No program in use, program, shaders and noise texture deleted, the
+// silhouette pass and the animation off.  `reset` and `glsl off`.
+void glsl_reset();
+
 // ===========================================================================
 // Not built yet
 // ===========================================================================
@@ -532,38 +628,6 @@ void draw_strings(int layer);
 // The clickable slot whose window box holds the mouse point (y from the
 // top), or -1.
 int find_string_at(int x, int y);
-
-// ---------------------------------------------------------------------------
-// Colour orbs and the orbit animation (orbs.cpp)
-// ---------------------------------------------------------------------------
-
-// One bead's orb: phase lengths in seconds (cycle is their sum), its age
-// and its high and low colours.
-struct Orb {
-    double high_hold = 3.0, low_hold = 5.0, rise = 0.3, fall = 1.02, cycle = 9.32, age = 0;
-    double high_colour[3] = {1, 1, 1};
-    double low_colour[3] = {0, 0, 0};
-};
-extern std::vector<Orb> orbs;
-extern double orb_time_origin;
-// One orb per bead slot of the arena (with "allocated %d orbs at time %f"
-// while verbose).
-void ensure_orbs();
-// The orb's colour t seconds after the time origin.
-void orb_colour_at(const Orb &orb, double t, double colour[3]);
-// The code of an orb keyword, or 0 after a complaint.
-int orb_keyword(const char *word);
-int orb_command(CommandArgs &args);
-// The orbit: radii and periods of the two beads, radius scale, seconds per
-// period unit and the start time.
-struct OrbitState {
-    double rv = 0, tv = 0, re = 0, te = 0, sr = 0, st = 0, start = 0;
-};
-extern OrbitState orbit_state;
-// The two beads' places at time now; false after a complaint while the
-// period TV or the time scale ST is 0.
-bool orbit_positions(double now, Vector *first, Vector *second);
-int orbit_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Knot sound files (knot_sound.cpp)
@@ -991,31 +1055,6 @@ extern uint8_t video_capturing;
 void video_autograb();
 // `reset`: the capture settings back to their defaults.
 void video_reset();
-
-// ---------------------------------------------------------------------------
-// GLSL shader effects (shaders.cpp)
-// ---------------------------------------------------------------------------
-
-// The current shader program (0 none), what it is used for (1 the knot,
-// 2 the scenery) and its 3-D texture (0 none).
-extern unsigned glsl_program;
-extern int glsl_use_bits;
-extern unsigned glsl_texture_3d;
-// Set while beads are drawn through the bead shader.
-extern int bead_shader_on;
-// 1 while the shaders are switched on.
-extern int shaders_on;
-// While a shader is in use, sets its per-bead uniform.
-void set_bead_shader_uniforms(int bead);
-// `reset`: stops and deletes the shaders.
-void glsl_reset();
-
-// ---------------------------------------------------------------------------
-// Colour orbs and the orbit animation (orbs.cpp)
-// ---------------------------------------------------------------------------
-
-// Advances the animated "Offset" uniform of the current shader by a frame.
-void orb_animate_offset();
 
 // ---------------------------------------------------------------------------
 // ProComp channel mapping (procomp.cpp)

@@ -111,6 +111,11 @@ struct ExtrasUpcalls {
     void (*draw_knot)();
     bool (*icosphere_walk_timed)(double *estimate, int depth,
                                  void (*triangle)(const Vector *a, const Vector *b, const Vector *c), double timeout);
+
+    // The shaders' needs (render/): fills the bound 3-D texture with the
+    // noise volume, and the flag of the silhouette outline pass.
+    void (*make_noise_texture_3d)();
+    int *silhouette_on;
 };
 
 extern ExtrasUpcalls extras_upcalls;
