@@ -459,8 +459,8 @@ void print_lattice_edge(const char *label, const LatticeEdge *e);
 // The edge table of `qvinfo`; false after a complaint.
 bool write_edge_table(const char *name, const LatticeKnot *knot);
 void bfacf_qvinfo_command(CommandArgs &args);
-// `tclasp` and `parsites`: counts, marks (the ids; markers wait for the
-// scenery), when-found lines and the passages.
+// `tclasp` and `parsites`: counts, marks (markers at the sites, and the
+// ids of parallel sites), when-found lines and the passages.
 void bfacf_site_command(const char *name, CommandArgs &args);
 
 // ===========================================================================
@@ -483,6 +483,23 @@ bool perform_recombination(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g);
 bool perform_recombination_inverted(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g);
 // One site chosen at random reconnected; the number of sites.
 int random_recombination(LatticeKnot *knot);
+// The shown knot moved so that the first site's edge e starts at the
+// origin, in the frame of the site (u to g's successor, v along e, w = u x
+// v); false after "can't find a suitable site".
+bool orient_at_first_site(LatticeKnot *knot);
+// The site markers: scenery objects and texts in one group, placed while a
+// SiteMarkerScope holds the scenery's movable and group settings (with
+// graphics only); their MIDI notes (velocity 127; dropped while MIDI is off
+// or not built).
+constexpr int SITE_MARKER_GROUP = 235255122;
+struct SiteMarkerScope {
+    int saved_movable, saved_group;
+    SiteMarkerScope();
+    ~SiteMarkerScope();
+};
+void delete_site_markers(bool texts);
+void place_site_marker(const char *file, const Vector &point);
+void play_site_note(int note);
 void recombo_record_open(const char *name);
 void recombo_record_write(const char *label);
 void bfacf_recombo_command(CommandArgs &args);

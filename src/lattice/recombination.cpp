@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include "common/random.h"
+#include "edit/motions.h"
 #include "model/files.h"
+#include "model/link.h"
+#include "panel/panel.h"
 
 uint8_t recombo_direct = 1;
 uint8_t recombo_limiting = 0;
@@ -396,6 +399,130 @@ static void stats_command(CommandArgs &args)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Site markers, notes and the orientation at a site
+// ---------------------------------------------------------------------------
+
+SiteMarkerScope::SiteMarkerScope()
+{
+    saved_movable = *lattice_upcalls.scenery_movable;
+    saved_group = *lattice_upcalls.scenery_group_number;
+    *lattice_upcalls.scenery_movable = 1;
+    *lattice_upcalls.scenery_group_number = SITE_MARKER_GROUP;
+}
+
+SiteMarkerScope::~SiteMarkerScope()
+{
+    *lattice_upcalls.scenery_movable = saved_movable;
+    *lattice_upcalls.scenery_group_number = saved_group;
+}
+
+void delete_site_markers(bool texts)
+{
+    if (!graphics_enabled)
+        return;
+    lattice_upcalls.scenery_delete_group(SITE_MARKER_GROUP);
+    if (texts)
+        txt_delete_group(SITE_MARKER_GROUP);
+}
+
+void place_site_marker(const char *file, const Vector &point)
+{
+    if (graphics_enabled)
+        lattice_upcalls.scenery_add_eobj_at(file, &point);
+}
+
+void play_site_note(int note)
+{
+    if (lattice_upcalls.midi_play_note)
+        lattice_upcalls.midi_play_note(note, 127);
+}
+
+// The centre of the site's unit square (the midpoint of the two edges'
+// midpoints), relative to the origin.
+static Vector site_centre(const LatticeKnot *knot, const LatticeEdge *e, const LatticeEdge *g)
+{
+    double c[3];
+    for (int k = 0; k < 3; k++)
+        c[k] = (2.0 * e->start[k] + e->increment[k] + 2.0 * g->start[k] + g->increment[k]) / 4.0 - knot->origin[k];
+    return {c[0], c[1], c[2]};
+}
+
+static void mark_recombination_site(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g, int, int d)
+{
+    if (!graphics_enabled)
+        return;
+    Vector c = site_centre(knot, e, g);
+    place_site_marker("|1", c);
+    char distance[16] = "inf";
+    if (d != ARC_DISTANCE_INFINITE)
+        snprintf(distance, sizeof distance, "%d", d);
+    char line[256];
+    snprintf(line, sizeof line, "txt voffset 0 0 1;txt group %d;txt font 4;txt cent;txt %f %f %f %s",
+             SITE_MARKER_GROUP, c.x, c.y, c.z, distance);
+    txt_push_pop_settings(1);
+    execute_command_text(line);
+    txt_push_pop_settings(0);
+}
+
+static void show_sites(CommandArgs &args)
+{
+    SiteMarkerScope scope;
+    delete_site_markers(true);
+    int n = find_recombination_sites(bfacf_knot, mark_recombination_site);
+    if (n > 0) {
+        play_site_note(2 * n + 60);
+        if (sv::verbose) {
+            char text[48];
+            snprintf(text, sizeof text, "kount is %d\n", n);
+            print_message(text);
+        }
+        if (args.nargs >= 3)
+            execute_command_text("idle");
+    }
+}
+
+// The first site found and the frame it gives: u from e's start to the
+// start of g's successor, v along e, w = u x v.
+static bool orient_site_wanted = false;
+static int32_t orient_e_start[3], orient_g_start[3];
+static Vector orient_u, orient_v, orient_w;
+
+static void take_first_site(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g, int, int)
+{
+    if (!orient_site_wanted)
+        return;
+    orient_site_wanted = false;
+    for (int k = 0; k < 3; k++) {
+        orient_e_start[k] = e->start[k] - knot->origin[k];
+        orient_g_start[k] = g->start[k] - knot->origin[k];
+    }
+    const int32_t *a = e->start, *b = g->next->start, *c = e->next->start;
+    orient_u = {(double)(b[0] - a[0]), (double)(b[1] - a[1]), (double)(b[2] - a[2])};
+    orient_v = {(double)(c[0] - a[0]), (double)(c[1] - a[1]), (double)(c[2] - a[2])};
+    cross_vector(&orient_w, &orient_u, &orient_v);
+}
+
+bool orient_at_first_site(LatticeKnot *knot)
+{
+    orient_site_wanted = true;
+    uint8_t quiet = bfacf_quiet;
+    bfacf_quiet = 1;
+    find_recombination_sites(knot, take_first_site);
+    bfacf_quiet = quiet;
+    if (orient_site_wanted) {
+        orient_site_wanted = false;
+        print_message("can't find a suitable site\n");
+        return false;
+    }
+    bfacf_show_knot(knot);
+    translate_link(-orient_e_start[0], -orient_e_start[1], -orient_e_start[2]);
+    for (int i = 0; i < bead_count; i++)
+        vector_to_frame(&bead_positions[i], &bead_positions[i], &orient_u, &orient_v, &orient_w);
+    sv::locdirty = sv::dirty = 1;
+    return true;
+}
+
 static void list_site(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g, int, int)
 {
     const int32_t *o = knot->origin;
@@ -431,18 +558,12 @@ void bfacf_recombo_command(CommandArgs &args)
         }
         bfacf_show_knot(bfacf_knot);
     } else if (match_prefix(w2, "showsites")) {
-        if (graphics_enabled)
-            complain("!bfacf recombo showsites: the site markers need the scenery, not available in this build");
-        int n = find_recombination_sites(bfacf_knot, nullptr);
-        if (n > 0 && sv::verbose) {
-            char text[48];
-            snprintf(text, sizeof text, "kount is %d\n", n);
-            print_message(text);
-        }
-        if (args.nargs >= 3)
-            execute_command_text("idle");
+        show_sites(args);
     } else if (match_prefix(w2, "orient")) {
-        complain("!bfacf recombo orient: not available in this build");
+        if (!bfacf_knot)
+            complain("!nuthin' loaded in BFACF engine");
+        else
+            orient_at_first_site(bfacf_knot);
     } else if (match_prefix(w2, "stats")) {
         stats_command(args);
     } else if (match_prefix(w2, "limit")) {
