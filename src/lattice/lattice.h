@@ -121,6 +121,7 @@ struct LatticeEdge {
     LatticeComponent *component;
     int32_t id;
     int32_t scratch_direction;  // the pivot's new direction
+    int32_t ring_position;      // its place in its ring, during a site search
 };
 
 constexpr int COMPONENT_OPEN = 1;

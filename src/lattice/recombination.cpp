@@ -50,6 +50,11 @@ static bool unit_step(const int32_t *a, const int32_t *b)
     return abs(b[0] - a[0]) + abs(b[1] - a[1]) + abs(b[2] - a[2]) == 1;
 }
 
+// Arc distances come from the edges' places in their rings (written in
+// the map's first pass), so a site costs O(1), not a walk along the ring.
+// The lattice's sizes and steps are held in locals (the map's stores could
+// otherwise alias them), each edge's site follows from the previous one's,
+// and the four perpendicular neighbours are looked at one after another.
 int find_recombination_sites(LatticeKnot *knot, RecomboSiteVisit visit)
 {
     if (!knot)
@@ -61,62 +66,90 @@ int find_recombination_sites(LatticeKnot *knot, RecomboSiteVisit visit)
             return 0;
         }
     }
+    int32_t *map = knot->site_map;
+    const int32_t X = lattice_size.x, XY = lattice_size.xy;
+    int32_t site_step[6], perpendicular_step[6][4];
+    for (int d = 0; d < 6; d++) {
+        site_step[d] = direction_site_step[d];
+        for (int q = 0; q < 4; q++)
+            perpendicular_step[d][q] = direction_site_step[direction_perpendicular[d][q]];
+    }
+    auto first_site = [X, XY](const LatticeComponent *c) {
+        const int32_t *p = c->first_edge->start;
+        return p[0] + X * p[1] + XY * p[2];
+    };
     for (LatticeComponent *c = knot->first_component; c; c = c->next) {
         if (c->flags & COMPONENT_OPEN)
             continue;
         LatticeEdge *e = c->first_edge;
-        for (int i = 0; i < c->edge_count; i++, e = e->next)
-            knot->site_map[lattice_site_index(e->start)] = e->pool_index + 1;
+        int32_t site = first_site(c);
+        for (int i = 0, n = c->edge_count; i < n; i++, e = e->next) {
+            map[site] = e->pool_index + 1;
+            e->ring_position = i;
+            site += site_step[e->direction];
+        }
     }
+    const bool direct = recombo_direct, limiting = recombo_limiting && knot->component_count > 1;
+    const int min_distance = recombo_min_distance;
+    const int max_distance = recombo_max_distance ? recombo_max_distance : ARC_DISTANCE_INFINITE;
+    const unsigned last_entry = (unsigned)knot->edge_count;
+    LatticeEdge *const *pool = knot->edge_pool;
     int count = 0;
     for (LatticeComponent *c = knot->first_component; c; c = c->next) {
         if (c->flags & COMPONENT_OPEN)
             continue;
+        const int n = c->edge_count;
         LatticeEdge *e = c->first_edge;
-        for (int i = 0; i < c->edge_count; i++, e = e->next)
-            for (int q = 0; q < 4; q++) {
-                int32_t s[3];
-                for (int k = 0; k < 3; k++)
-                    s[k] = e->start[k] + direction_increment[direction_perpendicular[e->direction][q]][k];
-                int entry = knot->site_map[lattice_site_index(s)];
-                if (entry == 0)
-                    continue;
-                if (entry < 1 || entry > knot->edge_count) {
-                    complain_d("!bad value: %d in the recombination site map", entry);
-                    continue;
-                }
-                LatticeEdge *f = knot->edge_pool[entry - 1], *g;
-                if (recombo_direct) {
-                    g = f->prev;
-                    if (recombo_limiting && knot->component_count > 1 && e->component == g->component)
-                        continue;
-                    if (g->direction != direction_opposite[e->direction])
-                        continue;
-                } else {
-                    g = f;
-                    if (g->direction != e->direction)
-                        continue;
-                }
-                if (e->id <= g->id)
-                    continue;
-                int d = arc_distance(e, g);
-                if (recombo_max_distance && d > recombo_max_distance)
-                    continue;
-                if (d < recombo_min_distance)
-                    continue;
-                if (e->next == g->prev || e->prev == g->next)
-                    continue;
-                count++;
-                if (visit)
-                    visit(knot, e, g, recombo_min_distance, d);
+        int32_t site = first_site(c);
+        // One neighbour's entry: the edge starting there, and the site it
+        // makes with e (the four checks of a site, then its distance).
+        auto look = [&](int entry, int i, int wanted) {
+            if (entry == 0)
+                return;
+            if ((unsigned)(entry - 1) >= last_entry) {
+                complain_d("!bad value: %d in the recombination site map", entry);
+                return;
             }
+            LatticeEdge *f = pool[entry - 1];
+            LatticeEdge *g = direct ? f->prev : f;
+            if (g->direction != wanted || e->id <= g->id)
+                return;
+            int d = ARC_DISTANCE_INFINITE;
+            if (g->component == c) {
+                if (direct && limiting)
+                    return;
+                int k = g->ring_position - i;
+                k = k < 0 ? -k : k;
+                d = k < n - k ? k : n - k;
+            }
+            if (d > max_distance || d < min_distance)
+                return;
+            if (e->next == g->prev || e->prev == g->next)
+                return;
+            count++;
+            if (visit)
+                visit(knot, e, g, min_distance, d);
+        };
+        for (int i = 0; i < n; i++, e = e->next) {
+            const int direction = e->direction;
+            const int32_t *step = perpendicular_step[direction];
+            const int wanted = direct ? direction_opposite[direction] : direction;
+            look(map[site + step[0]], i, wanted);
+            look(map[site + step[1]], i, wanted);
+            look(map[site + step[2]], i, wanted);
+            look(map[site + step[3]], i, wanted);
+            site += site_step[direction];
+        }
     }
     for (LatticeComponent *c = knot->first_component; c; c = c->next) {
         if (c->flags & COMPONENT_OPEN)
             continue;
         LatticeEdge *e = c->first_edge;
-        for (int i = 0; i < c->edge_count; i++, e = e->next)
-            knot->site_map[lattice_site_index(e->start)] = 0;
+        int32_t site = first_site(c);
+        for (int i = 0, n = c->edge_count; i < n; i++, e = e->next) {
+            map[site] = 0;
+            site += site_step[e->direction];
+        }
     }
     return count;
 }
