@@ -64,8 +64,10 @@
 //              display specials once they are built (the lattice calls the
 //              extras' plot, so that call will need an upcall)
 //
-// What the engine calls elsewhere: the plot strip (extras/), the panel
-// refresh (panel/), jitter_all_beads and centre_link (edit/), the bead
+// What the engine calls elsewhere: the plot strip (extras/), the scenery
+// (`bfacf object` and the site markers) and the MIDI notes of the extras
+// (through lattice/upcalls.h), the panel refresh and the text objects'
+// group deletion and settings (panel/), jitter_all_beads and centre_link (edit/), the bead
 // arrays, snapshots and loads (model/), and command lines through the
 // executor ("centre", "trans to lattice", "idle", "plot ...", "snap",
 // "safe", "length").  The plot values of the radius of gyration, the ACN
