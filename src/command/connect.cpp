@@ -292,6 +292,18 @@ static void connect_physics_and_editing()
     edit_upcalls.relax_iterations = relax_iterations;
     edit_upcalls.get_principal_axes = get_principal_axes;
     lattice_upcalls.parse_on_off_int = parse_on_off_int;
+    edit_upcalls.worms_present = &worms_present;
+    edit_upcalls.find_worm_segment = find_worm_segment;
+    edit_upcalls.worm_segment_angle = [](WormSegment *s, int index) {
+        return index == 0 ? &s->theta : index == 1 ? &s->phi : &s->tau;
+    };
+    edit_upcalls.next_worm_segment = [](WormSegment *s) { return s->next; };
+    edit_upcalls.worm_embed_all = worm_embed_all;
+    lattice_upcalls.scenery_rasterize_into_lattice = scenery_rasterize_into_lattice;
+    lattice_upcalls.scenery_add_eobj_at = scenery_add_eobj_at;
+    lattice_upcalls.scenery_delete_group = scenery_delete_group;
+    lattice_upcalls.scenery_movable = &scenery_movable;
+    lattice_upcalls.scenery_group_number = &scenery_group_number;
     connect_mouse_editing();
     edit_upcalls.is_move_self_avoiding = is_move_self_avoiding;
     edit_upcalls.parsave_command = parsave_command;
