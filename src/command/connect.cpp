@@ -526,6 +526,7 @@ static void connect_extras()
     x.parsave = parsave_command;
     x.draw_knot = draw_knot;
     x.icosphere_walk_timed = icosphere_walk_timed;
+    x.parse_on_off_int = parse_on_off_int;
 }
 
 // The text objects' calls into the drawing code and the timer clock.

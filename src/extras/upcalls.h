@@ -111,6 +111,10 @@ struct ExtrasUpcalls {
     void (*draw_knot)();
     bool (*icosphere_walk_timed)(double *estimate, int depth,
                                  void (*triangle)(const Vector *a, const Vector *b, const Vector *c), double timeout);
+    // The on/off/toggle/number word of a setting (command/): sets the flag
+    // when a word is given (n >= 2) and prints "NAME is on" or "off"; 0
+    // for a word that is none of those.
+    int (*parse_on_off_int)(int *flag, const char *word, int value, int n, const char *name);
 };
 
 extern ExtrasUpcalls extras_upcalls;
