@@ -44,8 +44,9 @@
 // readout line, `3doptions`, the axes and labels, blocks, component
 // groups, entity objects, the plug-in libraries, the shared-memory peer,
 // the utility sphere, the clip plane, on-screen strings, the backdrop,
-// colour orbs and the orbit, knot sound files, sound wavefronts, and the
-// proximity map (matrix, files, `map`; no window yet).  Calls, by caller
+// colour orbs and the orbit, knot sound files, sound wavefronts, field
+// lines, the OpenAL sound sources, and the proximity map (matrix, files,
+// `map`; no window yet).  Calls, by caller
 // (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)

@@ -21,6 +21,10 @@
 #include "fixtures/capture.h"
 #include "fixtures/gl_window.h"
 #include "fixtures/links.h"
+#include "fixtures/scratch_folder.h"
+#include "common/settings_vars.h"
+#include <fstream>
+#include <string>
 #include "model/link.h"
 #include "render/windows.h"
 
@@ -197,4 +201,44 @@ TEST_F(FieldLinesView, StandardMapWithKZeroKeepsEachCurveInOneColumn)
     EXPECT_GT(draw().count(0, 255, 255, column), 20);
     run_command("field type lorenz");
     EXPECT_GT(draw().count(0, 255, 255), 20);
+}
+
+TEST_F(FieldLinesView, DebugValue8888DumpsOneMagneticDrawing)
+{
+    ScratchFolder folder("field");
+    fixture_ring(12, 3.0);
+    fixture_open_chain(1, 1.0, {1, 1, 1});
+    run_command("field install");
+    fixture_empty_link();
+    fixture_ring(12, 3.0);
+    run_command("field type magnetic tracer custom npoints 3");
+    sv::Debug = 8888;
+    std::string printed;
+    {
+        OutputCapture capture;
+        draw();
+        printed = capture.take();
+    }
+    // (The searched open traces its tries while Debug is set.)
+    EXPECT_NE(printed.find("opening file for saving!\nclosing file!\n"), std::string::npos) << printed;
+    EXPECT_EQ(sv::Debug, 0);
+    // The 13 custom locations (12 ring beads and the chain's bead), two
+    // halves of 4 vertices each, an empty line after each half.
+    std::ifstream dump(folder.path + "/field_lines_dump.txt");
+    int vertices = 0, blanks = 0;
+    for (std::string line; std::getline(dump, line);) {
+        double x, y, z;
+        if (line.empty())
+            ++blanks;
+        else if (sscanf(line.c_str(), "%lf %lf %lf", &x, &y, &z) == 3)
+            ++vertices;
+    }
+    EXPECT_EQ(vertices, 13 * 2 * 4);
+    EXPECT_EQ(blanks, 13 * 2);
+    // One drawing only.
+    {
+        OutputCapture capture;
+        draw();
+        EXPECT_EQ(capture.take(), "");
+    }
 }

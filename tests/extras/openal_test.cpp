@@ -265,6 +265,20 @@ TEST(OpenAl, EveryWordAndRefusal)
         oal_source_state(1, &on, &kind, &index, &gain, &pitch);
         if (pitch != 3.0f)
             text += "pitch dup 1: " + std::to_string(pitch) + "\n";
+        // A file the reader refuses fails the turn-on with the reader's
+        // complaint (and the word's), and leaves the source off.
+        const std::string bad = "/tmp/qv-oal-" + std::to_string(getpid()) + ".wav";
+        std::ofstream(bad) << "hello";
+        text += run_lines({
+            {("oal source 9 wav " + bad + " on").c_str(),
+             "sound file for source 9 set to `" + bad + "'\n *** `" + bad + "' is not a RIFF file\n"
+             " *** operation `on' failed for some reason\n"},
+            {"oal error", "checkin' fer errors....\nseems ok\n"},
+        });
+        unlink(bad.c_str());
+        oal_source_state(9, &on, &kind, &index, &gain, &pitch);
+        if (on)
+            text += "source 9 on after a refused file\n";
         text += run_lines({
             {"oal source 1 off off", ""},
             {"oal alloff", ""},
