@@ -81,16 +81,16 @@ int followed_bead(const OalSource &s)
     return reduce(s.index, bead_count > 1 ? bead_count : 1);
 }
 
-// The gain of the fade at time now, for the target gain.
-float faded_gain(const OalSource &s, double now)
+// The gain of the fade at time now, for the target gain: 0 until the fade
+// starts, then rising to the target at its end.  The ramp never runs
+// backwards (a fade-in that is not positive is none: fade end = fade start).
+float faded_gain(const OalSource &s, float target, double now)
 {
-    float g = s.target_gain;
-    if (s.fade_end > now) {
-        g = (float)(now - s.fade_start) * s.target_gain / (float)(s.fade_end - s.fade_start);
-        if (g < 0)
-            g = 0;
-    }
-    return g;
+    if (!(s.fade_end > now))
+        return target;
+    if (now <= s.fade_start)
+        return 0;
+    return (float)(now - s.fade_start) * target / (float)(s.fade_end - s.fade_start);
 }
 
 void send_gain(OalSource &s, float g)
@@ -292,7 +292,7 @@ void oal_update()
     for (OalSource &s : oal_sources) {
         if (!(s.flags & ATTACHED))
             continue;
-        send_gain(s, faded_gain(s, now));
+        send_gain(s, faded_gain(s, s.target_gain, now));
         if (bead_count < 1)
             continue;
         const int b = followed_bead(s);
@@ -364,14 +364,8 @@ bool oal_switch_source(int on, int flags, int i)
     s.target_gain = 1;
     s.current_gain = -1;
     s.fade_start = now + oal.start_delay;
-    s.fade_end = s.fade_start + oal.fadein;
-    float g = 1;
-    if (s.fade_end > now) {
-        g = (float)(now - s.fade_start) / (float)(s.fade_end - s.fade_start);
-        if (g < 0)
-            g = 0;
-    }
-    send_gain(s, g);
+    s.fade_end = s.fade_start + (oal.fadein > 0 ? oal.fadein : 0);
+    send_gain(s, faded_gain(s, 1, now));
     alSourcefv(s.source, AL_POSITION, s.position);
     alSourcefv(s.source, AL_VELOCITY, s.velocity);
     alSourcei(s.source, AL_LOOPING, AL_TRUE);
@@ -415,7 +409,7 @@ void set_pitch(OalSource &s, int k, float p)
 void set_gain(OalSource &s, int k, float g)
 {
     s.target_gain = g < 0 ? 0 : g > 1 ? 1 : g;
-    send_gain(s, faded_gain(s, elapsed_seconds()));
+    send_gain(s, faded_gain(s, s.target_gain, elapsed_seconds()));
     if (sv::verbose) {
         char text[100];
         snprintf(text, sizeof text, "gain source #%d set to %f\n", k, s.target_gain);

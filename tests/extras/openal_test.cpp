@@ -404,6 +404,22 @@ TEST(OpenAl, FadeInRaisesTheGainOfAttachedSourcesOnly)
         oal_source_state(3, &on, &kind, &index, &gain3, &pitch);
         if (gain3 != 0.0f)
             text += "gain during the start delay " + std::to_string(gain3) + "\n";
+        // A fade-in that is not positive is no ramp, also after a start
+        // delay: silent during the delay, never above the target.
+        run_command(("oal fadein -108 start 200 source 4 wav " + TONE + " attach bead 4 on").c_str());
+        float gain4;
+        oal_source_state(4, &on, &kind, &index, &gain4, &pitch);
+        oal_update();
+        float gain4_updated;
+        oal_source_state(4, &on, &kind, &index, &gain4_updated, &pitch);
+        if (gain4 != 0.0f || gain4_updated != 0.0f)
+            text += "negative fade-in after a delay: " + std::to_string(gain4) + " " +
+                    std::to_string(gain4_updated) + "\n";
+        run_command(("oal fadein -1 start 0 source 5 wav " + TONE + " attach bead 5 on").c_str());
+        float gain5;
+        oal_source_state(5, &on, &kind, &index, &gain5, &pitch);
+        if (gain5 != 1.0f)
+            text += "no fade-in: " + std::to_string(gain5) + "\n";
         run_command("oal close");
         return text;
     });

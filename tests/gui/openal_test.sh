@@ -39,4 +39,17 @@ louder "$right_right" "$right_left" 4 || fail "the source at (4, 0, 0) is not lo
 louder "$left_left" "$left_right" 4 || fail "the source did not follow its bead to the left"
 louder "$right_right" "$start_right" 4 || fail "no fade-in: the start is not much quieter"
 louder "$start_right" 0 1 || fail "the fade-in did not begin"
+
+rm -f out.wav QVput.log
+cat > demo.qvs <<'SCRIPT'
+unknot
+oal demo
+tfunc 3 "oal close"
+tfunc 3.2 "quit force"
+SCRIPT
+gui_run 30 -start "<demo.qvs"
+for k in 0 1 2 3; do
+  grep -qx "source $k attached to bead $((12 * k)) turned on" QVput.log || fail "the demo did not turn source $k on"
+done
+louder "$(rms 1 2.2 0.5)" 0.01 1 || fail "the demo is not heard after its fade-in"
 echo "passed"
