@@ -978,9 +978,8 @@ void oal_test_stub();
 // samples, their size in bytes and the sample rate; false after the
 // complaint.
 bool read_wave_file(const char *file, int *format, std::vector<int16_t> *data, int *size, int *rate);
-// For the tests: the selection (-1 the listener), a source's record and
-// its OpenAL name.
-int oal_selection();
+// For the tests: a source's record (its gain: the one last sent) and its
+// OpenAL name.
 void oal_source_state(int i, int *on, int *kind, int *index, float *gain, float *pitch);
 unsigned oal_source_name(int i);
 int oal_command(CommandArgs &args);

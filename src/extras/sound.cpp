@@ -511,8 +511,6 @@ void oal_shuffle_pitches()
 
 void oal_test_stub() { print_message("not used (24 Oct 2011)\n"); }
 
-int oal_selection() { return oal.selection; }
-
 void oal_source_state(int i, int *on, int *kind, int *index, float *gain, float *pitch)
 {
     const OalSource &s = oal_sources[(size_t)i];
