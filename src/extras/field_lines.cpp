@@ -170,7 +170,7 @@ void run_tracer_method(void (*tracer)(const Vector &))
                     tracer({-g + i * h, -g + j * h, -g + k * h});
         break;
     default:
-        for (const Vector &p : std::vector<Vector>(f.custom))
+        for (const Vector &p : f.custom)
             tracer(p);
         break;
     }
