@@ -540,6 +540,7 @@ static void connect_extras()
     x.icosphere_walk_timed = icosphere_walk_timed;
     x.make_noise_texture_3d = make_noise_texture_3d;
     x.silhouette_on = &silhouette_on;
+    x.parse_on_off_int = parse_on_off_int;
 }
 
 // The text objects' calls into the drawing code and the timer clock.

@@ -45,9 +45,9 @@
 // groups, entity objects, the plug-in libraries, the shared-memory peer,
 // the utility sphere, the clip plane, on-screen strings, the backdrop,
 // colour orbs and the orbit, the GLSL shader effects, knot sound files,
-// sound wavefronts, and the proximity map (matrix, files, `map`; no window
-// yet).  Calls, by caller (the routines of modules not built yet are
-// placeholders):
+// sound wavefronts, field lines, the OpenAL sound sources, and the
+// proximity map (matrix, files, `map`; no window yet).  Calls, by caller
+// (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
@@ -775,9 +775,36 @@ int scenery_contains_point(const Vector *p);
 // Field lines (field_lines.cpp)
 // ---------------------------------------------------------------------------
 
+// Curves traced from start points through a field: the link as a wire
+// carrying a steady current (magnetic), the Lorenz system (with the
+// `nlorenz` parameters) and the standard map in two and three dimensions;
+// the start points are the beads, a square or cubic grid, or the custom
+// locations of `field install`.
+
+// Field types and tracer methods, in the order of their names.
+enum FieldType { FIELD_LORENZ, FIELD_MAGNETIC, FIELD_STANDARD_MAP, FIELD_3D_STANDARD_MAP };
+enum FieldTracer { TRACER_BEADS, TRACER_GRID, TRACER_CUBIC, TRACER_CUSTOM };
+struct FieldSettings {
+    int type = FIELD_LORENZ;
+    int tracer = TRACER_BEADS;
+    int npoints = 432, ncells = 8;
+    double step = 0.02, gsize = 10.0, deltat = 0.001;
+    double K = 0.6;  // kept by `reset`
+    double poff = 0, toff = 0;
+    double start = 0;  // point size of the red start markers (drawn above 0.5)
+    std::vector<Vector> custom;
+    int points_drawn = 0, lines_drawn = 0;
+};
+extern FieldSettings field_settings;
+// The field of the link's edges at q by the law of a straight current
+// segment (up to a constant factor); an edge whose line passes through q
+// adds nothing.
+Vector magnetic_field(const Vector &q);
+// The field lines (inside the view transform; mode letter F).
 void draw_field_lines();
-// The field-line defaults (start-up with graphics).
+// The defaults (start-up and `reset`); frees the custom locations.
 void field_reset();
+int field_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Exhibit mode and small commands (exhibit.cpp)
@@ -977,11 +1004,48 @@ int send_command(const char *line);
 // OpenAL sound sources (sound.cpp)
 // ---------------------------------------------------------------------------
 
-// The listener and the sound sources move with the link.
+// A table of oal_max_sources sources (64 at start; 10..256 through `oal
+// maxsources`), each looping one mono 16-bit WAVE file at a fixed point or
+// on a bead, allocated by the first `oal` command; the listener at the
+// origin.  Without graphics the `oal` command does nothing.
+
+// Set while OpenAL is initialised: the relaxation's redraw steps then call
+// oal_update, which moves every attached source to its bead (position and
+// velocity, both sent) and brings its gain along its fade-in.
 extern int oal_attached;
+extern int oal_max_sources;
 void oal_update();
-// `reset`: shuts the sound sources down.
+// Opens the default device and a context (nothing when initialised); when
+// either fails it complains and OpenAL stays uninitialised.
+void oal_init();
+// `reset`, `oal close`: every source stopped and deleted, the device
+// closed; refused while persistent.
 void oal_close();
+bool oal_initialised();
+// Turns source i on (after the complaint, false: not initialised, the
+// listener (-1), no sound file, a file the reader refuses) or off.
+bool oal_switch_source(int on, int flags, int i);
+// The `pitch` and `gain` words (kind 'p' or 'g'; selector "dup", "all",
+// "random" or the source `index`; the value word with r relative, c cents).
+void oal_set_pitch_or_gain(int kind, const char *selector, int index, const char *value_word, double value,
+                           double value2);
+// Stores the file (".wav" added) for source index once it opens on the
+// search list; refused for the listener.
+void oal_set_sound_file(const char *file, int index);
+void oal_shuffle_pitches();
+// `test openal`.
+void oal_test_stub();
+// Reads a RIFF/WAVE file found on the search list: format 1, one channel,
+// 16 bits only; the rest of a longer `fmt ` chunk and chunks before `data`
+// are skipped; a data size past the end of the file is refused.  The
+// samples, their size in bytes and the sample rate; false after the
+// complaint.
+bool read_wave_file(const char *file, int *format, std::vector<int16_t> *data, int *size, int *rate);
+// For the tests: a source's record (its gain: the one last sent) and its
+// OpenAL name.
+void oal_source_state(int i, int *on, int *kind, int *index, float *gain, float *pitch);
+unsigned oal_source_name(int i);
+int oal_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // MIDI music and speech (music.cpp)

@@ -116,6 +116,10 @@ struct ExtrasUpcalls {
     // noise volume, and the flag of the silhouette outline pass.
     void (*make_noise_texture_3d)();
     int *silhouette_on;
+    // The on/off/toggle/number word of a setting (command/): sets the flag
+    // when a word is given (n >= 2) and prints "NAME is on" or "off"; 0
+    // for a word that is none of those.
+    int (*parse_on_off_int)(int *flag, const char *word, int value, int n, const char *name);
 };
 
 extern ExtrasUpcalls extras_upcalls;
