@@ -308,9 +308,14 @@ bool load_skybox()
             extras_upcalls.load_ppm_rgb ? extras_upcalls.load_ppm_rgb(skybox_files[face], &width, &height) : nullptr;
         if (!rgb)
             return false;
-        if (skybox_textures[face])
-            glDeleteTextures(1, &skybox_textures[face]);
-        skybox_textures[face] = extras_upcalls.make_rgb_texture ? extras_upcalls.make_rgb_texture(rgb, width, height) : 0;
+        // Without graphics the faces are read (a missing one refuses the
+        // special all the same) but no texture is made.
+        if (graphics_enabled) {
+            if (skybox_textures[face])
+                glDeleteTextures(1, &skybox_textures[face]);
+            skybox_textures[face] =
+                extras_upcalls.make_rgb_texture ? extras_upcalls.make_rgb_texture(rgb, width, height) : 0;
+        }
         free(rgb);
     }
     skybox_loaded = 1;
