@@ -71,6 +71,17 @@ void update_clip_plane()
     glPopMatrix();
 }
 
+namespace {
+
+// GLUT is running and a window (the view window, made current) is there
+// to take callbacks; a start-up script may turn the plane on before.
+bool view_window_open()
+{
+    return glutGet(GLUT_INIT_STATE) && glutGetWindow() != 0;
+}
+
+}  // namespace
+
 int clipplane_command(const char *word, int n, double x, double y, double z)
 {
     if (!graphics_enabled)
@@ -104,16 +115,18 @@ int clipplane_command(const char *word, int n, double x, double y, double z)
         return clipplane_command(clip_plane_on ? "off" : "on", 1, 0, 0, 0);
     else if (match_prefix(word, "on")) {
         clip_plane_on = 1;
-        glutPassiveMotionFunc(clipplane_passive_motion);
-        glutMouseFunc(clipplane_mouse);
-        glutMotionFunc(clipplane_motion);
+        if (view_window_open()) {
+            glutPassiveMotionFunc(clipplane_passive_motion);
+            glutMouseFunc(clipplane_mouse);
+            glutMotionFunc(clipplane_motion);
+        }
     } else if (match_prefix(word, "off")) {
         clip_plane_on = 0;
         // The mouse and motion callbacks stay: away from the handle they
         // hand every event to the trackball.
-        glutPassiveMotionFunc(nullptr);
-    }
-    else {
+        if (view_window_open())
+            glutPassiveMotionFunc(nullptr);
+    } else {
         complain_s("!unknown option `%s'", word);
         return 1;
     }
