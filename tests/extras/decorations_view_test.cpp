@@ -2,7 +2,8 @@
 // test's own; skipped without DISPLAY) and read back: the sky box about the
 // eye at several view turns and a failed face keeping the set, the
 // background image in model space and as a background, the readout line at
-// `ipos` in `cole`, and dragging the clip plane's handle.
+// `ipos` in `cole`, dragging the clip plane's handle, and the orbit's two
+// beads.
 //
 // The view looks down the z axis orthographically: model (x, y) in
 // -10..10 fills the 128 x 128 window, 6.4 pixels to the unit.
@@ -19,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/clocks.h"
 #include "common/settings_vars.h"
 #include "extras/extras.h"
 #include "fixtures/capture.h"
@@ -29,6 +31,7 @@
 #include "model/link.h"
 #include "model/vector.h"
 #include "render/camera.h"
+#include "render/primitives.h"
 #include "render/trackball.h"
 #include "render/windows.h"
 
@@ -335,6 +338,12 @@ TEST_F(DecorationsView, BackgroundImageInModelSpaceAndBehindEverything)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     draw_background_image();
     EXPECT_TRUE(near_colour(read_window().at_model(-7, -7), {0, 0, 0}));
+    // "*" takes the view window's own picture, here a 32-pixel square of
+    // it: as wide as 1280 pixels at the scale of 40.
+    run_command("3doptions bgimage * 0 32");
+    EXPECT_NE(bgimage.texture, 0u);
+    EXPECT_NEAR(bgimage.lower.x, -16.0, 1e-12);
+    EXPECT_NEAR(bgimage.upper.y, 16.0, 1e-12);
     bgimage = BackgroundImage{};
     bgimage_as_background = 0;
 }
@@ -435,4 +444,35 @@ TEST_F(DecorationsView, DraggingTheClipPlaneHandleMovesAndTurnsThePlane)
     run_command("clipplane off; clipplane reset");
     glDisable(GL_CLIP_PLANE0);
     clip_plane_on = 0;
+}
+
+TEST_F(DecorationsView, OrbitPutsTheTwoBeadsOnTheirCircles)
+{
+    // Both beads a quarter turn on (a quarter of the 1000-second period
+    // has passed): the first at radius 2, the second at radius 6, both on
+    // the y axis; the line drawing joins them.
+    EXPECT_EQ(run_command("orbit set 2 1 6 1"), "2.000000 1.000000 6.000000 1.000000\n");
+    EXPECT_EQ(run_command("orbit scale 1 1000"), "1.000000 1000.000000\n");
+    ASSERT_EQ(bead_count, 2);
+    orbit_state.start = elapsed_seconds() - 250;
+    run_command("orbit update");
+    component_table[0].red = component_table[0].green = component_table[0].blue = 1;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_component_lines();
+    const std::vector<int> box = read_window().box({255, 255, 255});
+    const int pixel_y2 = (int)std::floor((2 + HALF) / (2 * HALF) * SIZE),
+              pixel_y6 = (int)std::floor((6 + HALF) / (2 * HALF) * SIZE);
+    EXPECT_LE(std::abs(box[1] - pixel_y2), 1);
+    EXPECT_LE(std::abs(box[3] - pixel_y6), 1);
+    EXPECT_LE(box[2] - box[0], 1);
+    EXPECT_LE(std::abs(box[0] - SIZE / 2), 1);
+    // A half turn later both lie on the negative y axis.
+    orbit_state.start -= 500;
+    run_command("orbit update");
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_component_lines();
+    const std::vector<int> later = read_window().box({255, 255, 255});
+    EXPECT_LE(std::abs(later[3] - (SIZE - 1 - pixel_y2)), 1);
+    EXPECT_LE(std::abs(later[1] - (SIZE - 1 - pixel_y6)), 1);
+    orbit_state = OrbitState{};
 }
