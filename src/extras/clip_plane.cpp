@@ -221,6 +221,9 @@ void clipplane_mouse(int button, int state, int x, int y)
         return;
     }
     if (state == GLUT_UP) {
+        // A turn ends the trackball's drag on the frame too.
+        if (clip_drag_mode == 1 && extras_upcalls.trackball_matrix_begin)
+            extras_upcalls.trackball_matrix_begin(0, 0, clip_drag.frame, button, state, x, y);
         clip_drag_mode = 0;
         // The handle's globe, left out while dragging, comes back.
         post_redisplay();
