@@ -43,15 +43,18 @@
 // Built (below): the plot strip chart, the display specials and their
 // readout line, `3doptions`, the axes and labels, blocks, component
 // groups, entity objects, the plug-in libraries, the shared-memory peer,
-// the utility sphere, the clip plane, on-screen strings, the backdrop,
-// colour orbs and the orbit, the GLSL shader effects, knot sound files,
-// sound wavefronts, field lines, the OpenAL sound sources, and the
+// the utility sphere (with its panel group), the clip plane (with the
+// handle's mouse dragging), on-screen strings, the backdrop, the
+// background image and the sky box, colour orbs and the orbit, the GLSL
+// shader effects, knot sound files, sound wavefronts, field lines, the
+// OpenAL sound sources, and the
 // proximity map (matrix, files, `map`; no window yet).  Calls, by caller
 // (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
-//              draw_background_image, draw_scenery, draw_blocks,
+//              draw_skybox, draw_background_image with its switch
+//              bgimage_as_background, draw_scenery, draw_blocks,
 //              draw_field_lines, draw_dla, draw_wavefronts), their
 //              switches, point_in_utility_sphere, sphere_output_file,
 //              emit_view_normal, mult_matrix_frame, line_width_setting,
@@ -87,6 +90,7 @@
 //              edit/upcalls.h)
 //   command/   `plugin` (plugin_action), `shm` and `osc` (shm_action)
 //   command/   `glsl` (glsl_command)
+//   tools/     add_sphere_panel_objects (the DNA looping display page)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
 //              glsl_reset, utility_sphere_drag
@@ -183,8 +187,9 @@ extern uint32_t saved_special_mode;
 extern bool specials_pushed;
 // Set while the specials draw their extra pass (0 at start).
 extern int specials_drawing;
-// The drawing scale of the special displays (1 at start; the DemoB
-// page's " scale" slider).
+// The drawing scale of the special displays (1 at start; the " scale"
+// slider that the main panel builds on the DemoB page): the display
+// factor of the background image's quad.
 extern double specials_scale;
 // `special WORD`: '+' sets, '-' clears, '!' or '~' toggles the keyword's
 // bit, '?' prints the set, a plain word (or none, or null) makes the set
@@ -277,6 +282,9 @@ extern Vector gravity_direction;
 // command word.  1 when it succeeded (the view is then dirty).
 int threedoptions_command(const char *option, const char *a, const char *b, const char *c, int n);
 int threedoptions_action(CommandArgs &args);
+// The value of a word of `3doptions` (a number, a variable, ...; 0 for
+// an empty or null word).
+double threedoptions_value(const char *word);
 // Every option's default; a non-zero anaglyph flag gives the grey scheme.
 void threedoptions_defaults(double anaglyph);
 
@@ -486,23 +494,6 @@ void set_bead_shader_uniforms(int bead);
 // silhouette pass and the animation off.  `reset` and `glsl off`.
 void glsl_reset();
 
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
-// ---------------------------------------------------------------------------
-// The developer command `test` (test_command.cpp)
-// ---------------------------------------------------------------------------
-
-// `test load FILE` reads a graph file; the other subcommands are not
-// built yet and give "!Unknown test `%s'".
-struct CommandArgs;
-int test_action(CommandArgs &args);
-
 // ---------------------------------------------------------------------------
 // The utility sphere (utility_sphere.cpp)
 // ---------------------------------------------------------------------------
@@ -556,6 +547,11 @@ void sphere_command(const char *word1, const char *word2, const double *reals, c
 int sphere_action(CommandArgs &args);
 // The panel group's change callback.
 void sphere_panel_changed();
+// Adds the "Utility sphere" group to a control-panel page at (x, y): the
+// " show" box, the " radius" and " refine" sliders (w and h handed on as
+// the panel library's slider takes its two sizes, in that order) and the
+// style group " luxo| cheapo| icos| other" at x = 90 of the page.
+void add_sphere_panel_objects(uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double w, double h);
 
 // ---------------------------------------------------------------------------
 // The clip plane (clip_plane.cpp)
@@ -587,6 +583,99 @@ int clipplane_action(CommandArgs &args);
 void update_clip_plane();
 // The clip-plane special's handle.
 void draw_clip_plane_handle();
+// A drag of the handle: the point's window position and the mouse
+// position when a move began; the turning frame (view rotation times
+// placement) that the trackball turns, and the inverse view rotation;
+// whether the pointer was on the handle before the last motion.
+struct ClipDrag {
+    double window_start[3] = {0, 0, 0};
+    int mouse_start[2] = {0, 0};
+    double frame[16] = {}, inverse_view[16] = {};
+    int hover_before = 0;
+};
+extern ClipDrag clip_drag;
+// The view window's GLUT callbacks while the plane is on (`clipplane on`
+// installs them).  The pointer within 1 model unit of the point is on the
+// handle; there a press with Shift alone or with another button than the
+// left starts a move, a left press a turn.  Off the handle, or with the
+// plane off, the events go to the trackball.
+void clipplane_passive_motion(int x, int y);
+void clipplane_mouse(int button, int state, int x, int y);
+void clipplane_motion(int x, int y);
+
+// ---------------------------------------------------------------------------
+// Backdrop, background image and sky box (backdrop.cpp)
+// ---------------------------------------------------------------------------
+
+// Sets the four backdrop corner colours for anaglyph or normal display.
+void reset_backdrop_colours();
+// A corner of the backdrop: a (lower left), b, c, d (upper left) of the
+// viewport, in camera space, and its packed colour.
+struct BackdropCorner {
+    Vector position{0, 0, 0};
+    uint32_t colour = 0;
+};
+extern BackdropCorner backdrop_corners[4];
+// `drop WORD [COLOUR | X Y Z]': 'c' or 'p' then the corner letter.
+void drop_command(const char *word, const char *colour_word, int n, double x, double y, double z);
+int drop_action(CommandArgs &args);
+void draw_backdrop();
+
+// The background image: its texture (0 for none), the quad's lower-left
+// and upper-right corners in model units, its depth, the scales (image
+// pixels per model unit: the default of a scale 0, the multiplier and the
+// one in use) and the colour made transparent.  The quad is drawn at
+// specials_scale times its size, at specials_scale x depth - 6 in z.
+struct BackgroundImage {
+    unsigned texture = 0;
+    Vector lower{0, 0, 0}, upper{0, 0, 0};
+    double depth = 0, default_scale = 54.0, multiplier = 1.0, scale = 10.0;
+    int transparent[3] = {0, 0, 0};
+};
+extern BackgroundImage bgimage;
+// Set by `3doptions bgimage FILE SCALE background': the display draws the
+// image behind everything (draw_background_image); it stays set.
+extern uint8_t bgimage_as_background;
+// 1 while pixels of the transparent colour are read as transparent.
+extern uint8_t background_image_alpha;
+// `3doptions bgimage WORD [VALUE [THIRD]]', m the words after bgimage:
+// alpha on|off, scale S, multiplier M, depth [D], or an image file ("*"
+// for the view window) with a scale and "background".
+void bgimage_command(const char *word, const char *value, const char *third, int m);
+// The bgimage special's quad in model space; the same quad behind
+// everything, depth test and lighting off (before the view transform).
+void draw_background_quad();
+void draw_background_image();
+// The sky box: the textures of the faces up, down, back, front, left,
+// right (0 where none was loaded) and whether all six were loaded once.
+extern unsigned skybox_textures[6];
+extern uint8_t skybox_loaded;
+// Reads up.ppm, dn.ppm, bk.ppm, ft.ppm, lf.ppm and rt.ppm (in that order)
+// into the textures; false at the first that fails (its reader
+// complained), the faces before it staying loaded.
+bool load_skybox();
+// While the skybox special is on and the faces are loaded: the cube of the
+// faces about the eye, turning with the view, behind everything (the
+// display pass calls it right after clearing).  The front face lies ahead
+// at -z, the back face behind, the left and right faces at -x and +x.
+void draw_skybox();
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
+
+// ---------------------------------------------------------------------------
+// The developer command `test` (test_command.cpp)
+// ---------------------------------------------------------------------------
+
+// `test load FILE` reads a graph file; the other subcommands are not
+// built yet and give "!Unknown test `%s'".
+struct CommandArgs;
+int test_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // On-screen strings (strings.cpp)
@@ -655,34 +744,6 @@ void sound_sample_screen(double *l, double *r, double u);
 // Writes the knot's tone for the seconds; 1 when written.
 int sound_write_file(const char *name, double seconds);
 int sound_command(CommandArgs &args);
-
-// ---------------------------------------------------------------------------
-// Backdrop, background image and sky box (backdrop.cpp)
-// ---------------------------------------------------------------------------
-
-// Sets the four backdrop corner colours for anaglyph or normal display.
-void reset_backdrop_colours();
-// A corner of the backdrop: a (lower left), b, c, d (upper left) of the
-// viewport, in camera space, and its packed colour.
-struct BackdropCorner {
-    Vector position{0, 0, 0};
-    uint32_t colour = 0;
-};
-extern BackdropCorner backdrop_corners[4];
-// `drop WORD [COLOUR | X Y Z]': 'c' or 'p' then the corner letter.
-void drop_command(const char *word, const char *colour_word, int n, double x, double y, double z);
-int drop_action(CommandArgs &args);
-extern uint8_t background_image_on;
-void draw_background_image();
-// 1 when the background image is drawn with its alpha.
-extern uint8_t background_image_alpha;
-// The bgimage special's quad in model space, and the backdrop readout.
-void draw_background_quad();
-void draw_backdrop();
-// Loads the six sky-box faces; false after a complaint.
-bool load_skybox();
-// `3doptions bgimage` with its words; false after a complaint.
-bool background_image_option(const char *a, const char *b, const char *c, int n);
 
 // ---------------------------------------------------------------------------
 // Scenery objects (scenery.cpp)
