@@ -523,6 +523,10 @@ static void connect_extras()
         if (axis >= 0 && axis < 3)
             rotate_turn(axes[axis], degrees / rotation_angle_unit);
     };
+    x.set_view_passive_motion = [](void (*callback)(int, int)) {
+        if (set_slot_window_current(VIEW_SLOT))
+            glutPassiveMotionFunc(callback);
+    };
     x.unproject_point = [](double *out, const double *in) { unproject_point(out, in); };
     x.view_window_size = [](int *width, int *height) {
         *width = window_slots[VIEW_SLOT].width;

@@ -423,10 +423,11 @@ int read_planet_positions(FILE *in, Vector out[3], bool print);
 extern int trial_segments, trial_views, trial_number, echoed_line_count;
 extern double trial_radius;
 bool trial_file_open();
-// `test data [NAME | close | run N | S R V]`: name and the values of the
-// words after `data`, count the number of those words.  The file is
-// written whole when it is closed.
-void data_test_command(const char *name, int n2, int n3, int n4, int count, double r3);
+// `test data [NAME | close | run N | S R V]`: the first word after `data`,
+// the integers of the first three words after it and the real of the
+// second, count the number of those words.  The file is written whole
+// when it is closed.
+void data_test_command(const char *name, int n1, int n2, int n3, int count, double r2);
 void trial_run(int n);
 // The diagram test: the file's lines one per idle call; its counters.
 extern int diagram_passes, diagram_failures;

@@ -10,7 +10,6 @@
 #include "construct/construct.h"
 #include "extras/extras.h"
 
-#include <GL/freeglut.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -541,10 +540,9 @@ static void test_tetra()
 
 static void test_select(int on)
 {
-    if (!graphics_enabled || !extras_upcalls.view_window_make_current)
+    if (!graphics_enabled || !extras_upcalls.set_view_passive_motion)
         return;
-    extras_upcalls.view_window_make_current();
-    glutPassiveMotionFunc(on ? pick_at_mouse : nullptr);
+    extras_upcalls.set_view_passive_motion(on ? pick_at_mouse : nullptr);
     print_message(on ? "select on\n" : "select off\n");
 }
 
@@ -623,10 +621,8 @@ static void test_drag(int on)
         sv::drag = 1;
         print_message("drag on\n");
     } else {
-        if (graphics_enabled && extras_upcalls.view_window_make_current) {
-            extras_upcalls.view_window_make_current();
-            glutPassiveMotionFunc(nullptr);
-        }
+        if (graphics_enabled && extras_upcalls.set_view_passive_motion)
+            extras_upcalls.set_view_passive_motion(nullptr);
         execute_command_text("select off");
         sv::drag = 0;
         print_message("drag off\n");
@@ -696,7 +692,7 @@ static void run_test_word(const char *name, const char *word, CommandArgs &args)
     else if (is("rotate"))
         test_rotate(args.reals[1], args.reals[2], args.reals[3], args.reals[4]);
     else if (is("data"))
-        data_test_command(args.words[2], args.ints[2], args.ints[3], args.ints[4], n - 1, args.reals[3]);
+        data_test_command(args.words[2], args.ints[1], args.ints[2], args.ints[3], n - 1, args.reals[2]);
     else if (is("elec"))
         test_elec();
     else if (is("falloff"))

@@ -54,15 +54,14 @@ bool trial_file_open()
     return trial_output.stream != nullptr;
 }
 
-void data_test_command(const char *name, int n2, int n3, int n4, int count, double r3)
+void data_test_command(const char *name, int n1, int n2, int n3, int count, double r2)
 {
-    (void)n3;
     if (count == 0) {
         print_trial_parameters();
     } else if (count == 3) {
-        trial_segments = n2;
-        trial_radius = r3;
-        trial_views = n4;
+        trial_segments = n1;
+        trial_radius = r2;
+        trial_views = n3;
         print_trial_parameters();
     } else if (count == 1) {
         if (match_prefix(name, "close")) {

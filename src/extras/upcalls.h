@@ -102,6 +102,9 @@ struct ExtrasUpcalls {
     // script reader (1 when read) and the panel's sliders, buttons and
     // refresh (widgets as opaque pointers).
     void (*turn_view)(int axis, double degrees);
+    // The view window's passive-motion callback (null: none), when the
+    // window is there.
+    void (*set_view_passive_motion)(void (*callback)(int x, int y));
     void (*unproject_point)(double *out, const double *in);
     void (*view_window_size)(int *width, int *height);
     void (*set_tessellation_mode)(int mode);
