@@ -401,13 +401,29 @@ TEST(TestBench, SamplingCheckAndTheWindowWordsWithoutGraphics)
     EXPECT_EQ(run_command("test fan 30"), " *** test fan is not available in this build\n");
 }
 
-TEST(TestBench, LinkWantsTwoComponents)
+TEST(TestBench, LinkStopsAfterFourHundredRunsWithTheLengthsReached)
 {
     OutputCapture out;
     fixture_empty_link();
     fixture_square();
     forget_last_complaint();
     EXPECT_EQ(run_command("test link 20"), " *** test link needs two components\n");
+
+    NoGraphics no_windows;
+    run_command("torus 2 4 40; test clkembed; bfacf load");
+    ASSERT_EQ(component_count, 2);
+    forget_last_complaint();
+    std::string said = run_command("test link 1000");
+    int n0 = 0, n1 = 0;
+    size_t at = said.find(" *** no lengths near 1000 after 400 runs (10000000 moves): the components have ");
+    ASSERT_NE(at, std::string::npos) << said;
+    ASSERT_EQ(sscanf(said.c_str() + at, " *** no lengths near 1000 after 400 runs (10000000 moves): the components "
+                                         "have %d and %d beads",
+                     &n0, &n1),
+              2);
+    EXPECT_EQ(n0, component_table[0].last - component_table[0].first + 1);
+    EXPECT_EQ(n1, component_table[1].last - component_table[1].first + 1);
+    run_command("bfacf init");
 }
 
 TEST(TestBench, WasteShowsItsTextsFromTheThirdCall)
