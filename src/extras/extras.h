@@ -397,11 +397,15 @@ void free_groups();
 // `test WORD ...`: the words in a fixed order of comparison; `select` lets
 // it go on (so "s" runs `select` and `sphere`).  `png`, `cell`, `data`
 // (but `close`), `bracket` and `diagram` are refused on a loaded file's
-// line.  `bezier`, `fan`, `cone` and `view` are not available in this
-// build.  The free keywords: `circumsphere` (the sphere through beads
+// line.  `bezier`, `fan` and `cone` are not available in this build.  The free keywords: `circumsphere` (the sphere through beads
 // 0-3) and `hemisample [N]` (the sampling check).
 struct CommandArgs;
 int test_action(CommandArgs &args);
+// The orientation at t (0 .. 1) between the frames (u0, v0) and (u1, v1),
+// each made orthonormal, as its first two vectors; false when a frame has
+// u = 0 or v along u.
+bool interpolate_frames(const Vector *u0, const Vector *v0, const Vector *u1, const Vector *v1, double t, Vector *u,
+                        Vector *v);
 // Appends an open component of two beads at a and b (when there is room).
 void add_segment_component(const Vector *a, const Vector *b);
 // x rounded, with a ',' before every group of three digits from the right.

@@ -629,6 +629,95 @@ static void test_drag(int on)
     }
 }
 
+// The rotation whose columns are the frame of u and v made orthonormal
+// (u, the part of v across u, their cross product) as a unit quaternion
+// (w, x, y, z); false when u is 0 or v is along u.
+static bool frame_quaternion(const Vector *u, const Vector *v, double q[4])
+{
+    Vector e1 = *u, e2, e3;
+    if (length_vector(&e1) < 1e-12)
+        return false;
+    normalize_vector(&e1, &e1);
+    Vector along;
+    mult_vector(&along, &e1, dot_vector(v, &e1));
+    sub_vector(&e2, v, &along);
+    if (length_vector(&e2) < 1e-12 * (1 + length_vector(v)))
+        return false;
+    normalize_vector(&e2, &e2);
+    cross_vector(&e3, &e1, &e2);
+    // m[r][c]: column c is the frame vector c.
+    const double m[3][3] = {{e1.x, e2.x, e3.x}, {e1.y, e2.y, e3.y}, {e1.z, e2.z, e3.z}};
+    const double trace = m[0][0] + m[1][1] + m[2][2];
+    if (trace > 0) {
+        double s = 2 * sqrt(trace + 1);
+        q[0] = s / 4, q[1] = (m[2][1] - m[1][2]) / s, q[2] = (m[0][2] - m[2][0]) / s, q[3] = (m[1][0] - m[0][1]) / s;
+    } else if (m[0][0] > m[1][1] && m[0][0] > m[2][2]) {
+        double s = 2 * sqrt(1 + m[0][0] - m[1][1] - m[2][2]);
+        q[0] = (m[2][1] - m[1][2]) / s, q[1] = s / 4, q[2] = (m[0][1] + m[1][0]) / s, q[3] = (m[0][2] + m[2][0]) / s;
+    } else if (m[1][1] > m[2][2]) {
+        double s = 2 * sqrt(1 + m[1][1] - m[0][0] - m[2][2]);
+        q[0] = (m[0][2] - m[2][0]) / s, q[1] = (m[0][1] + m[1][0]) / s, q[2] = s / 4, q[3] = (m[1][2] + m[2][1]) / s;
+    } else {
+        double s = 2 * sqrt(1 + m[2][2] - m[0][0] - m[1][1]);
+        q[0] = (m[1][0] - m[0][1]) / s, q[1] = (m[0][2] + m[2][0]) / s, q[2] = (m[1][2] + m[2][1]) / s, q[3] = s / 4;
+    }
+    return true;
+}
+
+bool interpolate_frames(const Vector *u0, const Vector *v0, const Vector *u1, const Vector *v1, double t, Vector *u,
+                        Vector *v)
+{
+    double a[4], b[4];
+    if (!frame_quaternion(u0, v0, a) || !frame_quaternion(u1, v1, b))
+        return false;
+    double c = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+    // The shorter way round.
+    if (c < 0) {
+        for (double &x : b)
+            x = -x;
+        c = -c;
+    }
+    double wa = 1 - t, wb = t;
+    if (c < 1 - 1e-12) {
+        double angle = acos(c > 1 ? 1 : c);
+        wa = sin((1 - t) * angle) / sin(angle);
+        wb = sin(t * angle) / sin(angle);
+    }
+    double q[4], n = 0;
+    for (int k = 0; k < 4; ++k) {
+        q[k] = wa * a[k] + wb * b[k];
+        n += q[k] * q[k];
+    }
+    n = sqrt(n);
+    for (double &x : q)
+        x /= n;
+    const double w = q[0], x = q[1], y = q[2], z = q[3];
+    set_vector(u, 1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y));
+    set_vector(v, 2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x));
+    return true;
+}
+
+// `view` with two frames (words 2-7 and 8-13) and T [D]: the view turned
+// to the orientation at T between them.
+static void test_view(const CommandArgs &args)
+{
+    const double *r = args.reals;
+    double t = r[13];
+    if (args.nargs >= 15 && r[14] != 0)
+        t /= r[14];
+    Vector u0 = {r[1], r[2], r[3]}, v0 = {r[4], r[5], r[6]}, u1 = {r[7], r[8], r[9]}, v1 = {r[10], r[11], r[12]};
+    Vector u, v;
+    if (!interpolate_frames(&u0, &v0, &u1, &v1, t, &u, &v)) {
+        complain("!test view needs two vectors across each other in each frame");
+        return;
+    }
+    if (sv::verbose >= 2)
+        print_message_f("Interpolating orientation matrix by %f\n", t);
+    char line[256];
+    snprintf(line, sizeof line, "viewmatrix %.17g %.17g %.17g %.17g %.17g %.17g", u.x, u.y, u.z, v.x, v.y, v.z);
+    execute_command_text(line);
+}
+
 static void test_bug()
 {
     if (graphics_enabled && extras_upcalls.command_window_unlit_redraw)
@@ -768,7 +857,7 @@ static void run_test_word(const char *name, const char *word, CommandArgs &args)
     else if (is("raw"))
         test_raw(args.ints[1], args.reals[2]);
     else if (is("view"))
-        complain("!test view is not available in this build");
+        test_view(args);
     else if (is("cursor"))
         abcd_command(args);
     else if (is("mac"))

@@ -23,6 +23,7 @@
 #include "fixtures/links.h"
 #include "fixtures/scratch_folder.h"
 #include "model/link.h"
+#include "render/view_display.h"
 
 namespace {
 
@@ -399,6 +400,43 @@ TEST(TestBench, SamplingCheckAndTheWindowWordsWithoutGraphics)
     EXPECT_EQ(bead_positions[2].x, before[2].x);
     forget_last_complaint();
     EXPECT_EQ(run_command("test fan 30"), " *** test fan is not available in this build\n");
+}
+
+TEST(TestBench, ViewTurnsToTheOrientationBetweenTwoFrames)
+{
+    OutputCapture out;
+    const Vector x = {1, 0, 0}, y = {0, 1, 0}, minus_x = {-1, 0, 0}, minus_y = {0, -1, 0}, z = {0, 0, 1};
+    Vector u, v;
+    ASSERT_TRUE(interpolate_frames(&x, &y, &y, &minus_x, 0.25, &u, &v));
+    const double a = M_PI / 8;
+    EXPECT_NEAR(u.x, cos(a), 1e-12);
+    EXPECT_NEAR(u.y, sin(a), 1e-12);
+    EXPECT_NEAR(v.x, -sin(a), 1e-12);
+    EXPECT_NEAR(v.y, cos(a), 1e-12);
+    // The ends are the frames themselves, made orthonormal.
+    const Vector skew = {1, 1, 0};
+    ASSERT_TRUE(interpolate_frames(&x, &skew, &y, &z, 0, &u, &v));
+    EXPECT_NEAR(v.y, 1, 1e-12);
+    EXPECT_NEAR(v.x, 0, 1e-12);
+    ASSERT_TRUE(interpolate_frames(&x, &skew, &y, &z, 1, &u, &v));
+    EXPECT_NEAR(u.y, 1, 1e-12);
+    EXPECT_NEAR(v.z, 1, 1e-12);
+    // Half a turn about z: the way round stays in the plane.
+    ASSERT_TRUE(interpolate_frames(&x, &y, &minus_x, &minus_y, 0.5, &u, &v));
+    EXPECT_NEAR(u.z, 0, 1e-12);
+    EXPECT_NEAR(length_vector(&u), 1, 1e-12);
+    EXPECT_FALSE(interpolate_frames(&x, &x, &y, &z, 0.5, &u, &v));
+
+    // T = 1 / 2 of a quarter turn about z.
+    run_command("test view 1 0 0 0 1 0 0 1 0 -1 0 0 1 2");
+    EXPECT_NEAR(view_rotation[0], cos(M_PI / 4), 1e-9);
+    EXPECT_NEAR(view_rotation[4], sin(M_PI / 4), 1e-9);
+    EXPECT_NEAR(view_rotation[1], -sin(M_PI / 4), 1e-9);
+    EXPECT_NEAR(view_rotation[5], cos(M_PI / 4), 1e-9);
+    forget_last_complaint();
+    EXPECT_EQ(run_command("test view 0 0 0 0 1 0 0 1 0 -1 0 0 1"),
+              " *** test view needs two vectors across each other in each frame\n");
+    run_command("rotate home");
 }
 
 TEST(TestBench, LinkStopsAfterFourHundredRunsWithTheLengthsReached)
