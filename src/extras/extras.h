@@ -44,8 +44,10 @@
 // readout line, `3doptions`, the axes and labels, blocks, component
 // groups, entity objects, the plug-in libraries, the shared-memory peer,
 // the utility sphere, the clip plane, on-screen strings, the backdrop,
-// colour orbs and the orbit, knot sound files, sound wavefronts, and the
-// proximity map (matrix, files, `map`; no window yet).  Calls, by caller
+// colour orbs and the orbit, knot sound files, sound wavefronts, the
+// proximity map (matrix, files, `map`; no window yet), the developer bench
+// `test` with its harnesses, `exhibit` and the small commands, and the
+// ProComp simulator with its panel page.  Calls, by caller
 // (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
@@ -458,6 +460,60 @@ extern int waste_stage, waste_bills, waste_value;
 extern double waste_total, waste_last_time;
 void waste_counter(const char *word, int n, int count);
 
+// ---------------------------------------------------------------------------
+// Exhibit mode and small commands (exhibit.cpp)
+// ---------------------------------------------------------------------------
+
+void exhibit_step_hook();
+// `exhibit interrupt CMD`, `restart CMD [D1 [D2]]`, `test`, `fullscreen
+// go|N`: word1..3 and the values of words 1-4 (ints[i], reals[i] of word
+// i + 1), nargs the words after the command.  The interrupt line keeps
+// the origin of the line that set it.
+void exhibit_command(const char *word1, const char *word2, const char *word3, const int *ints,
+                     const double *reals, int nargs, bool word2_is_number);
+int exhibit_action(CommandArgs &args);
+// Set by `exhibit fullscreen 0`: `exhibit fullscreen go` does nothing.
+extern int exhibit_fullscreen_blocked;
+// `abcd`: prints "0 0".
+int abcd_command(CommandArgs &args);
+// `while` and `do`: "!not implemented yet!", nothing else.
+int not_implemented_command(CommandArgs &args);
+// 1 when the user asked to interrupt a long computation.
+int check_user_interrupt(int a, int b, int c, int d);
+
+// ---------------------------------------------------------------------------
+// ProComp channel mapping (procomp.cpp)
+// ---------------------------------------------------------------------------
+
+// The simulator's settings: per channel A-H gain, offset and last value,
+// the mapped channels (-1: none) and the ranges of the mapped settings.
+struct ProCompState {
+    int reset_disables = 0;
+    double gain[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    double offset[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    double value[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int cyl_channel = -1, twist_channel = -1, hstart_channel = -1;
+    double cylmin = 0.1, cylmax = 2.0;
+    double hstamin = 0.0, hstamax = 360.0;
+    double x_scale = -1.0, y_scale = -1.0;
+    int row_channel[4] = {0, 1, 2, 3};
+};
+extern ProCompState procomp;
+// The device reading: always (0, 0) here.
+void procomp_read_channels(int *x, int *y);
+void procomp_show_status();
+// The ProComp page's sliders and button, made once (`PCcom channels` and
+// the page's first entry).
+extern bool procomp_panel_built;
+void add_procomp_panel_objects();
+int PCcom_command(CommandArgs &args);
+int PCmap_command(CommandArgs &args);
+// The simulator is enabled: the display callbacks run procomp_update.
+extern int procomp_display_on;
+void procomp_update();
+// `reset`: clears the device display flag.
+void procomp_reset();
+
 // ===========================================================================
 // Not built yet
 // ===========================================================================
@@ -775,27 +831,6 @@ void draw_field_lines();
 void field_reset();
 
 // ---------------------------------------------------------------------------
-// Exhibit mode and small commands (exhibit.cpp)
-// ---------------------------------------------------------------------------
-
-void exhibit_step_hook();
-// `exhibit interrupt CMD`, `restart CMD [D1 [D2]]`, `test`, `fullscreen
-// go|N`: word1..3 and the values of words 1-4 (ints[i], reals[i] of word
-// i + 1), nargs the words after the command.  The interrupt line keeps
-// the origin of the line that set it.
-void exhibit_command(const char *word1, const char *word2, const char *word3, const int *ints,
-                     const double *reals, int nargs, bool word2_is_number);
-int exhibit_action(CommandArgs &args);
-// Set by `exhibit fullscreen 0`: `exhibit fullscreen go` does nothing.
-extern int exhibit_fullscreen_blocked;
-// `abcd`: prints "0 0".
-int abcd_command(CommandArgs &args);
-// `while` and `do`: "!not implemented yet!", nothing else.
-int not_implemented_command(CommandArgs &args);
-// 1 when the user asked to interrupt a long computation.
-int check_user_interrupt(int a, int b, int c, int d);
-
-// ---------------------------------------------------------------------------
 // Diffusion-limited aggregation (dla.cpp)
 // ---------------------------------------------------------------------------
 
@@ -1084,37 +1119,3 @@ void glsl_reset();
 
 // Advances the animated "Offset" uniform of the current shader by a frame.
 void orb_animate_offset();
-
-// ---------------------------------------------------------------------------
-// ProComp channel mapping (procomp.cpp)
-// ---------------------------------------------------------------------------
-
-// The simulator's settings: per channel A-H gain, offset and last value,
-// the mapped channels (-1: none) and the ranges of the mapped settings.
-struct ProCompState {
-    int reset_disables = 0;
-    double gain[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    double offset[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    double value[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int cyl_channel = -1, twist_channel = -1, hstart_channel = -1;
-    double cylmin = 0.1, cylmax = 2.0;
-    double hstamin = 0.0, hstamax = 360.0;
-    double x_scale = -1.0, y_scale = -1.0;
-    int row_channel[4] = {0, 1, 2, 3};
-};
-extern ProCompState procomp;
-// The device reading: always (0, 0) here.
-void procomp_read_channels(int *x, int *y);
-void procomp_show_status();
-// The ProComp page's sliders and button, made once (`PCcom channels` and
-// the page's first entry).
-extern bool procomp_panel_built;
-void add_procomp_panel_objects();
-int PCcom_command(CommandArgs &args);
-int PCmap_command(CommandArgs &args);
-// The simulator is enabled: the display callbacks run procomp_update.
-extern int procomp_display_on;
-void procomp_update();
-// `reset`: clears the device display flag.
-void procomp_reset();
-
