@@ -435,6 +435,9 @@ bool trial_file_open();
 // when it is closed.
 void data_test_command(const char *name, int n1, int n2, int n3, int count, double r2);
 void trial_run(int n);
+// Puts the open trial file in place (the program's exit: the trials run so
+// far are kept).
+void close_trial_file();
 // The diagram test: the file's lines one per idle call; its counters.
 extern int diagram_passes, diagram_failures;
 void diagram_test_start(const char *file);

@@ -612,16 +612,17 @@ static void test_depth()
 // Edit mode for dragging beads and cylinders, or off again.
 static void test_drag(int on)
 {
+    if (!graphics_enabled)
+        return;
     if (on) {
         edit_mode_on = 1;
         edit_action = EDIT_MOVE;
         set_pick_targets("bc");
-        if (graphics_enabled)
-            set_edit_callbacks(1);
+        set_edit_callbacks(1);
         sv::drag = 1;
         print_message("drag on\n");
     } else {
-        if (graphics_enabled && extras_upcalls.set_view_passive_motion)
+        if (extras_upcalls.set_view_passive_motion)
             extras_upcalls.set_view_passive_motion(nullptr);
         execute_command_text("select off");
         sv::drag = 0;

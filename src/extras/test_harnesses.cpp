@@ -54,6 +54,14 @@ bool trial_file_open()
     return trial_output.stream != nullptr;
 }
 
+void close_trial_file()
+{
+    if (!trial_file_open())
+        return;
+    output_close_checked(trial_output, trial_file_name.c_str());
+    trial_file_name.clear();
+}
+
 void data_test_command(const char *name, int n1, int n2, int n3, int count, double r2)
 {
     if (count == 0) {
@@ -69,9 +77,8 @@ void data_test_command(const char *name, int n1, int n2, int n3, int count, doub
                 complain("!no data file opened");
                 return;
             }
-            output_close_checked(trial_output, trial_file_name.c_str());
             print_message_s("Data file `%s' closed.\n", trial_file_name.c_str());
-            trial_file_name.clear();
+            close_trial_file();
             return;
         }
         if (trial_file_open()) {

@@ -6,6 +6,7 @@
 // planets' tetrahedron and the code normaliser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -290,6 +291,15 @@ TEST(TestBench, TrialsWriteTheirCsvAndEchoTheFirstNineLines)
     EXPECT_NEAR(last_length, sum, 1e-5 * sum);
     forget_last_complaint();
     EXPECT_EQ(run_command("test data close"), " *** no data file opened\n");
+
+    // The exit puts an open file in place with the trials run so far.
+    run_command("test data kept");
+    run_command("test data run 1");
+    EXPECT_FALSE(exists("kept.csv")) << "written whole when closed";
+    close_trial_file();
+    const std::string kept = file_text("kept.csv");
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 1) << kept;
+    EXPECT_FALSE(trial_file_open());
 }
 
 TEST(TestBench, DirListsTheFolder)
