@@ -631,7 +631,7 @@ static void test_drag(int on)
 }
 
 // The rotation whose columns are the frame of u and v made orthonormal
-// (u, the part of v across u, their cross product) as a unit quaternion
+// (u, v less its share along u, their cross product) as a unit quaternion
 // (w, x, y, z); false when u is 0 or v is along u.
 static bool frame_quaternion(const Vector *u, const Vector *v, double q[4])
 {

@@ -618,9 +618,9 @@ void bracket_images(const uint8_t *data, size_t size)
     size_t from = 0;
     for (int k = 0; k < 3; ++k) {
         size_t at = text.find("\n%%\n", from);
-        std::string part = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        std::string chunk = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
         std::string name = std::to_string(k) + ".ppm";
-        write_input(name.c_str(), reinterpret_cast<const uint8_t *>(part.data()), part.size());
+        write_input(name.c_str(), reinterpret_cast<const uint8_t *>(chunk.data()), chunk.size());
         from = at == std::string::npos ? text.size() : at + 4;
     }
     FILE *in[3] = {nullptr, nullptr, nullptr};
