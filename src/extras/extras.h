@@ -397,9 +397,9 @@ void free_groups();
 // ---------------------------------------------------------------------------
 
 // `test WORD ...`: the words in a fixed order of comparison; `select` lets
-// it go on (so "s" runs `select` and `sphere`).  `png`, `cell`, `data`
-// (but `close`), `bracket` and `diagram` are refused on a loaded file's
-// line.  `bezier`, `fan` and `cone` are not available in this build.  The free keywords: `circumsphere` (the sphere through beads
+// it go on (so "s" runs `select` and `sphere`).  `png`, `cell`, `data
+// NAME`, `data run`, `bracket` and `diagram` are refused on a loaded
+// file's line.  `bezier`, `fan` and `cone` are not available in this build.  The free keywords: `circumsphere` (the sphere through beads
 // 0-3) and `hemisample [N]` (the sampling check).
 struct CommandArgs;
 int test_action(CommandArgs &args);

@@ -761,7 +761,10 @@ static bool test_word_refused(const char *name, const CommandArgs &args)
     snprintf(what, sizeof what, "test %s", name);
     if (!strcmp(name, "png") || !strcmp(name, "cell") || !strcmp(name, "bracket") || !strcmp(name, "diagram"))
         return confinement_refuses(REACH_WRITES_FILES, what);
-    if (!strcmp(name, "data") && args.nargs >= 2 && !match_prefix(args.words[2], "close"))
+    // `data NAME` opens the trial file and `data run N` writes to it.
+    const int after = args.nargs - 1;
+    if (!strcmp(name, "data") && ((after == 1 && !match_prefix(args.words[2], "close")) ||
+                                  (after == 2 && match_prefix(args.words[2], "run"))))
         return confinement_refuses(REACH_WRITES_FILES, what);
     return false;
 }

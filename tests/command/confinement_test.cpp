@@ -239,6 +239,7 @@ const std::vector<WordsCase> &words_cases()
          [] { run("eqclass init; bfacf init"); }},
         {"test", "test cell planted 1", "test cell", nullptr, nullptr},
         {"test", "test data planted", "test data", nullptr, [] { run("test data close"); }},
+        {"test", "test data planted; test data run 1", "test data", nullptr, [] { run("test data close"); }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };
