@@ -403,9 +403,9 @@ void free_groups();
 // 0-3) and `hemisample [N]` (the sampling check).
 struct CommandArgs;
 int test_action(CommandArgs &args);
-// The orientation at t (0 .. 1) between the frames (u0, v0) and (u1, v1),
-// each made orthonormal, as its first two vectors; false when a frame has
-// u = 0 or v along u.
+// The orientation at t (0 .. 1) between the frames (u0, v0) and (u1, v1)
+// (interpolate_rotation of their matrices), as its first two columns;
+// false when a frame has u = 0, v = 0 or v along u.
 bool interpolate_frames(const Vector *u0, const Vector *v0, const Vector *u1, const Vector *v1, double t, Vector *u,
                         Vector *v);
 // Appends an open component of two beads at a and b (when there is room).

@@ -31,6 +31,7 @@
 #include "model/extents.h"
 #include "model/link.h"
 #include "model/load.h"
+#include "model/segment.h"
 #include "model/upcalls.h"
 #include "physics/crossings.h"
 #include "physics/forces.h"
@@ -133,21 +134,9 @@ static void test_gpos()
     fflush(stdout);
 }
 
-static int gcd_of(int a, int b)
-{
-    a = a < 0 ? -a : a;
-    b = b < 0 ? -b : b;
-    while (b) {
-        int t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
-}
-
 void test_nxings(int p, int q)
 {
-    int g = gcd_of(p, q);
+    int g = abs(gcd(p, q));
     if (g > 1) {
         p /= g;
         q /= g;
@@ -630,71 +619,20 @@ static void test_drag(int on)
     }
 }
 
-// The rotation whose columns are the frame of u and v made orthonormal
-// (u, v less its share along u, their cross product) as a unit quaternion
-// (w, x, y, z); false when u is 0 or v is along u.
-static bool frame_quaternion(const Vector *u, const Vector *v, double q[4])
-{
-    Vector e1 = *u, e2, e3;
-    if (length_vector(&e1) < 1e-12)
-        return false;
-    normalize_vector(&e1, &e1);
-    Vector along;
-    mult_vector(&along, &e1, dot_vector(v, &e1));
-    sub_vector(&e2, v, &along);
-    if (length_vector(&e2) < 1e-12 * (1 + length_vector(v)))
-        return false;
-    normalize_vector(&e2, &e2);
-    cross_vector(&e3, &e1, &e2);
-    // m[r][c]: column c is the frame vector c.
-    const double m[3][3] = {{e1.x, e2.x, e3.x}, {e1.y, e2.y, e3.y}, {e1.z, e2.z, e3.z}};
-    const double trace = m[0][0] + m[1][1] + m[2][2];
-    if (trace > 0) {
-        double s = 2 * sqrt(trace + 1);
-        q[0] = s / 4, q[1] = (m[2][1] - m[1][2]) / s, q[2] = (m[0][2] - m[2][0]) / s, q[3] = (m[1][0] - m[0][1]) / s;
-    } else if (m[0][0] > m[1][1] && m[0][0] > m[2][2]) {
-        double s = 2 * sqrt(1 + m[0][0] - m[1][1] - m[2][2]);
-        q[0] = (m[2][1] - m[1][2]) / s, q[1] = s / 4, q[2] = (m[0][1] + m[1][0]) / s, q[3] = (m[0][2] + m[2][0]) / s;
-    } else if (m[1][1] > m[2][2]) {
-        double s = 2 * sqrt(1 + m[1][1] - m[0][0] - m[2][2]);
-        q[0] = (m[0][2] - m[2][0]) / s, q[1] = (m[0][1] + m[1][0]) / s, q[2] = s / 4, q[3] = (m[1][2] + m[2][1]) / s;
-    } else {
-        double s = 2 * sqrt(1 + m[2][2] - m[0][0] - m[1][1]);
-        q[0] = (m[1][0] - m[0][1]) / s, q[1] = (m[0][2] + m[2][0]) / s, q[2] = (m[1][2] + m[2][1]) / s, q[3] = s / 4;
-    }
-    return true;
-}
-
 bool interpolate_frames(const Vector *u0, const Vector *v0, const Vector *u1, const Vector *v1, double t, Vector *u,
                         Vector *v)
 {
-    double a[4], b[4];
-    if (!frame_quaternion(u0, v0, a) || !frame_quaternion(u1, v1, b))
+    Vector w0, w1;
+    cross_vector(&w0, u0, v0);
+    cross_vector(&w1, u1, v1);
+    if (length_vector(&w0) < 1e-12 || length_vector(&w1) < 1e-12)
         return false;
-    double c = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
-    // The shorter way round.
-    if (c < 0) {
-        for (double &x : b)
-            x = -x;
-        c = -c;
-    }
-    double wa = 1 - t, wb = t;
-    if (c < 1 - 1e-12) {
-        double angle = acos(c > 1 ? 1 : c);
-        wa = sin((1 - t) * angle) / sin(angle);
-        wb = sin(t * angle) / sin(angle);
-    }
-    double q[4], n = 0;
-    for (int k = 0; k < 4; ++k) {
-        q[k] = wa * a[k] + wb * b[k];
-        n += q[k] * q[k];
-    }
-    n = sqrt(n);
-    for (double &x : q)
-        x /= n;
-    const double w = q[0], x = q[1], y = q[2], z = q[3];
-    set_vector(u, 1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y));
-    set_vector(v, 2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x));
+    Mat4 m0, m1, m;
+    mat4_from_frame(m0, u0, v0);
+    mat4_from_frame(m1, u1, v1);
+    interpolate_rotation(m, m0, m1, t);
+    set_vector(u, m[0], m[1], m[2]);
+    set_vector(v, m[4], m[5], m[6]);
     return true;
 }
 
