@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/timers.h"
+#include "common/line_runner.h"
 #include "common/random.h"
 #include "common/switches.h"
 #include "extras/extras.h"
@@ -36,6 +37,13 @@ TEST(Exhibit, InterruptRestartTestAndFullscreen)
     EXPECT_STREQ(exhibit_restart_command, "echo restarted");
     EXPECT_EQ(exhibit_restart_delays[0], 30.0);
     EXPECT_EQ(exhibit_restart_delays[1], 5.0) << "the second delay stays when not given";
+    EXPECT_EQ(exhibit_restart_origin, LINE_FROM_USER);
+    {
+        LineOriginScope file(LINE_FROM_LOADED_FILE);
+        run_command("exhibit restart \"echo from a file\"");
+    }
+    EXPECT_EQ(exhibit_restart_origin, LINE_FROM_LOADED_FILE) << "the kept line keeps its origin";
+    run_command("exhibit restart \"echo restarted\" 30");
     run_command("exhibit restart \"echo again\" 20 3");
     EXPECT_EQ(exhibit_restart_delays[0], 20.0);
     EXPECT_EQ(exhibit_restart_delays[1], 3.0);
