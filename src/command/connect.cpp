@@ -550,7 +550,7 @@ static void connect_extras()
     };
     x.convert_knot_to_clk = convert_knot_to_clk;
     x.started_from_command_line = [] { return started_from_command_line; };
-    x.start_folder = []() -> const char * { return start_folder ? start_folder : ""; };
+    x.start_folder = []() -> const char * { return initial_folder ? initial_folder : ""; };
     x.set_exhibit_interrupt = [](const char *command, int n) {
         if (n == 1)
             set_exhibit_interrupt(command);

@@ -116,7 +116,7 @@ struct ExtrasUpcalls {
     int (*write_png_rgb)(unsigned char *pixels, int width, const char *name);
     int (*convert_knot_to_clk)();
     int (*started_from_command_line)();
-    const char *(*start_folder)();
+    const char *(*start_folder)();  // the folder the program started in
     void (*set_exhibit_interrupt)(const char *command, int n);
     void (*set_exhibit_restart)(const char *command, int n, double delay1, double delay2);
     int (*read_script_file)(const char *name);
