@@ -530,6 +530,69 @@ static void connect_extras()
             display_function();
     };
     x.icosphere_print = icosphere_print;
+    x.turn_view = [](int axis, double degrees) {
+        static const TurnAxis axes[3] = {TURN_KNOT_X, TURN_KNOT_Y, TURN_KNOT_Z};
+        if (axis >= 0 && axis < 3)
+            rotate_turn(axes[axis], degrees / rotation_angle_unit);
+    };
+    x.set_view_passive_motion = [](void (*callback)(int, int)) {
+        if (set_slot_window_current(VIEW_SLOT))
+            glutPassiveMotionFunc(callback);
+    };
+    x.unproject_point = [](double *out, const double *in) { unproject_point(out, in); };
+    x.view_window_size = [](int *width, int *height) {
+        *width = window_slots[VIEW_SLOT].width;
+        *height = window_slots[VIEW_SLOT].height;
+    };
+    x.set_tessellation_mode = set_tessellation_mode;
+    x.set_idle_function = set_idle_function;
+    x.command_window_unlit_redraw = [] {
+        if (!set_slot_window_current(COMMAND_SLOT))
+            return;
+        glDisable(GL_LIGHTING);
+        glutPostRedisplay();
+        view_window_make_current();
+    };
+    x.load_pam_image = load_pam_image;
+    x.read_mrc_file = read_mrc_file;
+    x.read_pnm_header = read_pnm_header;
+    x.write_png_rgb = [](unsigned char *pixels, int width, const char *name) {
+        RgbImage image{pixels, width};
+        return write_png_image(&image, name);
+    };
+    x.convert_knot_to_clk = convert_knot_to_clk;
+    x.started_from_command_line = [] { return started_from_command_line; };
+    x.start_folder = []() -> const char * { return initial_folder ? initial_folder : ""; };
+    x.set_exhibit_interrupt = [](const char *command, int n) {
+        if (n == 1)
+            set_exhibit_interrupt(command);
+        else
+            clear_exhibit_interrupt();
+    };
+    x.set_exhibit_restart = [](const char *command, int n, double delay1, double delay2) {
+        if (n < 1)
+            return;
+        set_exhibit_restart(command, n >= 2 ? delay1 : exhibit_restart_delays[0],
+                            n >= 3 ? delay2 : exhibit_restart_delays[1]);
+    };
+    x.read_script_file = read_script_file;
+    x.panel_slider = [](double *value, const char *label, uint32_t mask, double px, double py, double h, double w,
+                        double min, double max) -> void * {
+        return panel_slider(0, value, nullptr, label, nullptr, mask, px, py, h, w, min, max);
+    };
+    x.panel_slider_point = [](void *widget, double *value, const char *label) {
+        if (!widget)
+            return;
+        PanelSlider *slider = widget_slider(static_cast<PanelWidget *>(widget));
+        slider->value = value;
+        snprintf(slider->label, sizeof slider->label, "%s", label);
+    };
+    x.panel_button = [](int32_t *state, void (*callback)(uint32_t), const char *label, const char *alt_label,
+                        uint32_t colour, uint32_t alt_colour, uint32_t mask, double px, double py, double w,
+                        double h) {
+        panel_button(state, callback, 0, label, alt_label, colour, alt_colour, mask, px, py, w, h);
+    };
+    x.panel_refresh = panel_refresh;
     x.nonprop_scale = nonprop_scale;
     x.text_width_current_font = text_width_current_font;
     x.project_point = static_cast<void (*)(double *, const double *)>(project_point);

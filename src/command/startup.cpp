@@ -348,6 +348,7 @@ void exit_program_with_status(int status)
         execute_command_text("nap 2");
     }
     midi_close();
+    close_trial_file();
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer, "\n\nExiting %s\n\n", PROGRAM_NAME);
         print_message(message_buffer);

@@ -26,6 +26,7 @@ int timer_fired_since_interrupt = 0;
 char *exhibit_interrupt_command = nullptr;
 static LineOrigin exhibit_interrupt_origin = LINE_FROM_USER;
 char *exhibit_restart_command = nullptr;
+LineOrigin exhibit_restart_origin = LINE_FROM_USER;
 double exhibit_restart_delays[2] = {45.0, 5.0};
 
 double timer_base = 0.0;
@@ -330,6 +331,7 @@ void set_exhibit_restart(const char *command, double delay1, double delay2)
     exhibit_restart_delays[0] = delay1;
     exhibit_restart_delays[1] = delay2;
     replace_string(&exhibit_restart_command, command);
+    exhibit_restart_origin = current_line_origin;
     printf("Exhibit restart action set to `%s', after a delay of %.1f seconds.\n", command,
            exhibit_restart_delays[1]);
     fflush(stdout);

@@ -76,11 +76,13 @@ int pending_timed_events(double *longest);
 // pointer moves over the view window.
 void set_exhibit_interrupt(const char *command);
 void clear_exhibit_interrupt();
-// The restart action of an exhibit and its two delays.
+// The restart action of an exhibit and its two delays; the action keeps
+// the origin of the line that set it, to be run with it.
 void set_exhibit_restart(const char *command, double delay1, double delay2);
 void exhibit_passive_motion_callback(int x, int y);
 extern char *exhibit_interrupt_command;
 extern char *exhibit_restart_command;
+extern LineOrigin exhibit_restart_origin;
 extern double exhibit_restart_delays[2];
 
 // Seconds since `timer start`.

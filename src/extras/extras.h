@@ -47,8 +47,10 @@
 // handle's mouse dragging), on-screen strings, the backdrop, the
 // background image and the sky box, colour orbs and the orbit, the GLSL
 // shader effects, knot sound files, sound wavefronts, field lines, the
-// OpenAL sound sources, and the
-// proximity map (matrix, files, `map`; no window yet).  Calls, by caller
+// OpenAL sound sources, the proximity map (matrix, files, `map`; no
+// window yet), the developer bench `test` with its harnesses, `exhibit`
+// and the small commands, and the ProComp simulator with its panel page.
+// Calls, by caller
 // (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
@@ -495,6 +497,131 @@ void set_bead_shader_uniforms(int bead);
 void glsl_reset();
 
 // ---------------------------------------------------------------------------
+// The developer command `test` (test_command.cpp, test_harnesses.cpp)
+// ---------------------------------------------------------------------------
+
+// `test WORD ...`: the words in a fixed order of comparison; `select` lets
+// it go on (so "s" runs `select` and `sphere`).  `png`, `cell`, `data
+// NAME`, `data run`, `bracket` and `diagram` are refused on a loaded
+// file's line.  `bezier`, `fan` and `cone` are not available in this build.  The free keywords: `circumsphere` (the sphere through beads
+// 0-3) and `hemisample [N]` (the sampling check).
+struct CommandArgs;
+int test_action(CommandArgs &args);
+// The orientation at t (0 .. 1) between the frames (u0, v0) and (u1, v1)
+// (interpolate_rotation of their matrices), as its first two columns;
+// false when a frame has u = 0, v = 0 or v along u.
+bool interpolate_frames(const Vector *u0, const Vector *v0, const Vector *u1, const Vector *v1, double t, Vector *u,
+                        Vector *v);
+// Appends an open component of two beads at a and b (when there is room).
+void add_segment_component(const Vector *a, const Vector *b);
+// x rounded, with a ',' before every group of three digits from the right.
+void format_with_commas(char *out, size_t size, double x);
+// Reduces p/q, builds its tangle and prints its crossing number.
+void test_nxings(int p, int q);
+// The nine "%d %d\n" lines of the sampling check with n directions.
+void test_hemisample(int n);
+// The listing of a folder ("no directory" on standard error).
+void test_dir(const char *path);
+// `test link N`: BFACF runs until both first components have N - 4 .. N + 4
+// beads, at most 400 runs of 25000 moves (then a complaint).
+void test_link(int n);
+// The positions after "Mercury:", "Venus:" and "Mars:" (seven numbers
+// each) as vectors in AU; 0 when the stream does not hold them.
+int read_planet_positions(FILE *in, Vector out[3], bool print);
+
+// Trials: parameters, the trial counter and the lines echoed so far.
+extern int trial_segments, trial_views, trial_number, echoed_line_count;
+extern double trial_radius;
+bool trial_file_open();
+// `test data [NAME | close | run N | S R V]`: the first word after `data`,
+// the integers of the first three words after it and the real of the
+// second, count the number of those words.  The file is written whole
+// when it is closed.
+void data_test_command(const char *name, int n1, int n2, int n3, int count, double r2);
+void trial_run(int n);
+// Puts the open trial file in place (the program's exit: the trials run so
+// far are kept).
+void close_trial_file();
+// The diagram test: the file's lines one per idle call; its counters.
+extern int diagram_passes, diagram_failures;
+void diagram_test_start(const char *file);
+void diagram_test_step();
+// The digits and '-' of the code with single separators.
+void normalise_code(char *out, size_t size, const char *in);
+// A line "A B CODE": the two numbers and the normalised code; 0 when the
+// numbers are missing (the target is then empty).
+int diagram_test_parse_line(const char *line, int *a, int *b, char *target, size_t size);
+// `test cell NAME N`: the link as an EOBJ cell mesh of slices of N
+// components (N >= 1).
+void cell_slices(const char *name, int n);
+// `test bracket T`: "0.ppm", "1.ppm", "2.ppm" merged into "out.ppm", then
+// `convert out.ppm T.png`.  Missing images or unequal sizes: nothing made.
+void bracket_merge(int t);
+// The three images' streams (opened, to be closed by the caller) and their
+// common size; 0 after a complaint.
+int bracket_read_images(FILE *in[3], int *width, int *height);
+// The merged PPM of the three streams; 0 when one ends early.
+int bracket_merge_streams(FILE *in[3], FILE *out, int width, int height, int t, bool progress);
+// `test waste [WORD [N]]`: count the words after `waste`.
+extern int waste_stage, waste_bills, waste_value;
+extern double waste_total, waste_last_time;
+void waste_counter(const char *word, int n, int count);
+
+// ---------------------------------------------------------------------------
+// Exhibit mode and small commands (exhibit.cpp)
+// ---------------------------------------------------------------------------
+
+void exhibit_step_hook();
+// `exhibit interrupt CMD`, `restart CMD [D1 [D2]]`, `test`, `fullscreen
+// go|N`: word1..3 and the values of words 1-4 (ints[i], reals[i] of word
+// i + 1), nargs the words after the command.  The interrupt line keeps
+// the origin of the line that set it.
+void exhibit_command(const char *word1, const char *word2, const char *word3, const int *ints,
+                     const double *reals, int nargs, bool word2_is_number);
+int exhibit_action(CommandArgs &args);
+// Set by `exhibit fullscreen 0`: `exhibit fullscreen go` does nothing.
+extern int exhibit_fullscreen_blocked;
+// `abcd`: prints "0 0".
+int abcd_command(CommandArgs &args);
+// `while` and `do`: "!not implemented yet!", nothing else.
+int not_implemented_command(CommandArgs &args);
+// 1 when the user asked to interrupt a long computation.
+int check_user_interrupt(int a, int b, int c, int d);
+
+// ---------------------------------------------------------------------------
+// ProComp channel mapping (procomp.cpp)
+// ---------------------------------------------------------------------------
+
+// The simulator's settings: per channel A-H gain, offset and last value,
+// the mapped channels (-1: none) and the ranges of the mapped settings.
+struct ProCompState {
+    int reset_disables = 0;
+    double gain[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    double offset[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    double value[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int cyl_channel = -1, twist_channel = -1, hstart_channel = -1;
+    double cylmin = 0.1, cylmax = 2.0;
+    double hstamin = 0.0, hstamax = 360.0;
+    double x_scale = -1.0, y_scale = -1.0;
+    int row_channel[4] = {0, 1, 2, 3};
+};
+extern ProCompState procomp;
+// The device reading: always (0, 0) here.
+void procomp_read_channels(int *x, int *y);
+void procomp_show_status();
+// The ProComp page's sliders and button, made once (`PCcom channels` and
+// the page's first entry).
+extern bool procomp_panel_built;
+void add_procomp_panel_objects();
+int PCcom_command(CommandArgs &args);
+int PCmap_command(CommandArgs &args);
+// The simulator is enabled: the display callbacks run procomp_update.
+extern int procomp_display_on;
+void procomp_update();
+// `reset`: clears the device display flag.
+void procomp_reset();
+
+// ---------------------------------------------------------------------------
 // The utility sphere (utility_sphere.cpp)
 // ---------------------------------------------------------------------------
 
@@ -659,23 +786,6 @@ bool load_skybox();
 // display pass calls it right after clearing).  The front face lies ahead
 // at -z, the back face behind, the left and right faces at -x and +x.
 void draw_skybox();
-
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
-// ---------------------------------------------------------------------------
-// The developer command `test` (test_command.cpp)
-// ---------------------------------------------------------------------------
-
-// `test load FILE` reads a graph file; the other subcommands are not
-// built yet and give "!Unknown test `%s'".
-struct CommandArgs;
-int test_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // On-screen strings (strings.cpp)
@@ -866,18 +976,6 @@ void draw_field_lines();
 // The defaults (start-up and `reset`); frees the custom locations.
 void field_reset();
 int field_command(CommandArgs &args);
-
-// ---------------------------------------------------------------------------
-// Exhibit mode and small commands (exhibit.cpp)
-// ---------------------------------------------------------------------------
-
-void exhibit_step_hook();
-// `abcd`: prints "0 0".
-int abcd_command(CommandArgs &args);
-// `while` and `do`: "!not implemented yet!", nothing else.
-int not_implemented_command(CommandArgs &args);
-// 1 when the user asked to interrupt a long computation.
-int check_user_interrupt(int a, int b, int c, int d);
 
 // ---------------------------------------------------------------------------
 // Diffusion-limited aggregation (dla.cpp)
@@ -1182,31 +1280,3 @@ void video_autograb();
 void video_reset();
 
 // ---------------------------------------------------------------------------
-// ProComp channel mapping (procomp.cpp)
-// ---------------------------------------------------------------------------
-
-// The simulator's settings: per channel A-H gain, offset and last value,
-// the mapped channels (-1: none) and the ranges of the mapped settings.
-struct ProCompState {
-    int reset_disables = 0;
-    double gain[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    double offset[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    double value[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int cyl_channel = -1, twist_channel = -1, hstart_channel = -1;
-    double cylmin = 0.1, cylmax = 2.0;
-    double hstamin = 0.0, hstamax = 360.0;
-    double x_scale = -1.0, y_scale = -1.0;
-    int row_channel[4] = {0, 1, 2, 3};
-};
-extern ProCompState procomp;
-// The device reading: always (0, 0) here.
-void procomp_read_channels(int *x, int *y);
-void procomp_show_status();
-int PCcom_command(CommandArgs &args);
-int PCmap_command(CommandArgs &args);
-// The simulator is enabled: the display callbacks run procomp_update.
-extern int procomp_display_on;
-void procomp_update();
-// `reset`: clears the device display flag.
-void procomp_reset();
-

@@ -8,14 +8,19 @@
 // idle call (`test 649`) and reveals them on the space key.  The oracle's
 // notes and speech are not built yet: it only colours and prints.
 //
-// The presets used by `moire` are not built yet and change nothing.
+// The two presets `moire` uses: a rare red flash of the knot's emission
+// and a random turn of the link and of the view.
 #include "extras/extras.h"
 
 #include <cstdio>
 #include <string>
 
 #include "common/common.h"
+#include "common/line_runner.h"
+#include "common/random.h"
 #include "common/settings_vars.h"
+#include "edit/deforming_maps.h"
+#include "edit/motions.h"
 #include "model/hash.h"
 #include "physics/crossings.h"
 #include "physics/data_file.h"
@@ -183,6 +188,47 @@ int Fun_command(CommandArgs &args)
     return 1;
 }
 
-void random_emission_flash() {}
+// Set while the knot's emission colour is the flash's red.
+static bool emission_flashed = false;
 
-void random_view_preset(int) {}
+void random_emission_flash()
+{
+    if (emission_flashed) {
+        emission_flashed = false;
+        execute_command_text("matrgb knot 0 0 0 e");
+    }
+    if (rand_integer(0, 20) == 0) {
+        execute_command_text("matrgb knot 1 0 0 e");
+        emission_flashed = true;
+    }
+}
+
+// Turns the view about the model's z axis by 90 degrees, whatever the
+// angle unit of `rotate`.
+static void turn_view_quarter()
+{
+    char line[64];
+    snprintf(line, sizeof line, "rotate z %.17g", 90.0 / rotation_angle_unit);
+    execute_command_text(line);
+}
+
+void random_view_preset(int spin)
+{
+    if (rand_integer(0, 2) == 0)
+        reflect_command("x", 0, "", 1);
+    if (rand_integer(0, 2) == 0)
+        reflect_command("y", 0, "", 1);
+    if (rand_integer(0, 100) == 0)
+        reflect_command("z", 0, "", 1);
+    if (rand_integer(0, 102) == 0) {
+        if (spin) {
+            about_all_components('x', 0, rand_real(0, 360));
+            about_all_components('y', 0, rand_real(0, 360));
+        }
+        about_all_components('z', 0, rand_real(0, 360));
+    }
+    if (rand_integer(0, 4) < 3)
+        turn_view_quarter();
+    else
+        execute_command_text("rotate home");
+}

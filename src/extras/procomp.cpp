@@ -4,8 +4,9 @@
 // is attached: the two-coordinate reading is always (0, 0), so channel A
 // reads 0, B reads 1 and C-H read 0.
 //
-// The panel page of the channels' sliders is not built: `PCcom channels`
-// checks and points its four rows and prints their labels.
+// The ProComp page of the control panel holds four rows of a gain and an
+// offset slider, each row pointed at a channel by `PCcom channels`, the
+// ranges of the mapped settings and the enable button.
 #include "extras/extras.h"
 
 #include <cctype>
@@ -13,9 +14,48 @@
 
 #include "common/common.h"
 #include "common/settings_vars.h"
+#include "extras/upcalls.h"
 
 ProCompState procomp;
 int procomp_display_on = 0;
+bool procomp_panel_built = false;
+// The gain and offset sliders of the four rows (panel widgets).
+static void *row_sliders[4][2];
+// The labels the rows show, " mA" and " bA" for channel A.
+static char row_labels[4][2][8];
+
+// The page of the control panel the objects stand on.
+constexpr uint32_t PROCOMP_PAGE_MASK = 0x20000;
+
+static void procomp_button_pressed(uint32_t)
+{
+    procomp_show_status();
+}
+
+void add_procomp_panel_objects()
+{
+    if (procomp_panel_built || !extras_upcalls.panel_slider || !extras_upcalls.panel_button)
+        return;
+    procomp_panel_built = true;
+    print_message("\n\nAdding ProComp control panel objects.\n");
+    double y = 260;
+    for (int row = 0; row < 4; ++row) {
+        const int c = procomp.row_channel[row];
+        snprintf(row_labels[row][0], sizeof row_labels[row][0], " %c%c", 'm', 'A' + c);
+        snprintf(row_labels[row][1], sizeof row_labels[row][1], " %c%c", 'b', 'A' + c);
+        row_sliders[row][0] = extras_upcalls.panel_slider(&procomp.gain[c], row_labels[row][0], PROCOMP_PAGE_MASK,
+                                                          4, y, 10, 152, -5, 5);
+        row_sliders[row][1] = extras_upcalls.panel_slider(&procomp.offset[c], row_labels[row][1],
+                                                          PROCOMP_PAGE_MASK, 4, y - 12, 10, 152, -4, 4);
+        y -= 24;
+    }
+    extras_upcalls.panel_slider(&procomp.cylmin, " cylmin", PROCOMP_PAGE_MASK, 4, 164, 10, 152, -3, 5);
+    extras_upcalls.panel_slider(&procomp.cylmax, " cylmax", PROCOMP_PAGE_MASK, 4, 152, 10, 152, -3, 5);
+    extras_upcalls.panel_slider(&procomp.hstamin, " hstamin", PROCOMP_PAGE_MASK, 4, 140, 10, 152, -360, 360);
+    extras_upcalls.panel_slider(&procomp.hstamax, " hstamax", PROCOMP_PAGE_MASK, 4, 128, 10, 152, -360, 360);
+    extras_upcalls.panel_button(&procomp_display_on, procomp_button_pressed, "disable", "enable", 0x00FF00,
+                                0x0000FF, PROCOMP_PAGE_MASK, 4, 116, 22, 10);
+}
 
 void procomp_read_channels(int *x, int *y)
 {
@@ -73,10 +113,15 @@ static int procomp_point_row(int row, char letter)
         complain(format_buffer);
         return 0;
     }
-    procomp.row_channel[row] = c - 'a';
-    char m[8], b[8];
-    snprintf(m, sizeof m, " m%c", toupper(static_cast<unsigned char>(c)));
-    snprintf(b, sizeof b, " b%c", toupper(static_cast<unsigned char>(c)));
+    const int channel = c - 'a';
+    procomp.row_channel[row] = channel;
+    char *m = row_labels[row][0], *b = row_labels[row][1];
+    snprintf(m, sizeof row_labels[row][0], " m%c", toupper(static_cast<unsigned char>(c)));
+    snprintf(b, sizeof row_labels[row][1], " b%c", toupper(static_cast<unsigned char>(c)));
+    if (extras_upcalls.panel_slider_point) {
+        extras_upcalls.panel_slider_point(row_sliders[row][0], &procomp.gain[channel], m);
+        extras_upcalls.panel_slider_point(row_sliders[row][1], &procomp.offset[channel], b);
+    }
     printf("%s %s\n", m, b);
     fflush(stdout);
     return 1;
@@ -96,9 +141,12 @@ int PCcom_command(CommandArgs &args)
             if (n != 5) {
                 complain("!Needs four arguments.");
             } else {
+                add_procomp_panel_objects();
                 for (int row = 0; row < 4; ++row)
                     if (!procomp_point_row(row, args.words[2 + row][0]))
                         break;
+                if (extras_upcalls.panel_refresh)
+                    extras_upcalls.panel_refresh();
             }
         } else {
             complain("!Unknown option, choose one of (enable, disable, channels), or no arguments.");
@@ -153,6 +201,8 @@ int PCmap_command(CommandArgs &args)
         *slot = channel;
         procomp.gain[channel] = args.reals[2];
         procomp.offset[channel] = args.reals[3];
+        if (extras_upcalls.panel_refresh)
+            extras_upcalls.panel_refresh();
         return 1;
     }
     if (procomp.cyl_channel >= 0) {

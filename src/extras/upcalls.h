@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 struct Vector;
 
@@ -89,6 +90,43 @@ struct ExtrasUpcalls {
     // callback (the standard-input loop of `shm ppppopen`).
     void (*exit_program)();
     void (*draw_view_frame)();
+
+    // The developer bench `test`, exhibit mode and the ProComp page
+    // (render/, export/, lattice/, panel/, command/): the view turned about
+    // a model axis (0 x, 1 y, 2 z) by degrees, window coordinates to model
+    // coordinates, the view window's size, the tessellation mode, the idle
+    // function, the Command Window's lighting test, the image and volume
+    // readers, the PNG writer of an RGB picture (rows of width pixels),
+    // the conversion to a lattice knot, how the program started, the
+    // exhibit interrupt and restart setters (n: the number of values), the
+    // script reader (1 when read) and the panel's sliders, buttons and
+    // refresh (widgets as opaque pointers).
+    void (*turn_view)(int axis, double degrees);
+    // The view window's passive-motion callback (null: none), when the
+    // window is there.
+    void (*set_view_passive_motion)(void (*callback)(int x, int y));
+    void (*unproject_point)(double *out, const double *in);
+    void (*view_window_size)(int *width, int *height);
+    void (*set_tessellation_mode)(int mode);
+    void (*set_idle_function)(void (*idle)());
+    void (*command_window_unlit_redraw)();
+    uint32_t *(*load_pam_image)(const char *name, int *width, int *height);
+    int (*read_mrc_file)(const char *name, int *nx, int *ny, int *nz);
+    int (*read_pnm_header)(FILE **stream, const char *name, int *width, int *height, char *type);
+    int (*write_png_rgb)(unsigned char *pixels, int width, const char *name);
+    int (*convert_knot_to_clk)();
+    int (*started_from_command_line)();
+    const char *(*start_folder)();  // the folder the program started in
+    void (*set_exhibit_interrupt)(const char *command, int n);
+    void (*set_exhibit_restart)(const char *command, int n, double delay1, double delay2);
+    int (*read_script_file)(const char *name);
+    void *(*panel_slider)(double *value, const char *label, uint32_t panel_mask, double x, double y, double h,
+                          double w, double min, double max);
+    void (*panel_slider_point)(void *slider, double *value, const char *label);
+    void (*panel_button)(int32_t *state, void (*callback)(uint32_t), const char *label, const char *alt_label,
+                         uint32_t colour, uint32_t alt_colour, uint32_t panel_mask, double x, double y, double w,
+                         double h);
+    void (*panel_refresh)();
 
     // The icosphere's triangles of the given depth as GL vertices (and
     // normals) and to sphere_output_file (render/), and the view's three

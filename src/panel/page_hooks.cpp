@@ -11,6 +11,7 @@
 #include "construct/construct.h"
 #include "edit/edit.h"
 #include "edit/sketch.h"
+#include "extras/extras.h"
 #include "panel/panel.h"
 #include "panel/upcalls.h"
 
@@ -112,6 +113,7 @@ void enter_control_panel(uint32_t panel, uint32_t sub)
             execute_command_text("GLinfo");
         break;
     case PAGE_PCOMP:
+        add_procomp_panel_objects();
         if (!pcomp_done) {
             pcomp_done = true;
             run_script("init_procomp.qvs");

@@ -27,6 +27,7 @@
 #include "command/keyboard.h"
 #include "command/startup.h"
 #include "command/timers.h"
+#include "common/clocks.h"
 #include "edit/select.h"
 #include "extras/extras.h"
 #include "fixtures/scratch_folder.h"
@@ -236,6 +237,9 @@ const std::vector<WordsCase> &words_cases()
          [] { run("bfacf recombo stats close"); }},
         {"eqclass", "bfacf news NESW; eqclass init; eqclass locate 1; eqclass save .", "eqclass save", nullptr,
          [] { run("eqclass init; bfacf init"); }},
+        {"test", "test cell planted 1", "test cell", nullptr, nullptr},
+        {"test", "test data planted", "test data", nullptr, [] { run("test data close"); }},
+        {"test", "test data planted; test data run 1", "test data", nullptr, [] { run("test data close"); }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };
@@ -367,6 +371,14 @@ const std::vector<StoreCase> &store_cases()
              run("sound command none");
              unlink("tone.au");
          }},
+        {"exhibit", "exhibit interrupt \"" + KEPT + "\"",
+         [] {
+             while (elapsed_seconds() < 2.5)
+                 usleep(50000);
+             timer_fired_since_interrupt = 1;
+             exhibit_passive_motion_callback(0, 0);
+         },
+         [] { replace_string(&exhibit_interrupt_command, nullptr); }},
         {"panel", "panel colmenu Planted \"" + KEPT + "\"",
          [] { menu_colour_scheme((int)menu_colour_scheme_lines.size() - 1); }, nullptr},
     };

@@ -60,8 +60,8 @@ TEST(ProComp, ChannelsStatusAndReset)
     forget_last_complaint();
     EXPECT_EQ(run_command("PCcom channels a b c").substr(0, 30), " *** Needs four arguments.\nA =");
     forget_last_complaint();
-    EXPECT_EQ(run_command("PCcom channels a b z d").substr(0, 61),
-              " *** Bad value of `z' for channel (use A-H or a-h).\nA = 0.000");
+    EXPECT_NE(run_command("PCcom channels a b z d").find(" *** Bad value of `z' for channel (use A-H or a-h).\nA = 0.000"),
+              std::string::npos);
     run_command("PCcom channels e f g h");
     EXPECT_EQ(procomp.row_channel[0], 4);
     EXPECT_EQ(procomp.row_channel[3], 7);

@@ -583,6 +583,60 @@ void mrc_file(const uint8_t *data, size_t size)
     read_mrc_file("input.mrc", &nx, &ny, &nz);
 }
 
+// A file of the diagram test, line by line as its idle step reads them:
+// the two numbers and the normalised code of each.
+void diagram_lines(const uint8_t *data, size_t size)
+{
+    write_input("input.txt", data, size);
+    FILE *in = fopen("input.txt", "r");
+    if (!in)
+        return;
+    char line[222], target[108];
+    int a, b;
+    while (fgets(line, sizeof line, in))
+        diagram_test_parse_line(line, &a, &b, target, sizeof target);
+    fclose(in);
+}
+
+// The planets' positions of `test tetra`, read and printed.
+void planet_positions(const uint8_t *data, size_t size)
+{
+    write_input("loc", data, size);
+    FILE *in = fopen("loc", "r");
+    if (!in)
+        return;
+    Vector v[3];
+    read_planet_positions(in, v, true);
+    fclose(in);
+}
+
+// The three exposures of `test bracket`: the input split at each "\n%%\n"
+// into 0.ppm, 1.ppm and 2.ppm, read and merged (the converter is not run).
+void bracket_images(const uint8_t *data, size_t size)
+{
+    std::string text(reinterpret_cast<const char *>(data), size);
+    size_t from = 0;
+    for (int k = 0; k < 3; ++k) {
+        size_t at = text.find("\n%%\n", from);
+        std::string chunk = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        std::string name = std::to_string(k) + ".ppm";
+        write_input(name.c_str(), reinterpret_cast<const uint8_t *>(chunk.data()), chunk.size());
+        from = at == std::string::npos ? text.size() : at + 4;
+    }
+    FILE *in[3] = {nullptr, nullptr, nullptr};
+    int width = 0, height = 0;
+    if (bracket_read_images(in, &width, &height)) {
+        FILE *out = fopen("out.ppm", "wb");
+        if (out) {
+            bracket_merge_streams(in, out, width, height, 128, false);
+            fclose(out);
+        }
+    }
+    for (FILE *f : in)
+        if (f)
+            fclose(f);
+}
+
 // A spin-segment file loaded as `sload` loads it (markers, reprojection),
 // turned once and saved again.
 void spin_file(const uint8_t *data, size_t size)
@@ -951,6 +1005,21 @@ int fuzz_mrc_file(const uint8_t *data, size_t size)
     return run_input(mrc_file, data, size);
 }
 
+int fuzz_diagram_lines(const uint8_t *data, size_t size)
+{
+    return run_input(diagram_lines, data, size);
+}
+
+int fuzz_planet_positions(const uint8_t *data, size_t size)
+{
+    return run_input(planet_positions, data, size);
+}
+
+int fuzz_bracket_images(const uint8_t *data, size_t size)
+{
+    return run_input(bracket_images, data, size);
+}
+
 int fuzz_celt_section(const uint8_t *data, size_t size)
 {
     return run_input(celt_section, data, size);
@@ -1023,6 +1092,9 @@ const FuzzTarget fuzz_targets[] = {
     {"cube_section", fuzz_cube_section},
     {"class_file", fuzz_class_file},
     {"wave_file", fuzz_wave_file},
+    {"diagram_lines", fuzz_diagram_lines},
+    {"planet_positions", fuzz_planet_positions},
+    {"bracket_images", fuzz_bracket_images},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -16,6 +16,11 @@
 //                   knot table's lookups and the tangle solver (it runs
 //                   in the fuzzing process, outside the program's start)
 //   mrc_file        the input as an MRC volume, read by read_mrc_file
+//   diagram_lines   the input as the file of the diagram test, each line
+//                   parsed into its two numbers and normalised code
+//   planet_positions the input as the file "loc" of `test tetra`
+//   bracket_images  the input as the three PPM exposures of `test
+//                   bracket` (split at "\n%%\n"), read and merged
 //   graph_file      the input as a graph file, read back in graph mode in
 //                   the matrix and then the list representation
 //   obj_spline      the input as an OBJ file of B-spline curves, loaded,
@@ -151,6 +156,9 @@ int fuzz_afm_file(const uint8_t *data, size_t size);
 int fuzz_cube_section(const uint8_t *data, size_t size);
 int fuzz_class_file(const uint8_t *data, size_t size);
 int fuzz_wave_file(const uint8_t *data, size_t size);
+int fuzz_diagram_lines(const uint8_t *data, size_t size);
+int fuzz_planet_positions(const uint8_t *data, size_t size);
+int fuzz_bracket_images(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs
