@@ -607,14 +607,12 @@ static void connect_extras()
     x.load_ppm_rgb = load_ppm_rgb;
     x.load_ppm_transparent = load_ppm_transparent;
     x.load_pix_transparent = load_pix_transparent;
-    x.load_pam_image = load_pam_image;
     x.grab_frame_buffer = grab_frame_buffer;
     x.make_rgb_texture = make_rgb_texture;
     x.trackball_mouse = trackball_mouse_callback;
     x.trackball_motion = trackball_motion_callback;
     x.trackball_matrix_begin = trackball_matrix_begin;
     x.trackball_matrix_drag = trackball_matrix_drag;
-    x.unproject_point = static_cast<void (*)(double *, const double *)>(unproject_point);
     x.view_window_height = [] { return window_slots[VIEW_SLOT].height; };
     x.mouse_modifiers = [] { return trackball_get_modifiers(); };
     x.panel_label = [](const char *text, uint32_t panel_mask, uint32_t subpanel_mask, double x0, double y0, double w,
@@ -623,7 +621,7 @@ static void connect_extras()
                        uint32_t panel_mask, uint32_t subpanel_mask, double x0, double y0, double w, double h) {
         panel_radio_sub(mode, selection, labels, callback, panel_mask, subpanel_mask, x0, y0, w, h);
     };
-    x.panel_slider = [](int flags, double *value, int32_t *int_value, const char *label, void (*callback)(),
+    x.panel_slider_sub = [](int flags, double *value, int32_t *int_value, const char *label, void (*callback)(),
                         uint32_t panel_mask, uint32_t subpanel_mask, double x0, double y0, double h, double w,
                         double min, double max) {
         panel_slider_sub(flags, value, int_value, label, callback, panel_mask, subpanel_mask, x0, y0, h, w, min, max);

@@ -774,7 +774,7 @@ static void run_test_word(const char *name, const char *word, CommandArgs &args)
     else if (is("par3"))
         sv::par3 *= args.reals[1];
     else if (is("openal"))
-        print_message("not used (24 Oct 2011)\n");
+        oal_test_stub();
     else if (is("local"))
         test_local();
     else if (is("lnknum"))

@@ -166,20 +166,18 @@ struct ExtrasUpcalls {
                                       int transparency_on);
     uint32_t *(*load_pix_transparent)(const char *name, int *width, int *height, int red, int green, int blue,
                                       int transparency_on);
-    uint32_t *(*load_pam_image)(const char *name, int *width, int *height);
     unsigned char *(*grab_frame_buffer)(int *width, int *height, unsigned buffer, unsigned format);
     unsigned (*make_rgb_texture)(const unsigned char *rgb, int width, int height);
 
     // The clip plane's mouse handling (render/): the view's trackball
     // callbacks, the sphere drag on a matrix of the caller's (centre in
-    // window pixels, y from the top), window points to model coordinates,
-    // the view window's height in pixels.
+    // window pixels, y from the top; unproject_point above takes window
+    // points to model coordinates), the view window's height in pixels.
     void (*trackball_mouse)(int button, int state, int x, int y);
     void (*trackball_motion)(int x, int y);
     void (*trackball_matrix_begin)(double centre_x, double centre_y, double *matrix, int button, int state, int x,
                                    int y);
     void (*trackball_matrix_drag)(int x, int y);
-    void (*unproject_point)(double *out, const double *in);
     int (*view_window_height)();
     // The keyboard modifiers of the present mouse event (GLUT's bits).
     int (*mouse_modifiers)();
@@ -190,9 +188,9 @@ struct ExtrasUpcalls {
                         double h);
     void (*panel_radio)(int mode, uint32_t *selection, const char *labels, void (*callback)(uint32_t, uint32_t *),
                         uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double w, double h);
-    void (*panel_slider)(int flags, double *value, int32_t *int_value, const char *label, void (*callback)(),
-                         uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double h, double w,
-                         double min, double max);
+    void (*panel_slider_sub)(int flags, double *value, int32_t *int_value, const char *label, void (*callback)(),
+                             uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double h, double w,
+                             double min, double max);
 };
 
 extern ExtrasUpcalls extras_upcalls;

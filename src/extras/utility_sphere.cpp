@@ -324,15 +324,15 @@ void sphere_group_switched(uint32_t, uint32_t *)
 void add_sphere_panel_objects(uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double w, double h)
 {
     const ExtrasUpcalls &u = extras_upcalls;
-    if (!u.panel_label || !u.panel_radio || !u.panel_slider)
+    if (!u.panel_label || !u.panel_radio || !u.panel_slider_sub)
         return;
     constexpr int any_of = 1, one_of = 0;
     u.panel_label("Utility sphere", panel_mask, subpanel_mask, x, y, 60, 10);
     u.panel_radio(any_of, (uint32_t *)&sphere_show_state, " show", sphere_group_switched, panel_mask, subpanel_mask,
                   x + 35, y + 1, 30, 6);
-    u.panel_slider(0x181, &utility_sphere.radius, nullptr, " radius", redisplay, panel_mask, subpanel_mask, x, y - 12,
+    u.panel_slider_sub(0x181, &utility_sphere.radius, nullptr, " radius", redisplay, panel_mask, subpanel_mask, x, y - 12,
                    w, h, 0.2, 5.0);
-    u.panel_slider(0x182, nullptr, (int32_t *)&sphere_level, " refine", sphere_panel_changed, panel_mask,
+    u.panel_slider_sub(0x182, nullptr, (int32_t *)&sphere_level, " refine", sphere_panel_changed, panel_mask,
                    subpanel_mask, x, y - 24, w, h, 0, 5);
     // The style's radio item i is the value 1 << i; the group stands at
     // x = 90 of the page whatever x is.
