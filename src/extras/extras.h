@@ -45,7 +45,7 @@
 // groups, entity objects, the plug-in libraries, the shared-memory peer,
 // the utility sphere, the clip plane, on-screen strings, the backdrop,
 // colour orbs and the orbit, knot sound files, sound wavefronts, and the
-// proximity map (matrix, files, `map`; no window yet).  Calls, by caller
+// proximity map (matrix, files, window, `map`).  Calls, by caller
 // (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
@@ -763,8 +763,11 @@ struct MapPick {
 // A heat map: the colour (0..1) of a distance.
 using HeatmapFunction = void (*)(double *r, double *g, double *b, double d);
 
-// The proximity map window is open (never, in this build).
+// The proximity map window is open; its GLUT id (0 when closed) and its
+// shorter side in pixels at the last reshape.
 extern int map_open;
+extern int map_window;
+extern double map_min_side;
 // Distance mode: 1 edges, 2 beads, 4 lattice, 8 angle.
 extern int map_mode;
 extern const char map_mode_names[4][8];
@@ -802,6 +805,27 @@ void map_write_csv(const char *word, int count);
 void map_write_ppm(const char *word, int count);
 void map_set_heatmap(int k);
 int map_command(CommandArgs &args);
+// The map window (without graphics nothing opens): opening with how size
+// values given (0: 432 x 432, 1: w x w, 2: w x h), closing, and its GLUT
+// callbacks.
+void map_open_window(int w, int h, int how);
+void map_close_window();
+void map_reshape(int w, int h);
+void map_display();
+void map_mouse(int button, int state, int x, int y);
+void map_motion(int x, int y);
+void map_key(unsigned char key, int x, int y);
+void map_special_key(int key, int x, int y);
+// Moves the cell (i, j) to the largest (key GLUT_KEY_PAGE_UP) or smallest
+// value of its 3 x 3 neighbourhood (wrapping), the first of equals.
+void map_step_to_extremum(int *i, int *j, int key);
+// The callbacks of the map page (panel page 20, built by panel/): the
+// sliders' redraw, the mode and heat-map radio groups, and the buttons
+// paint (0), no paint (1) and untran (2).
+void map_redisplay();
+void map_mode_radio(uint32_t previous, uint32_t *mask);
+void map_heatmap_radio(uint32_t previous, uint32_t *mask);
+void map_button(uint32_t index);
 
 // ---------------------------------------------------------------------------
 // Hand tracking (hand_tracking.cpp)

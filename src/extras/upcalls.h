@@ -111,6 +111,12 @@ struct ExtrasUpcalls {
     void (*draw_knot)();
     bool (*icosphere_walk_timed)(double *estimate, int depth,
                                  void (*triangle)(const Vector *a, const Vector *b, const Vector *c), double timeout);
+    // The proximity map's needs (panel/, command/): the panel's refresh,
+    // building the map page once, and the Command Window's keyboard
+    // callback (Escape typed in the map window).
+    void (*panel_refresh)();
+    void (*build_map_panel)();
+    void (*command_window_key)(unsigned char key, int x, int y);
 };
 
 extern ExtrasUpcalls extras_upcalls;

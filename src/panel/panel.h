@@ -288,6 +288,9 @@ void lissajous_changed();
 void chain_create(uint32_t id);
 void chain_changed();
 void catalogue_button(uint32_t id);
+// The proximity map's page (map_page.cpp), built once, by the first `map`
+// command or the first entry of page 20.
+void build_map_panel();
 // The Computations and Export pages (computations_export_pages.cpp) and
 // their callbacks.
 void build_computations_panel();
