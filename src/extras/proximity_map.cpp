@@ -705,6 +705,9 @@ void map_close_window()
     map_window = 0;
     map_clear_pick();
     view_current();
+    // The pick's marks leave the view with the window.
+    if (extras_upcalls.redisplay_view)
+        extras_upcalls.redisplay_view();
 }
 
 // The sliders' callback.
