@@ -1012,9 +1012,24 @@ int wavefront_command(CommandArgs &args);
 
 // Set while a video capture runs; exit then closes the capture.
 extern uint8_t video_capturing;
+// After each drawn frame: one frame grabbed when the capture mode's bit 0
+// is set and the capture interval passed (bit 1: every frame).
 void video_autograb();
 // `reset`: the capture settings back to their defaults.
 void video_reset();
+// The `video` command (the encoder is ffmpeg, writing AVI; nothing without
+// graphics) and its subcommands; `movie` accepts its words and does
+// nothing.
+int video_command(CommandArgs &args);
+int movie_command(CommandArgs &args);
+void video_open(const char *name, bool has_name);
+void video_close();
+void video_add_codec(const char *long_name, const char *short_name, int nargs);
+void video_select_codec(const char *name, bool has_name);
+void video_set_soundtrack(const char *file, bool has_file);
+// The frame count of ffmpeg's progress report (the last "frame=" line), -1
+// when there is none.
+int ffmpeg_progress_frames(const char *text, size_t length);
 
 // ---------------------------------------------------------------------------
 // GLSL shader effects (shaders.cpp)
