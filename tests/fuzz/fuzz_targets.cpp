@@ -865,6 +865,20 @@ int fuzz_class_file(const uint8_t *data, size_t size)
     return run_input(class_file, data, size);
 }
 
+// The frame count is the last well-formed "frame=" line's, never negative
+// unless there is none.
+void ffmpeg_progress(const uint8_t *data, size_t size)
+{
+    const int frames = ffmpeg_progress_frames(reinterpret_cast<const char *>(data), size);
+    if (frames < -1)
+        abort();
+}
+
+int fuzz_ffmpeg_progress(const uint8_t *data, size_t size)
+{
+    return run_input(ffmpeg_progress, data, size);
+}
+
 int fuzz_cube_section(const uint8_t *data, size_t size)
 {
     return run_input(cube_section, data, size);
@@ -1006,6 +1020,7 @@ const FuzzTarget fuzz_targets[] = {
     {"afm_file", fuzz_afm_file},
     {"cube_section", fuzz_cube_section},
     {"class_file", fuzz_class_file},
+    {"ffmpeg_progress", fuzz_ffmpeg_progress},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 
