@@ -45,7 +45,8 @@
 // groups, entity objects, the plug-in libraries, the shared-memory peer,
 // the utility sphere, the clip plane, on-screen strings, the backdrop,
 // colour orbs and the orbit, knot sound files, sound wavefronts, and the
-// proximity map (matrix, files, window, `map`).  Calls, by caller
+// proximity map (matrix, files, window, `map`), video capture through
+// ffmpeg (`video`).  Calls, by caller
 // (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
@@ -63,8 +64,11 @@
 //              check_user_interrupt, map_open, map_compute,
 //              update_plugin_step, oal_attached, oal_update (through
 //              physics/upcalls.h)
-//   edit/      scenery_translate_movable (through edit/upcalls.h)
-//   panel/     special_mode, specials_scale, sphere_panel_toggle,
+//   edit/      scenery_translate_movable, map_open, map_update, the map's
+//              picked cell and mode, line_width_setting (through
+//              edit/upcalls.h; the overlay marks the picked pair)
+//   panel/     the map page's variables and callbacks (map_page.cpp),
+//              special_mode, specials_scale, sphere_panel_toggle,
 //              frames_since_input, clip_plane_on, update_clip_plane,
 //              shm_enabled (the control panel's pages and window)
 //   model/     write_blok_sections, reset_blocks, map_open, map_update,

@@ -504,8 +504,10 @@ void map_step_to_extremum(int *i, int *j, int key)
 
 void map_special_key(int key, int, int)
 {
+    // The cells are computed afresh from the beads: none while the link
+    // has fewer beads than the map (a link of 3 beads leaves the old map).
     const int n = map_size;
-    if (n < 1 || !map_matrix_built)
+    if (n < 1 || !map_matrix_built || n > bead_count)
         return;
     int &i = map_pick.i, &j = map_pick.j;
     switch (key) {
@@ -536,7 +538,7 @@ void map_key(unsigned char key, int x, int y)
 {
     switch (key) {
     case ' ':
-        if (map_size >= 1 && map_matrix_built) {
+        if (map_size >= 1 && map_matrix_built && map_size <= bead_count) {
             map_redisplay_both();
             map_print_pick();
         }
@@ -643,6 +645,19 @@ void map_mouse(int button, int state, int x, int y)
     map_motion(x, y);
 }
 
+// The window closed by the window manager: as `map close`, without the
+// window to destroy.
+static void map_window_closed()
+{
+    if (map_window == 0 || glutGetWindow() != map_window)
+        return;
+    map_open = 0;
+    map_window = 0;
+    map_clear_pick();
+    if (extras_upcalls.redisplay_view)
+        extras_upcalls.redisplay_view();
+}
+
 static void map_place(int w, int h, int *x, int *y)
 {
     *x = (extras_upcalls.screen_width ? extras_upcalls.screen_width() : 0) - w - 20;
@@ -686,6 +701,7 @@ void map_open_window(int w, int h, int how)
     glutSpecialFunc(map_special_key);
     glutMouseFunc(map_mouse);
     glutMotionFunc(map_motion);
+    glutCloseFunc(map_window_closed);
     view_current();
 }
 
@@ -699,10 +715,11 @@ void map_close_window()
         complain("!invalid window ID!");
         return;
     }
-    if (graphics_enabled)
-        glutDestroyWindow(map_window);
+    const int id = map_window;
     map_open = 0;
     map_window = 0;
+    if (graphics_enabled)
+        glutDestroyWindow(id);
     map_clear_pick();
     view_current();
     // The pick's marks leave the view with the window.

@@ -50,6 +50,8 @@
 //              refresh_component_panel, panel_set_history_buttons,
 //              txt_delete_knot_texts (through model/upcalls.h)
 //   physics/   draw_control_panel (through physics/upcalls.h)
+//   extras/    panel_refresh and build_map_panel (the proximity map, through
+//              extras/upcalls.h)
 //
 // The text objects and the `txt` command (text_objects.cpp,
 // txt_command.cpp) are called by render/ (txt_render, txt_handle_click,

@@ -7,8 +7,10 @@
 # extremum of the 3 x 3 neighbourhood, computed here from the CSV); the
 # picked pair is drawn on the view in green and red (read back with
 # `imgout`) until `map close` clears it; a right-drag of 102 pixels zooms
-# by 2^(102/102.2); a size of 4 is refused and a second open resizes.
-source "$(dirname "$0")/gui_lib.sh"
+# by 2^(102/102.2); a size of 4 is refused and a second open resizes; a
+# window closed by the window manager's gadget leaves the map closed.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/gui_lib.sh"
 command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
 
 map_id() { xdotool search --pid "$pid" --name "^Quorvane Proximity Map$" | head -1; }
@@ -91,7 +93,17 @@ gui_wait_for 10 resized || fail "the second open did not resize the window"
 gui_type "map close"
 sleep 0.5
 imgout_view closed.ppm
+# Closed by the window manager's gadget: the map knows it is closed, and
+# opens again.
+gui_type "map open"
+gui_wait_for 20 map_exists || fail "the map window did not open again"
+python3 "$here/window_close.py" "$(map_id)"
+gui_wait_for 20 eval '! map_exists' || fail "the gadget did not close the map window"
+gui_type "map close"
+gui_type "map open"
+gui_wait_for 20 map_exists || fail "the map window did not open after the gadget closed it"
 gui_finish
+grep -c " \*\*\* not opened$" QVput.log | grep -qx 1 || fail "map close after the gadget: $(grep 'not opened' QVput.log)"
 
 python3 - <<'CHECK' || fail "the printed distances"
 import re, sys
