@@ -34,6 +34,7 @@
 #include "common/common.h"
 #include "common/output_files.h"
 #include "common/process.h"
+#include "common/switches.h"
 #include "extras/upcalls.h"
 #include "model/files.h"
 
@@ -225,6 +226,8 @@ static bool QV_video_open(const char *file, int frame_period_ms, int width, int 
                           int quality100)
 {
     VideoCapture &c = video_capture;
+    if (outside_programs_refused())
+        return false;
     std::vector<std::string> a = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
                                   "-pixel_format", "rgb24", "-video_size",
                                   std::to_string(width) + "x" + std::to_string(height), "-framerate",
@@ -311,7 +314,7 @@ static void QV_video_grabframe()
 static void QV_video_grabframe(const char *image, int count)
 {
     VideoCapture &c = video_capture;
-    if (c.failed)
+    if (c.failed || outside_programs_refused())
         return;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {

@@ -7,7 +7,7 @@
 # `video file` is scaled into the frames and a soundtrack becomes a second
 # (audio) stream.  The subcommands' messages and refusals are compared as
 # lines.  An encoder that refuses, or none at all, leaves no file and no
-# "video written" line.
+# "video written" line; -securely starts no encoder.
 source "$(dirname "$0")/gui_lib.sh"
 for tool in ffmpeg sox python3; do
   command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
@@ -194,6 +194,12 @@ gui_run 60 -start "<refuse.qvs"
 grep -q "^ \*\*\* the video encoder failed (status 3), no video written$" QVput.log || fail "no complaint for the refusal"
 grep -q "video written to file" QVput.log && fail "a refused capture said it was written"
 [ -z "$(ls -a | grep -i '^f\.avi')" ] || fail "the refused capture left $(ls -a | grep -i avi)"
+# -securely starts no outside program: the real ffmpeg is not started.
+program=$real
+rm -f QVput.log
+gui_run 60 -securely -start "<refuse.qvs"
+grep -q "not capturing video" QVput.log || fail "-securely opened a capture"
+[ -z "$(ls -a | grep -i '^f\.avi')" ] || fail "-securely left a file"
 rm fake/ffmpeg
 with_path "$work/fake"
 rm -f QVput.log
