@@ -209,12 +209,13 @@ static bool write_pipe(int fd, const unsigned char *data, size_t size)
 // encoder for.
 static bool encoder_arguments(const std::string &codec, int quality100, std::vector<std::string> &a)
 {
-    // The encoders' quantiser scale runs from 1 (best) to 31.
+    // MPEG-4's quantiser scale runs from 1 (best) to 31; ffmpeg's Microsoft
+    // Video 1 encoder has no quality setting.
     const std::string q = std::to_string(1 + round_to_int(30.0 * (10000 - quality100) / 10000.0));
     if (codec == "none")
         a.insert(a.end(), {"-vf", "vflip", "-c:v", "rawvideo", "-pix_fmt", "bgr24"});
     else if (codec == "msvc")
-        a.insert(a.end(), {"-vf", "vflip,pad=ceil(iw/4)*4:ceil(ih/4)*4", "-c:v", "msvideo1", "-q:v", q});
+        a.insert(a.end(), {"-vf", "vflip,pad=ceil(iw/4)*4:ceil(ih/4)*4", "-c:v", "msvideo1"});
     else if (codec == "divx")
         a.insert(a.end(), {"-vf", "vflip", "-c:v", "mpeg4", "-vtag", "DIVX", "-q:v", q});
     else

@@ -5,9 +5,10 @@
 # the frame period in microseconds and the codec tag; the uncompressed
 # capture shows what `imgout` shows (decoded by ffmpeg); a still of
 # `video file` is scaled into the frames and a soundtrack becomes a second
-# (audio) stream.  The subcommands' messages and refusals are compared as
-# lines.  An encoder that refuses, or none at all, leaves no file and no
-# "video written" line; -securely starts no encoder.
+# (audio) stream; the quality reaches the MPEG-4 encoder.  The
+# subcommands' messages and refusals are compared as lines.  An encoder
+# that refuses, or none at all, leaves no file and no "video written"
+# line; -securely starts no encoder.
 source "$(dirname "$0")/gui_lib.sh"
 for tool in ffmpeg sox python3; do
   command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
@@ -56,6 +57,14 @@ video file still 3
 video grab 2
 video close
 video soundtrack
+video quality 100
+video open q100
+video grab 3
+video close
+video quality 0
+video open q0
+video grab 3
+video close
 video comp mjpg
 video open e
 quit force
@@ -168,6 +177,9 @@ if not (mean[0] > 200 and mean[1] < 50 and mean[2] < 50):
     ok = False
 sys.exit(0 if ok else 1)
 CHECK
+
+# Quality reaches the MPEG-4 encoder: the best quality takes more bytes.
+[ "$(stat -c %s q100.avi)" -gt "$(stat -c %s q0.avi)" ] || fail "quality 100 and 0 give $(ls -l q100.avi q0.avi)"
 
 # An encoder that refuses at once, and none at all: a complaint each, no
 # file, no close line.
