@@ -7,8 +7,9 @@
 # extremum of the 3 x 3 neighbourhood, computed here from the CSV); the
 # picked pair is drawn on the view in green and red (read back with
 # `imgout`) until `map close` clears it; a right-drag of 102 pixels zooms
-# by 2^(102/102.2); a size of 4 is refused and a second open resizes; a
-# window closed by the window manager's gadget leaves the map closed.
+# by 2^(102/102.2) and an Alt-drag of 37 turns by 30 degrees; a size of 4
+# is refused and a second open resizes; a window closed by the window
+# manager's gadget leaves the map closed.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/gui_lib.sh"
 command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
@@ -84,7 +85,21 @@ xdotool mousemove --window "$map" 202 150
 sleep 0.2
 xdotool mouseup 3
 sleep 0.3
+# An Alt-drag of 37 pixels turns the picture by 30 degrees (steps of 15).
+xdotool mousemove --window "$map" 100 150
+sleep 0.2
+xdotool keydown alt
+xdotool mousedown 1
+sleep 0.2
+xdotool mousemove --window "$map" 120 150
+sleep 0.2
+xdotool mousemove --window "$map" 137 150
+sleep 0.2
+xdotool mouseup 1
+xdotool keyup alt
+sleep 0.3
 gui_type "map scale"
+gui_type "map angle"
 # Too small a size is refused; a second open resizes the window.
 gui_type "map open 4"
 gui_type "map open 320 200"
@@ -128,6 +143,7 @@ ok = got == want and all("%f" % rows[int(i)][int(j)] == v for i, j, v in said)
 sys.exit(0 if ok else 1)
 CHECK
 grep -q "^map scale is 1.99728" QVput.log || fail "the zoom: $(grep 'map scale' QVput.log)"
+grep -q "^map angle is 30.000000$" QVput.log || fail "the turn: $(grep 'map angle' QVput.log)"
 grep -q " \*\*\* deplorable values for window dimensions$" QVput.log || fail "no complaint for size 4"
 grep -q " \*\*\* already opened, resizing$" QVput.log || fail "no complaint for the second open"
 
