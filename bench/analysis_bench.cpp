@@ -1,6 +1,9 @@
 // The proximity map's computation on 1,500 beads in the edges mode against
 // a plain loop of seg_seg_distance over the whole square, and the growth of
-// an aggregate of about 2,000 segments (per walker step).
+// an aggregate of about 2,000 segments (per walker step).  The map's
+// targets: at least 4 times the plain loop's pairs per second, and at most
+// 200 instructions per pair (bench/callgrind_map_compute.sh
+// build/bench/quorvane_bench counts them).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -12,7 +12,7 @@ PACKAGES=(
   freeglut3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth libopenal-dev
   zlib1g-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev libopenjp2-7-dev
   espeak-ng imagemagick ghostscript libglew-dev sox xdotool
-  pngcheck libtiff-tools netpbm
+  pngcheck libtiff-tools netpbm ffmpeg
   python3-numpy
   valgrind strace
   admesh assimp-utils python3-ezdxf povray libxml2-utils python3-mrcfile

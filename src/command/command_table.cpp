@@ -266,7 +266,7 @@ const CommandEntry command_table[] = {
     {"mcyl", deprecated_action, REACH_NONE},
     {"map", map_command, REACH_SOME_WORDS},
     {"mrcout", mrcout_action, REACH_WRITES_FILES},
-    {"movie", command_not_available, REACH_WRITES_FILES},
+    {"movie", movie_command, REACH_NONE},
     // n
     {"name", name_action, REACH_NONE},
     {"nbeads", nbeads_action, REACH_NONE},
@@ -435,7 +435,7 @@ const CommandEntry command_table[] = {
     {"viewmatrix", viewmatrix_action, REACH_NONE},
     {"vport", vport_action, REACH_NONE},
     {"velocity", velocity_action, REACH_NONE},
-    {"video", command_not_available, REACH_WRITES_FILES},
+    {"video", video_command, REACH_WRITES_FILES},
     // w
     {"while", not_implemented_command, REACH_NONE},
     {"writhe", writhe_action, REACH_NONE},

@@ -223,6 +223,11 @@ static void connect_mouse_editing()
     e.txt_wake_motion = txt_autohide_motion;
     e.map_open = &map_open;
     e.map_update = map_update;
+    e.map_picked = &map_pick.picked;
+    e.map_pick_i = &map_pick.i;
+    e.map_pick_j = &map_pick.j;
+    e.map_mode = &map_mode;
+    e.line_width = &line_width_setting;
 }
 
 static void connect_physics_and_editing()
@@ -626,6 +631,8 @@ static void connect_extras()
                         double min, double max) {
         panel_slider_sub(flags, value, int_value, label, callback, panel_mask, subpanel_mask, x0, y0, h, w, min, max);
     };
+    x.build_map_panel = build_map_panel;
+    x.command_window_key = keyboard_callback;
 }
 
 // The text objects' calls into the drawing code and the timer clock.

@@ -12,6 +12,7 @@
 #include "edit/upcalls.h"
 #include "model/drawing_state.h"
 #include "model/link.h"
+#include "model/segment.h"
 #include "model/upcalls.h"
 
 void (*edit_hover_drawer)() = hover_help_move;
@@ -605,8 +606,46 @@ static bool hover_target_exists()
            bead_next[hover_index] < bead_count && bead_prev[hover_index] >= 0 && bead_prev[hover_index] < bead_count;
 }
 
+// The proximity map's picked pair marked on the link: the two edges as
+// green wire cylinders with a red line between their closest points, or
+// the two beads as green icosahedra (dodecahedra in the lattice mode,
+// without the line).
+static void draw_map_pick()
+{
+    const EditUpcalls &u = edit_upcalls;
+    if (!gl_up() || bead_count < 4 || !u.map_picked || !*u.map_picked)
+        return;
+    const int i = *u.map_pick_i, j = *u.map_pick_j, mode = *u.map_mode;
+    if (i < 0 || j < 0 || i >= bead_count || j >= bead_count)
+        return;
+    const double width = *u.line_width;
+    const GLboolean lighting = glIsEnabled(GL_LIGHTING);
+    glDisable(GL_LIGHTING);
+    glLineWidth(static_cast<float>(width));
+    const Vector *p = bead_positions;
+    Vector a = p[i], b = p[j];
+    if (mode == 1) {
+        seg_seg_distance(&p[i], &p[bead_next[i]], &p[j], &p[bead_next[j]], &a, &b);
+        wire_cylinder(i, 1.2 * sv::cyl_rad, 0, 1, 0);
+        wire_cylinder(j, 1.2 * sv::cyl_rad, 0, 1, 0);
+    } else {
+        void (*solid)() = mode == 4 ? glutWireDodecahedron : glutWireIcosahedron;
+        wire_solid_at(solid, a, 1.2 * sv::bead_radius, 0, 1, 0);
+        wire_solid_at(solid, b, 1.2 * sv::bead_radius, 0, 1, 0);
+    }
+    if (mode != 4) {
+        const double red[3] = {1, 0, 0};
+        glLineWidth(static_cast<float>(2 * width));
+        line_between(a, b, red, red);
+        glLineWidth(static_cast<float>(width));
+    }
+    if (lighting)
+        glEnable(GL_LIGHTING);
+}
+
 void draw_edit_overlay()
 {
+    draw_map_pick();
     if (select_mode & SELECT_ON)
         highlight_hover_component();
     if (!edit_pick_active)

@@ -69,6 +69,11 @@ struct EditUpcalls {
     // The proximity map (extras/): open, and its refresh after a move.
     int *map_open;
     void (*map_update)();
+    // Its picked cell (the flag, bead or edge numbers i and j), its distance
+    // mode (1 edges, 2 beads, 4 lattice, 8 angle) and the `3doptions` line
+    // width, for the pick's marks on the link.
+    const int *map_picked, *map_pick_i, *map_pick_j, *map_mode;
+    const double *line_width;
 
     // Sketch mode, the select modes and the overlay: the collision test of
     // a new edge (physics/collision.h), the drawing parameters' save (0)

@@ -47,10 +47,10 @@
 // handle's mouse dragging), on-screen strings, the backdrop, the
 // background image and the sky box, colour orbs and the orbit, the GLSL
 // shader effects, knot sound files, sound wavefronts, field lines, the
-// OpenAL sound sources, the proximity map (matrix, files, `map`; no
-// window yet), the developer bench `test` with its harnesses, `exhibit`
-// and the small commands, and the ProComp simulator with its panel page.
-// Calls, by caller
+// OpenAL sound sources, the proximity map (matrix, files, window, `map`),
+// video capture through ffmpeg (`video`), the developer bench `test` with
+// its harnesses, `exhibit` and the small commands, and the ProComp
+// simulator with its panel page.  Calls, by caller
 // (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
@@ -69,8 +69,11 @@
 //              check_user_interrupt, map_open, map_compute,
 //              update_plugin_step, oal_attached, oal_update (through
 //              physics/upcalls.h)
-//   edit/      scenery_translate_movable (through edit/upcalls.h)
-//   panel/     special_mode, specials_scale, sphere_panel_toggle,
+//   edit/      scenery_translate_movable, map_open, map_update, the map's
+//              picked cell and mode, line_width_setting (through
+//              edit/upcalls.h; the overlay marks the picked pair)
+//   panel/     the map page's variables and callbacks (map_page.cpp),
+//              special_mode, specials_scale, sphere_panel_toggle,
 //              frames_since_input, clip_plane_on, update_clip_plane,
 //              shm_enabled (the control panel's pages and window)
 //   model/     write_blok_sections, reset_blocks, map_open, map_update,
@@ -1013,8 +1016,11 @@ struct MapPick {
 // A heat map: the colour (0..1) of a distance.
 using HeatmapFunction = void (*)(double *r, double *g, double *b, double d);
 
-// The proximity map window is open (never, in this build).
+// The proximity map window is open; its GLUT id (0 when closed) and its
+// shorter side in pixels at the last reshape.
 extern int map_open;
+extern int map_window;
+extern double map_min_side;
 // Distance mode: 1 edges, 2 beads, 4 lattice, 8 angle.
 extern int map_mode;
 extern const char map_mode_names[4][8];
@@ -1052,6 +1058,27 @@ void map_write_csv(const char *word, int count);
 void map_write_ppm(const char *word, int count);
 void map_set_heatmap(int k);
 int map_command(CommandArgs &args);
+// The map window (without graphics nothing opens): opening with how size
+// values given (0: 432 x 432, 1: w x w, 2: w x h), closing, and its GLUT
+// callbacks.
+void map_open_window(int w, int h, int how);
+void map_close_window();
+void map_reshape(int w, int h);
+void map_display();
+void map_mouse(int button, int state, int x, int y);
+void map_motion(int x, int y);
+void map_key(unsigned char key, int x, int y);
+void map_special_key(int key, int x, int y);
+// Moves the cell (i, j) to the largest (key GLUT_KEY_PAGE_UP) or smallest
+// value of its 3 x 3 neighbourhood (wrapping), the first of equals.
+void map_step_to_extremum(int *i, int *j, int key);
+// The callbacks of the map page (panel page 20, built by panel/): the
+// sliders' redraw, the mode and heat-map radio groups, and the buttons
+// paint (0), no paint (1) and untran (2).
+void map_redisplay();
+void map_mode_radio(uint32_t previous, uint32_t *mask);
+void map_heatmap_radio(uint32_t previous, uint32_t *mask);
+void map_button(uint32_t index);
 
 // ---------------------------------------------------------------------------
 // Hand tracking (hand_tracking.cpp)
@@ -1275,8 +1302,23 @@ int wavefront_command(CommandArgs &args);
 
 // Set while a video capture runs; exit then closes the capture.
 extern uint8_t video_capturing;
+// After each drawn frame: one frame grabbed when the capture mode's bit 0
+// is set and the capture interval passed (bit 1: every frame).
 void video_autograb();
 // `reset`: the capture settings back to their defaults.
 void video_reset();
+// The `video` command (the encoder is ffmpeg, writing AVI; nothing without
+// graphics) and its subcommands; `movie` accepts its words and does
+// nothing.
+int video_command(CommandArgs &args);
+int movie_command(CommandArgs &args);
+void video_open(const char *name, bool has_name);
+void video_close();
+void video_add_codec(const char *long_name, const char *short_name, int nargs);
+void video_select_codec(const char *name, bool has_name);
+void video_set_soundtrack(const char *file, bool has_file);
+// The frame count of ffmpeg's progress report (the last "frame=" line), -1
+// when there is none.
+int ffmpeg_progress_frames(const char *text, size_t length);
 
 // ---------------------------------------------------------------------------

@@ -191,6 +191,11 @@ struct ExtrasUpcalls {
     void (*panel_slider_sub)(int flags, double *value, int32_t *int_value, const char *label, void (*callback)(),
                              uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double h, double w,
                              double min, double max);
+    // The proximity map's needs (panel/, command/): building the map page
+    // once (panel_refresh above redraws it), and the Command Window's
+    // keyboard callback (Escape typed in the map window).
+    void (*build_map_panel)();
+    void (*command_window_key)(unsigned char key, int x, int y);
 };
 
 extern ExtrasUpcalls extras_upcalls;

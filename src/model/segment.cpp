@@ -146,8 +146,46 @@ double seg_seg_distance_unit(const Vector *a0, const Vector *a1, const Vector *d
     double kk = dot_vector(&k, &k);
     double s, t;
     if (kk < SEGMENT_TOLERANCE) {
+        // Nearly parallel: no plane for the edge search (its projection
+        // would be off by up to the angle times the lengths).  The closest
+        // pair is the lines' one when that lies on both segments, else it
+        // includes an end; both candidates are pairs of segment points, so
+        // the lesser is the distance.
+        Vector ea, eb;
+        double d = seg_seg_distance_at_ends(a0, a1, b0, b1, &ea, &eb);
+        // Of equally close pairs (side by side), b0 with its foot on a.
         s = dot_vector(&w, &da);
-        t = 0.0;
+        if (s >= 0.0 && s <= la) {
+            Vector foot;
+            set_vector(&foot, a0->x + s * da.x, a0->y + s * da.y, a0->z + s * da.z);
+            double d0 = distance_vector(&foot, b0);
+            if (d0 <= d) {
+                d = d0;
+                ea = foot;
+                eb = *b0;
+            }
+        }
+        if (kk > 0.0) {
+            Vector wxdb, wxda;
+            cross_vector(&wxdb, &w, &db);
+            cross_vector(&wxda, &w, &da);
+            s = dot_vector(&wxdb, &k) / kk;
+            t = dot_vector(&wxda, &k) / kk;
+            if (s >= 0.0 && s <= la && t >= 0.0 && t <= lb) {
+                Vector p, r;
+                set_vector(&p, a0->x + s * da.x, a0->y + s * da.y, a0->z + s * da.z);
+                set_vector(&r, b0->x + t * db.x, b0->y + t * db.y, b0->z + t * db.z);
+                double inner = distance_vector(&p, &r);
+                if (inner < d) {
+                    *pa = p;
+                    *pb = r;
+                    return inner;
+                }
+            }
+        }
+        *pa = ea;
+        *pb = eb;
+        return d;
     } else {
         Vector wxdb, wxda;
         cross_vector(&wxdb, &w, &db);

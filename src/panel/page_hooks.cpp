@@ -130,6 +130,9 @@ void enter_control_panel(uint32_t panel, uint32_t sub)
         // The tangle calculator's switches stand on the Nexalon page too.
         build_tangle_calculator_panel();
         break;
+    case PAGE_MAP:
+        build_map_panel();
+        break;
     case PAGE_COMP:
         if (!comp_done) {
             comp_done = true;

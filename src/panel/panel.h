@@ -50,6 +50,8 @@
 //              refresh_component_panel, panel_set_history_buttons,
 //              txt_delete_knot_texts (through model/upcalls.h)
 //   physics/   draw_control_panel (through physics/upcalls.h)
+//   extras/    panel_refresh and build_map_panel (the proximity map, through
+//              extras/upcalls.h)
 //
 // The text objects and the `txt` command (text_objects.cpp,
 // txt_command.cpp) are called by render/ (txt_render, txt_handle_click,
@@ -288,6 +290,9 @@ void lissajous_changed();
 void chain_create(uint32_t id);
 void chain_changed();
 void catalogue_button(uint32_t id);
+// The proximity map's page (map_page.cpp), built once, by the first `map`
+// command or the first entry of page 20.
+void build_map_panel();
 // The Computations and Export pages (computations_export_pages.cpp) and
 // their callbacks.
 void build_computations_panel();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -163,6 +164,67 @@ TEST(ProximityMap, EdgesOfALatticeKnotGetExactDistances)
     EXPECT_EQ(map_stored(0, 1), 0.0);
     // The open chain's closing edge (bead 15 back to bead 12) is in the map.
     EXPECT_NEAR(map_value(15, 12), 0.0, 1e-12);
+}
+
+// The edges mode's matrix comes from a closed form of its own; every
+// stored cell must be seg_seg_distance's value in single precision: on the
+// bench's torus knot, on random chains in a small box (crossing, touching
+// and near-parallel edges) and on a lattice walk (parallel and collinear
+// edges at integer distances, repeated beads giving zero-length edges).
+TEST(ProximityMap, EdgesMatrixEqualsSegmentDistancesOnLargeLinks)
+{
+    MapSettings settings;
+    uint32_t seed = 12345;
+    auto uniform = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1u << 24);
+    };
+    std::vector<Vector> random_chain, lattice_walk;
+    for (int k = 0; k < 500; ++k)
+        random_chain.push_back({4 * uniform(), 4 * uniform(), 4 * uniform()});
+    Vector at = {0, 0, 0};
+    for (int k = 0; k < 700; ++k) {
+        lattice_walk.push_back(at);
+        int axis = int(uniform() * 3.999), sign = uniform() < 0.5 ? -1 : 1;
+        if (uniform() < 0.05)
+            continue;  // a repeated bead
+        (axis == 0 ? at.x : axis == 1 ? at.y : at.z) += sign;
+    }
+    const struct {
+        const char *what;
+        std::function<void()> build;
+    } cases[] = {
+        {"torus knot of 1500 beads", [] {
+             fixture_empty_link();
+             fixture_torus_knot(2, 3, 1500, 0.1);
+         }},
+        {"random chains", [&] {
+             fixture_empty_link();
+             fixture_add_component(random_chain, true);
+             fixture_add_component({{1, 1, 1}, {1, 1, 1.5}, {1, 1, 2}, {1.5, 1, 2}}, false);
+         }},
+        {"lattice walk", [&] {
+             fixture_empty_link();
+             fixture_add_component(lattice_walk, true);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.build();
+        map_mode = 1;
+        map_compute();
+        ASSERT_EQ(map_size, bead_count);
+        // The same single, or within rounding of distances near zero
+        // (touching edges: both sums of products cancel to some 1e-15).
+        int wrong = 0;
+        for (int i = 0; i < bead_count; ++i)
+            for (int j = i; j < bead_count; ++j) {
+                double want = i == j ? 0.0 : double(float(map_value(i, j)));
+                if (std::fabs(map_stored(i, j) - want) > 1e-12 && map_stored(i, j) != want && wrong++ < 5)
+                    ADD_FAILURE() << i << ", " << j << ": " << map_stored(i, j) << " against " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 std::string read_file(const char *name)

@@ -935,6 +935,20 @@ int fuzz_class_file(const uint8_t *data, size_t size)
     return run_input(class_file, data, size);
 }
 
+// The frame count is the last well-formed "frame=" line's, never negative
+// unless there is none.
+void ffmpeg_progress(const uint8_t *data, size_t size)
+{
+    const int frames = ffmpeg_progress_frames(reinterpret_cast<const char *>(data), size);
+    if (frames < -1)
+        abort();
+}
+
+int fuzz_ffmpeg_progress(const uint8_t *data, size_t size)
+{
+    return run_input(ffmpeg_progress, data, size);
+}
+
 int fuzz_cube_section(const uint8_t *data, size_t size)
 {
     return run_input(cube_section, data, size);
@@ -1095,6 +1109,7 @@ const FuzzTarget fuzz_targets[] = {
     {"diagram_lines", fuzz_diagram_lines},
     {"planet_positions", fuzz_planet_positions},
     {"bracket_images", fuzz_bracket_images},
+    {"ffmpeg_progress", fuzz_ffmpeg_progress},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

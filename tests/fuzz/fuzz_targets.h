@@ -84,6 +84,8 @@
 //                   loaded with `eqclass load`, listed and saved back
 //   wave_file       the input as the RIFF/WAVE sound file of an OpenAL
 //                   source, read by read_wave_file
+//   ffmpeg_progress the input as the video encoder's progress report, read
+//                   for the frame count
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -159,6 +161,7 @@ int fuzz_wave_file(const uint8_t *data, size_t size);
 int fuzz_diagram_lines(const uint8_t *data, size_t size);
 int fuzz_planet_positions(const uint8_t *data, size_t size);
 int fuzz_bracket_images(const uint8_t *data, size_t size);
+int fuzz_ffmpeg_progress(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs

@@ -214,6 +214,36 @@ TEST(Segment, AgreesWithTheOracleOnRandomPairs)
     EXPECT_GT(checked, 3500);
 }
 
+// Nearly parallel pairs (the sine of the angle below 0.003) are exact too:
+// side by side, overlapping in length, slightly converging, and the hand
+// case where the first end's foot is not the closest pair.
+TEST(Segment, NearlyParallelPairsAgreeWithTheOracle)
+{
+    Vector a0 = {0, 0, 0}, a1 = {2, 0, 0}, b0 = {1, 0.5, 0}, b1 = {3, 0.494, 0}, pa, pb;
+    EXPECT_NEAR(seg_seg_distance(&a0, &a1, &b0, &b1, &pa, &pb), oracle_segment_segment(a0, a1, b0, b1), 1e-12);
+    EXPECT_LT(seg_seg_distance(&a0, &a1, &b0, &b1, &pa, &pb), 0.498);
+    sRand(5);
+    for (int i = 0; i < 2000; ++i) {
+        random_box_vector(&a0, 1);
+        Vector dir, side, wobble;
+        random_box_vector(&dir, 1);
+        normalize_vector(&dir, &dir);
+        random_box_vector(&side, 0.5);
+        random_box_vector(&wobble, 0.002);
+        double la = 0.1 + rand_uniform(), lb = 0.1 + rand_uniform(), shift = 2 * rand_uniform() - 1;
+        for (int k = 0; k < 3; ++k) {
+            (&a1.x)[k] = (&a0.x)[k] + la * (&dir.x)[k];
+            (&b0.x)[k] = (&a0.x)[k] + (&side.x)[k] + shift * (&dir.x)[k];
+            (&b1.x)[k] = (&b0.x)[k] + lb * ((&dir.x)[k] + (&wobble.x)[k]) * (i % 2 ? 1 : -1);
+        }
+        double d = seg_seg_distance(&a0, &a1, &b0, &b1, &pa, &pb);
+        ASSERT_NEAR(d, oracle_segment_segment(a0, a1, b0, b1), 1e-9) << "pair " << i;
+        ASSERT_NEAR(distance_vector(&pa, &pb), d, 1e-9);
+        ASSERT_LT(off_segment(pa, a0, a1), 1e-9);
+        ASSERT_LT(off_segment(pb, b0, b1), 1e-9);
+    }
+}
+
 TEST(Segment, BoxedDistanceUsesTheCloseSlack)
 {
     double saved = sv::close;
