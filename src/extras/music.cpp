@@ -49,12 +49,11 @@ const char *midi_sound_font = MIDI_SOUND_FONT;
 namespace {
 
 // The library's routines that the sink uses, looked up by name.
-#define FLUID_ROUTINES(X)                                                                                    \
-    X(new_fluid_settings)                                                                                    \
-    X(delete_fluid_settings) X(fluid_settings_setstr) X(fluid_settings_setint) X(new_fluid_synth)           \
-    X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_noteon) X(fluid_synth_cc)                     \
-    X(fluid_synth_program_change) X(new_fluid_audio_driver) X(delete_fluid_audio_driver)                    \
-    X(fluid_set_log_function)
+#define FLUID_ROUTINES(X)                                                                            \
+    X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setstr) X(fluid_settings_setint) \
+    X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_noteon)             \
+    X(fluid_synth_cc) X(fluid_synth_program_change) X(new_fluid_audio_driver)                        \
+    X(delete_fluid_audio_driver) X(fluid_set_log_function)
 
 struct FluidLibrary {
 #define FLUID_SLOT(name) decltype(&::name) name = nullptr;
