@@ -17,6 +17,7 @@ PACKAGES=(
   valgrind strace
   admesh assimp-utils python3-ezdxf povray libxml2-utils python3-mrcfile
   libhomfly-dev
+  libfluidsynth-dev fluid-soundfont-gm
 )
 
 install_missing_packages() {

@@ -309,6 +309,7 @@ static void connect_physics_and_editing()
     lattice_upcalls.scenery_delete_group = scenery_delete_group;
     lattice_upcalls.scenery_movable = &scenery_movable;
     lattice_upcalls.scenery_group_number = &scenery_group_number;
+    lattice_upcalls.midi_play_note = midi_play_note;
     connect_mouse_editing();
     edit_upcalls.is_move_self_avoiding = is_move_self_avoiding;
     edit_upcalls.parsave_command = parsave_command;

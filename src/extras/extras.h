@@ -46,11 +46,12 @@
 // the utility sphere (with its panel group), the clip plane (with the
 // handle's mouse dragging), on-screen strings, the backdrop, the
 // background image and the sky box, colour orbs and the orbit, the GLSL
-// shader effects, knot sound files, sound wavefronts, field lines, the
-// OpenAL sound sources, the proximity map (matrix, files, window, `map`),
-// video capture through ffmpeg (`video`), the developer bench `test` with
-// its harnesses, `exhibit` and the small commands, and the ProComp
-// simulator with its panel page.  Calls, by caller
+// shader effects, knot sound files, MIDI music and speech, sound
+// wavefronts, field lines, the OpenAL sound sources, the proximity map
+// (matrix, files, window, `map`), video capture through ffmpeg (`video`),
+// the developer bench `test` with its harnesses, `exhibit` and the small
+// commands, and the ProComp simulator with its panel page.  Calls, by
+// caller
 // (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
@@ -859,6 +860,79 @@ int sound_write_file(const char *name, double seconds);
 int sound_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
+// MIDI music and speech (music.cpp)
+// ---------------------------------------------------------------------------
+
+// Where the MIDI channel messages go: fluidsynth's synthesizer, or a
+// recorder in tests.  open starts the device (false after a complaint);
+// send takes a status byte (0x90 note-on, 0xB0 control change, 0xC0
+// program change, channel in the low four bits) and two data bytes
+// (0 .. 127; a note-on of velocity 0 is the note-off); close stops it.
+struct MidiSink {
+    bool (*open)();
+    void (*send)(int status, int data1, int data2);
+    void (*close)();
+};
+extern const MidiSink fluidsynth_midi_sink;
+// The sink midi_init opens (fluidsynth's unless a test put in another).
+extern const MidiSink *midi_sink;
+// The sound font fluidsynth plays (program 0 of bank 0).
+constexpr char MIDI_SOUND_FONT[] = "/usr/share/sounds/sf2/default-GM.sf2";
+extern const char *midi_sound_font;
+// Notes above this one are played as this one.
+constexpr int MIDI_HIGHEST_NOTE = 114;
+
+// Set while the MIDI device runs; notes asked for while it is off are
+// dropped without a word.
+extern int midi_on;
+// `play init`: starts the device and selects bank 0, program 0 (nothing
+// when on; MIDI stays off after a complaint).
+void midi_init();
+// Stops the device if one runs (`play close`, `reset`, exit).
+void midi_close();
+// The note clamped to 0 .. 114 and the velocity to at most 127: a note-off
+// first when the velocity is above 0, then the note-on (velocity 0 when
+// negative).
+void midi_play_note(int note, int velocity);
+// The settings of `play`: velocity of notes without one, the success note,
+// the knot-code method (2 changes the velocity on '+' and '-').
+extern int play_volume, play_success, play_code_method;
+// The success note at velocity 122 (the saver, after a saved knot improved).
+void play_success_note();
+// One note named ("c#4", "bb3", "a": octave 4 without a digit) or numbered
+// (a number kind); the velocity when nargs >= 2, else the volume.  0 after
+// the complaint "!invalid note `%s'"; nothing at all while MIDI is off.
+int play_note_string(const char *word, int number, int kind, int velocity, int nargs);
+// The direction class of d: 0 .. 5 for +x +y +z -x -y -z, the first of the
+// largest dot products.
+int direction_class(const Vector &d);
+// Walks every edge, sounding each change of direction class; each step
+// waits the duration (0.05 s unless nargs >= 2).
+void play_along(int nargs, double duration);
+// nargs >= 1 puts the walker at the bead (nargs >= 2 sets its pause too)
+// and forgets its last direction; nargs 0 takes one step and moves the
+// scenery's bead marker.
+void play_bead_step(int bead, int nargs, double pause);
+// play_bead_step(bead, 1, 0): after every change of the link.
+void play_walker_restart(int bead);
+// Plays a knot-code text: numbers sound at '+' and '-' (60 + number),
+// bars at '|' (40, 42, ...), 'a' and 'b' shorten and lengthen the notes,
+// anything else stops; a complaint after maxtime seconds.
+void play_code_text(const char *text, double maxtime);
+// The DT code of the current knot through play_code_text (10.8 s unless
+// nargs >= 2).
+void play_knot_code(int nargs, double maxtime);
+int play_command(CommandArgs &args);
+
+// `reset`: speech off and background mode off (the voice stays).
+void say_reset();
+// Speaks the text with espeak-ng (as one argument, never through a shell);
+// 0 after a complaint.
+int say_text(const char *text);
+int say_command(CommandArgs &args);
+extern int say_enabled, say_background;
+
+// ---------------------------------------------------------------------------
 // Scenery objects (scenery.cpp)
 // ---------------------------------------------------------------------------
 
@@ -1232,28 +1306,6 @@ bool read_wave_file(const char *file, int *format, std::vector<int16_t> *data, i
 void oal_source_state(int i, int *on, int *kind, int *index, float *gain, float *pitch);
 unsigned oal_source_name(int i);
 int oal_command(CommandArgs &args);
-
-// ---------------------------------------------------------------------------
-// MIDI music and speech (music.cpp)
-// ---------------------------------------------------------------------------
-
-// Set while the MIDI music device runs.
-extern int midi_on;
-void play_success_note();
-// Puts the note walker at the bead and forgets its last direction;
-// nothing is played.
-void play_walker_restart(int bead);
-// Stops the MIDI music device if one runs.
-void midi_close();
-// `reset`: clears the speech flags.
-void say_reset();
-// Speaks the text with espeak-ng (as one argument, never through a shell);
-// 0 after a complaint.
-int say_text(const char *text);
-int say_command(CommandArgs &args);
-// `play`: without a running synthesizer every note is dropped silently.
-int play_command(CommandArgs &args);
-extern int say_enabled, say_background;
 
 // ---------------------------------------------------------------------------
 // Sound wavefronts (wavefronts.cpp)

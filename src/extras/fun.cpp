@@ -5,8 +5,8 @@
 // of two hidden entertainments picked by the hash of its word: a scripted
 // dynamics demonstration, or a number oracle that shows the catalogue
 // knots 9.1 .. 9.49 in a 7 x 7 grid, marks six of them at random at every
-// idle call (`test 649`) and reveals them on the space key.  The oracle's
-// notes and speech are not built yet: it only colours and prints.
+// idle call (`test 649`), sounding a note for each, and reveals them with
+// speech and music on the space key.
 //
 // The two presets `moire` uses: a rare red flash of the knot's emission
 // and a random turn of the link and of the view.
@@ -85,16 +85,21 @@ void oracle_reveal()
     }
     double elapsed = elapsed_seconds() - oracle_start;
     print_message("\n\n\n\n\n *** ");
-    print_message("Congratulations!  Your winning numbers might be: \t");
+    const char *congratulations = "Congratulations!  Your winning numbers might be: \t";
+    print_message(congratulations);
+    say_text(congratulations);
     busy_wait(0.2);
+    midi_init();
     char line[64];
     for (int i = 0; i < 49; ++i) {
         if (!oracle_marks[i])
             continue;
+        midi_play_note(30 + i, 127);
         snprintf(line, sizeof line, "colour %d 0.0 0.0 1.0", i);
         run_lines({line, "disp t"});
         snprintf(line, sizeof line, "%d \t", i + 1);
         print_message(line);
+        say_text(line);
         busy_wait(0.2);
         snprintf(line, sizeof line, "colour %d 22.0 1.0 1.0", i);
         run_lines({line, "disp t"});
@@ -109,6 +114,7 @@ void oracle_reveal()
     for (int i = 0; i < 49; ++i) {
         if (!oracle_marks[i])
             continue;
+        midi_play_note(30 + i, 127);
         snprintf(line, sizeof line, "colour %d 0.0 0.0 1.0", i);
         run_lines({line, "disp t"});
         busy_wait(0.2);
@@ -116,6 +122,7 @@ void oracle_reveal()
         run_lines({line, "disp t"});
     }
     busy_wait(0.1);
+    midi_close();
 }
 
 void oracle_draw()
@@ -134,8 +141,10 @@ void oracle_draw()
         }
     } while (oracle_mark_count != 6);
     for (int i = 0; i < 49; ++i)
-        if (oracle_marks[i])
+        if (oracle_marks[i]) {
+            midi_play_note(30 + i, 127);
             busy_wait(sv::par0);
+        }
     ++oracle_consults;
     execute_command_text("disp t");
     busy_wait(sv::par1 + 0.05);
@@ -150,8 +159,11 @@ void oracle_setup(const char *second)
         return;
     }
     int was = sv::silent;
+    const bool music = match_prefix(second, "music");
     run_lines({"reset all", "trackmouse off", "back=black"});
     sv::verbose = 0;
+    if (music)
+        execute_command_text("play init");
     print_message("\n\n\n\n\n*** Let the oracle run for as long as you wish.  When you feel it is the right time,\n");
     print_message("    click on the window with the knots and hit the spacebar to select your numbers!\n\n");
     sv::silent = 1;

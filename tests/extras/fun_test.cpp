@@ -11,12 +11,15 @@
 #include "extras/extras.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
+#include "fixtures/sound_stubs.h"
 
 namespace {
 
 TEST(Fun, OracleDrawsSixMarksAndRevealsThemOnce)
 {
     OutputCapture out;
+    MidiRecorder recorder;
+    EspeakStub speech;
     forget_last_complaint();
     EXPECT_EQ(run_command("Fun nothing"), " *** Fun is disabled until further notice!  Sorry....\n");
     oracle_mark_count = 0;
@@ -29,7 +32,16 @@ TEST(Fun, OracleDrawsSixMarksAndRevealsThemOnce)
     int verbose = sv::verbose;
     sv::verbose = 0;
     for (int round = 0; round < 5; ++round) {
+        // Each draw sounds note 30 + i for every marked knot i.
+        run_command("play init");
+        midi_recorded.clear();
         run_command("test 649");
+        MidiNotes drawn;
+        for (int i = 0; i < 49; ++i)
+            if (oracle_marks[i])
+                add_played_note(drawn, 30 + i, 127);
+        EXPECT_EQ(recorder.notes(), drawn);
+        midi_close();
         int marks = 0;
         for (int m : oracle_marks)
             marks += m;
@@ -37,11 +49,28 @@ TEST(Fun, OracleDrawsSixMarksAndRevealsThemOnce)
         ASSERT_EQ(oracle_mark_count, 6);
     }
     EXPECT_EQ(oracle_consults, 5);
-    std::string numbers;
+    std::string numbers, spoken = "Congratulations!  Your winning numbers might be: \t\n";
+    MidiNotes revealed, flashed;
     for (int i = 0; i < 49; ++i)
-        if (oracle_marks[i])
+        if (oracle_marks[i]) {
             numbers += std::to_string(i + 1) + " \t";
+            spoken += std::to_string(i + 1) + " \t\n";
+            add_played_note(revealed, 30 + i, 127);
+        }
+    // The reveal starts MIDI, sounds the six notes as it shows them and
+    // again as it flashes them, closes MIDI, and speaks the numbers.
+    midi_recorded.clear();
+    midi_recorder_closes = 0;
     oracle_reveal();
+    MidiNotes want = revealed;
+    want.insert(want.end(), revealed.begin(), revealed.end());
+    EXPECT_EQ(recorder.notes(), want);
+    ASSERT_GE(midi_recorded.size(), 2u);
+    EXPECT_EQ(midi_recorded[0], (MidiMessage{0xb0, 0, 0}));
+    EXPECT_EQ(midi_recorded[1], (MidiMessage{0xc0, 0, 0}));
+    EXPECT_EQ(midi_on, 0);
+    EXPECT_EQ(midi_recorder_closes, 1);
+    EXPECT_EQ(speech.said(), spoken);
     std::string text = out.take();
     EXPECT_NE(text.find("Congratulations!  Your winning numbers might be: \t" + numbers + "\n"), std::string::npos)
         << text;

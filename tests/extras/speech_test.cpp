@@ -2,47 +2,29 @@
 // on PATH records what it got), only after `say -on`; shell syntax in the
 // text runs nothing; a missing tool is a complaint.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "common/settings_vars.h"
 #include "extras/extras.h"
 #include "fixtures/capture.h"
 #include "fixtures/scratch_folder.h"
+#include "fixtures/sound_stubs.h"
 
 namespace {
 
 class Speech : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        saved_path = getenv("PATH") ? getenv("PATH") : "";
-        // The stub writes each argument on a line of its own.
-        std::ofstream stub(folder.path + "/espeak-ng");
-        stub << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> " << folder.path << "/said\n";
-        stub.close();
-        chmod((folder.path + "/espeak-ng").c_str(), 0755);
-        setenv("PATH", (folder.path + ":/usr/bin:/bin").c_str(), 1);
-    }
     void TearDown() override
     {
         say_reset();
         run_command("say -voice");
-        setenv("PATH", saved_path.c_str(), 1);
     }
-    std::string said()
-    {
-        std::ifstream in(folder.path + "/said");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string said() { return stub.said(); }
+    EspeakStub stub;
     ScratchFolder folder{"speech"};
-    std::string saved_path;
 };
 
 TEST_F(Speech, WordsAreSpokenAsOneArgumentOnlyWhenOn)
@@ -61,9 +43,22 @@ TEST_F(Speech, WordsAreSpokenAsOneArgumentOnlyWhenOn)
     EXPECT_EQ(said().find("quiet"), std::string::npos);
 }
 
+TEST_F(Speech, VerboseShowsTheLineOfATextSpokenWhileSayIsOff)
+{
+    const int verbose = sv::verbose;
+    sv::verbose = 2;
+    run_command("say -voice de");
+    EXPECT_EQ(run_command("say -off"), "");
+    OutputCapture out;
+    EXPECT_EQ(say_text("guten Tag"), 1);
+    EXPECT_EQ(out.take(), "espeak-ng -v de guten Tag\n");
+    sv::verbose = verbose;
+    EXPECT_EQ(said(), "-v\nde\nguten Tag\n");
+}
+
 TEST_F(Speech, AMissingToolIsAComplaint)
 {
-    setenv("PATH", (folder.path + "/none").c_str(), 1);
+    setenv("PATH", (folder.path + "/none").c_str(), 1);  // the stub puts PATH back
     forget_last_complaint();
     const std::string text = run_command("say -on; say hello");
     EXPECT_NE(text.find("can't run espeak-ng to speak"), std::string::npos) << text;
@@ -73,18 +68,23 @@ TEST_F(Speech, AMissingToolIsAComplaint)
 
 namespace {
 
-// Without a synthesizer the notes of `play` (the sketch mode's clicks play
-// 88 and 66) are dropped without a word; starting MIDI says why it stays off.
+// While MIDI is off the notes of `play` (the sketch mode's clicks play 88
+// and 66) are dropped without a word; a start that fails says why MIDI
+// stays off.
 TEST(Play, SilentWithoutASynthesizer)
 {
     forget_last_complaint();
     EXPECT_EQ(run_command("play 88; play 66; play c#4; play along; play bead 3"), "");
     EXPECT_EQ(midi_on, 0);
+    midi_sound_font = "/nonexistent/default-GM.sf2";
     const std::string text = run_command("play init");
-    EXPECT_NE(text.find("no General MIDI synthesizer is available, MIDI stays off"), std::string::npos) << text;
+    midi_sound_font = MIDI_SOUND_FONT;
+    EXPECT_NE(text.find("no General MIDI sound font `/nonexistent/default-GM.sf2', MIDI stays off"), std::string::npos)
+        << text;
     EXPECT_EQ(midi_on, 0);
     EXPECT_EQ(run_command("play volume 90"), "play volume is 90\n");
     EXPECT_EQ(run_command("play code method 2"), "play code method set to 2\n");
+    run_command("play volume 127; play code method 1");
 }
 
 }  // namespace

@@ -148,6 +148,12 @@ void restore_search_lists()
     replace_string(&temporary_location, nullptr);
 }
 
+// The MIDI device of the inputs: it starts and drops every message.
+bool fuzz_midi_open() { return true; }
+void fuzz_midi_send(int, int, int) {}
+void fuzz_midi_close() {}
+const MidiSink fuzz_midi_sink = {fuzz_midi_open, fuzz_midi_send, fuzz_midi_close};
+
 // The program's start as `quorvane -nographics -securely`, once.
 void start_program()
 {
@@ -253,6 +259,13 @@ void reset_program()
 
     close_program_files();
     deform_stored_beads = 0;
+    // MIDI stopped, its settings back, and notes to a sink that drops them
+    // (no sound device, no sound font read).
+    midi_close();
+    midi_sink = &fuzz_midi_sink;
+    play_volume = 127;
+    play_success = 88;
+    play_code_method = 1;
 
     // The link and what belongs to it.  The storage only grows (a
     // construction grows it as it needs): its capacity goes back to that of
@@ -362,8 +375,9 @@ bool starts_with_direction_letters(const uint8_t *data, size_t size)
 // `ago`, `rmsgo`; `go forever` never ends without graphics), a busy wait
 // (`nap`, and `pause`, which shares its handler), a loop until a condition
 // holds (`until`), a larger link storage (`allocate`), an animation
-// (`deform`, one frame for each of any number of steps) and the long
-// `bfacf` runs (is_slow_bfacf_line).  An input that
+// (`deform`, one frame for each of any number of steps), the long
+// `bfacf` runs (is_slow_bfacf_line) and MIDI's test phrase (`play play`,
+// 108 notes of 108 ms).  An input that
 // would run one is skipped: the fuzzer learns nothing from it and would
 // stall.  So is one whose repetitions (`#N ...`) multiply to more than
 // REPEAT_BUDGET runs.  A relaxation of a few steps is quick and stays:
@@ -407,6 +421,18 @@ bool is_slow_bfacf_line(const std::string &text, size_t i)
             return true;
     }
     return false;
+}
+
+// Whether the `play` line whose command word ends at `i` plays the test
+// phrase: its first word abbreviates "play".
+bool is_play_phrase_line(const std::string &text, size_t i)
+{
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    size_t start = i;
+    while (!is_command_end(text, i) && text[i] != ' ')
+        ++i;
+    return i > start && std::string("play").compare(0, i - start, text, start, i - start) == 0;
 }
 
 // Whether the relaxation whose command word ends at `i` is a short one.
@@ -490,6 +516,8 @@ bool runs_slow_commands(const uint8_t *data, size_t size)
                 if (entry->handler == find_command(slow)->handler && !short_relaxation)
                     return true;
             if (entry->handler == find_command("bfacf")->handler && is_slow_bfacf_line(text, end))
+                return true;
+            if (entry->handler == find_command("play")->handler && is_play_phrase_line(text, end))
                 return true;
         }
         i = end;
