@@ -50,11 +50,18 @@ read_back() {
   gui_type "$1 > $2"
   gui_wait_for 30 test -s "$2" || fail "no output of $1"
 }
-# The widgets of a page, as `panel info' lists them.
+# The widgets of a page, as `panel info' lists them.  Under a heavy load a
+# typed line can lose keys, leaving the panel on the page before: the page
+# is set again (up to three times) until its first wanted widget is listed.
 page_info() {
-  gui_type "panel set $1"
-  sleep 0.3
-  read_back "panel info" "$1.txt"
+  local first try
+  first=${wants[$1]%%|*}
+  for try in 1 2 3; do
+    gui_type "panel set $1"
+    sleep 0.3
+    read_back "panel info" "$1.txt"
+    grep -qF -- "$first" "$1.txt" && return
+  done
 }
 # Clicks the centre of the button labelled $1 on the page listed in $2.
 click_button() {
