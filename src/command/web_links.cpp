@@ -23,31 +23,6 @@
 // www
 // ---------------------------------------------------------------------------
 
-// The opener's full path from PATH, or "" when no folder of PATH holds an
-// executable of that name.
-static std::string find_on_path(const char *program)
-{
-    const char *path = getenv("PATH");
-    if (!path)
-        return "";
-    std::string list = path;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(':', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string folder = list.substr(start, end - start);
-        if (folder.empty())
-            folder = ".";
-        std::string candidate = folder + "/" + program;
-        struct stat st;
-        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
 // Starts the desktop opener with the target as its one argument and does
 // not wait for it (a middle child exits at once, so no zombie is left).
 // Its standard input is /dev/null, so that it cannot take the commands

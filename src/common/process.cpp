@@ -7,7 +7,14 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+
+#include "common/messages.h"
 
 // The process that installed the end signals' handler: a forked child that
 // is killed leaves the scratch folder to its parent.
@@ -135,4 +142,48 @@ void catch_end_signals()
             continue;
         sigaction(s, &action, nullptr);
     }
+}
+
+std::string find_on_path(const char *program)
+{
+    // Without PATH, the folders a program start searches then.
+    const char *path = getenv("PATH");
+    std::string list = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string candidate = (end > start ? list.substr(start, end - start) : std::string(".")) + "/" + program;
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+bool run_program_and_wait(const std::vector<std::string> &argv)
+{
+    if (argv.empty())
+        return false;
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    process_starting(argv[0].c_str());
+    fflush(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+        complain_s("!Can't start `%s'.", argv[0].c_str());
+        return false;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        complain_s("!`%s' failed.", argv[0].c_str());
+        return false;
+    }
+    return true;
 }

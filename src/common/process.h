@@ -15,6 +15,8 @@
 //                                   line, the line); the start goes ahead
 //                                   when it returns.
 #pragma once
+#include <string>
+#include <vector>
 
 extern void (*process_exit_hook)(int status);
 extern void (*process_start_hook)(const char *program);
@@ -24,6 +26,16 @@ extern void (*process_start_hook)(const char *program);
 
 // Called right before another program is started.
 void process_starting(const char *program);
+
+// The full path of an executable regular file of that name in a folder of
+// PATH (an empty entry is the current folder; /usr/bin:/bin without
+// PATH), or "" when there is none.
+std::string find_on_path(const char *program);
+
+// Starts the program (argv[0], looked up on PATH) with the arguments, never
+// through a shell, and waits for it.  False after the complaint "!Can't
+// start `%s'." or "!`%s' failed." (it ended with another status than 0).
+bool run_program_and_wait(const std::vector<std::string> &argv);
 
 // ---------------------------------------------------------------------------
 // End signals

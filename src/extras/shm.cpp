@@ -101,19 +101,7 @@ void put_real(int offset, double v)
 
 bool speech_program_found()
 {
-    const char *path = getenv("PATH");
-    std::string list = path ? path : "/usr/bin:/bin";
-    size_t at = 0;
-    while (at <= list.size()) {
-        size_t end = list.find(':', at);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string folder = list.substr(at, end - at);
-        if (!folder.empty() && access((folder + "/" + SPEECH_PROGRAM).c_str(), X_OK) == 0)
-            return true;
-        at = end + 1;
-    }
-    return false;
+    return !find_on_path(SPEECH_PROGRAM).empty();
 }
 
 // Speaks the text in the background with a voice variant, as `say` does:

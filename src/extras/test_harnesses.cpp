@@ -329,24 +329,7 @@ void cell_slices(const char *name, int n)
 // start or failed.
 static bool run_convert(int t)
 {
-    char target[32];
-    snprintf(target, sizeof target, "%d.png", t);
-    const char *argv[] = {"convert", "out.ppm", target, nullptr};
-    process_starting("convert");
-    fflush(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, "convert", nullptr, nullptr, const_cast<char *const *>(argv), environ) != 0) {
-        complain("!Can't start `convert'.");
-        return false;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        complain("!`convert' failed.");
-        return false;
-    }
-    return true;
+    return run_program_and_wait({"convert", "out.ppm", std::to_string(t) + ".png"});
 }
 
 int bracket_read_images(FILE *in[3], int *width, int *height)

@@ -205,32 +205,6 @@ static bool split_sdl_scene(const MovieFiles &files)
     return write_file_text(files.head.c_str(), head) && write_file_text(files.tail.c_str(), tail);
 }
 
-// Starts the program with the arguments and waits for it; false when it
-// could not start or failed.
-static bool run_and_wait(const std::vector<std::string> &argv)
-{
-    std::vector<char *> args;
-    for (const std::string &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    process_starting(argv[0].c_str());
-    fflush(nullptr);
-    pid_t pid;
-    int e = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    if (e != 0) {
-        complain_s("!Can't start `%s'.", argv[0].c_str());
-        return false;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        complain_s("!`%s' failed.", argv[0].c_str());
-        return false;
-    }
-    return true;
-}
-
 static void render_movie_frame(const MovieFiles &files)
 {
     char base[TEMP_NAME_SIZE];
@@ -264,7 +238,7 @@ static void render_movie_frame(const MovieFiles &files)
     snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Executing: %s %s %s %s\n", program, start, end,
              files.joined.c_str());
     print_message(message_buffer);
-    run_and_wait({program, start, end, files.joined});
+    run_program_and_wait({program, start, end, files.joined});
 }
 
 static void refresh_degree_copies()
