@@ -95,6 +95,14 @@ struct ToolsUpcalls {
     int *spun_surface_loaded = nullptr;
     // Moves the control panel's knobs to their variables and redraws it.
     void (*panel_refresh)() = nullptr;
+
+    // The DNA looping tool: the components' automatic hues (render/), the
+    // formatted text of the labels (render/) and the utility sphere's
+    // latitude-longitude globe (extras/), drawn for the zones.
+    void (*auto_colour_components)(int force) = nullptr;
+    void (*draw_formatted_text)(const char *text, int set_pos, const double *pos) = nullptr;
+    void (*draw_latlong_sphere)(int ncolat, int nlong, double colat_start, double colat_step, double long_start,
+                                double long_step) = nullptr;
 };
 
 extern ToolsUpcalls tools_upcalls;
