@@ -734,7 +734,7 @@ int ldna_command(CommandArgs &args)
             else if (match_prefix_ci(args.words[2], "planar"))
                 s.method = 2;
             else
-                complain("!Unrecognized method.\n");
+                complain("!Unrecognized method.");
         }
         verbose_message("Method set to ");
         verbose_message(s.method == 2 ? "`planar'.\n" : "`default'.\n");

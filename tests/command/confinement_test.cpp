@@ -236,6 +236,8 @@ const std::vector<WordsCase> &words_cases()
          [] { run("bfacf recombo stats close"); }},
         {"eqclass", "bfacf news NESW; eqclass init; eqclass locate 1; eqclass save .", "eqclass save", nullptr,
          [] { run("eqclass init; bfacf init"); }},
+        {"ldna", "ldna 50000; ldna write planted", "ldna write", nullptr, nullptr},
+        {"ldna", "ldna fopen planted", "ldna fopen", nullptr, [] { run("ldna fclose"); }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };
