@@ -114,11 +114,13 @@ void ldna_panel_action(uint32_t code)
         ldna_undo_holliday();
     undo_armed = 0;
     switch (code) {
+    // The pages are switched as a typed line would, after the click's own
+    // handling of the widgets shown.
     case 1:
-        panel_set_page(P, DISPLAY);
+        execute_command_text("panel set cons 2");
         break;
     case 2:
-        panel_set_page(P, SEARCH);
+        execute_command_text("panel set cons 1");
         break;
     case 3:
         execute_command_text("<dna-spar.qvs");
