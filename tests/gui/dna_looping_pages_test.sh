@@ -3,7 +3,8 @@
 # page puts it ("panel info" of panel 524288, subpanels 2 and 4), clicks
 # on the ACN, inv and "--> Display" buttons at the places `panel info'
 # gives, and the cones and the direction arrows read back with imgout
-# (each changes the picture of the view against draw mode 0).
+# (each changes the picture of the view against draw mode 0), and the
+# draw mode kept among the GUI preferences at exit.
 source "$(dirname "$0")/gui_lib.sh"
 
 gui_start
@@ -113,8 +114,9 @@ cones=$(compare -metric AE none.png cones.png /dev/null 2>&1 || true)
 arrows=$(compare -metric AE none.png arrows.png /dev/null 2>&1 || true)
 [ "${cones%%.*}" -gt 500 ] || fail "the cones changed $cones pixels"
 [ "${arrows%%.*}" -gt 100 ] || fail "the arrows changed $arrows pixels"
-gui_type "ldna draw 1"
 gui_finish
+# The draw mode left at 4 is kept as a GUI preference line.
+grep -qx "ldna draw 4" "$HOME/.Quorvane/guipref.qvs" || fail "guipref: $(cat "$HOME/.Quorvane/guipref.qvs")"
 
 acn_d=$(sed -n 's/.*acnB = \([0-9.]*\)\..*/\1/p' search-run.txt)
 [ -n "$acn_d" ] || fail "no acnB in $(cat search-run.txt)"

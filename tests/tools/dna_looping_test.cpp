@@ -407,6 +407,46 @@ TEST_F(DnaLooping, KnotsBeforeAndAfterRecombination)
     run_command("silent = 0");
 }
 
+TEST_F(DnaLooping, MassFigureRemakeAndZones)
+{
+    search();
+    // Masses: the ends 0, then the given factors inward from both ends.
+    std::string text = run_command("ldna mass 0.5 0.25");
+    EXPECT_TRUE(has(text, "Setting masses of beads #0 and #10 to 0.000000\n"
+                          "Setting masses of beads #1 and #9 to 0.500000\n"
+                          "Setting masses of beads #2 and #8 to 0.250000\n"
+                          "Setting masses of beads #11 and #31 to 0.000000\n"))
+        << text;
+    EXPECT_EQ(bead_mass_factors[1], 0.5);
+    EXPECT_EQ(bead_mass_factors[5], 1.0);
+    EXPECT_EQ(bead_masses_on, 1);
+    run_command("mass off");
+
+    // A sample picture: N cone and M fan segments of two beads each, the
+    // cone ones from the sphere at v0 and t0 in turn.
+    run_command("ldna figure 4 3 2");
+    ASSERT_EQ(component_count, 7);
+    EXPECT_EQ(bead_count, 14);
+    expect_at(bead_positions[0], world(ldna.v0), "first cone segment");
+    expect_at(bead_positions[2], world(ldna.t0), "second cone segment");
+    EXPECT_NEAR(dist(bead_positions[0], bead_positions[1]), R * 2 / std::cos(M_PI / 6), 1e-9);
+    expect_at(bead_positions[8], world(ldna.u0), "first fan segment");
+    EXPECT_NEAR(dist(bead_positions[8], bead_positions[9]), R * ldna.fan_height, 1e-9);
+
+    // remake builds both kinds again from the kept points.
+    text = run_command("ldna Nedges 14; ldna remake");
+    EXPECT_TRUE(has(text, "Remaking loops with new parameters, may change ACN.\n")) << text;
+    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(component_table[0].last - component_table[0].first, 14);
+    snapshot_load("inv", SNAPSHOT_REPLACE);
+    EXPECT_EQ(component_table[1].last - component_table[1].first, 28);
+
+    // The zone caps: 3 circles of latitude for 25 degrees, 6 for 60.
+    EXPECT_EQ(ldna_zone_circles(25), 3);
+    EXPECT_EQ(ldna_zone_circles(60), 6);
+    EXPECT_EQ(ldna_zone_circles(0), 3);
+}
+
 TEST_F(DnaLooping, DnalReaderRefusesShortSectionsAndSkipsOtherLengths)
 {
     search();
