@@ -44,7 +44,10 @@
 //   render/    dna_draw_triads, ldna_draw_mode, ldna_draw_empty,
 //              ldna_draw_geometry, eqbox_view, and the window callbacks
 //              celtic_*, rpath_*, eqbox_*
-//   command/   from `reset`: celtic_designer_value, ldna_draw_state
+//   command/   from `reset`: celtic_designer_value, ldna_draw_state,
+//              ldna_reset; the handler ldna_command (`ldna'); the
+//              Constructions page's enter hook enter_ldna_panel
+//              (set_tool_page_hooks, the DNA looping pages)
 //
 // The four-dimensional knots (fourd.h) are built: render/ calls
 // draw_4d_scene, the dirt test reads projection_mode_4d and
