@@ -223,7 +223,8 @@ void make_ldna_display_panel()
     if (display_built || !graphics_enabled)
         return;
     display_built = true;
-    execute_command_text("backface f");
+    // Both faces of the cones and fans are drawn ("backface f").
+    TOOLS_UPCALL(backface, 0);
     LdnaState &s = ldna;
     panel_label_sub("DNA looping display", P, DISPLAY, 4, 275, 60, 15);
     panel_slider_sub(0x181, &s.cone_height, nullptr, " height", redraw, P, DISPLAY, 4, 251, 10, 74, 0.2, 5);

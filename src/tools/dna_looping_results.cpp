@@ -43,11 +43,11 @@ void verbose_message(const char *text)
         print_message(text);
 }
 
-void run(const char *format, double x)
+void quiet(const char *format, double x = 0)
 {
     char line[160];
     snprintf(line, sizeof line, format, x);
-    execute_command_text(line);
+    execute_silently(line);
 }
 
 // Q = p - 1.02 close dir, in unit-sphere units (close is the collision
@@ -183,19 +183,20 @@ void dna_make_holliday_junction()
     verbose_message(type == LDNA_INVERSE ? "\n\nFetching `inv' knot...\n" : "\n\nFetching `dir' knot...\n");
     if (!ldna_fetch(type))
         return;
-    sv::silent = 1;
+    // The display's own lines run silently; the `silent' setting is left
+    // as the user had it.
     dna_loop_type |= LDNA_HOLLIDAY;
-    execute_command_text("colour on");
+    quiet("colour on");
     held_cyl_rad = sv::cyl_rad;
-    run("mcyl all %f", sv::cyl_rad);
+    quiet("mcyl all %f", sv::cyl_rad);
     add_chord(&ldna.t0, &ldna.u0);
     add_chord(&ldna.v0, &ldna.w0);
     add_chord(&ldna.u0, &ldna.v0);
     add_chord(&ldna.t0, &ldna.w0);
     relink_all_components();
-    run("mcyl 2 5 %f", held_cyl_rad / 2);
-    execute_command_text("colour 2 3 red");
-    execute_command_text("colour 4 5 green");
+    quiet("mcyl 2 5 %f", held_cyl_rad / 2);
+    quiet("colour 2 3 red");
+    quiet("colour 4 5 green");
     ldna_holliday_shown = 1;
 }
 
@@ -203,11 +204,10 @@ void ldna_undo_holliday()
 {
     if (!ldna_holliday_shown)
         return;
-    sv::silent = 1;
     ldna_holliday_shown = 0;
     sv::cyl_rad = held_cyl_rad;
-    execute_command_text("mcyl off");
-    execute_command_text("colour off");
+    quiet("mcyl off");
+    quiet("colour off");
 }
 
 // ---------------------------------------------------------------------------

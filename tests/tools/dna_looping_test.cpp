@@ -399,12 +399,19 @@ TEST_F(DnaLooping, KnotsBeforeAndAfterRecombination)
     EXPECT_EQ(component_count, 1);
 
     // The Holliday junction: the INVERSE loops and four chords.
+    // It leaves the user's `silent' setting alone; the next action from
+    // 101 up undoes it.
     snapshot_load("inv", SNAPSHOT_REPLACE);
     run_command("silent = 0");
     ldna_panel_action(110);
     EXPECT_EQ(component_count, 6);
     EXPECT_EQ(ldna_caption_text(), "Inverse (Holliday Junction)");
-    run_command("silent = 0");
+    EXPECT_EQ(sv::silent, 0);
+    EXPECT_EQ(ldna_holliday_shown, 1);
+    ldna_panel_action(105);
+    EXPECT_EQ(ldna_holliday_shown, 0);
+    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(dna_loop_type, LDNA_INVERSE);
 }
 
 TEST_F(DnaLooping, MassFigureRemakeAndZones)
