@@ -24,8 +24,7 @@ int ldna_zone_list_valid = 0;
 namespace {
 
 constexpr double DEG = M_PI / 180.0;
-constexpr int SHOW_POINTS = 2, SHOW_VECTORS = 4, SHOW_CONES = 8, SHOW_FANS = 16, SHOW_ZONES = 32,
-              SHOW_TEXT = 256;
+constexpr int SHOW_POINTS = 2, SHOW_VECTORS = 4, SHOW_CONES = 8, SHOW_FANS = 16, SHOW_ZONES = 32;
 constexpr int LOOPING_MATERIAL = 10, ARROW_MATERIAL = 2;
 GLuint zone_list = 0;
 
