@@ -454,6 +454,34 @@ TEST_F(DnaLooping, MassFigureRemakeAndZones)
     EXPECT_EQ(ldna_zone_circles(0), 3);
 }
 
+TEST_F(DnaLooping, BrowsingWrapsRoundTheNumberedSolutions)
+{
+    const int32_t index = ldna_browse_index, count = ldna_browse_count, digits = ldna_browse_digits;
+    ldna_browse_count = 1000;
+    ldna_browse_digits = 3;
+    ldna_browse_index = 999;
+    auto capture_output = [](void (*action)()) {
+        forget_last_complaint();
+        OutputCapture out;
+        action();
+        return out.take();
+    };
+    std::string text = capture_output([] { ldna_browse_step(1); });
+    EXPECT_EQ(ldna_browse_index, 0);
+    EXPECT_TRUE(has(text, "Can't load either `000I.k' or '000A.k'.")) << text;
+    text = capture_output([] { ldna_browse_step(-1); });
+    EXPECT_EQ(ldna_browse_index, 999);
+    EXPECT_TRUE(has(text, "`999I.k'")) << text;
+    // The slider wraps an index past either end without reading.
+    ldna_browse_index = 1000;
+    text = capture_output(ldna_browse_slider);
+    EXPECT_EQ(ldna_browse_index, 0);
+    EXPECT_EQ(text, "");
+    ldna_browse_digits = 4;
+    EXPECT_EQ(capture_output(ldna_format_slider), "Browsing solutions 0000 to 0999.\n");
+    ldna_browse_index = index, ldna_browse_count = count, ldna_browse_digits = digits;
+}
+
 TEST_F(DnaLooping, DnalReaderRefusesShortSectionsAndSkipsOtherLengths)
 {
     search();
