@@ -4,13 +4,14 @@
 # runs a fixed number of trials, and divides by the trials (the benchmark's
 # iterations and its one trial before them).  It also counts the calls of
 # malloc made inside the trials: the target is none once the first trial
-# has sized the scratch arrays.
+# has sized the scratch arrays.  MIN_TIME (seconds, 0.01 by default) sets
+# how long the benchmark runs: the malloc count stays the same.
 set -e
 bench=${1:-build/bench/quorvane_bench}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 valgrind --tool=callgrind --callgrind-out-file="$out/cg.out" --toggle-collect='ldna_trial()' \
-    "$bench" --benchmark_filter='BM_ldna_trial' --benchmark_min_time=0.01 --benchmark_format=csv \
+    "$bench" --benchmark_filter='BM_ldna_trial' --benchmark_min_time=${MIN_TIME:-0.01} --benchmark_format=csv \
     >"$out/csv" 2>"$out/log"
 ir=$(callgrind_annotate --inclusive=yes "$out/cg.out" 2>/dev/null |
     awk '/ldna_trial\(\)/ { gsub(",", "", $1); print $1; exit }')
