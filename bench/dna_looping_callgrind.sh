@@ -2,10 +2,11 @@
 # Instructions per trial of the DNA looping search: callgrind counts the
 # instructions executed inside ldna_trial (inclusive) while BM_ldna_trial
 # runs a fixed number of trials, and divides by the trials (the benchmark's
-# iterations and its one trial before them).  It also counts the calls of
-# malloc made inside the trials: the target is none once the first trial
-# has sized the scratch arrays.  MIN_TIME (seconds, 0.01 by default) sets
-# how long the benchmark runs: the malloc count stays the same.
+# iterations and its one trial before them).  It also counts the
+# instructions spent in malloc inside the trials: the target is none past
+# those of the first trial, which sizes the scratch arrays.  MIN_TIME
+# (seconds, 0.01 by default) sets how long the benchmark runs; the malloc
+# count must not grow with it.
 set -e
 bench=${1:-build/bench/quorvane_bench}
 out=$(mktemp -d)
