@@ -193,7 +193,7 @@ const CommandEntry command_table[] = {
     {"fog", fog_action, REACH_NONE},
     {"font", font_action, REACH_NONE},
     {"fly", fly_action, REACH_NONE},
-    {"field", command_not_available, REACH_NONE},
+    {"field", field_command, REACH_NONE},
     {"flex", flex_action, REACH_NONE},
     // g
     {"go", go_action, REACH_NONE},
@@ -204,7 +204,7 @@ const CommandEntry command_table[] = {
     {"graph", graph_action, REACH_NONE},
     {"gloption", gloption_action, REACH_NONE},
     {"guipref", guipref_action, REACH_WRITES_FILES},
-    {"glsl", command_not_available, REACH_NONE},
+    {"glsl", glsl_command, REACH_NONE},
     {"gauss", gauss_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"group", group_action, REACH_NONE},
     // h
@@ -290,7 +290,7 @@ const CommandEntry command_table[] = {
     {"osave", osave_action, REACH_WRITES_FILES},
     {"ovoxel", ovoxel_action, REACH_WRITES_FILES},
     {"objout", objout_action, REACH_WRITES_FILES},
-    {"oal", command_not_available, REACH_NONE},
+    {"oal", oal_command, REACH_NONE},
     {"osc", shm_action, REACH_NONE},
     {"orb", orb_command, REACH_NONE},
     {"orbit", orbit_command, REACH_NONE},

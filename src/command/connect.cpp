@@ -292,6 +292,18 @@ static void connect_physics_and_editing()
     edit_upcalls.relax_iterations = relax_iterations;
     edit_upcalls.get_principal_axes = get_principal_axes;
     lattice_upcalls.parse_on_off_int = parse_on_off_int;
+    edit_upcalls.worms_present = &worms_present;
+    edit_upcalls.find_worm_segment = find_worm_segment;
+    edit_upcalls.worm_segment_angle = [](WormSegment *s, int index) {
+        return index == 0 ? &s->theta : index == 1 ? &s->phi : &s->tau;
+    };
+    edit_upcalls.next_worm_segment = [](WormSegment *s) { return s->next; };
+    edit_upcalls.worm_embed_all = worm_embed_all;
+    lattice_upcalls.scenery_rasterize_into_lattice = scenery_rasterize_into_lattice;
+    lattice_upcalls.scenery_add_eobj_at = scenery_add_eobj_at;
+    lattice_upcalls.scenery_delete_group = scenery_delete_group;
+    lattice_upcalls.scenery_movable = &scenery_movable;
+    lattice_upcalls.scenery_group_number = &scenery_group_number;
     connect_mouse_editing();
     edit_upcalls.is_move_self_avoiding = is_move_self_avoiding;
     edit_upcalls.parsave_command = parsave_command;
@@ -526,6 +538,33 @@ static void connect_extras()
     x.parsave = parsave_command;
     x.draw_knot = draw_knot;
     x.icosphere_walk_timed = icosphere_walk_timed;
+    x.make_noise_texture_3d = make_noise_texture_3d;
+    x.silhouette_on = &silhouette_on;
+    x.parse_on_off_int = parse_on_off_int;
+    x.load_ppm_rgb = load_ppm_rgb;
+    x.load_ppm_transparent = load_ppm_transparent;
+    x.load_pix_transparent = load_pix_transparent;
+    x.load_pam_image = load_pam_image;
+    x.grab_frame_buffer = grab_frame_buffer;
+    x.make_rgb_texture = make_rgb_texture;
+    x.trackball_mouse = trackball_mouse_callback;
+    x.trackball_motion = trackball_motion_callback;
+    x.trackball_matrix_begin = trackball_matrix_begin;
+    x.trackball_matrix_drag = trackball_matrix_drag;
+    x.unproject_point = static_cast<void (*)(double *, const double *)>(unproject_point);
+    x.view_window_height = [] { return window_slots[VIEW_SLOT].height; };
+    x.mouse_modifiers = [] { return trackball_get_modifiers(); };
+    x.panel_label = [](const char *text, uint32_t panel_mask, uint32_t subpanel_mask, double x0, double y0, double w,
+                       double h) { panel_label_sub(text, panel_mask, subpanel_mask, x0, y0, w, h); };
+    x.panel_radio = [](int mode, uint32_t *selection, const char *labels, void (*callback)(uint32_t, uint32_t *),
+                       uint32_t panel_mask, uint32_t subpanel_mask, double x0, double y0, double w, double h) {
+        panel_radio_sub(mode, selection, labels, callback, panel_mask, subpanel_mask, x0, y0, w, h);
+    };
+    x.panel_slider = [](int flags, double *value, int32_t *int_value, const char *label, void (*callback)(),
+                        uint32_t panel_mask, uint32_t subpanel_mask, double x0, double y0, double h, double w,
+                        double min, double max) {
+        panel_slider_sub(flags, value, int_value, label, callback, panel_mask, subpanel_mask, x0, y0, h, w, min, max);
+    };
 }
 
 // The text objects' calls into the drawing code and the timer clock.

@@ -13,6 +13,8 @@
 // Indexes into setting_table in listing order, built on first use.
 // The 4-D colour style (`4dsm') whose drawing writes a PostScript page.
 static constexpr int FOURD_STYLE_WRITES_PAGE = 102;
+// The `Debug' value whose next field-line drawing writes the dump file.
+static constexpr int DEBUG_WRITES_FIELD_DUMP = 8888;
 
 static const SettingEntry *listing_order[LISTED_SETTINGS];
 static bool listing_built = false;
@@ -56,6 +58,10 @@ int set_parameter(const char *name, int32_t int_value, double real_value)
     // the next drawing: a loaded file may not set it either.
     if (hit->int_var == &sv::fourd_sm && int_value == FOURD_STYLE_WRITES_PAGE &&
         confinement_refuses(REACH_WRITES_FILES, "4dsm"))
+        return 0;
+    // Likewise `Debug' 8888, which writes the field-line dump.
+    if (hit->int_var == &sv::Debug && int_value == DEBUG_WRITES_FIELD_DUMP &&
+        confinement_refuses(REACH_WRITES_FILES, "Debug"))
         return 0;
     if (hit->real_var)
         *hit->real_var = real_value;

@@ -265,6 +265,12 @@ extern int pivot_angle_index;
 // Shift was held at the last worm-angle press: the change runs to the end
 // of the chain (sketching then lays beads at z = 0).
 extern int pivot_to_end;
+struct WormSegment;
+// The worm segment whose first bead is hovered (null when none, or no
+// worms); the worm-angle drawer keeps it in pivot_segment, the press and
+// the drag look it up again (worms may have changed meanwhile).
+WormSegment *hovered_worm_segment();
+extern WormSegment *pivot_segment;
 // Prohibit unsafeness and join open ends (the Edit panel, `edit`).
 extern int edit_prohibit_unsafe;
 extern int edit_join_ends;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/clocks.h"
 #include "common/common.h"
 #include "edit/edit.h"
 #include "model/link.h"
@@ -36,6 +37,8 @@ Vector drag_target_window = {0, 0, 0};
 Vector length_centre = {0, 0, 0}, length_half_vector = {0, 0, 0};
 int pivot_angle_index = 0;
 int pivot_to_end = 0;
+WormSegment *pivot_segment = nullptr;
+static double pivot_start_angle = 0, pivot_press_time = 0;
 int edit_prohibit_unsafe = 1;
 int edit_join_ends = 1;
 int add_loop_nbead = 8;
@@ -295,6 +298,61 @@ static void move_drag_motion(int x, int y)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Worm-segment angles
+// ---------------------------------------------------------------------------
+
+WormSegment *hovered_worm_segment()
+{
+    if (hover_kind != HOVER_BEAD || !edit_upcalls.worms_present || !*edit_upcalls.worms_present ||
+        !edit_upcalls.find_worm_segment)
+        return nullptr;
+    return edit_upcalls.find_worm_segment(hover_index);
+}
+
+static void redisplay_view()
+{
+    if (edit_upcalls.redisplay_window)
+        edit_upcalls.redisplay_window(0);
+}
+
+// One radian per 108 pixels from the press, kept in 0 <= angle < 2 pi; with
+// Shift held at the press the following segments of the chain take the
+// same angle.
+static void worm_angle_motion(int x, int)
+{
+    pivot_segment = hovered_worm_segment();
+    if (!pivot_segment)
+        return;
+    double angle = std::fmod((x - press_x) / 108.0 + pivot_start_angle, 2 * M_PI);
+    if (angle < 0)
+        angle += 2 * M_PI;
+    for (WormSegment *s = pivot_segment; s; s = pivot_to_end ? edit_upcalls.next_worm_segment(s) : nullptr)
+        *edit_upcalls.worm_segment_angle(s, pivot_angle_index) = angle;
+    redisplay_view();
+}
+
+// A press keeps the angle and the time; a quick release where it was
+// pressed is a click, which chooses the next angle (theta, phi, tau); any
+// other release rebuilds the link from the worms.
+static void worm_angle_press(int state, int x)
+{
+    pivot_segment = hovered_worm_segment();
+    if (!pivot_segment)
+        return;
+    pivot_to_end = (edit_upcalls.get_modifiers() & GLUT_ACTIVE_SHIFT) != 0;
+    double t = elapsed_seconds();
+    if (state == GLUT_DOWN) {
+        pivot_press_time = t;
+        pivot_start_angle = *edit_upcalls.worm_segment_angle(pivot_segment, pivot_angle_index);
+    } else if (t - pivot_press_time < 0.2 && std::abs(x - press_x) <= 9) {
+        pivot_angle_index = (pivot_angle_index + 1) % 3;
+    } else {
+        edit_upcalls.worm_embed_all();
+    }
+    redisplay_view();
+}
+
 static void cylinder_length_motion(int x, int)
 {
     if (hover_kind != HOVER_CYLINDER || hover_index < 0 || hover_index >= bead_count)
@@ -466,8 +524,11 @@ static void target_action(int state, int x, int y)
             release_clean_up();
         break;
     case EDIT_WORM_ANGLES:
-        // The segment angles belong to worm chains, which the link does
-        // not hold yet: nothing happens, not even the clean-up.
+        // Only over a bead, and no release clean-up.
+        if (hover_kind == HOVER_BEAD) {
+            edit_upcalls.set_view_motion(worm_angle_motion);
+            worm_angle_press(state, x);
+        }
         break;
     case EDIT_PUSH_AWAY:
     case EDIT_PUSH_TOWARDS:

@@ -422,9 +422,27 @@ void hover_help_flex()
     draw_info_line(text);
 }
 
-// The worm-angle help needs the worm chains, which the link does not
-// carry yet: no bead belongs to a worm segment, so nothing is shown.
-void hover_help_pivot() {}
+// Over the first bead of a worm segment: a white icosahedron, what a drag
+// changes, and the segment's three angles in degrees.
+void hover_help_pivot()
+{
+    pivot_segment = hovered_worm_segment();
+    if (!pivot_segment)
+        return;
+    wire_icosahedron(bead_positions[hover_index], 2 * sv::bead_radius, 1, 1, 1);
+    static const char *const names[3] = {"theta", "phi", "tau"};
+    char text[200];
+    if (edit_mouse_released) {
+        snprintf(text, sizeof text, "Click and drag to modify %s%s", names[pivot_angle_index % 3],
+                 pivot_to_end ? " (to end)" : "");
+        draw_help_line(text);
+    }
+    double angle[3];
+    for (int k = 0; k < 3; k++)
+        angle[k] = *edit_upcalls.worm_segment_angle(pivot_segment, k) * 180 / M_PI;
+    snprintf(text, sizeof text, "%d: theta = %f, phi = %f, tau = %f", hover_index, angle[0], angle[1], angle[2]);
+    draw_info_line(text);
+}
 
 void hover_help_drag()
 {
@@ -627,6 +645,7 @@ void draw_edit_overlay()
 
 void reset_edit_hover()
 {
+    pivot_segment = nullptr;
     hover_kind = HOVER_NONE;
     hover_index = -1;
     select_mode = 0;

@@ -2,7 +2,8 @@
 // through a table that start-up fills completely (command/connect.cpp):
 // the extras' movable scenery is moved along when the link is centred,
 // `deform` draws its frames, `line` reads the view, `embed clk` hands the link to the lattice
-// engine, and the mouse editing of the view window projects through the
+// engine, the worm-angle edit action changes the DNA tool's worm chains,
+// and the mouse editing of the view window projects through the
 // view's matrices, installs its GLUT callbacks and hands what it does not
 // use to the trackball.  The relaxation's and the constructions' routines
 // it needs sit on its own floor, in folders that call editing themselves,
@@ -12,6 +13,10 @@
 #include <cstdint>
 
 #include "model/vector.h"
+
+// A segment of a worm chain (tools/): edit reaches its angles and its
+// successor only through the slots below.
+struct WormSegment;
 
 struct EditUpcalls {
     // Moves every scenery object marked movable by minus the vector.
@@ -134,6 +139,17 @@ struct EditUpcalls {
     // and middle moments' axes, and the largest moment over the smallest.
     double (*get_principal_axes)(Vector *first_axis, Vector *second_axis, int first, int last,
                                  const Vector *centre);
+
+    // The worm chains of the DNA tool (tools/), for the worm-angle edit
+    // action: any worm exists; the segment whose first bead is the bead (or
+    // null); one of its angles (0 theta, 1 phi, 2 tau, radians) to read or
+    // set; the next segment of its chain (or null); the link rebuilt from
+    // the worms.
+    int *worms_present;
+    WormSegment *(*find_worm_segment)(int bead);
+    double *(*worm_segment_angle)(WormSegment *segment, int index);
+    WormSegment *(*next_worm_segment)(WormSegment *segment);
+    void (*worm_embed_all)();
 };
 
 extern EditUpcalls edit_upcalls;

@@ -2,10 +2,15 @@
 // cuts the scene, GL clip plane 0.  The display pass sets it after the
 // view transform (load_clip_plane), so that every view change keeps it in
 // model coordinates; the handle (a grid in the plane and a small globe at
-// its point) is the clipplane special.
+// its point) is the clipplane special.  While the plane is on, the mouse
+// can grab the handle: a drag with Shift (or another button than the left)
+// moves the point in the plane of the screen, a left drag turns the plane
+// about its point; away from the handle the view's trackball has the mouse.
 #include "extras/extras.h"
 
+#include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <cmath>
 #include <cstdio>
 
 #include "common/common.h"
@@ -17,6 +22,7 @@ ClipPlane clip_plane = {{0, 0, 0}, {0, 0, 1}, {0, 0, 1, 0}, {}};
 int clip_plane_on = 0;
 int clip_hover = 0;
 int clip_drag_mode = 0;
+ClipDrag clip_drag;
 
 void clip_plane_equation(double equation[4])
 {
@@ -65,6 +71,17 @@ void update_clip_plane()
     glPopMatrix();
 }
 
+namespace {
+
+// GLUT is running and a window (the view window, made current) is there
+// to take callbacks; a start-up script may turn the plane on before.
+bool view_window_open()
+{
+    return glutGet(GLUT_INIT_STATE) && glutGetWindow() != 0;
+}
+
+}  // namespace
+
 int clipplane_command(const char *word, int n, double x, double y, double z)
 {
     if (!graphics_enabled)
@@ -96,11 +113,20 @@ int clipplane_command(const char *word, int n, double x, double y, double z)
         clip_plane.point = {x, y, z};
     else if (match_prefix(word, "toggle"))
         return clipplane_command(clip_plane_on ? "off" : "on", 1, 0, 0, 0);
-    else if (match_prefix(word, "on"))
+    else if (match_prefix(word, "on")) {
         clip_plane_on = 1;
-    else if (match_prefix(word, "off"))
+        if (view_window_open()) {
+            glutPassiveMotionFunc(clipplane_passive_motion);
+            glutMouseFunc(clipplane_mouse);
+            glutMotionFunc(clipplane_motion);
+        }
+    } else if (match_prefix(word, "off")) {
         clip_plane_on = 0;
-    else {
+        // The mouse and motion callbacks stay: away from the handle they
+        // hand every event to the trackball.
+        if (view_window_open())
+            glutPassiveMotionFunc(nullptr);
+    } else {
         complain_s("!unknown option `%s'", word);
         return 1;
     }
@@ -134,4 +160,113 @@ void draw_clip_plane_handle()
     glPopMatrix();
     if (clip_plane_on)
         glEnable(GL_CLIP_PLANE0);
+}
+
+// ---------------------------------------------------------------------------
+// Dragging the handle
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void post_redisplay()
+{
+    if (extras_upcalls.post_redisplay)
+        extras_upcalls.post_redisplay();
+}
+
+int window_height()
+{
+    return extras_upcalls.view_window_height ? extras_upcalls.view_window_height() : 0;
+}
+
+// The plane's point in window coordinates (y from the bottom, depth 0..1).
+void point_in_window(double out[3])
+{
+    const double in[3] = {clip_plane.point.x, clip_plane.point.y, clip_plane.point.z};
+    out[0] = out[1] = out[2] = 0;
+    if (extras_upcalls.project_point)
+        extras_upcalls.project_point(out, in);
+}
+
+void window_to_model(Vector *out, const double window[3])
+{
+    double p[3] = {0, 0, 0};
+    if (extras_upcalls.unproject_point)
+        extras_upcalls.unproject_point(p, window);
+    *out = {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+void clipplane_passive_motion(int x, int y)
+{
+    if (!clip_plane_on)
+        return;
+    double window[3];
+    point_in_window(window);
+    const double under[3] = {(double)x, (double)(window_height() - y), window[2]};
+    Vector p;
+    window_to_model(&p, under);
+    clip_drag.hover_before = clip_hover;
+    clip_hover = distance_vector(&p, &clip_plane.point) < 1.0;
+    if (clip_hover != clip_drag.hover_before)
+        post_redisplay();
+}
+
+void clipplane_mouse(int button, int state, int x, int y)
+{
+    if (!clip_hover || !clip_plane_on) {
+        if (extras_upcalls.trackball_mouse)
+            extras_upcalls.trackball_mouse(button, state, x, y);
+        return;
+    }
+    if (state == GLUT_UP) {
+        // A turn ends the trackball's drag on the frame too.
+        if (clip_drag_mode == 1 && extras_upcalls.trackball_matrix_begin)
+            extras_upcalls.trackball_matrix_begin(0, 0, clip_drag.frame, button, state, x, y);
+        clip_drag_mode = 0;
+        // The handle's globe, left out while dragging, comes back.
+        post_redisplay();
+        return;
+    }
+    const int modifiers = extras_upcalls.mouse_modifiers ? extras_upcalls.mouse_modifiers() : 0;
+    clip_drag_mode = modifiers == GLUT_ACTIVE_SHIFT || button != GLUT_LEFT_BUTTON ? 2 : 1;
+    double window[3];
+    point_in_window(window);
+    clip_plane_placement(clip_plane.placement);
+    mat4_multiply(clip_drag.frame, view_rotation, clip_plane.placement);
+    mat4_transpose(clip_drag.inverse_view, view_rotation);
+    if (clip_drag_mode == 1) {
+        if (extras_upcalls.trackball_matrix_begin)
+            extras_upcalls.trackball_matrix_begin(std::round(window[0]), window_height() - std::round(window[1]),
+                                                  clip_drag.frame, button, state, x, y);
+    } else {
+        for (int k = 0; k < 3; ++k)
+            clip_drag.window_start[k] = window[k];
+        clip_drag.mouse_start[0] = x;
+        clip_drag.mouse_start[1] = y;
+    }
+}
+
+void clipplane_motion(int x, int y)
+{
+    if (!clip_hover || clip_drag_mode == 0) {
+        if (extras_upcalls.trackball_motion)
+            extras_upcalls.trackball_motion(x, y);
+        return;
+    }
+    if (clip_drag_mode == 2) {
+        const double window[3] = {clip_drag.window_start[0] + (x - clip_drag.mouse_start[0]),
+                                  clip_drag.window_start[1] + (clip_drag.mouse_start[1] - y),
+                                  clip_drag.window_start[2]};
+        window_to_model(&clip_plane.point, window);
+        update_clip_plane();
+        post_redisplay();
+        return;
+    }
+    if (extras_upcalls.trackball_matrix_drag)
+        extras_upcalls.trackball_matrix_drag(x, y);
+    mat4_multiply(clip_plane.placement, clip_drag.inverse_view, clip_drag.frame);
+    clip_plane.normal = {clip_plane.placement[8], clip_plane.placement[9], clip_plane.placement[10]};
+    update_clip_plane();
 }

@@ -43,14 +43,18 @@
 // Built (below): the plot strip chart, the display specials and their
 // readout line, `3doptions`, the axes and labels, blocks, component
 // groups, entity objects, the plug-in libraries, the shared-memory peer,
-// the utility sphere, the clip plane, on-screen strings, the backdrop,
-// colour orbs and the orbit, knot sound files, sound wavefronts, and the
+// the utility sphere (with its panel group), the clip plane (with the
+// handle's mouse dragging), on-screen strings, the backdrop, the
+// background image and the sky box, colour orbs and the orbit, the GLSL
+// shader effects, knot sound files, sound wavefronts, field lines, the
+// OpenAL sound sources, and the
 // proximity map (matrix, files, `map`; no window yet).  Calls, by caller
 // (the routines of modules not built yet are placeholders):
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
 //   render/    the drawers (draw_specials, draw_monitor_readouts,
-//              draw_background_image, draw_scenery, draw_blocks,
+//              draw_skybox, draw_background_image with its switch
+//              bgimage_as_background, draw_scenery, draw_blocks,
 //              draw_field_lines, draw_dla, draw_wavefronts), their
 //              switches, point_in_utility_sphere, sphere_output_file,
 //              emit_view_normal, mult_matrix_frame, line_width_setting,
@@ -85,9 +89,11 @@
 //   edit/      threed.cols, the select highlight's colour (through
 //              edit/upcalls.h)
 //   command/   `plugin` (plugin_action), `shm` and `osc` (shm_action)
+//   command/   `glsl` (glsl_command)
+//   tools/     add_sphere_panel_objects (the DNA looping display page)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
-//              utility_sphere_drag
+//              glsl_reset, utility_sphere_drag
 //
 // Until they are built each routine does nothing or answers the plain
 // value and each module's state stands at its start value, so that the
@@ -181,8 +187,9 @@ extern uint32_t saved_special_mode;
 extern bool specials_pushed;
 // Set while the specials draw their extra pass (0 at start).
 extern int specials_drawing;
-// The drawing scale of the special displays (1 at start; the DemoB
-// page's " scale" slider).
+// The drawing scale of the special displays (1 at start; the " scale"
+// slider that the main panel builds on the DemoB page): the display
+// factor of the background image's quad.
 extern double specials_scale;
 // `special WORD`: '+' sets, '-' clears, '!' or '~' toggles the keyword's
 // bit, '?' prints the set, a plain word (or none, or null) makes the set
@@ -275,6 +282,9 @@ extern Vector gravity_direction;
 // command word.  1 when it succeeded (the view is then dirty).
 int threedoptions_command(const char *option, const char *a, const char *b, const char *c, int n);
 int threedoptions_action(CommandArgs &args);
+// The value of a word of `3doptions` (a number, a variable, ...; 0 for
+// an empty or null word).
+double threedoptions_value(const char *word);
 // Every option's default; a non-zero anaglyph flag gives the grey scheme.
 void threedoptions_defaults(double anaglyph);
 
@@ -390,22 +400,99 @@ void draw_group(int group);
 int group_action(CommandArgs &args);
 void free_groups();
 
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
 // ---------------------------------------------------------------------------
-// The developer command `test` (test_command.cpp)
+// Colour orbs and the orbit animation (orbs.cpp)
 // ---------------------------------------------------------------------------
 
-// `test load FILE` reads a graph file; the other subcommands are not
-// built yet and give "!Unknown test `%s'".
-struct CommandArgs;
-int test_action(CommandArgs &args);
+// One bead's orb: phase lengths in seconds (cycle is their sum), its age
+// and its high and low colours.
+struct Orb {
+    double high_hold = 3.0, low_hold = 5.0, rise = 0.3, fall = 1.02, cycle = 9.32, age = 0;
+    double high_colour[3] = {1, 1, 1};
+    double low_colour[3] = {0, 0, 0};
+};
+extern std::vector<Orb> orbs;
+extern double orb_time_origin;
+// One orb per bead slot of the arena (with "allocated %d orbs at time %f"
+// while verbose).
+void ensure_orbs();
+// The orb's colour t seconds after the time origin.
+void orb_colour_at(const Orb &orb, double t, double colour[3]);
+// The code of an orb keyword, or 0 after a complaint.
+int orb_keyword(const char *word);
+int orb_command(CommandArgs &args);
+// Sets "OrbColour" of the current program to the colour of the bead's orb
+// now; complains "no such uniform named `OrbColour'" when it has none.
+void orb_colour(int bead);
+// One frame's step of the shaders' animated offset: each component moves
+// by its velocity, which turns once the component lies outside its bounds
+// (it is not clamped); then "Offset" of the program gets the offset.
+void orb_animate_offset();
+// The orbit: radii and periods of the two beads, radius scale, seconds per
+// period unit and the start time.
+struct OrbitState {
+    double rv = 0, tv = 0, re = 0, te = 0, sr = 0, st = 0, start = 0;
+};
+extern OrbitState orbit_state;
+// The two beads' places at time now; false after a complaint while the
+// period TV or the time scale ST is 0.
+bool orbit_positions(double now, Vector *first, Vector *second);
+int orbit_command(CommandArgs &args);
+
+// ---------------------------------------------------------------------------
+// GLSL shader effects (shaders.cpp)
+// ---------------------------------------------------------------------------
+
+// The current shader program (0 none), what it is used for (1 the knot,
+// 2 the scenery, 3 both; 1 at start, kept by loads and resets) and its
+// 3-D noise texture (0 none).
+extern unsigned glsl_program;
+extern int glsl_use_bits;
+extern unsigned glsl_texture_3d;
+// Set while the program takes a value per bead (per-bead mode not 0): the
+// bead spheres then call set_bead_shader_uniforms.
+extern int bead_shader_on;
+// 1 while a program is loaded (`reset` clears it before glsl_reset).
+extern int shaders_on;
+// The rest of the shader state.  Per-bead mode: 0 none, 1 the bead's
+// position into the animated offset, 2 the position times offset_scale
+// into "Offset", 3 the bead's orb colour into "OrbColour".  The offset
+// moves by velocity every frame while animated, turning outside its
+// bounds.  "Offset" is found once per load with its size (1, 2 or 3
+// floats).  colour_options: the named colour options of the last load.
+struct ShaderState {
+    unsigned vertex_shader = 0, fragment_shader = 0;
+    int per_bead_mode = 0;
+    double offset_scale = 1.0;
+    bool animated = false;
+    float offset[3] = {0, 0, 0}, minimum[3] = {0, 0, 0}, maximum[3] = {0, 0, 0}, velocity[3] = {0, 0, 0};
+    int offset_location = -1, offset_components = 3;
+    double colour_options[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+};
+extern ShaderState shader_state;
+int glsl_command(CommandArgs &args);
+// `glsl shader NAME ...` (nargs words after `glsl`): reads, compiles and
+// links shaders/NAME.vert and .frag (NAME capitalised) and sets the
+// uniforms of the known shaders.  A missing file, a compile or a link
+// failure is a complaint (with the driver's log) and leaves no program.
+void load_shader_program(CommandArgs &args, int nargs);
+// The whole text of "shaders/NAME.EXTENSION" found on the read search
+// list; empty when it is missing or empty.
+std::string read_shader_source(const char *name, const char *extension);
+// The colour after the option word (matched by abbreviation, any case)
+// among the words after NAME, else the default.
+void shader_colour_option(double destination[3], const char *keyword, const CommandArgs &args, int nargs, double r,
+                          double g, double b);
+// The location of a uniform of the program (-1 without it; a checked
+// lookup then complains "no such uniform named `NAME'").
+int shader_uniform_location(const char *name, bool checked);
+// Sets "Offset" of the current program (as many components as it has).
+void shader_set_offset_uniform(const float offset[3], bool checked);
+// While a program is loaded and drawing, sets its per-bead uniform.
+void set_bead_shader_uniforms(int bead);
+// No program in use, program, shaders and noise texture deleted, the
+// silhouette pass and the animation off.  `reset` and `glsl off`.
+void glsl_reset();
 
 // ---------------------------------------------------------------------------
 // The utility sphere (utility_sphere.cpp)
@@ -460,6 +547,11 @@ void sphere_command(const char *word1, const char *word2, const double *reals, c
 int sphere_action(CommandArgs &args);
 // The panel group's change callback.
 void sphere_panel_changed();
+// Adds the "Utility sphere" group to a control-panel page at (x, y): the
+// " show" box, the " radius" and " refine" sliders (w and h handed on as
+// the panel library's slider takes its two sizes, in that order) and the
+// style group " luxo| cheapo| icos| other" at x = 90 of the page.
+void add_sphere_panel_objects(uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double w, double h);
 
 // ---------------------------------------------------------------------------
 // The clip plane (clip_plane.cpp)
@@ -491,6 +583,99 @@ int clipplane_action(CommandArgs &args);
 void update_clip_plane();
 // The clip-plane special's handle.
 void draw_clip_plane_handle();
+// A drag of the handle: the point's window position and the mouse
+// position when a move began; the turning frame (view rotation times
+// placement) that the trackball turns, and the inverse view rotation;
+// whether the pointer was on the handle before the last motion.
+struct ClipDrag {
+    double window_start[3] = {0, 0, 0};
+    int mouse_start[2] = {0, 0};
+    double frame[16] = {}, inverse_view[16] = {};
+    int hover_before = 0;
+};
+extern ClipDrag clip_drag;
+// The view window's GLUT callbacks while the plane is on (`clipplane on`
+// installs them).  The pointer within 1 model unit of the point is on the
+// handle; there a press with Shift alone or with another button than the
+// left starts a move, a left press a turn.  Off the handle, or with the
+// plane off, the events go to the trackball.
+void clipplane_passive_motion(int x, int y);
+void clipplane_mouse(int button, int state, int x, int y);
+void clipplane_motion(int x, int y);
+
+// ---------------------------------------------------------------------------
+// Backdrop, background image and sky box (backdrop.cpp)
+// ---------------------------------------------------------------------------
+
+// Sets the four backdrop corner colours for anaglyph or normal display.
+void reset_backdrop_colours();
+// A corner of the backdrop: a (lower left), b, c, d (upper left) of the
+// viewport, in camera space, and its packed colour.
+struct BackdropCorner {
+    Vector position{0, 0, 0};
+    uint32_t colour = 0;
+};
+extern BackdropCorner backdrop_corners[4];
+// `drop WORD [COLOUR | X Y Z]': 'c' or 'p' then the corner letter.
+void drop_command(const char *word, const char *colour_word, int n, double x, double y, double z);
+int drop_action(CommandArgs &args);
+void draw_backdrop();
+
+// The background image: its texture (0 for none), the quad's lower-left
+// and upper-right corners in model units, its depth, the scales (image
+// pixels per model unit: the default of a scale 0, the multiplier and the
+// one in use) and the colour made transparent.  The quad is drawn at
+// specials_scale times its size, at specials_scale x depth - 6 in z.
+struct BackgroundImage {
+    unsigned texture = 0;
+    Vector lower{0, 0, 0}, upper{0, 0, 0};
+    double depth = 0, default_scale = 54.0, multiplier = 1.0, scale = 10.0;
+    int transparent[3] = {0, 0, 0};
+};
+extern BackgroundImage bgimage;
+// Set by `3doptions bgimage FILE SCALE background': the display draws the
+// image behind everything (draw_background_image); it stays set.
+extern uint8_t bgimage_as_background;
+// 1 while pixels of the transparent colour are read as transparent.
+extern uint8_t background_image_alpha;
+// `3doptions bgimage WORD [VALUE [THIRD]]', m the words after bgimage:
+// alpha on|off, scale S, multiplier M, depth [D], or an image file ("*"
+// for the view window) with a scale and "background".
+void bgimage_command(const char *word, const char *value, const char *third, int m);
+// The bgimage special's quad in model space; the same quad behind
+// everything, depth test and lighting off (before the view transform).
+void draw_background_quad();
+void draw_background_image();
+// The sky box: the textures of the faces up, down, back, front, left,
+// right (0 where none was loaded) and whether all six were loaded once.
+extern unsigned skybox_textures[6];
+extern uint8_t skybox_loaded;
+// Reads up.ppm, dn.ppm, bk.ppm, ft.ppm, lf.ppm and rt.ppm (in that order)
+// into the textures; false at the first that fails (its reader
+// complained), the faces before it staying loaded.
+bool load_skybox();
+// While the skybox special is on and the faces are loaded: the cube of the
+// faces about the eye, turning with the view, behind everything (the
+// display pass calls it right after clearing).  The front face lies ahead
+// at -z, the back face behind, the left and right faces at -x and +x.
+void draw_skybox();
+
+// ===========================================================================
+// Not built yet
+// ===========================================================================
+//
+// Each module below has one source file named after it, holding the
+// placeholders that the rest of the program calls; the module's own code
+// replaces them.
+
+// ---------------------------------------------------------------------------
+// The developer command `test` (test_command.cpp)
+// ---------------------------------------------------------------------------
+
+// `test load FILE` reads a graph file; the other subcommands are not
+// built yet and give "!Unknown test `%s'".
+struct CommandArgs;
+int test_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // On-screen strings (strings.cpp)
@@ -534,38 +719,6 @@ void draw_strings(int layer);
 int find_string_at(int x, int y);
 
 // ---------------------------------------------------------------------------
-// Colour orbs and the orbit animation (orbs.cpp)
-// ---------------------------------------------------------------------------
-
-// One bead's orb: phase lengths in seconds (cycle is their sum), its age
-// and its high and low colours.
-struct Orb {
-    double high_hold = 3.0, low_hold = 5.0, rise = 0.3, fall = 1.02, cycle = 9.32, age = 0;
-    double high_colour[3] = {1, 1, 1};
-    double low_colour[3] = {0, 0, 0};
-};
-extern std::vector<Orb> orbs;
-extern double orb_time_origin;
-// One orb per bead slot of the arena (with "allocated %d orbs at time %f"
-// while verbose).
-void ensure_orbs();
-// The orb's colour t seconds after the time origin.
-void orb_colour_at(const Orb &orb, double t, double colour[3]);
-// The code of an orb keyword, or 0 after a complaint.
-int orb_keyword(const char *word);
-int orb_command(CommandArgs &args);
-// The orbit: radii and periods of the two beads, radius scale, seconds per
-// period unit and the start time.
-struct OrbitState {
-    double rv = 0, tv = 0, re = 0, te = 0, sr = 0, st = 0, start = 0;
-};
-extern OrbitState orbit_state;
-// The two beads' places at time now; false after a complaint while the
-// period TV or the time scale ST is 0.
-bool orbit_positions(double now, Vector *first, Vector *second);
-int orbit_command(CommandArgs &args);
-
-// ---------------------------------------------------------------------------
 // Knot sound files (knot_sound.cpp)
 // ---------------------------------------------------------------------------
 
@@ -591,34 +744,6 @@ void sound_sample_screen(double *l, double *r, double u);
 // Writes the knot's tone for the seconds; 1 when written.
 int sound_write_file(const char *name, double seconds);
 int sound_command(CommandArgs &args);
-
-// ---------------------------------------------------------------------------
-// Backdrop, background image and sky box (backdrop.cpp)
-// ---------------------------------------------------------------------------
-
-// Sets the four backdrop corner colours for anaglyph or normal display.
-void reset_backdrop_colours();
-// A corner of the backdrop: a (lower left), b, c, d (upper left) of the
-// viewport, in camera space, and its packed colour.
-struct BackdropCorner {
-    Vector position{0, 0, 0};
-    uint32_t colour = 0;
-};
-extern BackdropCorner backdrop_corners[4];
-// `drop WORD [COLOUR | X Y Z]': 'c' or 'p' then the corner letter.
-void drop_command(const char *word, const char *colour_word, int n, double x, double y, double z);
-int drop_action(CommandArgs &args);
-extern uint8_t background_image_on;
-void draw_background_image();
-// 1 when the background image is drawn with its alpha.
-extern uint8_t background_image_alpha;
-// The bgimage special's quad in model space, and the backdrop readout.
-void draw_background_quad();
-void draw_backdrop();
-// Loads the six sky-box faces; false after a complaint.
-bool load_skybox();
-// `3doptions bgimage` with its words; false after a complaint.
-bool background_image_option(const char *a, const char *b, const char *c, int n);
 
 // ---------------------------------------------------------------------------
 // Scenery objects (scenery.cpp)
@@ -711,9 +836,36 @@ int scenery_contains_point(const Vector *p);
 // Field lines (field_lines.cpp)
 // ---------------------------------------------------------------------------
 
+// Curves traced from start points through a field: the link as a wire
+// carrying a steady current (magnetic), the Lorenz system (with the
+// `nlorenz` parameters) and the standard map in two and three dimensions;
+// the start points are the beads, a square or cubic grid, or the custom
+// locations of `field install`.
+
+// Field types and tracer methods, in the order of their names.
+enum FieldType { FIELD_LORENZ, FIELD_MAGNETIC, FIELD_STANDARD_MAP, FIELD_3D_STANDARD_MAP };
+enum FieldTracer { TRACER_BEADS, TRACER_GRID, TRACER_CUBIC, TRACER_CUSTOM };
+struct FieldSettings {
+    int type = FIELD_LORENZ;
+    int tracer = TRACER_BEADS;
+    int npoints = 432, ncells = 8;
+    double step = 0.02, gsize = 10.0, deltat = 0.001;
+    double K = 0.6;  // kept by `reset`
+    double poff = 0, toff = 0;
+    double start = 0;  // point size of the red start markers (drawn above 0.5)
+    std::vector<Vector> custom;
+    int points_drawn = 0, lines_drawn = 0;
+};
+extern FieldSettings field_settings;
+// The field of the link's edges at q by the law of a straight current
+// segment (up to a constant factor); an edge whose line passes through q
+// adds nothing.
+Vector magnetic_field(const Vector &q);
+// The field lines (inside the view transform; mode letter F).
 void draw_field_lines();
-// The field-line defaults (start-up with graphics).
+// The defaults (start-up and `reset`); frees the custom locations.
 void field_reset();
+int field_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // Exhibit mode and small commands (exhibit.cpp)
@@ -913,11 +1065,48 @@ int send_command(const char *line);
 // OpenAL sound sources (sound.cpp)
 // ---------------------------------------------------------------------------
 
-// The listener and the sound sources move with the link.
+// A table of oal_max_sources sources (64 at start; 10..256 through `oal
+// maxsources`), each looping one mono 16-bit WAVE file at a fixed point or
+// on a bead, allocated by the first `oal` command; the listener at the
+// origin.  Without graphics the `oal` command does nothing.
+
+// Set while OpenAL is initialised: the relaxation's redraw steps then call
+// oal_update, which moves every attached source to its bead (position and
+// velocity, both sent) and brings its gain along its fade-in.
 extern int oal_attached;
+extern int oal_max_sources;
 void oal_update();
-// `reset`: shuts the sound sources down.
+// Opens the default device and a context (nothing when initialised); when
+// either fails it complains and OpenAL stays uninitialised.
+void oal_init();
+// `reset`, `oal close`: every source stopped and deleted, the device
+// closed; refused while persistent.
 void oal_close();
+bool oal_initialised();
+// Turns source i on (after the complaint, false: not initialised, the
+// listener (-1), no sound file, a file the reader refuses) or off.
+bool oal_switch_source(int on, int flags, int i);
+// The `pitch` and `gain` words (kind 'p' or 'g'; selector "dup", "all",
+// "random" or the source `index`; the value word with r relative, c cents).
+void oal_set_pitch_or_gain(int kind, const char *selector, int index, const char *value_word, double value,
+                           double value2);
+// Stores the file (".wav" added) for source index once it opens on the
+// search list; refused for the listener.
+void oal_set_sound_file(const char *file, int index);
+void oal_shuffle_pitches();
+// `test openal`.
+void oal_test_stub();
+// Reads a RIFF/WAVE file found on the search list: format 1, one channel,
+// 16 bits only; the rest of a longer `fmt ` chunk and chunks before `data`
+// are skipped; a data size past the end of the file is refused.  The
+// samples, their size in bytes and the sample rate; false after the
+// complaint.
+bool read_wave_file(const char *file, int *format, std::vector<int16_t> *data, int *size, int *rate);
+// For the tests: a source's record (its gain: the one last sent) and its
+// OpenAL name.
+void oal_source_state(int i, int *on, int *kind, int *index, float *gain, float *pitch);
+unsigned oal_source_name(int i);
+int oal_command(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
 // MIDI music and speech (music.cpp)
@@ -991,31 +1180,6 @@ extern uint8_t video_capturing;
 void video_autograb();
 // `reset`: the capture settings back to their defaults.
 void video_reset();
-
-// ---------------------------------------------------------------------------
-// GLSL shader effects (shaders.cpp)
-// ---------------------------------------------------------------------------
-
-// The current shader program (0 none), what it is used for (1 the knot,
-// 2 the scenery) and its 3-D texture (0 none).
-extern unsigned glsl_program;
-extern int glsl_use_bits;
-extern unsigned glsl_texture_3d;
-// Set while beads are drawn through the bead shader.
-extern int bead_shader_on;
-// 1 while the shaders are switched on.
-extern int shaders_on;
-// While a shader is in use, sets its per-bead uniform.
-void set_bead_shader_uniforms(int bead);
-// `reset`: stops and deletes the shaders.
-void glsl_reset();
-
-// ---------------------------------------------------------------------------
-// Colour orbs and the orbit animation (orbs.cpp)
-// ---------------------------------------------------------------------------
-
-// Advances the animated "Offset" uniform of the current shader by a frame.
-void orb_animate_offset();
 
 // ---------------------------------------------------------------------------
 // ProComp channel mapping (procomp.cpp)

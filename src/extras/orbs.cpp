@@ -4,9 +4,14 @@
 // `orb' sets them, fixed or at random.  `orbit' moves the first two beads
 // on circles about the origin in the xy-plane.  Both need graphics.
 //
-// The animated offset of the shaders' 3-D texture is not built yet: there
-// is no offset to advance.
+// The Orb shader shows the orbs: the tube drawing hands it each bead's
+// colour.  Shaders that sample the noise texture move through it by an
+// offset that the display advances every frame.
+#define GL_GLEXT_PROTOTYPES
 #include "extras/extras.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
 #include <cstdio>
@@ -25,7 +30,29 @@ double orb_time_origin = 0;
 double orb_size[3] = {0, 0, 0};
 OrbitState orbit_state;
 
-void orb_animate_offset() {}
+void orb_animate_offset()
+{
+    ShaderState &s = shader_state;
+    if (!s.animated)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        s.offset[i] += s.velocity[i];
+        if (s.offset[i] < s.minimum[i] || s.offset[i] > s.maximum[i])
+            s.velocity[i] = -s.velocity[i];
+    }
+    shader_set_offset_uniform(s.offset, false);
+}
+
+void orb_colour(int bead)
+{
+    const int at = shader_uniform_location("OrbColour", true);
+    if (at < 0 || bead < 0 || bead >= (int)orbs.size())
+        return;
+    double now = 0, colour[3];
+    wall_seconds(&now);
+    orb_colour_at(orbs[(size_t)bead], now - orb_time_origin, colour);
+    glUniform3f(at, (float)colour[0], (float)colour[1], (float)colour[2]);
+}
 
 void ensure_orbs()
 {

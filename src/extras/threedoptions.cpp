@@ -73,15 +73,6 @@ bool is_colour_option(const char *name)
     return strncmp(name, "col", 3) == 0;
 }
 
-double word_value(const char *word)
-{
-    char buffer[WORD_SLOT];
-    snprintf(buffer, sizeof buffer, "%s", word ? word : "");
-    int32_t i = 0;
-    double x = 0.0;
-    parse_value(buffer, &i, &x);
-    return x;
-}
 
 // The colour of a colour option: one word is a colour name or code,
 // anything else hue, saturation and value.  False after a complaint.
@@ -94,7 +85,7 @@ bool colour_from_words(const char *a, const char *b, const char *c, int n, uint3
         *packed = (uint32_t)R | (uint32_t)G << 8 | (uint32_t)B << 16 | OPAQUE;
         return true;
     }
-    double h = word_value(a), s = word_value(b), v = word_value(c);
+    double h = threedoptions_value(a), s = threedoptions_value(b), v = threedoptions_value(c);
     int p = extras_upcalls.colour_function ? extras_upcalls.colour_function(nullptr, nullptr, nullptr, h, s, v)
                                            : hsv_to_rgb(nullptr, nullptr, nullptr, h, s, v);
     *packed = ((uint32_t)p & 0xffffffu) | OPAQUE;
@@ -128,7 +119,7 @@ bool point_or_line_option(bool line, const char *what, const char *value, int m)
         return true;
     }
     if (m == 2 && match_prefix(what, "smooth")) {
-        bool on = word_value(value) != 0;
+        bool on = threedoptions_value(value) != 0;
         GLenum cap = line ? GL_LINE_SMOOTH : GL_POINT_SMOOTH;
         if (on)
             glEnable(cap);
@@ -143,6 +134,16 @@ bool point_or_line_option(bool line, const char *what, const char *value, int m)
 }
 
 }  // namespace
+
+double threedoptions_value(const char *word)
+{
+    char buffer[WORD_SLOT];
+    snprintf(buffer, sizeof buffer, "%s", word ? word : "");
+    int32_t i = 0;
+    double x = 0.0;
+    parse_value(buffer, &i, &x);
+    return x;
+}
 
 int threedoptions_command(const char *option, const char *a, const char *b, const char *c, int n)
 {
@@ -166,9 +167,9 @@ int threedoptions_command(const char *option, const char *a, const char *b, cons
         replace_string(&threed.axis_labels[1], b);
         replace_string(&threed.axis_labels[2], c);
     } else if (strcmp(name, "font") == 0) {
-        threed.font = (int)word_value(a);
+        threed.font = (int)threedoptions_value(a);
     } else if (strcmp(name, "ascale") == 0) {
-        threed.ascale = word_value(a);
+        threed.ascale = threedoptions_value(a);
     } else if (is_colour_option(name)) {
         uint32_t packed = 0;
         if (!colour_from_words(a, b, c, n, &packed))
@@ -189,7 +190,7 @@ int threedoptions_command(const char *option, const char *a, const char *b, cons
         print_message(threed.anagtex ? "on\n" : "off\n");
     } else if (strcmp(name, "gravity") == 0) {
         if (n == 4) {
-            Vector g = {word_value(a), word_value(b), word_value(c)};
+            Vector g = {threedoptions_value(a), threedoptions_value(b), threedoptions_value(c)};
             double length = length_vector(&g);
             if (length > 0)
                 mult_vector(&g, &g, 1.0 / length);
@@ -200,26 +201,26 @@ int threedoptions_command(const char *option, const char *a, const char *b, cons
             print_message(message_buffer);
         }
     } else if (strcmp(name, "ipos") == 0) {
-        threed.ipos[0] = word_value(a);
-        threed.ipos[1] = word_value(b);
-        threed.ipos[2] = n >= 4 ? word_value(c) : 0.1;
+        threed.ipos[0] = threedoptions_value(a);
+        threed.ipos[1] = threedoptions_value(b);
+        threed.ipos[2] = n >= 4 ? threedoptions_value(c) : 0.1;
     } else if (strcmp(name, "point") == 0 || strcmp(name, "line") == 0) {
         if (!point_or_line_option(name[0] == 'l', a, b, n - 1))
             return 0;
     } else if (strcmp(name, "bgimage") == 0) {
-        if (graphics_enabled && !background_image_option(a, b, c, n))
-            return 0;
+        if (graphics_enabled)
+            bgimage_command(a, b, c, n - 1);
     } else if (strcmp(name, "bead") == 0) {
         if (graphics_enabled && extras_upcalls.set_sphere_detail)
             extras_upcalls.set_sphere_detail(atoi(a), atoi(b));
     } else if (strcmp(name, "maxnseg") == 0) {
         if (extras_upcalls.set_max_nseg)
-            extras_upcalls.set_max_nseg((int)word_value(a));
+            extras_upcalls.set_max_nseg((int)threedoptions_value(a));
     } else if (strcmp(name, "maxncur") == 0) {
         if (extras_upcalls.set_max_ncur)
-            extras_upcalls.set_max_ncur((int)word_value(a));
+            extras_upcalls.set_max_ncur((int)threedoptions_value(a));
     } else if (strcmp(name, "ochmax") == 0) {
-        double h = word_value(a);
+        double h = threedoptions_value(a);
         if (extras_upcalls.open_tube_hue_range)
             *extras_upcalls.open_tube_hue_range = h;
         print_message_f("open component hue maximum set to %f\n", h);

@@ -111,6 +111,50 @@ struct ExtrasUpcalls {
     void (*draw_knot)();
     bool (*icosphere_walk_timed)(double *estimate, int depth,
                                  void (*triangle)(const Vector *a, const Vector *b, const Vector *c), double timeout);
+
+    // The shaders' needs (render/): fills the bound 3-D texture with the
+    // noise volume, and the flag of the silhouette outline pass.
+    void (*make_noise_texture_3d)();
+    int *silhouette_on;
+    // The on/off/toggle/number word of a setting (command/): sets the flag
+    // when a word is given (n >= 2) and prints "NAME is on" or "off"; 0
+    // for a word that is none of those.
+    int (*parse_on_off_int)(int *flag, const char *word, int value, int n, const char *name);
+    // The background image and the sky box (export/, render/): the image
+    // readers of export/export.h (pixels bottom row first, null after a
+    // complaint), the view window's front buffer, an RGB texture.
+    unsigned char *(*load_ppm_rgb)(const char *name, int *width, int *height);
+    uint32_t *(*load_ppm_transparent)(const char *name, int *width, int *height, int red, int green, int blue,
+                                      int transparency_on);
+    uint32_t *(*load_pix_transparent)(const char *name, int *width, int *height, int red, int green, int blue,
+                                      int transparency_on);
+    uint32_t *(*load_pam_image)(const char *name, int *width, int *height);
+    unsigned char *(*grab_frame_buffer)(int *width, int *height, unsigned buffer, unsigned format);
+    unsigned (*make_rgb_texture)(const unsigned char *rgb, int width, int height);
+
+    // The clip plane's mouse handling (render/): the view's trackball
+    // callbacks, the sphere drag on a matrix of the caller's (centre in
+    // window pixels, y from the top), window points to model coordinates,
+    // the view window's height in pixels.
+    void (*trackball_mouse)(int button, int state, int x, int y);
+    void (*trackball_motion)(int x, int y);
+    void (*trackball_matrix_begin)(double centre_x, double centre_y, double *matrix, int button, int state, int x,
+                                   int y);
+    void (*trackball_matrix_drag)(int x, int y);
+    void (*unproject_point)(double *out, const double *in);
+    int (*view_window_height)();
+    // The keyboard modifiers of the present mouse event (GLUT's bits).
+    int (*mouse_modifiers)();
+
+    // The control panel's widget constructors (panel/widgets.h), for the
+    // utility sphere's group; the slider takes its height before its width.
+    void (*panel_label)(const char *text, uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double w,
+                        double h);
+    void (*panel_radio)(int mode, uint32_t *selection, const char *labels, void (*callback)(uint32_t, uint32_t *),
+                        uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double w, double h);
+    void (*panel_slider)(int flags, double *value, int32_t *int_value, const char *label, void (*callback)(),
+                         uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double h, double w,
+                         double min, double max);
 };
 
 extern ExtrasUpcalls extras_upcalls;

@@ -312,6 +312,34 @@ void sphere_panel_changed()
     sphere_panel_style_seen = sphere_style;
 }
 
+namespace {
+
+void sphere_group_switched(uint32_t, uint32_t *)
+{
+    sphere_panel_changed();
+}
+
+}  // namespace
+
+void add_sphere_panel_objects(uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double w, double h)
+{
+    const ExtrasUpcalls &u = extras_upcalls;
+    if (!u.panel_label || !u.panel_radio || !u.panel_slider)
+        return;
+    constexpr int any_of = 1, one_of = 0;
+    u.panel_label("Utility sphere", panel_mask, subpanel_mask, x, y, 60, 10);
+    u.panel_radio(any_of, (uint32_t *)&sphere_show_state, " show", sphere_group_switched, panel_mask, subpanel_mask,
+                  x + 35, y + 1, 30, 6);
+    u.panel_slider(0x181, &utility_sphere.radius, nullptr, " radius", redisplay, panel_mask, subpanel_mask, x, y - 12,
+                   w, h, 0.2, 5.0);
+    u.panel_slider(0x182, nullptr, (int32_t *)&sphere_level, " refine", sphere_panel_changed, panel_mask,
+                   subpanel_mask, x, y - 24, w, h, 0, 5);
+    // The style's radio item i is the value 1 << i; the group stands at
+    // x = 90 of the page whatever x is.
+    u.panel_radio(one_of, (uint32_t *)&sphere_style, " luxo| cheapo| icos| other", sphere_group_switched, panel_mask,
+                  subpanel_mask, 90, y - 26, 30, 24);
+}
+
 void sphere_panel_toggle(uint32_t previous, uint32_t *bits)
 {
     sphere_show_state = (special_mode & SPECIAL_SPHERE) ? 1 : 0;

@@ -64,8 +64,10 @@
 //              display specials once they are built (the lattice calls the
 //              extras' plot, so that call will need an upcall)
 //
-// What the engine calls elsewhere: the plot strip (extras/), the panel
-// refresh (panel/), jitter_all_beads and centre_link (edit/), the bead
+// What the engine calls elsewhere: the plot strip (extras/), the scenery
+// (`bfacf object` and the site markers) and the MIDI notes of the extras
+// (through lattice/upcalls.h), the panel refresh and the text objects'
+// group deletion and settings (panel/), jitter_all_beads and centre_link (edit/), the bead
 // arrays, snapshots and loads (model/), and command lines through the
 // executor ("centre", "trans to lattice", "idle", "plot ...", "snap",
 // "safe", "length").  The plot values of the radius of gyration, the ACN
@@ -121,6 +123,7 @@ struct LatticeEdge {
     LatticeComponent *component;
     int32_t id;
     int32_t scratch_direction;  // the pivot's new direction
+    int32_t ring_position;      // its place in its ring, during a site search
 };
 
 constexpr int COMPONENT_OPEN = 1;
@@ -459,8 +462,8 @@ void print_lattice_edge(const char *label, const LatticeEdge *e);
 // The edge table of `qvinfo`; false after a complaint.
 bool write_edge_table(const char *name, const LatticeKnot *knot);
 void bfacf_qvinfo_command(CommandArgs &args);
-// `tclasp` and `parsites`: counts, marks (the ids; markers wait for the
-// scenery), when-found lines and the passages.
+// `tclasp` and `parsites`: counts, marks (markers at the sites, and the
+// ids of parallel sites), when-found lines and the passages.
 void bfacf_site_command(const char *name, CommandArgs &args);
 
 // ===========================================================================
@@ -483,6 +486,23 @@ bool perform_recombination(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g);
 bool perform_recombination_inverted(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g);
 // One site chosen at random reconnected; the number of sites.
 int random_recombination(LatticeKnot *knot);
+// The shown knot moved so that the first site's edge e starts at the
+// origin, in the frame of the site (u to g's successor, v along e, w = u x
+// v); false after "can't find a suitable site".
+bool orient_at_first_site(LatticeKnot *knot);
+// The site markers: scenery objects and texts in one group, placed while a
+// SiteMarkerScope holds the scenery's movable and group settings (with
+// graphics only); their MIDI notes (velocity 127; dropped while MIDI is off
+// or not built).
+constexpr int SITE_MARKER_GROUP = 235255122;
+struct SiteMarkerScope {
+    int saved_movable, saved_group;
+    SiteMarkerScope();
+    ~SiteMarkerScope();
+};
+void delete_site_markers(bool texts);
+void place_site_marker(const char *file, const Vector &point);
+void play_site_note(int note);
 void recombo_record_open(const char *name);
 void recombo_record_write(const char *label);
 void bfacf_recombo_command(CommandArgs &args);

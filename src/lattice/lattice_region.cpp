@@ -202,6 +202,26 @@ static void tube(bool fill)
     bfacf_auto_centre = 0;
 }
 
+// A scenery object's inside marked (fill) or freed in the occupancy, in
+// coordinates relative to the knot's origin.
+static void object_command(CommandArgs &args)
+{
+    if (args.nargs < 2) {
+        complain("!needs the ID number of a scenery object");
+        return;
+    }
+    if (!needs_cubic_lattice() || !bfacf_knot)
+        return;
+    bool fill = args.nargs >= 3 && match_prefix(args.words[3], "fill");
+    const int origin[3] = {bfacf_knot->origin[0], bfacf_knot->origin[1], bfacf_knot->origin[2]};
+    if (!lattice_upcalls.scenery_rasterize_into_lattice(args.ints[1], fill ? 1 : 0, bfacf_knot->occupancy,
+                                                        lattice_size.x, origin))
+        return;
+    bfacf_needs_refill = 1;
+    sv::dirty = 1;
+    bfacf_auto_centre = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Pictures, slabs, spheres, boxes, walls
 // ---------------------------------------------------------------------------
@@ -559,7 +579,7 @@ void bfacf_region_command(const char *name, CommandArgs &args)
     else if (!strcmp(name, "fill") || !strcmp(name, "clear"))
         fill_or_clear(args, fill);
     else if (!strcmp(name, "object"))
-        complain("!bfacf object: the scenery is not available in this build");
+        object_command(args);
     else if (!strcmp(name, "image"))
         image_command(args);
     else if (!strcmp(name, "ldslab"))

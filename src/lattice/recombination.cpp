@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include "common/random.h"
+#include "edit/motions.h"
 #include "model/files.h"
+#include "model/link.h"
+#include "panel/panel.h"
 
 uint8_t recombo_direct = 1;
 uint8_t recombo_limiting = 0;
@@ -47,6 +50,11 @@ static bool unit_step(const int32_t *a, const int32_t *b)
     return abs(b[0] - a[0]) + abs(b[1] - a[1]) + abs(b[2] - a[2]) == 1;
 }
 
+// Arc distances come from the edges' places in their rings (written in
+// the map's first pass), so a site costs O(1), not a walk along the ring.
+// The lattice's sizes and steps are held in locals (the map's stores could
+// otherwise alias them), each edge's site follows from the previous one's,
+// and the four perpendicular neighbours are looked at one after another.
 int find_recombination_sites(LatticeKnot *knot, RecomboSiteVisit visit)
 {
     if (!knot)
@@ -58,62 +66,90 @@ int find_recombination_sites(LatticeKnot *knot, RecomboSiteVisit visit)
             return 0;
         }
     }
+    int32_t *map = knot->site_map;
+    const int32_t X = lattice_size.x, XY = lattice_size.xy;
+    int32_t site_step[6], perpendicular_step[6][4];
+    for (int d = 0; d < 6; d++) {
+        site_step[d] = direction_site_step[d];
+        for (int q = 0; q < 4; q++)
+            perpendicular_step[d][q] = direction_site_step[direction_perpendicular[d][q]];
+    }
+    auto first_site = [X, XY](const LatticeComponent *c) {
+        const int32_t *p = c->first_edge->start;
+        return p[0] + X * p[1] + XY * p[2];
+    };
     for (LatticeComponent *c = knot->first_component; c; c = c->next) {
         if (c->flags & COMPONENT_OPEN)
             continue;
         LatticeEdge *e = c->first_edge;
-        for (int i = 0; i < c->edge_count; i++, e = e->next)
-            knot->site_map[lattice_site_index(e->start)] = e->pool_index + 1;
+        int32_t site = first_site(c);
+        for (int i = 0, n = c->edge_count; i < n; i++, e = e->next) {
+            map[site] = e->pool_index + 1;
+            e->ring_position = i;
+            site += site_step[e->direction];
+        }
     }
+    const bool direct = recombo_direct, limiting = recombo_limiting && knot->component_count > 1;
+    const int min_distance = recombo_min_distance;
+    const int max_distance = recombo_max_distance ? recombo_max_distance : ARC_DISTANCE_INFINITE;
+    const unsigned last_entry = (unsigned)knot->edge_count;
+    LatticeEdge *const *pool = knot->edge_pool;
     int count = 0;
     for (LatticeComponent *c = knot->first_component; c; c = c->next) {
         if (c->flags & COMPONENT_OPEN)
             continue;
+        const int n = c->edge_count;
         LatticeEdge *e = c->first_edge;
-        for (int i = 0; i < c->edge_count; i++, e = e->next)
-            for (int q = 0; q < 4; q++) {
-                int32_t s[3];
-                for (int k = 0; k < 3; k++)
-                    s[k] = e->start[k] + direction_increment[direction_perpendicular[e->direction][q]][k];
-                int entry = knot->site_map[lattice_site_index(s)];
-                if (entry == 0)
-                    continue;
-                if (entry < 1 || entry > knot->edge_count) {
-                    complain_d("!bad value: %d in the recombination site map", entry);
-                    continue;
-                }
-                LatticeEdge *f = knot->edge_pool[entry - 1], *g;
-                if (recombo_direct) {
-                    g = f->prev;
-                    if (recombo_limiting && knot->component_count > 1 && e->component == g->component)
-                        continue;
-                    if (g->direction != direction_opposite[e->direction])
-                        continue;
-                } else {
-                    g = f;
-                    if (g->direction != e->direction)
-                        continue;
-                }
-                if (e->id <= g->id)
-                    continue;
-                int d = arc_distance(e, g);
-                if (recombo_max_distance && d > recombo_max_distance)
-                    continue;
-                if (d < recombo_min_distance)
-                    continue;
-                if (e->next == g->prev || e->prev == g->next)
-                    continue;
-                count++;
-                if (visit)
-                    visit(knot, e, g, recombo_min_distance, d);
+        int32_t site = first_site(c);
+        // One neighbour's entry: the edge starting there, and the site it
+        // makes with e (the four checks of a site, then its distance).
+        auto look = [&](int entry, int i, int wanted) {
+            if (entry == 0)
+                return;
+            if ((unsigned)(entry - 1) >= last_entry) {
+                complain_d("!bad value: %d in the recombination site map", entry);
+                return;
             }
+            LatticeEdge *f = pool[entry - 1];
+            LatticeEdge *g = direct ? f->prev : f;
+            if (g->direction != wanted || e->id <= g->id)
+                return;
+            int d = ARC_DISTANCE_INFINITE;
+            if (g->component == c) {
+                if (direct && limiting)
+                    return;
+                int k = g->ring_position - i;
+                k = k < 0 ? -k : k;
+                d = k < n - k ? k : n - k;
+            }
+            if (d > max_distance || d < min_distance)
+                return;
+            if (e->next == g->prev || e->prev == g->next)
+                return;
+            count++;
+            if (visit)
+                visit(knot, e, g, min_distance, d);
+        };
+        for (int i = 0; i < n; i++, e = e->next) {
+            const int direction = e->direction;
+            const int32_t *step = perpendicular_step[direction];
+            const int wanted = direct ? direction_opposite[direction] : direction;
+            look(map[site + step[0]], i, wanted);
+            look(map[site + step[1]], i, wanted);
+            look(map[site + step[2]], i, wanted);
+            look(map[site + step[3]], i, wanted);
+            site += site_step[direction];
+        }
     }
     for (LatticeComponent *c = knot->first_component; c; c = c->next) {
         if (c->flags & COMPONENT_OPEN)
             continue;
         LatticeEdge *e = c->first_edge;
-        for (int i = 0; i < c->edge_count; i++, e = e->next)
-            knot->site_map[lattice_site_index(e->start)] = 0;
+        int32_t site = first_site(c);
+        for (int i = 0, n = c->edge_count; i < n; i++, e = e->next) {
+            map[site] = 0;
+            site += site_step[e->direction];
+        }
     }
     return count;
 }
@@ -396,6 +432,130 @@ static void stats_command(CommandArgs &args)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Site markers, notes and the orientation at a site
+// ---------------------------------------------------------------------------
+
+SiteMarkerScope::SiteMarkerScope()
+{
+    saved_movable = *lattice_upcalls.scenery_movable;
+    saved_group = *lattice_upcalls.scenery_group_number;
+    *lattice_upcalls.scenery_movable = 1;
+    *lattice_upcalls.scenery_group_number = SITE_MARKER_GROUP;
+}
+
+SiteMarkerScope::~SiteMarkerScope()
+{
+    *lattice_upcalls.scenery_movable = saved_movable;
+    *lattice_upcalls.scenery_group_number = saved_group;
+}
+
+void delete_site_markers(bool texts)
+{
+    if (!graphics_enabled)
+        return;
+    lattice_upcalls.scenery_delete_group(SITE_MARKER_GROUP);
+    if (texts)
+        txt_delete_group(SITE_MARKER_GROUP);
+}
+
+void place_site_marker(const char *file, const Vector &point)
+{
+    if (graphics_enabled)
+        lattice_upcalls.scenery_add_eobj_at(file, &point);
+}
+
+void play_site_note(int note)
+{
+    if (lattice_upcalls.midi_play_note)
+        lattice_upcalls.midi_play_note(note, 127);
+}
+
+// The centre of the site's unit square (the midpoint of the two edges'
+// midpoints), relative to the origin.
+static Vector site_centre(const LatticeKnot *knot, const LatticeEdge *e, const LatticeEdge *g)
+{
+    double c[3];
+    for (int k = 0; k < 3; k++)
+        c[k] = (2.0 * e->start[k] + e->increment[k] + 2.0 * g->start[k] + g->increment[k]) / 4.0 - knot->origin[k];
+    return {c[0], c[1], c[2]};
+}
+
+static void mark_recombination_site(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g, int, int d)
+{
+    if (!graphics_enabled)
+        return;
+    Vector c = site_centre(knot, e, g);
+    place_site_marker("|1", c);
+    char distance[16] = "inf";
+    if (d != ARC_DISTANCE_INFINITE)
+        snprintf(distance, sizeof distance, "%d", d);
+    char line[256];
+    snprintf(line, sizeof line, "txt voffset 0 0 1;txt group %d;txt font 4;txt cent;txt %f %f %f %s",
+             SITE_MARKER_GROUP, c.x, c.y, c.z, distance);
+    txt_push_pop_settings(1);
+    execute_command_text(line);
+    txt_push_pop_settings(0);
+}
+
+static void show_sites(CommandArgs &args)
+{
+    SiteMarkerScope scope;
+    delete_site_markers(true);
+    int n = find_recombination_sites(bfacf_knot, mark_recombination_site);
+    if (n > 0) {
+        play_site_note(2 * n + 60);
+        if (sv::verbose) {
+            char text[48];
+            snprintf(text, sizeof text, "kount is %d\n", n);
+            print_message(text);
+        }
+        if (args.nargs >= 3)
+            execute_command_text("idle");
+    }
+}
+
+// The first site found and the frame it gives: u from e's start to the
+// start of g's successor, v along e, w = u x v.
+static bool orient_site_wanted = false;
+static int32_t orient_e_start[3], orient_g_start[3];
+static Vector orient_u, orient_v, orient_w;
+
+static void take_first_site(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g, int, int)
+{
+    if (!orient_site_wanted)
+        return;
+    orient_site_wanted = false;
+    for (int k = 0; k < 3; k++) {
+        orient_e_start[k] = e->start[k] - knot->origin[k];
+        orient_g_start[k] = g->start[k] - knot->origin[k];
+    }
+    const int32_t *a = e->start, *b = g->next->start, *c = e->next->start;
+    orient_u = {(double)(b[0] - a[0]), (double)(b[1] - a[1]), (double)(b[2] - a[2])};
+    orient_v = {(double)(c[0] - a[0]), (double)(c[1] - a[1]), (double)(c[2] - a[2])};
+    cross_vector(&orient_w, &orient_u, &orient_v);
+}
+
+bool orient_at_first_site(LatticeKnot *knot)
+{
+    orient_site_wanted = true;
+    uint8_t quiet = bfacf_quiet;
+    bfacf_quiet = 1;
+    find_recombination_sites(knot, take_first_site);
+    bfacf_quiet = quiet;
+    if (orient_site_wanted) {
+        orient_site_wanted = false;
+        print_message("can't find a suitable site\n");
+        return false;
+    }
+    bfacf_show_knot(knot);
+    translate_link(-orient_e_start[0], -orient_e_start[1], -orient_e_start[2]);
+    for (int i = 0; i < bead_count; i++)
+        vector_to_frame(&bead_positions[i], &bead_positions[i], &orient_u, &orient_v, &orient_w);
+    sv::locdirty = sv::dirty = 1;
+    return true;
+}
+
 static void list_site(LatticeKnot *knot, LatticeEdge *e, LatticeEdge *g, int, int)
 {
     const int32_t *o = knot->origin;
@@ -431,18 +591,12 @@ void bfacf_recombo_command(CommandArgs &args)
         }
         bfacf_show_knot(bfacf_knot);
     } else if (match_prefix(w2, "showsites")) {
-        if (graphics_enabled)
-            complain("!bfacf recombo showsites: the site markers need the scenery, not available in this build");
-        int n = find_recombination_sites(bfacf_knot, nullptr);
-        if (n > 0 && sv::verbose) {
-            char text[48];
-            snprintf(text, sizeof text, "kount is %d\n", n);
-            print_message(text);
-        }
-        if (args.nargs >= 3)
-            execute_command_text("idle");
+        show_sites(args);
     } else if (match_prefix(w2, "orient")) {
-        complain("!bfacf recombo orient: not available in this build");
+        if (!bfacf_knot)
+            complain("!nuthin' loaded in BFACF engine");
+        else
+            orient_at_first_site(bfacf_knot);
     } else if (match_prefix(w2, "stats")) {
         stats_command(args);
     } else if (match_prefix(w2, "limit")) {

@@ -325,10 +325,25 @@ struct SiteCommandState {
 };
 static SiteCommandState clasp_state = {nullptr, LINE_FROM_USER}, parallel_state = {nullptr, LINE_FROM_USER};
 
-static void print_parallel_site(LatticeKnot *, const LatticeEdge *e, const LatticeEdge *)
+// The markers stand at the midpoint of the two lattice points (clasps) or
+// of the two edges' starts (parallel sites), relative to the origin.
+static void place_marker_between(const LatticeKnot *knot, const int32_t *a, const int32_t *b)
+{
+    Vector p = {(a[0] + b[0]) / 2.0 - knot->origin[0], (a[1] + b[1]) / 2.0 - knot->origin[1],
+                (a[2] + b[2]) / 2.0 - knot->origin[2]};
+    place_site_marker("|0", p);
+}
+
+static void mark_clasp_site(LatticeKnot *knot, const int32_t *a, const int32_t *b)
+{
+    place_marker_between(knot, a, b);
+}
+
+static void mark_parallel_site(LatticeKnot *knot, const LatticeEdge *e, const LatticeEdge *partner)
 {
     printf("%d\n", e->id);
     fflush(stdout);
+    place_marker_between(knot, e->start, partner->start);
 }
 
 bool write_edge_table(const char *name, const LatticeKnot *knot)
@@ -378,6 +393,7 @@ void bfacf_site_command(const char *name, CommandArgs &args)
     bool clasp = name[0] == 't';
     SiteCommandState &state = clasp ? clasp_state : parallel_state;
     const char *w2 = args.nargs >= 2 ? args.words[2] : "";
+    SiteMarkerScope scope;
     if (args.nargs >= 2 && match_prefix(w2, "whenfound")) {
         replace_string(&state.when_found, args.nargs >= 3 ? args.words[3] : nullptr);
         state.origin = current_line_origin;
@@ -389,6 +405,7 @@ void bfacf_site_command(const char *name, CommandArgs &args)
     }
     if (args.nargs >= 2 && match_prefix(w2, "strpass")) {
         if (clasp ? clasp_strand_passage(bfacf_knot) : parsite_pass_attempt(bfacf_knot)) {
+            play_site_note(102);
             refill_knot_paths(bfacf_knot);
             bfacf_show_knot(bfacf_knot);
         }
@@ -396,9 +413,9 @@ void bfacf_site_command(const char *name, CommandArgs &args)
     }
     int count;
     if (args.nargs >= 2 && match_prefix(w2, "mark")) {
-        if (graphics_enabled)
-            complain_s("!bfacf %s mark: the site markers need the scenery, not available in this build", name);
-        count = clasp ? visit_clasp_sites(bfacf_knot, nullptr) : visit_parallel_sites(bfacf_knot, print_parallel_site);
+        delete_site_markers(false);
+        count = clasp ? visit_clasp_sites(bfacf_knot, mark_clasp_site)
+                      : visit_parallel_sites(bfacf_knot, mark_parallel_site);
         int least = args.nargs >= 3 ? args.ints[2] : 1;
         if (count >= least && state.when_found) {
             std::string line = state.when_found;
@@ -407,9 +424,12 @@ void bfacf_site_command(const char *name, CommandArgs &args)
     } else {
         count = clasp ? visit_clasp_sites(bfacf_knot, nullptr) : visit_parallel_sites(bfacf_knot, nullptr);
     }
-    if (sv::verbose) {
-        char text[48];
-        snprintf(text, sizeof text, "kount is %d\n", count);
-        print_message(text);
+    if (count > 0) {
+        play_site_note(2 * count + 60);
+        if (sv::verbose) {
+            char text[48];
+            snprintf(text, sizeof text, "kount is %d\n", count);
+            print_message(text);
+        }
     }
 }

@@ -116,6 +116,8 @@ static void smooth_tube_pass()
             end = c.first + head_bead_count;
         for (int b = start; b <= end; ++b) {
             drawn_bead = b;
+            if (glsl_program)
+                set_bead_shader_uniforms(b);
             draw_smooth_tube_bead(&bead_positions[b], &bead_positions[bead_prev[b]], &bead_positions[bead_next[b]]);
         }
         if (c.closed) {
@@ -141,6 +143,8 @@ static void frenet_tube_pass()
         int b = c.first;
         for (int k = 0; k < c.last - c.first + 4; ++k) {
             drawn_bead = b;
+            if (glsl_program)
+                set_bead_shader_uniforms(b);
             draw_frenet_tube_bead(&bead_positions[b], &bead_positions[bead_prev[b]], &bead_positions[bead_next[b]]);
             b = bead_next[b];
         }

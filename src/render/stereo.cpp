@@ -255,7 +255,8 @@ void display_sidebyside()
         set_view_viewport(eye * half, 0, half, height);
         if (stereo_new_method == 1)
             stereo_eye_view(eye);
-        if (background_image_on)
+        draw_skybox();
+        if (bgimage_as_background)
             draw_background_image();
         draw_scene_pass();
     }

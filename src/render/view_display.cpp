@@ -112,7 +112,8 @@ void display_view_window()
         clear_next_frame = 0;
     } else if (clear_mask)
         glClear(clear_mask);
-    if (background_image_on)
+    draw_skybox();
+    if (bgimage_as_background)
         draw_background_image();
     frame_locdirty = sv::locdirty;
     readout_energy_stale = sv::locdirty;

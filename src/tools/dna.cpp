@@ -562,12 +562,19 @@ static void draw_axes_cross()
     glEnable(GL_LIGHTING);
 }
 
+// The material slot of the fancy bases (the object material, `m`).
+constexpr int DNA_FANCY_MATERIAL = 3;
+
 void dna_draw_triads()
 {
     if (!dna_triads)
         return;
-    if (dna_fancy)
+    if (dna_fancy) {
+        // The bases' atoms take their colours through the colour material,
+        // the rest of their look from the object material.
         glEnable(GL_COLOR_MATERIAL);
+        TOOLS_UPCALL(use_material, DNA_FANCY_MATERIAL);
+    }
     for (int i = 0; i < dna_triad_count && i < bead_count && i < dna_triad_capacity; ++i) {
         const DnaTriad &t = dna_triads[i];
         const Vector &p = bead_positions[i];

@@ -32,6 +32,9 @@
 //              free_worms, dnal_present, write_dnal_section,
 //              celtic_grid_present, write_celt_section, read_afm_file
 //              (through model/upcalls.h)
+//   edit/      worms_present, find_worm_segment, worm_embed_all and a
+//              segment's angles and successor (the worm-angle edit
+//              action, through edit/upcalls.h)
 //   physics/   entangling_password (through physics/upcalls.h)
 //   construct/ tsolver_zoo_entry, tsolver_zoo_target (the rational zoo,
 //              through construct/upcalls.h)

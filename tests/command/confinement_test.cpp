@@ -290,16 +290,19 @@ TEST_F(Confinement, EveryCommandThatWritesInSomeFormsHasItsFormsRefused)
 
 TEST_F(Confinement, ALoadedFileMayNotEchoIntoAFileNorArmThePanicExit)
 {
-    load_file_with("echo planted > planted.out; echo more >> planted.out; duc = 1; 4dsm = 102; echo the rest ran");
+    load_file_with("echo planted > planted.out; echo more >> planted.out; duc = 1; 4dsm = 102; Debug = 8888; Debug = 3; echo the rest ran");
     const std::string text = out.take();
     EXPECT_TRUE(contains(text, " *** `echo >' refused: a loaded file's commands write no files\n")) << text;
     EXPECT_TRUE(contains(text, " *** `echo >>' refused: a loaded file's commands write no files\n")) << text;
     EXPECT_TRUE(contains(text, " *** `duc' refused: a loaded file's commands write no files\n")) << text;
     EXPECT_TRUE(contains(text, " *** `4dsm' refused: a loaded file's commands write no files\n")) << text;
+    EXPECT_TRUE(contains(text, " *** `Debug' refused: a loaded file's commands write no files\n")) << text;
     EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
     EXPECT_NE(sv::fourd_sm, 102) << "the style that writes spun-knot.ps was set";
     EXPECT_FALSE(file_exists("planted.out"));
     EXPECT_EQ(sv::duc, 0);
+    EXPECT_EQ(sv::Debug, 3) << "only the value that writes the field-line dump is refused";
+    sv::Debug = 0;
     EXPECT_EQ(current_line_origin, LINE_FROM_USER) << "the file's origin ends with its section";
 }
 

@@ -863,7 +863,23 @@ void class_file(const uint8_t *data, size_t size)
     execute_command_text("eqclass init");
 }
 
+// The input as a sound file of an OpenAL source, read by the WAVE reader
+// through the search list (without graphics no source plays it).
+void wave_file(const uint8_t *data, size_t size)
+{
+    write_input("input.wav", data, size);
+    int format = 0, bytes = 0, rate = 0;
+    std::vector<int16_t> samples;
+    if (read_wave_file("input.wav", &format, &samples, &bytes, &rate) && (size_t)bytes != 2 * samples.size())
+        abort();
+}
+
 } // namespace
+
+int fuzz_wave_file(const uint8_t *data, size_t size)
+{
+    return run_input(wave_file, data, size);
+}
 
 int fuzz_class_file(const uint8_t *data, size_t size)
 {
@@ -1011,6 +1027,7 @@ const FuzzTarget fuzz_targets[] = {
     {"afm_file", fuzz_afm_file},
     {"cube_section", fuzz_cube_section},
     {"class_file", fuzz_class_file},
+    {"wave_file", fuzz_wave_file},
 };
 const int fuzz_target_count = sizeof fuzz_targets / sizeof fuzz_targets[0];
 

@@ -77,6 +77,8 @@
 //                   fails, then written back
 //   class_file      the input as the files of two equivalence classes,
 //                   loaded with `eqclass load`, listed and saved back
+//   wave_file       the input as the RIFF/WAVE sound file of an OpenAL
+//                   source, read by read_wave_file
 //
 // An input that would run a command that only takes long (a relaxation, a
 // busy wait, an `until` loop, many repetitions) or memory (`allocate`) is
@@ -148,6 +150,7 @@ int fuzz_dna_sections(const uint8_t *data, size_t size);
 int fuzz_afm_file(const uint8_t *data, size_t size);
 int fuzz_cube_section(const uint8_t *data, size_t size);
 int fuzz_class_file(const uint8_t *data, size_t size);
+int fuzz_wave_file(const uint8_t *data, size_t size);
 
 // The targets by name; the name is also the folder of the target's seed
 // corpus (tests/fuzz/corpus/NAME) and regression inputs

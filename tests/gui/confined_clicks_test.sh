@@ -65,37 +65,6 @@ py=$(awk -v h="$PH" 'BEGIN { ey = 825 * 160 / 428; printf "%d", h - 282 / (ey / 
 xdotool mousemove --window "$panel" "$px" "$py" click 1
 hincr_is 22 || fail "the click on the button at $px,$py ran nothing ($(cat value.txt))"
 
-# GLUT's menus are windows named "freeglut menu"; an entry's place follows
-# from its menu's geometry (as in popup_menus_test.sh).
-shown_menus() {
-  local w WINDOW X Y WIDTH HEIGHT SCREEN
-  for w in $(xdotool search --onlyvisible --name "^freeglut menu$"); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    echo "$X $Y $WIDTH $HEIGHT"
-  done | sort -n
-}
-menus_shown() { [ "$(shown_menus | wc -l)" = "$1" ]; }
-to_entry() {
-  local x y w h
-  read -r x y w h < <(shown_menus | sed -n "$1p")
-  xdotool mousemove $((x + 25)) $((y + 2 + (h - 4) * (2 * $3 + 1) / (2 * $2)))
-}
-choose() {
-  local cw level=1
-  cw=$(window_id command)
-  xdotool mousemove --window "$cw" 50 50 click 3
-  gui_wait_for 10 menus_shown 1 || fail "the menu did not open"
-  while [ $# -gt 2 ]; do
-    to_entry $level "$1" "$2"
-    level=$((level + 1))
-    gui_wait_for 10 menus_shown $level || fail "submenu $level did not open"
-    shift 2
-  done
-  to_entry $level "$1" "$2"
-  sleep 0.3
-  xdotool click 3
-  gui_wait_for 10 menus_shown 0 || fail "the menu stayed open"
-}
 # Main menu (7 entries) > Control panel (31) > Colour scheme: the two
 # entries of the start-up script, the file's, then the user's.
 init_entries=$(grep -c '^panel colmenu' "$resources/resource/interface/init.qvs")

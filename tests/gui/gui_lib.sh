@@ -149,6 +149,44 @@ command_window_drawn() {
   gui_shot command "$work/probe.png" && [ "$(count_colour "$work/probe.png" "rgb(255,255,255)")" -gt 20 ]
 }
 
+# GLUT's menus are windows named "freeglut menu"; an entry's place follows
+# from its menu's geometry.  The shown menus, from left to right, as
+# "X Y WIDTH HEIGHT".
+shown_menus() {
+  local w WINDOW X Y WIDTH HEIGHT SCREEN
+  for w in $(xdotool search --onlyvisible --name "^freeglut menu$"); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    echo "$X $Y $WIDTH $HEIGHT"
+  done | sort -n
+}
+menus_shown() { [ "$(shown_menus | wc -l)" = "$1" ]; }
+# Moves the pointer to entry I (from 0) of the K-th shown menu (from 1),
+# which has N entries, 25 pixels in from its left.
+to_entry() {
+  local x y w h
+  read -r x y w h < <(shown_menus | sed -n "$1p")
+  xdotool mousemove $((x + 25)) $((y + 2 + (h - 4) * (2 * $3 + 1) / (2 * $2)))
+}
+# Opens the main menu of the Command Window, follows the submenus given as
+# "N I" pairs (the entries of the menu shown and the one to take), and
+# clicks the last.
+choose() {
+  local cw level=1
+  cw=$(window_id command)
+  xdotool mousemove --window "$cw" 50 50 click 3
+  gui_wait_for 10 menus_shown 1 || fail "the menu did not open"
+  while [ $# -gt 2 ]; do
+    to_entry $level "$1" "$2"
+    level=$((level + 1))
+    gui_wait_for 10 menus_shown $level || fail "submenu $level did not open"
+    shift 2
+  done
+  to_entry $level "$1" "$2"
+  sleep 0.3
+  xdotool click 3
+  gui_wait_for 10 menus_shown 0 || fail "the menu stayed open"
+}
+
 program_ended() {
   ! kill -0 "$pid" 2>/dev/null || [ "$(ps -o stat= -p "$pid")" = Z ]
 }

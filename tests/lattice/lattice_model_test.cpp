@@ -3,6 +3,8 @@
 // the pair energy and the engine measures.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -316,6 +318,46 @@ TEST(BfacfMoves, EnergyFilteringRuns)
     }
     EXPECT_EQ(check_lattice_knot(k), 0);
     free_lattice_knot(k);
+}
+
+// Dilation against its definition worked out site by site: every free site
+// (0) next to an interior site holding 1 becomes 1; other values (3 for the
+// knot under `dilate curb`, any other byte) neither grow nor are grown
+// into, and sites of the outer layer grow nothing.  Random lattices of
+// sizes that are no multiple of 8, dense and sparse.
+TEST(LatticeSites, DilationMatchesItsDefinition)
+{
+    LatticeSize saved = lattice_size;
+    sRand(11);
+    const int sizes[][3] = {{10, 10, 10}, {11, 13, 17}, {29, 12, 10}, {16, 16, 16}};
+    for (const auto &size : sizes)
+        for (int density : {2, 10, 60}) {
+            set_lattice_size(size[0], size[1], size[2]);
+            LatticeKnot *k = lattice_knot_of_news("NESW", 0.2);
+            const int X = size[0], Y = size[1], Z = size[2];
+            for (int32_t i = 0; i < lattice_size.xyz; i++) {
+                int r = rand_integer(0, density);
+                k->occupancy[i] = r == 0 ? 1 : r == 1 ? 3 : r == 2 ? 200 : 0;
+            }
+            std::vector<uint8_t> want(k->occupancy, k->occupancy + lattice_size.xyz);
+            for (int z = 1; z < Z - 1; z++)
+                for (int y = 1; y < Y - 1; y++)
+                    for (int x = 1; x < X - 1; x++) {
+                        if (k->occupancy[lattice_site_index(x, y, z)] != 1)
+                            continue;
+                        for (int d = 0; d < 6; d++) {
+                            int32_t n = lattice_site_index(x + direction_increment[d][0], y + direction_increment[d][1],
+                                                           z + direction_increment[d][2]);
+                            if (k->occupancy[n] == 0)
+                                want[(size_t)n] = 1;
+                        }
+                    }
+            dilate_lattice(k);
+            std::vector<uint8_t> got(k->occupancy, k->occupancy + lattice_size.xyz);
+            EXPECT_EQ(got, want) << X << " x " << Y << " x " << Z << ", one in " << density;
+            free_lattice_knot(k);
+        }
+    set_lattice_size(saved.x, saved.y, saved.z);
 }
 
 TEST(LatticeSites, BoxesSpheresDilationInversion)

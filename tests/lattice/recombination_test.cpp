@@ -112,6 +112,35 @@ TEST(Recombination, SitesMatchTheEnumerationAndSplitsJoinBack)
     }
 }
 
+// A 20-edge knot whose one site joins two linked 10-edge rings: split there
+// it is a Hopf link, and the same site joins it back.
+TEST(Recombination, TwentyEdgeKnotSplitsIntoAHopfLinkAndJoinsBack)
+{
+    SmallLattice lattice(32);
+    recombo_direct = 1;
+    recombo_limiting = 0;
+    recombo_min_distance = recombo_max_distance = 0;
+    LatticePoints ring = news_points("ENDNNEUUSSDSENNWWWSS");
+    LatticeKnot *knot = lattice_knot_of({ring}, 0.2);
+    ASSERT_EQ(knot->edge_count, 20);
+    EXPECT_EQ(enumerate_sites(ring, true), 1);
+    found.clear();
+    ASSERT_EQ(find_recombination_sites(knot, keep_site), 1);
+    std::string key = polygon_key(knot);
+    ASSERT_TRUE(perform_recombination(knot, found[0].e, found[0].g));
+    EXPECT_EQ(check_lattice_knot(knot), 0);
+    ASSERT_EQ(knot->component_count, 2);
+    auto parts = lattice_polygons(knot);
+    EXPECT_EQ(parts[0].size(), 10u);
+    EXPECT_EQ(parts[1].size(), 10u);
+    EXPECT_EQ(abs(polygons_linking_number(parts[0], parts[1])), 1);
+    ASSERT_TRUE(perform_recombination(knot, found[0].e, found[0].g));
+    EXPECT_EQ(knot->component_count, 1);
+    EXPECT_EQ(polygon_key(knot), key);
+    EXPECT_EQ(check_lattice_knot(knot), 0);
+    free_lattice_knot(knot);
+}
+
 TEST(Recombination, InvertedSitesReverseTheirStrand)
 {
     SmallLattice lattice(64);

@@ -107,6 +107,46 @@ TEST(StrandPassage, ParallelPassAddsTenEdgesAroundThePartner)
     free_lattice_knot(knot);
 }
 
+// The pass wraps e's strand around the partner's: a clasp, two crossings
+// along z, one over and one under.  Seen along z the loop has one crossing
+// more, where its end steps over (U) or under (D) the strand at x = -1.
+// Under, the three crossings alternate and the knot is a trefoil
+// (determinant 3); over, they do not alternate and the three-crossing
+// diagram is an unknot (determinant 1).  Every edge of the upper
+// run that has a partner gives the same knot.
+TEST(StrandPassage, ParallelPassGivesThePredictedKnot)
+{
+    SmallLattice lattice(40);
+    const struct {
+        const char *loop;
+        long long determinant;
+    } cases[] = {{LOOP, 1}, {"EEEEEEEENWWWWWWWWWSSSEEEEEEEEESWWWWWWWWWWDNNNEEU", 3}};
+    for (const auto &c : cases) {
+        int passes = 0;
+        for (int x = -4; x <= 4; x++) {
+            LatticeKnot *knot = lattice_knot_of({shifted(c.loop, -4, 0, 0)}, 0.2);
+            EXPECT_EQ(polygon_determinant(lattice_polygons(knot)[0]), 1);
+            int a[3] = {x, 0, 0};
+            LatticeEdge *e = find_edge_at(knot, a);
+            ASSERT_NE(e, nullptr);
+            if (!find_parallel_partner(knot, e)) {
+                free_lattice_knot(knot);
+                continue;
+            }
+            testing::internal::CaptureStdout();
+            int passed = bfacf_parsite_pass(knot, e->component, e);
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(passed, 1) << c.loop << " at x = " << x;
+            passes++;
+            EXPECT_EQ(knot->edge_count, 58);
+            EXPECT_EQ(check_lattice_knot(knot), 0);
+            EXPECT_EQ(polygon_determinant(lattice_polygons(knot)[0]), c.determinant) << c.loop << " at x = " << x;
+            free_lattice_knot(knot);
+        }
+        EXPECT_GE(passes, 5) << c.loop;
+    }
+}
+
 // `qvinfo` names each edge's clasp and parallel partners; `tclasp` counts
 // and passes through the command.
 TEST(StrandPassage, EdgeTableAndSubcommandsAgreeWithTheVisits)
