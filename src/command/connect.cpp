@@ -809,6 +809,7 @@ static void connect_tools()
     t.auto_colour_components = auto_colour_components;
     t.draw_formatted_text = draw_formatted_text;
     t.draw_latlong_sphere = draw_latlong_sphere;
+    t.add_sphere_panel_objects = add_sphere_panel_objects;
 }
 
 // The Celtic designer's window calls and its page's hooks.

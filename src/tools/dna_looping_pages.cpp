@@ -233,6 +233,8 @@ void make_ldna_display_panel()
     panel_slider_sub(0x181, &s.fan_height, nullptr, " height", redraw, P, DISPLAY, 82, 251, 10, 74, 0.2, 5);
     panel_label_sub("Show:", P, DISPLAY, 4, 211, 30, 10);
     panel_label_sub("Label font:", P, DISPLAY, 34, 211, 40, 10);
+    // The utility sphere's group (its sliders 10 high and 74 wide).
+    TOOLS_UPCALL(add_sphere_panel_objects, P, DISPLAY, 82, 211, 10, 74);
     panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&ldna_draw_mode,
                     " arcs| points| vectors| cones| fans| zones| perps| chords| text", show_changed, P, DISPLAY, 4, 157,
                     30, 54);

@@ -93,6 +93,7 @@ for widget in \
   "SLIDER  cone at  (4.0, 263.0)" "SLIDER  height at  (4.0, 251.0), size (74.0, 10.0)" \
   "SLIDER  slices at  (4.0, 239.0)" "SLIDER  stacks at  (4.0, 227.0)" "SLIDER  height at  (82.0, 251.0)" \
   "BUTTON Show:/Show: at  (4.0, 211.0)" "BUTTON Label font:/Label font: at  (34.0, 211.0)" \
+  "BUTTON Utility sphere/Utility sphere at  (82.0, 211.0)" "SLIDER  radius at  (82.0, 199.0), size (74.0, 10.0)" \
   "RADIO BUTTON  arcs at  (4.0, 157.0), size (30.0, 54.0)" "RADIO BUTTON  Helvetica at  (34.0, 187.0), size (30.0, 24.0)" \
   "SLIDER  cyl-rad at  (4.0, 145.0)" "SLIDER  offset at  (4.0, 133.0)" "SLIDER  vscale at  (4.0, 121.0)" \
   "SLIDER  bgvalue at  (4.0, 109.0)" "BUTTON --> Search/--> Search at  (4.0, 4.0), size (48.0, 10.0)"; do
