@@ -203,6 +203,10 @@ void ldna_recolour()
 int make_loop(int type, int check, double r2)
 {
     const double shorter = std::min(ldna.length0, ldna.length1), longer = std::max(ldna.length0, ldna.length1);
+    // Target lengths read from a file may be anything: no loop has a length
+    // that is not positive.
+    if (!(shorter > 0) || !std::isfinite(longer) || ldna.nedges * longer / shorter > 1e6)
+        return 0;
     const int n_long = (int)lround(ldna.nedges * longer / shorter);
     ldna.edges0 = ldna.length0 <= ldna.length1 ? ldna.nedges : n_long;
     ldna.edges1 = ldna.length0 <= ldna.length1 ? n_long : ldna.nedges;

@@ -140,6 +140,7 @@ protected:
 
     void SetUp() override
     {
+        ldna = LdnaState{};
         utility_sphere.centre = CENTRE;
         utility_sphere.radius = R;
         run_command("verbose = 1");
@@ -230,6 +231,13 @@ TEST_F(DnaLooping, SearchEdgeCases)
     EXPECT_EQ(dnal_present, 0);
     run_command("undo 1");
     EXPECT_EQ(bead_count, 50);
+
+    // Target lengths that are not positive (a DNAL section may carry them)
+    // build no loops.
+    ldna.length0 = ldna.length1 = 0;
+    text = run_command("ldna 50");
+    EXPECT_TRUE(has(text, "Search failed after 50 trials.\n")) << text;
+    ldna.length0 = 0.5, ldna.length1 = 1.0;
 
     // A count below 1 and a time not above 0 take the search-time setting.
     ldna.search_time = 0.05;
