@@ -25,12 +25,8 @@ void BM_ldna_trial(benchmark::State &state)
     sRand(17);
     // The first trial sizes the scratch arrays.
     ldna_trial();
-    long built = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
         benchmark::DoNotOptimize(ldna_trial());
-        built += component_count == 2;
-    }
-    state.counters["built_fraction"] = benchmark::Counter((double)built / (double)state.iterations());
     state.counters["seconds_per_trial"] =
         benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     ldna = kept;
