@@ -246,7 +246,7 @@ const CommandEntry command_table[] = {
     {"lnknumber", lnknumber_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"lissajous", lissajous_action, REACH_NONE},
     {"laod", laod_action, REACH_NONE},
-    {"ldna", command_not_available, REACH_NONE},
+    {"ldna", ldna_command, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"lsystem", lsystem_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"leap", leap_command, REACH_NONE},
     // m

@@ -875,6 +875,10 @@ static void connect_tools()
     t.drawn_component = &drawn_component;
     t.spun_surface_loaded = &spun_surface_loaded;
     t.panel_refresh = panel_refresh;
+    t.auto_colour_components = auto_colour_components;
+    t.draw_formatted_text = draw_formatted_text;
+    t.draw_latlong_sphere = draw_latlong_sphere;
+    t.add_sphere_panel_objects = add_sphere_panel_objects;
 }
 
 // The Celtic designer's window calls and its page's hooks.
@@ -909,6 +913,7 @@ static void connect_celtic()
             glutSwapBuffers();
     };
     set_tool_page_hooks(PAGE_CELTIC, enter_celtic_panel, leave_celtic_panel);
+    set_tool_page_hooks(PAGE_CONS, enter_ldna_panel, nullptr);
 }
 
 void connect_subsystems()

@@ -132,7 +132,7 @@ void reset_command(const char *option_word)
     tangle_holder_current = 0;
     tangle_holder_count = 0;
     ldna_draw_state = 0;
-    dna_loop_type = 0;
+    ldna_reset();
     until_reset();
     execute_command_text("rotsense reset");
     mesh_export_defaults();

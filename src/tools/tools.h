@@ -47,7 +47,10 @@
 //   render/    dna_draw_triads, ldna_draw_mode, ldna_draw_empty,
 //              ldna_draw_geometry, eqbox_view, and the window callbacks
 //              celtic_*, rpath_*, eqbox_*
-//   command/   from `reset`: celtic_designer_value, ldna_draw_state
+//   command/   from `reset`: celtic_designer_value, ldna_draw_state,
+//              ldna_reset; the handler ldna_command (`ldna'); the
+//              Constructions page's enter hook enter_ldna_panel
+//              (set_tool_page_hooks, the DNA looping pages)
 //
 // The four-dimensional knots (fourd.h) are built: render/ calls
 // draw_4d_scene, the dirt test reads projection_mode_4d and
@@ -262,27 +265,6 @@ void dna_draw_triads();
 void dna_reset();
 
 // ---------------------------------------------------------------------------
-// DNA looping results and the DNAL section (dna_looping_results.cpp)
-// ---------------------------------------------------------------------------
-
-extern int dnal_present;         // a looping solution is held (DNAL)
-int read_dnal_section(FILE *stream);
-void write_dnal_section(FILE *stream);
-
-// ---------------------------------------------------------------------------
-// DNA looping geometry drawing (dna_looping_drawing.cpp)
-// ---------------------------------------------------------------------------
-
-// Bit set of the DNA-looping search display (1 at start).
-extern int ldna_draw_mode;
-// The looping search's drawing state (0 nothing drawn).
-extern int ldna_draw_state;
-// Writes "dna draw N" when the DNA draw mode is not 1.
-void ldna_write_guipref(FILE *stream);
-void ldna_draw_empty();
-void ldna_draw_geometry();
-
-// ---------------------------------------------------------------------------
 // AFM height-grid reader (afm.cpp)
 // ---------------------------------------------------------------------------
 
@@ -294,6 +276,123 @@ int read_afm_file(const char *name, int n, int m, int given, double x, double y)
 // ===========================================================================
 // Built
 // ===========================================================================
+
+// ---------------------------------------------------------------------------
+// The DNA looping search (dna_looping_search.cpp), its results and the
+// DNAL section (dna_looping_results.cpp), its drawing
+// (dna_looping_drawing.cpp) and its two pages (dna_looping_pages.cpp)
+// ---------------------------------------------------------------------------
+//
+// Points are kept on the unit sphere; the loops lie at c + R p, c and R
+// the utility sphere's (physics_upcalls.utility_sphere).  The solution is
+// kept in the snapshots "inv" and "dir"; dnal_present is the solution flag
+// and dna_loop_type (model/link.h) the loop type.
+
+constexpr int LDNA_DIRECT = 1, LDNA_INVERSE = 2;
+constexpr int LDNA_PRE = 4, LDNA_POST = 8, LDNA_HOLLIDAY = 16;
+
+// The measures of one kind of loops.
+struct LdnaLoops {
+    double acn = 0, writhe = 0;              // by the chosen ACN function
+    double acn_total = 0, writhe_total = 0;  // over all edge pairs
+    double length[2] = {0, 0};               // in units of R after a search
+    double separation[2] = {0, 0};           // distances of the loop ends
+};
+
+struct LdnaState {
+    double length0 = 7.2, length1 = 14.4;
+    int32_t nedges = 10;
+    double acni_min = 0, acni_max = 0.1, acnd_min = 0.6, acnd_max = 3.0;
+    double arc_min = 90, arc_max = 90;
+    double cone = 60, fangle = 60;
+    double intangle_min = 0, intangle_max = 180, cos_intangle_min = 1, cos_intangle_max = -1;
+    double close_angle = 0, cos_close = 1;
+    int32_t method = 1, join = 2, exclude = 1, acnsplit = 3;
+    double search_time = 1.02;
+    int32_t svlevel = 0;
+    Vector t0{}, u0{}, v0{}, w0{}, dir_t{}, dir_u{}, dir_v{}, dir_w{};
+    double last_arc = 90, angle_t = 0, angle_v = 0, fan_u = 0, fan_w = 0, interior_angle = 0;
+    int edges0 = 0, edges1 = 0;
+    LdnaLoops inv, dir;
+    double acn_post = 0, writhe_post = 0;
+    // Drawing settings.
+    double cone_height = 1.0, fan_height = 1.0, label_offset = 0.7, vector_scale = 1.0;
+    int32_t cone_slices = 16, cone_stacks = 10;
+    uint32_t label_font = 1;
+};
+extern LdnaState ldna;
+
+struct CommandArgs;
+int ldna_command(CommandArgs &args);
+// A search of `trials` trials (or for `seconds`; neither: the search-time
+// setting); retry schedules "ldna try WORD" again after a failure.
+// 1 on success.
+int ldna_search(int trials, double seconds, int retry, const char *number_word);
+int ldna_trial();
+// Type LDNA_INVERSE or LDNA_DIRECT; 1 when both loops were built and passed.
+int make_loop(int type, int check, double r2);
+// A Bezier arc of n edges and the target length (unit-sphere units) from a
+// along da to b along -db, appended as an open component in the world.
+int dna_fit_bezier_arc(const Vector *a, const Vector *da, const Vector *b, const Vector *db, int n, double target);
+void ldna_remake();
+void ldna_reset();
+// The chosen ACN function (interdomainal or all pairs); writhe_sum holds
+// its writhe.
+double ldna_acn(int pieces);
+void ldna_set_close(double degrees);
+void ldna_set_intangle(double a, double b);
+double ldna_sphere_radius();
+Vector ldna_sphere_centre();
+// The n points as a new open component.
+void ldna_append_component(const Vector *points, int n);
+void ldna_empty_link();
+void ldna_recolour();
+
+extern int dnal_present;         // a looping solution is held (DNAL)
+int read_dnal_section(FILE *stream);
+void write_dnal_section(FILE *stream);
+// 103 pre, 104 post.
+void dna_make_pre_post(int which);
+void dna_make_holliday_junction();
+void ldna_undo_holliday();
+extern int ldna_holliday_shown;
+void ldna_csv_open(const char *name, int start, int words);
+void ldna_csv_close();
+void ldna_csv_record();
+void ldna_write_results(const char *name);
+void ldna_read_results(const char *name);
+// Loads "inv" (type 2) or "dir" (type 1) as the panel's buttons do.
+int ldna_fetch(int type);
+// Browsing numbered solutions.
+extern int32_t ldna_browse_index, ldna_browse_count, ldna_browse_digits;
+void ldna_browse_step(int step);
+void ldna_browse_slider();
+void ldna_format_slider();
+
+// Bit set of the DNA-looping search display (1 at start).
+extern int ldna_draw_mode;
+// The looping search's drawing state (0 nothing drawn).
+extern int ldna_draw_state;
+extern int ldna_zone_list_valid;
+// Writes "ldna draw N" when the draw mode is not 1.
+void ldna_write_guipref(FILE *stream);
+void ldna_draw_empty();
+void ldna_draw_geometry();
+// The caption's text: "Direct ", "Inverse " or "No solution" and the
+// recombination state; ldna_caption shows it (after every panel action,
+// draw-mode change and search).
+std::string ldna_caption_text();
+void ldna_caption();
+// The knot drawing mode's bit 0 follows the draw mode's.
+void ldna_follow_draw_mode();
+// The zone cap: its circles of latitude and the rim (degrees).
+int ldna_zone_circles(double close_degrees);
+
+void make_ldna_search_panel();
+void make_ldna_display_panel();
+void ldna_panel_action(uint32_t code);
+// The Constructions page's enter hook (panel 524288, subpanels 2 and 4).
+void enter_ldna_panel(uint32_t panel, uint32_t subpanel);
 
 // ---------------------------------------------------------------------------
 // The Nexalon tangle tool (tsolver.cpp and the files of tools/nexalon.h,

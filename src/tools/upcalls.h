@@ -95,6 +95,17 @@ struct ToolsUpcalls {
     int *spun_surface_loaded = nullptr;
     // Moves the control panel's knobs to their variables and redraws it.
     void (*panel_refresh)() = nullptr;
+
+    // The DNA looping tool: the components' automatic hues (render/), the
+    // formatted text of the labels (render/), the utility sphere's
+    // latitude-longitude globe (extras/), drawn for the zones, and the
+    // sphere's panel group (extras/) on the display page.
+    void (*auto_colour_components)(int force) = nullptr;
+    void (*draw_formatted_text)(const char *text, int set_pos, const double *pos) = nullptr;
+    void (*draw_latlong_sphere)(int ncolat, int nlong, double colat_start, double colat_step, double long_start,
+                                double long_step) = nullptr;
+    void (*add_sphere_panel_objects)(uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double w,
+                                     double h) = nullptr;
 };
 
 extern ToolsUpcalls tools_upcalls;

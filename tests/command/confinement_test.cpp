@@ -240,6 +240,8 @@ const std::vector<WordsCase> &words_cases()
         {"test", "test cell planted 1", "test cell", nullptr, nullptr},
         {"test", "test data planted", "test data", nullptr, [] { run("test data close"); }},
         {"test", "test data planted; test data run 1", "test data", nullptr, [] { run("test data close"); }},
+        {"ldna", "ldna 50000; ldna write planted", "ldna write", nullptr, nullptr},
+        {"ldna", "ldna fopen planted", "ldna fopen", nullptr, [] { run("ldna fclose"); }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };

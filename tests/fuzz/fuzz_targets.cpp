@@ -856,15 +856,17 @@ void blok_section(const uint8_t *data, size_t size)
 }
 
 
-// The first byte picks the reader (WORM, TRIA, ATGC); the rest is read as
-// sections of that kind, each after its tag, until one fails, over a link
-// of twelve beads; everything is then written back as a native file.
+// The first byte picks the reader (WORM, TRIA, ATGC, DNAL); the rest is
+// read as sections of that kind, each after its tag, until one fails, over
+// a link of twelve beads; everything is then written back as a native file
+// (with a DNAL section, as when a looping solution is held).
 void dna_sections(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return;
-    static int (*const readers[3])(FILE *) = {read_worm_section, read_tria_section, read_atgc_section};
-    int (*reader)(FILE *) = readers[data[0] % 3];
+    static int (*const readers[4])(FILE *) = {read_worm_section, read_tria_section, read_atgc_section,
+                                              read_dnal_section};
+    int (*reader)(FILE *) = readers[data[0] % 4];
     execute_command_text("unknot 12");
     FILE *in = fmemopen(const_cast<uint8_t *>(data + 1), size - 1, "rb");
     if (!in)
@@ -879,12 +881,15 @@ void dna_sections(const uint8_t *data, size_t size)
     char *text = nullptr;
     size_t length = 0;
     FILE *out = open_memstream(&text, &length);
+    dnal_present = reader == read_dnal_section;
     write_native_file(out);
     fclose(out);
     free(text);
     free_worms(0, 0);
     dna_triad_count = 0;
     base_string_count = 0;
+    dnal_present = 0;
+    dna_loop_type = 0;
 }
 
 

@@ -71,9 +71,9 @@
 //                   its edges drawn
 //   sdl_scene       the input as an SDL scene, split around the movie's
 //                   patch block
-//   dna_sections    the input after its first byte as WORM, TRIA or ATGC
-//                   sections (the byte picks), each after its tag, over a
-//                   link of twelve beads, then written back
+//   dna_sections    the input after its first byte as WORM, TRIA, ATGC or
+//                   DNAL sections (the byte picks), each after its tag,
+//                   over a link of twelve beads, then written back
 //   afm_file        the input after its first byte as a height grid, read
 //                   at the loader's size (byte 0) or at a small size the
 //                   byte picks
