@@ -215,7 +215,16 @@ std::string ldna_caption_text()
     return text;
 }
 
-// The caption is a display special's text ("spec +vwt", "font 4" and an
-// "nstring" line of the text above); this build has no such special, so
-// the caption runs no line.
-void ldna_caption() {}
+// The caption is an on-screen string at (30, 30) in font 4, shown while
+// draw-mode bit 256 is set.
+void ldna_caption()
+{
+    if (!(ldna_draw_mode & 256)) {
+        execute_command_text("spec -vwt");
+        return;
+    }
+    execute_command_text("spec +vwt");
+    execute_command_text("font 4");
+    const std::string line = "nstring 30 30 \"" + ldna_caption_text() + "\"";
+    execute_command_text(line.c_str());
+}
