@@ -48,8 +48,8 @@ static void set_probabilities_quietly(bool all, int component)
     bfacf_quiet = q;
 }
 
-// The engine page of the control panel is not built yet; its z widgets
-// have nothing to follow, and the panel refresh stands for them.
+// The engine page's z widgets show the values; a change refreshes the
+// panel so that they follow.
 struct MethodEntry {
     int code;
     const char *name;

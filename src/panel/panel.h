@@ -326,12 +326,8 @@ extern int32_t anchor_display_state;
 void panel_psout(const char *file, int y0, int y1, int c);
 
 // ===========================================================================
-// Not built yet
+// Menus, help, text objects and the pages of the tools
 // ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
 
 // ---------------------------------------------------------------------------
 // Pop-up menus (menus.cpp)
@@ -597,12 +593,11 @@ void txt_command(CommandArgs &args);
 int txt_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
-// Pages of later tools (page_hooks.cpp)
+// Pages of the tools (page_hooks.cpp)
 // ---------------------------------------------------------------------------
 //
 // The enter and leave hooks run the set-up scripts and command lines of
-// the pages (BROKEN, DEMOA, PAINT, DEMOB, BENCH, PCOMP, COMP) but leave out
-// the builders and the enter and leave routines of pages whose tools are
-// not built yet: 4D, Sketch, Nexalon, TCalc, Lorenz, Cat, Cons,
-// Export, Comp and Celtic show only the tabs, the shared row and what
-// others put on them.
+// the pages (BROKEN, DEMOA, PAINT, DEMOB, BENCH, PCOMP, COMP) and build a
+// tool's page on its first entry: the pages of tools on floors the panel
+// cannot include (4D, Nexalon, Celtic, the DNA looping pages, ...) are
+// built through panel_upcalls or the hooks set_tool_page_hooks installs.

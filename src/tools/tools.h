@@ -20,7 +20,7 @@
 // Calls other folders make
 // ---------------------------------------------------------------------------
 //
-// By caller (the modules under "Not built yet" below are placeholders):
+// By caller:
 //   command/   the section readers read_worm_section, read_tria_section,
 //              read_atgc_section, read_dnal_section, read_celt_section
 //              (registered with set_section_reader), ldna_write_guipref,
@@ -197,15 +197,6 @@ void free_worms(int a, int b);
 // The worm segment frames of the display specials (inside the view
 // transform), axes in the three packed colours.
 void draw_worm_frames(uint32_t colx, uint32_t coly, uint32_t colz);
-
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.
-
 
 // ---------------------------------------------------------------------------
 // The dna command and triad display (dna.cpp)
