@@ -9,6 +9,8 @@
 // -10..10 fills the 128 x 128 window, 6.4 pixels to the unit.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
@@ -141,11 +143,7 @@ protected:
     {
         if (!window)
             GTEST_SKIP() << "needs a display (DISPLAY is not set)";
-        saved_graphics = graphics_enabled;
-        saved_glut = glut_started;
-        graphics_enabled = 1;
-        glut_started = 1;
-        glutSetWindow(window);
+        drawing.emplace(window);
         saved_scale = sv::scale;
         sv::scale = 1;
         saved_verbose = sv::verbose;
@@ -180,12 +178,11 @@ protected:
         sv::scale = saved_scale;
         sv::verbose = saved_verbose;
         sv::trx = saved_tr[0], sv::try_ = saved_tr[1], sv::trz = saved_tr[2];
-        graphics_enabled = saved_graphics;
-        glut_started = saved_glut;
+        drawing.reset();
     }
 
     static int window;
-    int saved_graphics = 1, saved_glut = 0;
+    std::optional<GlDrawingScope> drawing;
     double saved_scale = 1, saved_tr[3] = {0, 0, 0};
     int32_t saved_verbose = 0;
 };

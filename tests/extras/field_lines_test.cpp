@@ -9,6 +9,8 @@
 // -10..10 fills the 128 x 128 window.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
@@ -115,11 +117,7 @@ protected:
     {
         if (!window)
             GTEST_SKIP() << "needs a display (DISPLAY is not set)";
-        saved_graphics = graphics_enabled;
-        saved_glut = glut_started;
-        graphics_enabled = 1;
-        glut_started = 1;
-        glutSetWindow(window);
+        drawing.emplace(window);
         threedoptions_defaults(0);
         field_reset();
         glViewport(0, 0, SIZE, SIZE);
@@ -138,8 +136,7 @@ protected:
             return;
         field_reset();
         fixture_empty_link();
-        graphics_enabled = saved_graphics;
-        glut_started = saved_glut;
+        drawing.reset();
     }
     static Image draw()
     {
@@ -154,7 +151,7 @@ protected:
         return image;
     }
     static int window;
-    int saved_graphics = 1, saved_glut = 0;
+    std::optional<GlDrawingScope> drawing;
 };
 
 int FieldLinesView::window = 0;

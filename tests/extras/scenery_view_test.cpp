@@ -3,6 +3,8 @@
 // the link keeps its beads and the view its scale after `fitto 9`.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
@@ -31,11 +33,7 @@ protected:
     {
         if (!window)
             GTEST_SKIP() << "needs a display (DISPLAY is not set)";
-        saved_graphics = graphics_enabled;
-        saved_glut = glut_started;
-        graphics_enabled = 1;
-        glut_started = 1;
-        glutSetWindow(window);
+        drawing.emplace(window);
         init_materials();
         set_drawing_function("normal");
         scenery_reset();
@@ -47,11 +45,10 @@ protected:
         scenery_reset();
         set_drawing_function("nothing");
         fixture_empty_link();
-        graphics_enabled = saved_graphics;
-        glut_started = saved_glut;
+        drawing.reset();
     }
     static int window;
-    int saved_graphics = 0, saved_glut = 0;
+    std::optional<GlDrawingScope> drawing;
 };
 int SceneryView::window = 0;
 

@@ -7,6 +7,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -60,11 +62,7 @@ protected:
     {
         if (!window)
             GTEST_SKIP() << "needs a display (DISPLAY is not set)";
-        saved_graphics = graphics_enabled;
-        saved_glut = glut_started;
-        graphics_enabled = 1;
-        glut_started = 1;
-        glutSetWindow(window);
+        drawing.emplace(window);
         glsl_use_bits = 1;
         glViewport(0, 0, SIZE, SIZE);
         glMatrixMode(GL_PROJECTION);
@@ -82,8 +80,7 @@ protected:
             return;
         glsl_reset();
         glsl_use_bits = 1;
-        graphics_enabled = saved_graphics;
-        glut_started = saved_glut;
+        drawing.reset();
     }
     // The colour of one pixel after the program painted the whole window.
     std::array<int, 3> painted(int x = SIZE / 2, int y = SIZE / 2)
@@ -108,7 +105,7 @@ protected:
         return {rgb[0], rgb[1], rgb[2]};
     }
     static int window;
-    int saved_graphics = 0, saved_glut = 0;
+    std::optional<GlDrawingScope> drawing;
 };
 int ShadersView::window = 0;
 

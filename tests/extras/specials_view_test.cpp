@@ -9,6 +9,8 @@
 // -10..10 fills the 128 x 128 window, 6.4 pixels to the unit.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
@@ -104,11 +106,7 @@ protected:
     {
         if (!window)
             GTEST_SKIP() << "needs a display (DISPLAY is not set)";
-        saved_graphics = graphics_enabled;
-        saved_glut = glut_started;
-        graphics_enabled = 1;
-        glut_started = 1;
-        glutSetWindow(window);
+        drawing.emplace(window);
         saved = {sv::ascale, sv::fscale, sv::cyl_rad, sv::cluster_radius, sv::grsize, sv::grlwidth, sv::scale,
                  sv::grmode, sv::grmajor, sv::grminor, sv::HVA};
         threedoptions_defaults(0);
@@ -150,8 +148,7 @@ protected:
         sv::cluster_radius = saved.cluster_radius, sv::grsize = saved.grsize, sv::grlwidth = saved.grlwidth;
         sv::scale = saved.scale, sv::grmode = saved.grmode, sv::grmajor = saved.grmajor;
         sv::grminor = saved.grminor, sv::HVA = saved.HVA;
-        graphics_enabled = saved_graphics;
-        glut_started = saved_glut;
+        drawing.reset();
     }
 
     // One pass as the view draws it: the scene (extra), the specials, the
@@ -180,7 +177,7 @@ protected:
     }
 
     static int window;
-    int saved_graphics = 1, saved_glut = 0;
+    std::optional<GlDrawingScope> drawing;
     // The settings these tests change.
     struct {
         double ascale, fscale, cyl_rad, cluster_radius, grsize, grlwidth, scale;

@@ -5,6 +5,8 @@
 // emission taken away again they do not, and a plain triad box ignores it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
@@ -38,11 +40,7 @@ class DnaView : public ::testing::Test {
     {
         if (!window)
             GTEST_SKIP() << "needs a display (DISPLAY is not set)";
-        saved_graphics = graphics_enabled;
-        saved_glut = glut_started;
-        graphics_enabled = 1;
-        glut_started = 1;
-        glutSetWindow(window);
+        drawing.emplace(window);
         saved_material = materials[MATERIAL_OBJECT];
         saved_atoms = dna_atoms;
         saved_bases = dna_bases;
@@ -86,8 +84,7 @@ class DnaView : public ::testing::Test {
         dna_fancy = saved_fancy;
         dna_triad_count = 0;
         fixture_empty_link();
-        graphics_enabled = saved_graphics;
-        glut_started = saved_glut;
+        drawing.reset();
     }
     // The pixel at the window's centre after drawing the triads.
     static Rgb centre()
@@ -101,7 +98,8 @@ class DnaView : public ::testing::Test {
         glReadPixels(SIZE / 2, SIZE / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
         return {p[0], p[1], p[2]};
     }
-    int saved_graphics = 0, saved_glut = 0, saved_fancy = 0;
+    std::optional<GlDrawingScope> drawing;
+    int saved_fancy = 0;
     Material saved_material{};
     std::vector<DnaAtom> saved_atoms;
     std::vector<std::vector<DnaBaseStep>> saved_bases;
