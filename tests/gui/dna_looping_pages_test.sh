@@ -8,24 +8,7 @@
 source "$(dirname "$0")/gui_lib.sh"
 
 gui_start
-panel=$(xdotool search --pid "$pid" --name "^Quorvane Control Panel$" | head -1)
-[ -n "$panel" ] || fail "no control panel window"
-EX=160
-EY=$(awk 'BEGIN { printf "%.9f", 825 * 160 / 428 }')
-panel_size() {
-  local WINDOW X Y WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$panel")"
-  echo "$WIDTH $HEIGHT"
-}
-panel_placed() { read -r W H < <(panel_size); [ "$W" -lt 1000 ]; }
-gui_wait_for 20 panel_placed || fail "the control panel was not placed"
-read -r W H < <(panel_size)
-
-read_back() {
-  rm -f "$2"
-  gui_type "$1 > $2"
-  gui_wait_for 30 test -s "$2" || fail "no output of $1"
-}
+find_panel
 # Clicks the centre of the button labelled $1 on the page listed in $2
 # (the labels are buttons of no size: the one with a size).
 click_button() {

@@ -12,11 +12,6 @@ source "$(dirname "$0")/gui_lib.sh"
 gui_start
 view=$(window_id view)
 
-read_back() {
-  rm -f "$2"
-  gui_type "$1 > $2"
-  gui_wait_for 10 test -s "$2" || fail "no output of $1"
-}
 # x and y of a bead in the `coords' listing.
 bead_xy() {
   sed -n "s/^ *[0-9]* <-- *$1 --> .*loc = (\([-0-9.]*\), \([-0-9.]*\), .*/\1 \2/p" coords.txt

@@ -149,6 +149,32 @@ command_window_drawn() {
   gui_shot command "$work/probe.png" && [ "$(count_colour "$work/probe.png" "rgb(255,255,255)")" -gt 20 ]
 }
 
+# Runs the line with its output sent into the file and waits for the file
+# (written whole when the command ends).
+read_back() {
+  rm -f "$2"
+  gui_type "$1 > $2"
+  gui_wait_for 30 test -s "$2" || fail "no output of $1"
+}
+
+# Finds the control panel's window ($panel), its extent in units (EX, EY,
+# fixed when the window was made) and, once the window manager placed it,
+# its size in pixels (W, H).
+panel_size() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$panel")"
+  echo "$WIDTH $HEIGHT"
+}
+panel_placed() { read -r W H < <(panel_size); [ "$W" -lt 1000 ]; }
+find_panel() {
+  panel=$(xdotool search --pid "$pid" --name "^Quorvane Control Panel$" | head -1)
+  [ -n "$panel" ] || fail "no control panel window"
+  EX=160
+  EY=$(awk 'BEGIN { printf "%.9f", 825 * 160 / 428 }')
+  gui_wait_for 20 panel_placed || fail "the control panel was not placed"
+  read -r W H < <(panel_size)
+}
+
 # GLUT's menus are windows named "freeglut menu"; an entry's place follows
 # from its menu's geometry.  The shown menus, from left to right, as
 # "X Y WIDTH HEIGHT".

@@ -8,11 +8,6 @@ source "$(dirname "$0")/gui_lib.sh"
 
 gui_start
 view=$(window_id view)
-read_back() {
-  rm -f "$2"
-  gui_type "$1 > $2"
-  gui_wait_for 10 test -s "$2" || fail "no output of $1"
-}
 # The largest |z| of the beads in the `coords' listing.
 largest_z() {
   sed -n 's/.*loc = ([-0-9.]*, [-0-9.]*, \([-0-9.]*\)).*/\1/p' coords.txt |
