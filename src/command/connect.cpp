@@ -607,6 +607,7 @@ static void connect_extras()
     x.parsave = parsave_command;
     x.draw_knot = draw_knot;
     x.icosphere_walk_timed = icosphere_walk_timed;
+    x.dna_fit_bezier_arc = dna_fit_bezier_arc;
     x.make_noise_texture_3d = make_noise_texture_3d;
     x.silhouette_on = &silhouette_on;
     x.parse_on_off_int = parse_on_off_int;

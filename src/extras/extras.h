@@ -507,9 +507,22 @@ void glsl_reset();
 // `test WORD ...`: the words in a fixed order of comparison; `select` lets
 // it go on (so "s" runs `select` and `sphere`).  `png`, `cell`, `data
 // NAME`, `data run`, `bracket` and `diagram` are refused on a loaded
-// file's line.  `bezier`, `fan` and `cone` are not available in this build.  The free keywords: `circumsphere` (the sphere through beads
+// file's line.  The free keywords: `circumsphere` (the sphere through beads
 // 0-3) and `hemisample [N]` (the sampling check).
 struct CommandArgs;
+// `test bezier A B C`: the link emptied, then cubic arcs of
+// BEZIER_FAMILY_EDGES edges between two random points and directions, of
+// lengths A/B, A/B C, A/B C^2, ... below A B (C must exceed 1), made as
+// the DNA looping search makes its arcs (in units of the utility sphere's
+// radius about its centre).  `test fan
+// A` and `test cone A` add a segment about the utility sphere's centre: a
+// fan turning by up to A/2 degrees about the kept direction, or one of the
+// cone of full opening A degrees about +z at the sphere's radius.
+constexpr int BEZIER_FAMILY_EDGES = 66;
+extern Vector fan_base, fan_direction;
+void test_bezier_family(double a, double b, double c);
+void test_segment_fan(double angle);
+void test_cone_segment(double angle);
 int test_action(CommandArgs &args);
 // The orientation at t (0 .. 1) between the frames (u0, v0) and (u1, v1)
 // (interpolate_rotation of their matrices), as its first two columns;

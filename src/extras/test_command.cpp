@@ -63,6 +63,68 @@ void add_segment_component(const Vector *a, const Vector *b)
 }
 
 // ---------------------------------------------------------------------------
+// Families of arcs and segments about the DNA looping sphere
+// ---------------------------------------------------------------------------
+
+// The fan's base point and direction, kept from call to call.
+Vector fan_base{0, 0, 0}, fan_direction{0, 0, 0};
+
+void test_bezier_family(double a, double b, double c)
+{
+    if (!extras_upcalls.dna_fit_bezier_arc)
+        return;
+    if (b == 0 || !(c > 1)) {
+        complain("!test bezier needs B not 0 and C above 1 (the lengths grow by C)");
+        return;
+    }
+    bead_count = 0;
+    component_count = 0;
+    Vector p{rand_real(-2, 2), rand_real(-2, 2), rand_real(-2, 2)};
+    Vector q{rand_real(-2, 2), rand_real(-2, 2), rand_real(-2, 2)};
+    Vector dp, dq;
+    random_unit_vector(&dp);
+    random_unit_vector(&dq);
+    for (double h = a / b; a * b > a / b && h < a * b && component_count < component_capacity; h *= c)
+        extras_upcalls.dna_fit_bezier_arc(&p, &dp, &q, &dq, BEZIER_FAMILY_EDGES, h);
+    relink_all_components();
+    spread_component_hues();
+    sv::dirty = 1;
+}
+
+void test_segment_fan(double angle)
+{
+    const Vector z = utility_sphere.centre;
+    Vector from, to;
+    // A fan goes on from the kept direction; without one (none chosen yet)
+    // it starts afresh, as on an empty link.
+    if (component_count > 0 && length2_vector(&fan_direction) > 0) {
+        Vector u;
+        perpendicular_at_angle(&u, &fan_direction, &fan_base, rand_real(-angle / 2, angle / 2) * M_PI / 180);
+        add_vector(&to, &fan_base, &z);
+        add_vector(&from, &u, &to);
+    } else {
+        random_unit_vector(&fan_direction);
+        random_unit_vector(&fan_base);
+        mult_vector(&fan_base, &fan_base, utility_sphere.radius);
+        add_vector(&to, &fan_base, &z);
+        add_vector(&from, &fan_direction, &to);
+    }
+    add_vector(&fan_base, &fan_base, &z);
+    add_segment_component(&from, &to);
+}
+
+void test_cone_segment(double angle)
+{
+    const Vector z = utility_sphere.centre;
+    const Vector p{0, 0, utility_sphere.radius};
+    Vector q, to, from;
+    random_cone_vector(&q, angle * M_PI / 180);
+    add_vector(&to, &p, &z);
+    add_vector(&from, &q, &to);
+    add_segment_component(&from, &to);
+}
+
+// ---------------------------------------------------------------------------
 // Tables and probes that only print
 // ---------------------------------------------------------------------------
 
@@ -740,8 +802,12 @@ static void run_test_word(const char *name, const char *word, CommandArgs &args)
         force_probe(rest_length_force_between_beads, false);
     else if (is("format"))
         test_format();
-    else if (is("bezier") || is("fan") || is("cone"))
-        complain_s("!test %s is not available in this build", name);
+    else if (is("bezier"))
+        test_bezier_family(args.reals[1], args.reals[2], args.reals[3]);
+    else if (is("fan"))
+        test_segment_fan(args.reals[1]);
+    else if (is("cone"))
+        test_cone_segment(args.reals[1]);
     else if (is("temp"))
         test_temp();
     else if (is("nxings"))

@@ -149,6 +149,11 @@ struct ExtrasUpcalls {
     void (*draw_knot)();
     bool (*icosphere_walk_timed)(double *estimate, int depth,
                                  void (*triangle)(const Vector *a, const Vector *b, const Vector *c), double timeout);
+    // The DNA looping search's arc (tools/): a cubic Bezier component of n
+    // edges from a along da to b, its length fitted to target; 0 when the
+    // points lie farther apart than that.
+    int (*dna_fit_bezier_arc)(const Vector *a, const Vector *da, const Vector *b, const Vector *db, int n,
+                              double target);
 
     // The shaders' needs (render/): fills the bound 3-D texture with the
     // noise volume, and the flag of the silhouette outline pass.

@@ -25,6 +25,7 @@
 #include "fixtures/scratch_folder.h"
 #include "model/link.h"
 #include "render/view_display.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -408,8 +409,112 @@ TEST(TestBench, SamplingCheckAndTheWindowWordsWithoutGraphics)
     for (const char *line : {"test select 1", "test rotate 0.9 0.9 2 0", "test unproject", "test depth", "test bug"})
         EXPECT_EQ(stdout_of(line), "") << line;
     EXPECT_EQ(bead_positions[2].x, before[2].x);
-    forget_last_complaint();
-    EXPECT_EQ(run_command("test fan 30"), " *** test fan is not available in this build\n");
+}
+
+// The length of component c along its beads.
+double component_length(int c)
+{
+    double length = 0;
+    for (int i = component_table[c].first; i < component_table[c].last; ++i)
+        length += distance_vector(&bead_positions[i], &bead_positions[i + 1]);
+    return length;
+}
+
+double angle_between(const Vector &a, const Vector &b)
+{
+    return acos(std::clamp(dot_vector(&a, &b) / (length_vector(&a) * length_vector(&b)), -1.0, 1.0)) * 180 / M_PI;
+}
+
+TEST(TestBench, ArcsAndSegmentsAboutTheLoopingSphere)
+{
+    NoGraphics no_graphics;
+    extras_upcalls.dna_fit_bezier_arc = dna_fit_bezier_arc;
+    const UtilitySphere saved = utility_sphere;
+    utility_sphere = {{1, -2, 3}, 6};
+    const Vector z = utility_sphere.centre;
+    sRand(5);
+
+    // Bezier family A 4, B 2, C 1.5: target lengths 2, 3, 4.5 and 6.75, each
+    // an arc between the same two points (none when they lie farther
+    // apart than the length).  The arcs are made as the looping search
+    // makes them, in units of the sphere's radius about its centre.
+    fixture_square();
+    EXPECT_EQ(run_command("test bezier 4 2 1.5"), "");
+    const double targets[] = {2, 3, 4.5, 6.75};
+    ASSERT_GE(component_count, 1);
+    const int first_arc = 4 - component_count;
+    const Vector p = bead_positions[component_table[0].first], q = bead_positions[component_table[0].last];
+    for (int c = 0; c < component_count; ++c) {
+        EXPECT_EQ(component_table[c].last - component_table[c].first, BEZIER_FAMILY_EDGES) << c;
+        EXPECT_NEAR(component_length(c) / 6, targets[first_arc + c], 0.01 * targets[first_arc + c]) << c;
+        EXPECT_NEAR(distance_vector(&bead_positions[component_table[c].first], &p), 0, 1e-9) << c;
+        EXPECT_NEAR(distance_vector(&bead_positions[component_table[c].last], &q), 0, 1e-9) << c;
+    }
+    for (int k = 0; k < first_arc; ++k)
+        EXPECT_GT(distance_vector(&p, &q) / 6, targets[k]) << "an arc was left out that could be made";
+    for (const char *line : {"test bezier 4 2 1", "test bezier 4 0 2"}) {
+        const int beads = bead_count;
+        EXPECT_EQ(run_command(line), " *** test bezier needs B not 0 and C above 1 (the lengths grow by C)\n");
+        EXPECT_EQ(bead_count, beads) << line;
+    }
+
+    // The fan: from an empty link a segment of length 1 ending at P + Z with
+    // |P| the sphere's radius; each further one ends at the base moved by Z
+    // and leaves perpendicular to the kept direction, within half the fan.
+    // With no direction chosen yet the fan starts afresh on a link that has
+    // components too (the kept direction is zero: no perpendicular).
+    fan_direction = fan_base = Vector{0, 0, 0};
+    fixture_empty_link();
+    fixture_square();
+    EXPECT_EQ(run_command("test fan 40"), "");
+    ASSERT_EQ(component_count, 2);
+    Vector fresh;
+    sub_vector(&fresh, &bead_positions[component_table[1].last], &z);
+    EXPECT_NEAR(length_vector(&fresh), 6, 1e-12);
+    fixture_empty_link();
+    EXPECT_EQ(run_command("test fan 40"), "");
+    ASSERT_EQ(component_count, 1);
+    Vector end = bead_positions[1], start = bead_positions[0], base;
+    sub_vector(&base, &end, &z);
+    EXPECT_NEAR(length_vector(&base), 6, 1e-12);
+    Vector d;
+    sub_vector(&d, &start, &end);
+    EXPECT_NEAR(length_vector(&d), 1, 1e-12);
+    for (int k = 1; k <= 20; ++k) {
+        Vector expected_end;
+        add_vector(&expected_end, &fan_base, &z);
+        EXPECT_EQ(run_command("test fan 40"), "");
+        ASSERT_EQ(component_count, k + 1);
+        const Vector s0 = bead_positions[component_table[k].first], s1 = bead_positions[component_table[k].last];
+        EXPECT_NEAR(distance_vector(&s1, &expected_end), 0, 1e-12) << k;
+        Vector u, n, from_d;
+        sub_vector(&u, &s0, &s1);
+        EXPECT_NEAR(length_vector(&u), 1, 1e-12) << k;
+        EXPECT_NEAR(dot_vector(&u, &d), 0, 1e-12) << k;
+        // The fan is measured from D x n, n = unit(P x D), P the base before
+        // this call.
+        Vector before_base;
+        sub_vector(&before_base, &expected_end, &z);
+        cross_vector(&n, &before_base, &d);
+        cross_vector(&from_d, &d, &n);
+        EXPECT_LE(angle_between(u, from_d), 20 + 1e-9) << k;
+    }
+
+    // The cone: segments ending at (0, 0, R) + Z from within 15 degrees of +z.
+    fixture_empty_link();
+    const Vector apex{z.x, z.y, z.z + 6}, up{0, 0, 1};
+    for (int k = 0; k < 50; ++k)
+        EXPECT_EQ(run_command("test cone 30"), "");
+    ASSERT_EQ(component_count, 50);
+    for (int c = 0; c < 50; ++c) {
+        const Vector s0 = bead_positions[component_table[c].first], s1 = bead_positions[component_table[c].last];
+        EXPECT_NEAR(distance_vector(&s1, &apex), 0, 1e-12) << c;
+        Vector u;
+        sub_vector(&u, &s0, &s1);
+        EXPECT_NEAR(length_vector(&u), 1, 1e-12) << c;
+        EXPECT_LE(angle_between(u, up), 15 + 1e-9) << c;
+    }
+    utility_sphere = saved;
 }
 
 TEST(TestBench, ViewTurnsToTheOrientationBetweenTwoFrames)
