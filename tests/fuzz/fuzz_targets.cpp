@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -802,6 +803,31 @@ void pair_file(const uint8_t *data, size_t size)
         tsolver_read_fractions("pairs.dat", k, &list);
 }
 
+// Calls read_one while it succeeds and input is left, at most `most` times
+// (sections one after another, each after its tag).
+static void read_while_input_left(FILE *in, const std::function<bool()> &read_one, int most = 1 << 30)
+{
+    for (int k = 0; k < most && read_one(); ++k) {
+        int c = fgetc(in);
+        if (c == EOF)
+            break;
+        ungetc(c, in);
+    }
+}
+
+// What the writer writes, into a memory stream that is then dropped.
+static void write_to_memory(const std::function<void(FILE *)> &write)
+{
+    char *text = nullptr;
+    size_t length = 0;
+    FILE *out = open_memstream(&text, &length);
+    if (out) {
+        write(out);
+        fclose(out);
+    }
+    free(text);
+}
+
 // The input as an EOBJ file, read plain and as a wireframe; what was read
 // is written back, rasterised into a small grid and released.
 void eobj_file(const uint8_t *data, size_t size)
@@ -814,13 +840,10 @@ void eobj_file(const uint8_t *data, size_t size)
         fclose(in);
         if (!object)
             continue;
-        char *text = nullptr;
-        size_t length = 0;
-        FILE *out = open_memstream(&text, &length);
-        write_eobj(out, object, 0, 0);
-        write_eobj(out, object, 1, 3);
-        fclose(out);
-        free(text);
+        write_to_memory([&](FILE *out) {
+            write_eobj(out, object, 0, 0);
+            write_eobj(out, object, 1, 3);
+        });
         constexpr int n = 16;
         std::vector<uint8_t> grid(n * n * n, 0);
         const int origin[3] = {n / 2, n / 2, n / 2};
@@ -839,19 +862,9 @@ void blok_section(const uint8_t *data, size_t size)
     FILE *in = fmemopen(const_cast<uint8_t *>(data), size, "rb");
     if (!in)
         return;
-    while (read_blok_section(in) && !feof(in)) {
-        int c = fgetc(in);
-        if (c == EOF)
-            break;
-        ungetc(c, in);
-    }
+    read_while_input_left(in, [&] { return read_blok_section(in) && !feof(in); });
     fclose(in);
-    char *text = nullptr;
-    size_t length = 0;
-    FILE *out = open_memstream(&text, &length);
-    write_blok_sections(out);
-    fclose(out);
-    free(text);
+    write_to_memory(write_blok_sections);
     reset_blocks();
 }
 
@@ -871,20 +884,10 @@ void dna_sections(const uint8_t *data, size_t size)
     FILE *in = fmemopen(const_cast<uint8_t *>(data + 1), size - 1, "rb");
     if (!in)
         return;
-    for (int k = 0; k < 64 && reader(in); ++k) {
-        int c = fgetc(in);
-        if (c == EOF)
-            break;
-        ungetc(c, in);
-    }
+    read_while_input_left(in, [&] { return reader(in) != 0; }, 64);
     fclose(in);
-    char *text = nullptr;
-    size_t length = 0;
-    FILE *out = open_memstream(&text, &length);
     dnal_present = reader == read_dnal_section;
-    write_native_file(out);
-    fclose(out);
-    free(text);
+    write_to_memory([](FILE *out) { write_native_file(out); });
     free_worms(0, 0);
     dna_triad_count = 0;
     base_string_count = 0;
@@ -914,21 +917,13 @@ void cube_section(const uint8_t *data, size_t size)
     FILE *in = fmemopen(const_cast<uint8_t *>(data), size, "rb");
     if (!in)
         return;
-    while (read_comp_section(in) && read_cube_section(in)) {
-        int c = fgetc(in);
-        if (c == EOF)
-            break;
-        ungetc(c, in);
-    }
+    read_while_input_left(in, [&] { return read_comp_section(in) && read_cube_section(in); });
     fclose(in);
-    char *text = nullptr;
-    size_t length = 0;
-    FILE *out = open_memstream(&text, &length);
-    for (int c = 0; c < component_count; ++c)
-        if (component_table[c].last >= component_table[c].first)
-            write_cube_section(out, c);
-    fclose(out);
-    free(text);
+    write_to_memory([](FILE *out) {
+        for (int c = 0; c < component_count; ++c)
+            if (component_table[c].last >= component_table[c].first)
+                write_cube_section(out, c);
+    });
 }
 
 // The input as two equivalence-class files (the same bytes as class 0 and
