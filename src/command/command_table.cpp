@@ -277,7 +277,7 @@ const CommandEntry command_table[] = {
     {"new", new_action, REACH_NONE},
     {"nlorenz", nlorenz_action, REACH_NONE},
     {"news", news_action, REACH_NONE},
-    {"nstring", nstring_action, REACH_NONE},
+    {"nstring", nstring_action, REACH_STORES_LINE},
     {"nzoo", nzoo_action, REACH_NONE},
     {"ncur", ncur_action, REACH_NONE},
     {"nseg", nseg_action, REACH_NONE},

@@ -740,6 +740,11 @@ static void connect_constructions()
     t.trackball_drag_kind = &trackball_drag_kind;
     t.trackball_mouse_basic = trackball_mouse_basic;
     t.trackball_motion_callback = trackball_motion_callback;
+    t.set_view_cursor = [](int cursor) {
+        if (glut_ready() && set_slot_window_current(VIEW_SLOT))
+            glutSetCursor(cursor);
+    };
+    t.set_cursor_mode = set_cursor_mode;
 }
 
 static void store_panel_slot(int id, int x, int y, int width, int height, double max_x, double max_y)

@@ -97,6 +97,9 @@
 //   command/   `plugin` (plugin_action), `shm` and `osc` (shm_action)
 //   command/   `glsl` (glsl_command)
 //   tools/     add_sphere_panel_objects (the DNA looping display page)
+//   tools/     draw_specials, specials_end_pass, draw_strings,
+//              find_string_at, run_string_tag and the strings' style
+//              (the equation box's quadrants, strings and mouse)
 //   command/   from `reset`: say_reset, plot_reset, special_command,
 //              specials_drawing, background_image_alpha, shaders_on,
 //              glsl_reset, utility_sphere_drag
@@ -113,6 +116,7 @@
 #include <string>
 #include <vector>
 
+#include "common/line_runner.h"
 #include "common/values.h"
 #include "model/vector.h"
 #include "extras/eobj.h"
@@ -813,10 +817,12 @@ constexpr int STRING_SLOTS = 20;
 // position (camera space for `nstring'), layer (1 `nstring', 0 `string'),
 // font, shown and clickable flags, the equation box's style (box colour)
 // and the box: camera-space and window corners, lower left, lower right,
-// upper right, upper left.
+// upper right, upper left.  The tag of a clickable string is a command
+// line kept to run on a click, with the origin of the line that placed it.
 struct OnScreenString {
     char text[200] = "";
     char tag[40] = "";
+    LineOrigin origin = LINE_FROM_USER;
     double position[3] = {0, 0, 0};
     int layer = 0, font = 0, shown = 0, clickable = 0, style = 0;
     double box[4][3] = {};
@@ -844,6 +850,9 @@ void draw_strings(int layer);
 // The clickable slot whose window box holds the mouse point (y from the
 // top), or -1.
 int find_string_at(int x, int y);
+// Runs the tag of a clickable slot as a command line, with the origin it
+// was placed with; 1 when nothing ran (no such string) or the line ran.
+int run_string_tag(int slot);
 
 // ---------------------------------------------------------------------------
 // Knot sound files (knot_sound.cpp)

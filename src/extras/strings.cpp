@@ -26,6 +26,7 @@ void reset_strings()
         s.tag[0] = 0;
         s.shown = 0;
         s.clickable = 0;
+        s.style = 0;
     }
     any_string_clickable = 0;
 }
@@ -89,18 +90,24 @@ int string_x_position(const char *spec, int width, int text_width)
     return x;
 }
 
+// As for x, a sign after 'm' counts from the middle: the equation box puts
+// its upper row at "cm+N", above the middle, and its lower row at "+N".
 int string_y_position(const char *spec, int height)
 {
+    bool middle = false;
     int sign = 1, origin = 0, offset = 0;
     for (const char *p = spec; *p; ++p) {
         const char c = *p;
         if (c == '+') {
             sign = 1;
-            origin = 0;
+            if (!middle)
+                origin = 0;
         } else if (c == '-') {
             sign = -1;
-            origin = height;
+            if (!middle)
+                origin = height;
         } else if (c == 'm') {
+            middle = true;
             sign = 1;
             origin = height / 2;
         } else if (c == 'c' || c == 'f' || c == 'l' || c == 'r')
@@ -167,6 +174,7 @@ void nstring_command(int slot, const char *x_spec, const char *y_spec, const cha
         s.clickable = 1;
         any_string_clickable = 1;
         strcpy(s.tag, tag);
+        s.origin = current_line_origin;
         const int corners[4][2] = {{x - 10, y - 10}, {x + tw + 10, y - 10}, {x + tw + 10, y + 20}, {x - 10, y + 20}};
         for (int k = 0; k < 4; ++k) {
             s.box_window[k][0] = corners[k][0];
@@ -277,4 +285,14 @@ int find_string_at(int x, int y)
             found = i;
     }
     return found;
+}
+
+int run_string_tag(int slot)
+{
+    if (slot < 0 || slot >= STRING_SLOTS || !onscreen_strings[slot].clickable)
+        return 1;
+    // A copy: the line may place strings again.
+    const OnScreenString &s = onscreen_strings[slot];
+    const std::string line = s.tag;
+    return execute_stored_line(line.c_str(), s.origin);
 }

@@ -4,7 +4,9 @@
 // nexalon.h).
 //
 // The on-screen strings ("Get" and the texts) belong to the extras'
-// `nstring` command; this module only sends it the lines that place them.
+// `nstring` command: this module sends it the lines that place them, draws
+// them over the quadrants, highlights the clickable one under the pointer
+// and runs its line when it is clicked.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <cmath>
@@ -13,6 +15,7 @@
 
 #include "common/common.h"
 #include "construct/tangles.h"
+#include "extras/extras.h"
 #include "model/history.h"
 #include "model/snapshot.h"
 #include "physics/upcalls.h"
@@ -37,6 +40,8 @@ static int upper_y = 20;
 static int lower_y = 20;
 static int gets_printed = 0;
 
+static void eqbox_forget_strings();
+
 void eqbox_reset_placement()
 {
     next_string = 0;
@@ -44,6 +49,7 @@ void eqbox_reset_placement()
     upper_y = 20;
     lower_y = 20;
     eqbox_lines = 0;
+    eqbox_forget_strings();
 }
 
 static void run_line(const std::string &line)
@@ -198,35 +204,89 @@ void eqbox_display_function()
             ring = false;
             draw_ring(quadrant_centre[quadrant], quadrant_radius[quadrant]);
         }
+        // The cells draw the specials without the readout line, so they
+        // close the specials' lighting group themselves.
+        draw_specials();
+        specials_end_pass();
         glPopMatrix();
         glEnable(GL_LIGHTING);
     }
+    // The titles, annotations and "Get" strings over the whole window, at
+    // the camera-space points `nstring' placed them on.
     glViewport(0, 0, w, h);
+    glDisable(GL_LIGHTING);
+    draw_strings(1);
+    glEnable(GL_LIGHTING);
     sv::silent = was_silent;
     glutSwapBuffers();
+}
+
+// The clickable string pressed (highlight 2 while the pointer is on it, 3
+// while off), the one under the pointer and the one highlighted last
+// (slots of the on-screen strings, -1 none).
+static int pressed_string = -1;
+static int string_under_pointer = -1;
+static int highlighted_string = -1;
+
+static void eqbox_forget_strings()
+{
+    pressed_string = string_under_pointer = highlighted_string = -1;
+}
+
+static void set_highlight(int slot, int style)
+{
+    if (slot >= 0 && slot < STRING_SLOTS)
+        onscreen_strings[slot].style = style;
 }
 
 void eqbox_mouse(int button, int state, int x, int y)
 {
     if (state == GLUT_DOWN) {
+        string_under_pointer = find_string_at(x, y);
+        if (string_under_pointer >= 0) {
+            pressed_string = string_under_pointer;
+            set_highlight(pressed_string, 2);
+            tools_redisplay_view();
+            return;
+        }
         if (tools_upcalls.trackball_drag_kind)
             *tools_upcalls.trackball_drag_kind = TOOLS_TRACKBALL_SCALE;
-        glutSetCursor(GLUT_CURSOR_LEFT_RIGHT);
-        if (tools_upcalls.trackball_mouse_basic)
-            tools_upcalls.trackball_mouse_basic(button, state, x, y);
-    } else {
-        glutSetCursor(GLUT_CURSOR_INHERIT);
+        TOOLS_UPCALL(set_view_cursor, GLUT_CURSOR_LEFT_RIGHT);
+        TOOLS_UPCALL(trackball_mouse_basic, button, state, x, y);
+        return;
+    }
+    TOOLS_UPCALL(set_cursor_mode, 0);
+    const int pressed = pressed_string, under = find_string_at(x, y);
+    pressed_string = string_under_pointer = -1;
+    if (pressed >= 0 && pressed == under) {
+        set_highlight(pressed, 0);
+        if (highlighted_string == pressed)
+            highlighted_string = -1;
+        tools_redisplay_view();
+        // The line may leave the box (`tsolver get') or place new strings.
+        run_string_tag(pressed);
     }
 }
 
 void eqbox_motion(int x, int y)
 {
-    if (tools_upcalls.trackball_motion_callback)
-        tools_upcalls.trackball_motion_callback(x, y);
+    if (pressed_string < 0) {
+        TOOLS_UPCALL(trackball_motion_callback, x, y);
+        return;
+    }
+    string_under_pointer = find_string_at(x, y);
+    set_highlight(pressed_string, string_under_pointer == pressed_string ? 2 : 3);
+    tools_redisplay_view();
 }
 
-// The "Get" strings under the pointer are the extras' on-screen strings,
-// which `nstring' places; until that subsystem can report the string at a
-// point the box takes no string under the pointer, and a press always
-// turns the quadrants' view.
-void eqbox_passive_motion(int, int) {}
+void eqbox_passive_motion(int x, int y)
+{
+    string_under_pointer = find_string_at(x, y);
+    if (string_under_pointer != highlighted_string) {
+        tools_redisplay_view();
+        set_highlight(highlighted_string, 0);
+    }
+    set_highlight(string_under_pointer, 1);
+    pressed_string = -1;
+    highlighted_string = string_under_pointer;
+}

@@ -53,6 +53,10 @@ struct ToolsUpcalls {
     int *trackball_drag_kind;
     void (*trackball_mouse_basic)(int button, int state, int x, int y);
     void (*trackball_motion_callback)(int x, int y);
+    // The view window's cursor set to a GLUT cursor, and the normal cursor
+    // of the `cursor' mode given (0 the normal one) put back.
+    void (*set_view_cursor)(int glut_cursor) = nullptr;
+    void (*set_cursor_mode)(int mode) = nullptr;
 
     // The 4-D tool's drawing (render/) and panel (panel/) calls.
     // The drawing-function table in use, one slot each.

@@ -39,6 +39,7 @@
 #include "panel/panel.h"
 #include "physics/invariants.h"
 #include "render/render.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -383,6 +384,20 @@ const std::vector<StoreCase> &store_cases()
          [] { replace_string(&exhibit_interrupt_command, nullptr); }},
         {"panel", "panel colmenu Planted \"" + KEPT + "\"",
          [] { menu_colour_scheme((int)menu_colour_scheme_lines.size() - 1); }, nullptr},
+        // A tag holds 39 characters: the string's line runs the script
+        // that holds the kept line.  A click on the string in the equation
+        // box sets it off.
+        {"nstring", "nstring 10 10 Go 2 \"<planted1.qvs\"",
+         [] {
+             int viewport[4] = {0, 0, 0, 0};
+             extras_upcalls.projection_viewport(viewport);
+             const OnScreenString &s = onscreen_strings[2];
+             const int x = (s.box_window[0][0] + s.box_window[1][0]) / 2;
+             const int y = viewport[3] - (s.box_window[1][1] + s.box_window[2][1]) / 2;
+             eqbox_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+             eqbox_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+         },
+         [] { run("nstring"); }},
     };
     return cases;
 }

@@ -40,8 +40,8 @@ TEST(OnScreenStrings, PositionLanguageInAWindowOf400By300)
         const char *spec;
         int y;
     } ys[] = {
-        // Unlike x, a sign after the middle still counts from the edge.
-        {"-20", 280}, {"m", 150}, {"+15", 15}, {"c12", 12}, {"m-30", 270}, {"?", 0}};
+        // As for x, a sign after the middle counts from the middle.
+        {"-20", 280}, {"m", 150}, {"+15", 15}, {"c12", 12}, {"m-30", 120}, {"cm+20", 170}, {"?", 0}};
     for (const auto &c : ys)
         EXPECT_EQ(string_y_position(c.spec, 300), c.y) << c.spec;
 }
