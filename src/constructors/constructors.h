@@ -27,13 +27,17 @@
 //                    searches.cpp, texture.cpp, carc_main.cpp (the reply)
 //   celtic_grid/     QV-cons-CelticGrid, the Celtic designer's box, star
 //                    and picture grids written as a CELT "Mesh" section
+//   lsys/            QV-cons-lsys, L-system curves written as native knot
+//                    files
+//   spin4d/          QV-cons-spin4d, spun surfaces written as spin-segment
+//                    files
+//   arrow/           QV-cons-arrow, tubes and arrows read from OBJ and
+//                    written as EOBJ entity files
+//   alexander/, homfly/  QV-alex and homfly, the helpers that `alexander`
+//                    and `homfly` run for the polynomials
 //
 // Statuses: Nexalon 0 with a solution, 1022 with the no-solution script,
 // 1 after an error; KnotDistance 0 with a neighbour list, 102 after a
 // scene, 1022 after an error; carc 0, 1022 after an error and after the
 // button panel; CelticGrid 0 with a grid, 1022 after an error.
-//
-// Not built yet
-//   QV-cons-lsys, QV-cons-spin4d,
-//   QV-cons-arrow (their handshake bases are in handshake.h already).
 #pragma once

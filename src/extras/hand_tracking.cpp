@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "common/common.h"
+#include "common/line_runner.h"
 #include "common/settings_vars.h"
 #include "model/link.h"
 
@@ -27,7 +28,8 @@ static void leap_init()
     set_vector(&leap_scale, a[0], a[1], a[2]);
     set_vector(&leap_offset, b[0], b[1], b[2]);
     leap_initialised = 1;
-    // The sphere is not drawn yet; its centre and radius are still kept.
+    // The hands move the utility sphere, so it is shown from the first line.
+    execute_command_text("sphere on");
     utility_sphere.radius = 0.7;
 }
 

@@ -60,9 +60,8 @@
 //              model/upcalls.h), lattice_upcalls (filled at start-up)
 //   model/     get_news_letter, read_cube_section, write_cube_section,
 //              read_cube_record (through model/upcalls.h)
-//   extras/    bfacf_draw_lattice_sites, for the master drawing of the
-//              display specials once they are built (the lattice calls the
-//              extras' plot, so that call will need an upcall)
+//   extras/    bfacf_draw_lattice_sites, drawn by the master drawing of the
+//              display specials (through extras/upcalls.h)
 //
 // What the engine calls elsewhere: the plot strip (extras/), the scenery
 // (`bfacf object` and the site markers) and the MIDI notes of the extras
@@ -71,8 +70,8 @@
 // arrays, snapshots and loads (model/), and command lines through the
 // executor ("centre", "trans to lattice", "idle", "plot ...", "snap",
 // "safe", "length").  The plot values of the radius of gyration, the ACN
-// and the space writhe wait for those exact measures (physics/), not built
-// yet: those plot kinds send nothing.
+// and the space writhe come from the exact measures of physics/ on the
+// engine's knot as beads (with the engine's jitter first, when it is set).
 #pragma once
 
 #include <cstdint>

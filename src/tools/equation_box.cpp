@@ -61,6 +61,10 @@ static void run_line(const std::string &line)
 // the quadrant's snapshot with its ball.
 static void build_quadrant(int quadrant, const char *text)
 {
+    // Tangles left on the calculator's stack (a string whose template is
+    // not installed leaves its operands there) belong to the picture this
+    // solve replaces: freed, so repeated solves keep no memory.
+    clear_tangle_stack();
     std::string line = std::string("tangle ") + text;
     run_line(line);
     quadrant_centre[quadrant] = template_circle_centre;

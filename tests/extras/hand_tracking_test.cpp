@@ -20,8 +20,11 @@ TEST(Leap, FramesPlaceEveryTenthBeadAndThePinchDrivesSphereAndGravity)
     fixture_ring(40, 5.0);
     Vector before = bead_positions[0];
     leap_initialised = 0;
+    special_mode &= ~SPECIAL_SPHERE;
     run_command("leap pos 0 3000 0");
     EXPECT_EQ(bead_positions[0].x, before.x) << "the first line only sets up";
+    EXPECT_TRUE(special_mode & SPECIAL_SPHERE) << "the first line shows the utility sphere";
+    EXPECT_DOUBLE_EQ(utility_sphere.radius, 0.7);
     run_command("leap pos 0 3000 0");
     EXPECT_EQ(bead_positions[0].x, 0.0);
     EXPECT_NEAR(bead_positions[0].y, 0.0, 1e-12);
@@ -59,6 +62,7 @@ TEST(Leap, FramesPlaceEveryTenthBeadAndThePinchDrivesSphereAndGravity)
     EXPECT_EQ(run_command("leap wave"), " *** unknown option `wave'\n");
     utility_sphere = {{0, 0, 0}, 6.0};
     gravity_direction = {0, 0, 0};
+    special_mode &= ~SPECIAL_SPHERE;
 }
 
 }  // namespace

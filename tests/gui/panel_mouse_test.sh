@@ -35,10 +35,16 @@ click_units() {
   xdotool mousemove --window "$panel" "$(px "$1")" "$(py "$2")" click 1
   sleep 0.3
 }
+# A typed line can lose keys on a busy machine: typed again when no answer
+# comes.
 value_of() {
-  rm -f value.txt
-  gui_type "parameters $1 > value.txt"
-  gui_wait_for 10 test -s value.txt || fail "no value of $1"
+  local try
+  for try in 1 2 3; do
+    rm -f value.txt
+    gui_type "parameters $1 > value.txt"
+    gui_wait_for 5 test -s value.txt && break
+  done
+  test -s value.txt || fail "no value of $1"
   sed -n "s/^$1 = //p" value.txt
 }
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && d >= -t) }'; }

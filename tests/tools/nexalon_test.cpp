@@ -15,6 +15,7 @@
 
 #include "common/common.h"
 #include "common/line_runner.h"
+#include "construct/tangles.h"
 #include "fixtures/capture.h"
 #include "fixtures/determinant.h"
 #include "fixtures/scratch_folder.h"
@@ -300,6 +301,22 @@ TEST(NexalonSolve, LaunchesAreKeptInTheHistory)
     EXPECT_EQ(tsolver.solution_index, 0);
     capture.take();
     tsolver = saved;
+}
+
+TEST(NexalonSolve, RepeatedPicturesKeepNoTanglesOnTheStack)
+{
+    // A quadrant string whose template is not installed leaves its operands
+    // on the calculator's stack; every new picture frees them, so thousands
+    // of solves do not pile tangles up.
+    OutputCapture capture;
+    clear_tangle_stack();
+    for (int k = 0; k < 5; ++k) {
+        eqbox_reset_placement();
+        tsolver_eqbox("12q", "3q");
+        tsolver_eqbox("1q", "11q");
+        EXPECT_LE(tangle_stack.count, 2) << "solve " << k;
+    }
+    clear_tangle_stack();
 }
 
 TEST(NexalonPaths, TreeLayout)
