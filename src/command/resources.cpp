@@ -535,17 +535,24 @@ static void write_default_user_script()
     output_write_text(path.c_str(), text, OUTPUT_FIXED_NAME);
 }
 
-void run_startup_scripts()
+void run_startup_scripts(bool at_start)
 {
+    auto keep_options = [at_start] {
+        if (at_start && silent_option)
+            sv::silent = 1;
+    };
     if (sv::Debug)
         printf("\nLooking for `quorvanerc.qvs' files...\n");
     if (!read_script_from_folder(resource_subdir, STARTUP_SCRIPT)) {
         fprintf(stderr, "\n  *** `quorvanerc.qvs' file not found!\n  *** Quorvane may not be properly installed.\n");
         fflush(stderr);
     }
+    keep_options();
     if (preferences_folder && !read_script_from_folder(preferences_folder, STARTUP_SCRIPT))
         write_default_user_script();
+    keep_options();
     read_script_from_folder(".", STARTUP_SCRIPT);
+    keep_options();
 }
 
 // ---------------------------------------------------------------------------

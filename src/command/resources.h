@@ -65,7 +65,11 @@ void run_preference_scripts();
 // A heap copy of the path with blanks, '#' and '%' written as '#' and two
 // lower-case hexadecimal digits.
 char *escape_path(const char *path);
-void run_startup_scripts();
+// Reads the three start-up scripts.  At start (at_start true) a -silent of
+// the command line is put back after each, so that no script, not even the
+// user's script that the program wrote and that ends "silent = f", turns
+// the option off.
+void run_startup_scripts(bool at_start = false);
 
 // Executes folder/name line by line; 0 when there is no folder or the file
 // cannot be opened.

@@ -50,6 +50,7 @@ char *initial_folder = nullptr;
 int started_from_command_line = 0;
 int started_in_install_folder = 0;
 int main_loop_started = 0;
+int silent_option = 0;
 double start_time = 0;
 int32_t startup_background = 0;
 
@@ -137,7 +138,11 @@ static const FlagOption flag_options[] = {
     {"-cel", [](const char *, char **) { cel_mode = 1; }},
     {"-args", [](const char *, char **argv) { print_arguments(argv); }},
     {"-securely", [](const char *, char **) { secure_mode = 1; }},
-    {"-silent", [](const char *, char **) { sv::silent = 1; }},
+    {"-silent",
+     [](const char *, char **) {
+         sv::silent = 1;
+         silent_option = 1;
+     }},
     {"-supersilent", [](const char *, char **) { supersilent = 1; }},
     {"-Dnop", [](const char *, char **) { dnop_flag = 1; }},
     {"-nographics", [](const char *, char **) { graphics_enabled = 0; }},
@@ -605,7 +610,7 @@ void quorvane_start(int argc, char **argv)
     int echo = echo_input;
     sv::Drawing = 0;
     echo_input = 0;
-    run_startup_scripts();
+    run_startup_scripts(true);
     sv::Drawing = 1;
     echo_input = echo;
 

@@ -28,6 +28,8 @@ extern char *panel_font_path;
 extern double panel_scale;
 extern char *start_folder;
 extern char *start_command;
+// Set by -silent: the start-up scripts read at start cannot turn `silent` off.
+extern int silent_option;
 
 // ---------------------------------------------------------------------------
 // State of the start

@@ -219,6 +219,14 @@ int help_show_file(const char *name)
         return 1;
     help_lines = std::move(lines);
     help_widest_line = widest;
+    if (!graphics_enabled) {
+        // No window to open: the text goes to the output instead.
+        for (const std::string &line : help_lines) {
+            print_message(line.c_str());
+            print_message("\n");
+        }
+        return 1;
+    }
     open_help_window((int)help_lines.size(), help_widest_line);
     return 1;
 }
@@ -361,11 +369,13 @@ static void set_topic(const char *word)
 void help_command(const char *word1, const char *word2, const char *word3, const char *word4, int int2, int int3,
                   int, int n)
 {
-    if (n == 1) {
-        help_for_command(word1);
+    // `help` alone shows the help of `help` itself, which lists every
+    // command word.
+    if (n <= 1) {
+        help_for_command(n == 1 ? word1 : "help");
         return;
     }
-    if (n == 0 || !graphics_enabled)
+    if (!graphics_enabled)
         return;
     if (match_prefix_ci(word1, "panel")) {
         if (n == 2) {

@@ -413,9 +413,11 @@ void help_command(const char *word1, const char *word2, const char *word3, const
                   int int3, int int4, int n);
 int help_action(CommandArgs &args);
 // Shows "help/WORD.txt", or complains that there is no help for the word.
+// `help` alone shows "help/help.txt".
 void help_for_command(const char *word);
-// Reads the file into the help lines and opens the window: 1 when the file
-// was opened (a file of skipped lines only leaves the window as it was).
+// Reads the file into the help lines and opens the window (without
+// graphics, prints the lines): 1 when the file was opened (a file of
+// skipped lines only leaves the window as it was).
 int help_show_file(const char *name);
 // The control panel's help button: the help file that "cpanel_help.qvs"
 // names for the page showing.

@@ -756,11 +756,15 @@ void command_lines(const uint8_t *data, size_t size)
     fclose(in);
 }
 
-// The help window's reader; without graphics no window opens.
+// The help window's reader; without graphics it prints the lines, which
+// are silenced here.
 void help_file(const uint8_t *data, size_t size)
 {
     write_input("input.txt", data, size);
+    int silent = sv::silent;
+    sv::silent = 1;
     help_show_file("input.txt");
+    sv::silent = silent;
 }
 
 // The catalogue's special collection, read from the current folder.

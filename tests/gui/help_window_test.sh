@@ -2,7 +2,8 @@
 # The help window: `help` opens it centred, sized by its lines and its
 # widest line (at most the screen less 10 by 65); the close button and the
 # desktop's close gadget close only the help window, and the program goes
-# on; a missing help file is reported.
+# on; a missing help file is reported; `help' alone shows the home's help
+# of help.
 source "$(dirname "$0")/gui_lib.sh"
 command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
 
@@ -81,5 +82,11 @@ gui_wait_for 20 has_help_geometry "$want" || fail "help did not open again: $(he
 read -r w h _ < <(help_geometry)
 xdotool mousemove --window "$(help_window)" $((w / 2)) $((h - 26)) click 1
 gui_wait_for 20 help_closed || fail "the close window button left the help window open"
+
+# `help' alone opens the home's help of help, which lists every command.
+text="$resources/basic/help/help.txt"
+want=$(expected_geometry "$(wc -l < "$text")" "$(awk '{ if (length > w) w = length } END { print w }' "$text")")
+gui_type "help"
+gui_wait_for 20 has_help_geometry "$want" || fail "help alone gave $(help_geometry), expected $want"
 gui_finish
 echo "passed"

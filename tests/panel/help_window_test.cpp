@@ -134,7 +134,10 @@ TEST_F(HelpTest, ACommandWordShowsItsHelpFileOrSaysThereIsNone)
     // Only the message, not the opener's complaint: the search is quiet.
     EXPECT_EQ(out.take(), " *** No help for command `averyveryve' available yet\n");
     EXPECT_EQ(help_lines, std::vector<std::string>{"twist help"});
+    // `help' alone shows the help of `help'.
+    write_file("help/help.txt", "about help\n");
     help("");
+    EXPECT_EQ(help_lines, std::vector<std::string>{"about help"});
     help("nothing", "", "", "", 0, 0, 0);
     EXPECT_EQ(out.take(), "");
 }
