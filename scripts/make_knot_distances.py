@@ -32,7 +32,9 @@ The summary at the end counts the pairs set and the runs that failed.
     scripts/make_knot_distances.py BUILD_DIR OUT_DIR [-j JOBS]
 
 BUILD_DIR is a configured and built build tree (QV-cons-Nexalon and the
-knot-distance library); about an hour of CPU time (10 minutes with 6 jobs).
+knot-distance library).  The shipped files took 34 CPU-minutes (17 minutes
+with 6 jobs on a shared machine): 1408 knots, 10596 pairs at distance 1, no
+failed run.
 """
 import argparse
 import concurrent.futures
