@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """Writes the polytope files of the 4-D scene ("%dcell.ascii") into a folder.
 
+The six regular polytopes, and for the choices 6 and 7 (108 and 109 cells)
+the 54-54 and 54-55 duoprisms: the products of two regular polygons, with
+p + q cells (p q-gonal and q p-gonal prisms).  Their polygons have edge 1
+(circumradius 1 / (2 sin(pi/n))), so that every edge has the same length.
+
 Each file: the vertex count, one "x y z w" line per vertex, the edge count,
 one "a b" line per edge (vertex numbers from 0).  The regular polytopes are
 scaled to the circumradius RADIUS so that they sit inside the 4-D box of the
@@ -91,6 +96,22 @@ def one_twenty_cell():
     return centres, dual_edges
 
 
+def duoprism(p, q):
+    """The p-q duoprism: vertex i * q + j is (polygon p, corner i) x (polygon q, corner j)."""
+    rp, rq = 1 / (2 * math.sin(math.pi / p)), 1 / (2 * math.sin(math.pi / q))
+    vertices = []
+    for i in range(p):
+        for j in range(q):
+            a, b = 2 * math.pi * i / p, 2 * math.pi * j / q
+            vertices.append((rp * math.cos(a), rp * math.sin(a), rq * math.cos(b), rq * math.sin(b)))
+    edges = []
+    for i in range(p):
+        for j in range(q):
+            edges.append((i * q + j, ((i + 1) % p) * q + j))
+            edges.append((i * q + j, i * q + (j + 1) % q))
+    return vertices, edges
+
+
 def write(folder, cells, vertices, edges=None):
     if edges is None:
         edges = edges_at_min_distance(vertices)
@@ -113,6 +134,9 @@ def main():
     write(folder, 600, six_hundred_cell())
     centres, edges = one_twenty_cell()
     write(folder, 120, centres, edges)
+    for p, q in ((54, 54), (54, 55)):
+        vertices, edges = duoprism(p, q)
+        write(folder, p + q, vertices, edges)
 
 
 if __name__ == "__main__":

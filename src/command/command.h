@@ -104,9 +104,6 @@ extern int repeat_running;
 
 int dispatch_command(CommandArgs &args);
 
-// Handler for commands whose subsystem is not built into this program yet.
-int command_not_available(CommandArgs &args);
-
 extern int command_timing_enabled;
 
 // The alias hook: runs the alias named by the command word and returns 1,

@@ -6,9 +6,6 @@
 // language (it decides what every abbreviation means).  No name is a prefix
 // of an earlier name of its group, so every name is reachable.
 //
-// Commands whose handlers are not built yet point at
-// `command_not_available`, which says so instead of pretending to work.
-//
 // The third column, `reach` (common/line_runner.h), says what a command may
 // do outside the program: write files (REACH_WRITES_FILES), set a folder
 // the program reads or writes in (REACH_SETS_FOLDER), set which outside
@@ -378,7 +375,7 @@ const CommandEntry command_table[] = {
     {"safe", safe_action, REACH_NONE},
     {"snap", snap_action, REACH_NONE},
     {"snaff", snaff_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
-    {"sdxf", command_not_available, REACH_WRITES_FILES},
+    {"sdxf", dxf_action, REACH_WRITES_FILES},
     {"spdxf", spdxf_action, REACH_WRITES_FILES},
     {"spsdl", spsdl_action, REACH_WRITES_FILES},
     {"spface", spface_action, REACH_WRITES_FILES},

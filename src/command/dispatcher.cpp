@@ -24,15 +24,6 @@ const CommandEntry *find_command(const char *word)
     return nullptr;
 }
 
-// Names the command the word reached, so that an abbreviation shows which
-// command it means.
-int command_not_available(CommandArgs &args)
-{
-    const CommandEntry *e = find_command(args.words[0]);
-    complain_s("!`%s' is not available in this build", e ? e->name : args.words[0]);
-    return 1;
-}
-
 // The command being dispatched, put back however its handler ends.
 struct RunningCommand {
     const char *was;

@@ -58,6 +58,7 @@
 //   mrc_files.cpp        `mrcout`, read_mrc_file
 //   level_map.cpp        `qmapout`, `qmoption`, the q and u drawing hooks
 //   anim_export.cpp      `anout`
+//   file_emitters.cpp    the "optik" and "raw" quad writers
 //   ascii_plot.cpp       `ascii`
 //   image_export.cpp     `imgout`: window images and depth pictures, gentrace
 //   image_encoder.cpp    PNG, TIFF, JPEG, BMP, GIF and JPEG 2000 files (all
@@ -94,8 +95,6 @@
 //   panel/     write_eps_comments, ps_escape (`panel psout`)
 //   model/     twfix_command (through model/upcalls.h)
 //   lattice/   voxel_fill_tubes (the bfacf voxels)
-//
-// The placeholders still standing are listed under "Not built yet".
 #pragma once
 
 #include <cstdint>
@@ -532,18 +531,13 @@ int qmapout_action(CommandArgs &args);
 int anout_action(CommandArgs &args);
 int ascii_action(CommandArgs &args);
 
-// ===========================================================================
-// Not built yet
-// ===========================================================================
-//
-// Each module below has one source file named after it, holding the
-// placeholders that the rest of the program calls; the module's own code
-// replaces them.  Until they are built the optik and raw writers write
-// nothing.
-
 // ---------------------------------------------------------------------------
 // Optik and raw quad writers (file_emitters.cpp)
 // ---------------------------------------------------------------------------
+//
+// The slots of the file modes "optik" (each quad as two patch triangles,
+// one text line each) and "raw" (each quad's corners and normals in
+// binary), writing to export_stream.
 
 void optik_normal(const double *n);
 void optik_vertex(const double *p);

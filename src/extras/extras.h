@@ -51,8 +51,7 @@
 // (matrix, files, window, `map`), video capture through ffmpeg (`video`),
 // the developer bench `test` with its harnesses, `exhibit` and the small
 // commands, and the ProComp simulator with its panel page.  Calls, by
-// caller
-// (the routines of modules not built yet are placeholders):
+// caller:
 //   render/    load_clip_plane and readout_energy_stale (every display
 //              pass, after the view transform and before drawing)
 //   render/    the drawers (draw_specials, draw_monitor_readouts,

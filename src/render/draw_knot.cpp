@@ -219,10 +219,14 @@ static void draw_knot_pass()
     if (bead_count <= 0 && !spun_surface_loaded)
         return;
     sv::npoly = 0;
-    if (texture_enabled && graphics_enabled)
+    if (texture_enabled && graphics_enabled) {
         glEnable(GL_TEXTURE_2D);
+        load_texture_matrix(1);
+    }
     if (sv::HVA) {
         draw_graph_mode();
+        if (texture_enabled && graphics_enabled)
+            load_texture_matrix(0);
         return;
     }
     uint32_t m = knot_drawing_mode;
@@ -280,8 +284,10 @@ static void draw_knot_pass()
         velocity_spheres();
     if (m & DRAW_FORCES)
         force_arrows();
-    if (texture_enabled && graphics_enabled)
+    if (texture_enabled && graphics_enabled) {
+        load_texture_matrix(0);
         glDisable(GL_TEXTURE_2D);
+    }
     sv::locdirty = 0;
     sv::dirty = 0;
 }

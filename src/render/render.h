@@ -127,8 +127,7 @@
 // Textures for other folders
 //   make_texture, make_rgb_texture   a mipmapped GL texture (textures.h)
 //   texture_transform, texture_transform_changed   the texture transform
-//                              (textures.h; not built yet: panel/ through
-//                              panel/upcalls.h)
+//                              (textures.h; panel/ through panel/upcalls.h)
 //
 // The control panel (panel/, through panel/upcalls.h): redisplay_window,
 // redisplay_view, view_window_make_current, window slot 1, the screen

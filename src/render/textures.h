@@ -72,12 +72,23 @@ int scissor_action(CommandArgs &args);
 int texture_action(CommandArgs &args);
 
 // ---------------------------------------------------------------------------
-// Not built yet: the texture transform (texture_transform.cpp)
+// The texture transform (texture_transform.cpp)
 // ---------------------------------------------------------------------------
 
 // The transform's nine values: x, y, z translation; rotations about x, y,
 // z in degrees; x, y, z scales (panel 6's sliders drive them).
 extern double texture_transform[9];
+// The matrix they make (column-major, as GL takes it), and whether the
+// tubes are drawn with it (set by the first change).
+extern double texture_matrix[16];
+extern int texture_transformed;
+// The matrix of nine values: translation, then the rotations about x, y
+// and z, then the scales.
+void build_texture_matrix(const double values[9], double m[16]);
 // Selects the transformed texture coordinates and rebuilds the texture
-// matrix from the nine values.
+// matrix from the nine values; redraws the view.
 void texture_transform_changed();
+// Around the knot's tubes: GL's texture matrix becomes the transform
+// (transformed 1) or the identity again (0); nothing before the first
+// change or without graphics.
+void load_texture_matrix(int transformed);

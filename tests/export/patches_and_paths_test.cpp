@@ -335,4 +335,16 @@ TEST_F(HeaderCopies, HeaderFilesAreCopiedOrTheExportStops)
     EXPECT_STREQ(drawing_mode_name, "normal");
 }
 
+// `sdxf` is the same export as `dxf` (its numbers change nothing).
+TEST_F(ExportTest, SdxfWritesWhatDxfWrites)
+{
+    fixture_empty_link();
+    fixture_ring(8, 3.0);
+    run_command("dxf plain");
+    std::string out = run_command("sdxf same 3 4");
+    EXPECT_NE(out.find("Data written to file `same.dxf'."), std::string::npos) << out;
+    EXPECT_EQ(read_file("same.dxf"), read_file("plain.dxf"));
+    EXPECT_GT(read_file("same.dxf").size(), read_file(QV_FUZZ_HOME "/resource/Header.dxf").size());
+}
+
 } // namespace

@@ -3,9 +3,9 @@
 # tools, with the real windows: the 4D page's example buttons where their
 # `button' lines put them (tsinit spins a trefoil, tscheck twists it and
 # untwists it), the 4-D box in blue, red and green and the x axis in its
-# hue, a polytope file with a bad edge (complained about once, drawn), the
-# style-102 wire-frame page read by Ghostscript, Reset and the movie
-# toggle; the widgets of every page; clicks on the Computations page's
+# hue, a polytope file with a bad edge (complained about once, drawn) and
+# the 108- and 109-cells of the home, the style-102 wire-frame page read by
+# Ghostscript, Reset and the movie toggle; the widgets of every page; clicks on the Computations page's
 # length button (five explanations in six clicks), the Export page's
 # stlout and draw flat, and the Sketch page's x 90.  Buttons are clicked
 # at the places `panel info' gives.
@@ -123,6 +123,18 @@ gui_shot view polytope.png
 drawn=$(convert polytope.png -fuzz 3% -fill black -opaque "$(convert polytope.png -format '%[pixel:p{2,2}]' info:)" \
   -fill white +opaque black -format "%[fx:round(mean * w * h)]" info:)
 [ "$drawn" -gt 2000 ] || fail "the polytope drew $drawn pixels"
+# Choices 6 and 7, the 108-cell and 109-cell of the home, draw many more
+# pixels than the tesseract's 32 edges.
+for choice in 6 7; do
+  gui_type "4doptions display p $choice"
+  gui_type "display"
+  sleep 1
+  gui_shot view "polytope$choice.png"
+  many=$(convert "polytope$choice.png" -fuzz 3% -fill black \
+    -opaque "$(convert "polytope$choice.png" -format '%[pixel:p{2,2}]' info:)" \
+    -fill white +opaque black -format "%[fx:round(mean * w * h)]" info:)
+  [ "$many" -gt $((drawn * 2)) ] || fail "choice $choice drew $many pixels, the tesseract $drawn"
+done
 
 # The style-102 page of the spun surface.
 gui_type "4doptions display s"

@@ -222,3 +222,45 @@ TEST_F(TextureCommandTest, CheckerSizesAndFiles)
 }
 
 } // namespace
+
+// The texture matrix composes translation, the rotations about x, y and z
+// and the scales in that order (scales act first on a coordinate), and the
+// change selects the transformed coordinates.
+TEST(TextureTransform, TranslationThenRotationsThenScales)
+{
+    struct Case {
+        double values[9];
+        double in[3], out[3];
+    } cases[] = {
+        {{0, 0, 0, 0, 0, 0, 1, 1, 1}, {0.3, 0.7, 0}, {0.3, 0.7, 0}},
+        {{0.5, -0.25, 1, 0, 0, 0, 1, 1, 1}, {0.3, 0.7, 0}, {0.8, 0.45, 1}},
+        {{0, 0, 0, 0, 0, 90, 1, 1, 1}, {1, 0, 0}, {0, 1, 0}},
+        {{0.5, 0, 0, 0, 0, 90, 2, 1, 1}, {1, 0, 0}, {0.5, 2, 0}},
+        {{0, 0, 0, 90, 0, 0, 1, 1, 1}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 0, 0, 0, 90, 0, 1, 1, 1}, {0, 0, 1}, {1, 0, 0}},
+        // About x first, then y: y -> z (x rotation) is done last.
+        {{0, 0, 0, 90, 90, 0, 1, 1, 1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, 0, 0, 0, 0, 0, 0.2, 3, 5}, {1, 1, 1}, {0.2, 3, 5}},
+    };
+    for (const Case &c : cases) {
+        double m[16];
+        build_texture_matrix(c.values, m);
+        for (int row = 0; row < 3; ++row) {
+            double v = m[12 + row];
+            for (int k = 0; k < 3; ++k)
+                v += m[k * 4 + row] * c.in[k];
+            EXPECT_NEAR(v, c.out[row], 1e-12) << "row " << row << " of case with z rot " << c.values[5];
+        }
+        EXPECT_NEAR(m[15], 1, 1e-15);
+    }
+    int saved = texture_transformed;
+    double kept[9];
+    memcpy(kept, texture_transform, sizeof kept);
+    texture_transform[5] = 90;
+    texture_transform_changed();
+    EXPECT_EQ(texture_transformed, 1);
+    EXPECT_NEAR(texture_matrix[1], 1, 1e-12);
+    memcpy(texture_transform, kept, sizeof kept);
+    build_texture_matrix(texture_transform, texture_matrix);
+    texture_transformed = saved;
+}

@@ -7,6 +7,7 @@
 #include "export/export_fixture.h"
 
 #include <cstdint>
+#include <set>
 
 #include "constructors/spin4d/spin4d.h"
 #include "tools/tools.h"
@@ -184,6 +185,46 @@ TEST_F(FourdTest, PolytopeBadEdgeGoesToVertexZeroAndShortFilesAreRefused)
         EXPECT_FALSE(read_polytope_text(bad, strlen(bad), p, 8)) << bad;
         EXPECT_EQ(p.vertices.size(), 16u);
         EXPECT_NE(capture.take().find("does not hold"), std::string::npos);
+    }
+}
+
+// Choices 6 and 7 are the 54-54 and 54-55 duoprisms of the home: p q
+// vertices of degree 4 and 2 p q edges, all of one length, on p circles in
+// the (z, w) plane and q in the (x, y) plane, so p + q cells (prisms).
+TEST_F(FourdTest, ChoicesSixAndSevenAreDuoprismsWithTheirCellCounts)
+{
+    struct Case {
+        int choice, p, q;
+    } cases[] = {{6, 54, 54}, {7, 54, 55}};
+    for (const Case &c : cases) {
+        int cells = polytope_cells[c.choice];
+        EXPECT_EQ(cells, c.p + c.q);
+        std::string text = read_file(std::string(QV_FUZZ_HOME) + "/basic/" + std::to_string(cells) + "cell.ascii");
+        Polytope4d p;
+        ASSERT_TRUE(read_polytope_text(text.data(), text.size(), p, cells)) << cells;
+        ASSERT_EQ(p.vertices.size(), size_t(c.p * c.q));
+        ASSERT_EQ(p.edges.size(), size_t(4 * c.p * c.q));
+        std::vector<int> degree(p.vertices.size());
+        double shortest = 1e300, longest = 0;
+        for (size_t e = 0; e < p.edges.size(); e += 2) {
+            const Point4d &a = p.vertices[p.edges[e]], &b = p.vertices[p.edges[e + 1]];
+            double d = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z) +
+                                 (a.w - b.w) * (a.w - b.w));
+            shortest = std::min(shortest, d);
+            longest = std::max(longest, d);
+            ++degree[p.edges[e]];
+            ++degree[p.edges[e + 1]];
+        }
+        EXPECT_GT(shortest, 0.1);
+        EXPECT_LT(longest - shortest, 1e-4 * longest);
+        for (int d : degree)
+            EXPECT_EQ(d, 4);
+        std::set<std::pair<long, long>> xy, zw;
+        for (const Point4d &v : p.vertices) {
+            xy.insert({std::lround(v.x * 1e4), std::lround(v.y * 1e4)});
+            zw.insert({std::lround(v.z * 1e4), std::lround(v.w * 1e4)});
+        }
+        EXPECT_EQ(int(xy.size() + zw.size()), cells);
     }
 }
 

@@ -130,10 +130,15 @@ TEST_F(ReactionPaths, TreesFromBothFiles)
 
 TEST_F(ReactionPaths, MissingFilesAndStrayReplies)
 {
+    // Neither the scratch folder nor any folder of the read path (the
+    // home ships the files) holds one.
     std::remove((dir + "/tDistvalues3.dat.gz").c_str());
+    SearchPathNode *read_list = read_search_list;
+    read_search_list = nullptr;
     EXPECT_EQ(run_command("tsolver rpath 3 1"), " *** Can't find knot distances file (compressed bitfield version).\n");
     EXPECT_EQ(run_command("tsolver 3drpath 10 20"),
               " *** Can't find knot distances file (compressed bitfield version).\n *** no way!\n");
+    read_search_list = read_list;
     // A reply line with no tree being expanded is refused.
     EXPECT_EQ(run_command("tsolver rpdata 3 1 1 \"x\""), " *** No reaction-path node is being expanded.\n");
 }
