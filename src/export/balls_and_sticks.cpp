@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "construct/graph_mode.h"
 #include "export/export.h"
 #include "export/postscript.h"
 #include "model/drawing_state.h"
@@ -101,10 +102,15 @@ void make_ball_stick_fragments()
         return;
     if (pass1)
         print_message("Done!\nWriting raw cylinders ... ");
-    // Graph mode keeps no bead rings; its adjacency table is not built yet,
-    // so it has no rods.
-    if (sv::HVA)
+    // Graph mode keeps no bead rings: a rod joins every pair of beads a < b
+    // that its adjacency table joins, visited a ascending, then b.
+    if (sv::HVA) {
+        for (int a = 0; a < bead_count; a++)
+            for (int b = a + 1; b < bead_count; b++)
+                if (graph_edge(a, b))
+                    make_stick_fragments(a, b);
         return;
+    }
     for (int c = 0; c < component_count; c++) {
         const Component &k = component_table[c];
         int last = k.closed ? k.last : k.last - 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "fixtures/scratch_folder.h"
+#include "model/drawing_state.h"
 #include "model/link.h"
 
 namespace {
@@ -190,6 +192,38 @@ TEST_F(GraphMode, TreesAreTrees)
     }
     graph_representation = ADJACENCY_LIST;
     EXPECT_EQ(run_command("tree 0 0 3"), " *** This command only works for MATRIX repr.\n");
+}
+
+TEST_F(GraphMode, BallsAndSticksPictureHasARodPerEdge)
+{
+    // A star of three edges, drawn with beads and cylinders: psout paints four beads
+    // and one rod (a first piece "cc" each) per edge of the adjacency table.
+    ScratchFolder scratch("graph_balls");
+    run_command("tree 0 0 3");
+    ASSERT_EQ(graph_edge_count(), 3);
+    uint32_t saved_drawing = knot_drawing_mode;
+    double saved_limit = sv::pssdl;
+    knot_drawing_mode = DRAW_CYLINDERS | DRAW_BEADS;
+    sv::pssdl = 1000;
+    run_command("psout star");
+    knot_drawing_mode = saved_drawing;
+    sv::pssdl = saved_limit;
+    std::ifstream in("star.eps");
+    ASSERT_TRUE(in) << "no star.eps";
+    int beads = 0, rods = 0;
+    bool data = false;
+    for (std::string line; std::getline(in, line);) {
+        data = data || line == "% Begin data";
+        if (!data)
+            continue;
+        if (line.size() > 4 && line.compare(line.size() - 4, 4, " bd0") == 0)
+            ++beads;
+        if (line.size() > 3 && line.compare(line.size() - 3, 3, " cc") == 0)
+            ++rods;
+    }
+    EXPECT_EQ(beads, 4);
+    EXPECT_EQ(rods, 3);
+    EXPECT_EQ(std::system("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage star.eps >/dev/null 2>&1"), 0);
 }
 
 TEST_F(GraphMode, ColouringStartsAtBeadZero)
