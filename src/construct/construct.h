@@ -91,6 +91,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "construct/bspline.h"
 #include "construct/coordinate_transforms.h"
@@ -199,7 +200,10 @@ int tangle_holders_use_bead(int bead);
 void tangle_holders_bead_deleted(int bead);
 // The mouse callback of tangle-holder picking (interaction mode 12).
 void tholder_select_mouse(int button, int state, int x, int y);
-// `reset`: frees the text stored with the holders.
+// The text and the value kept with the holders; `reset` frees the text and
+// sets the value to 0 (free_tangle_holder_texts).
+extern std::string tangle_holder_text;
+extern double tangle_holder_value;
 void free_tangle_holder_texts();
 // The holder being worked on (0 none).
 extern int tangle_holder_current;

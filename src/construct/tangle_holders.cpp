@@ -39,7 +39,15 @@ constexpr int CUBE_HOLDERS = 6;
 // far away (squared pixels).
 constexpr int SELECT_FAR_AWAY = 1000000000;
 
-void free_tangle_holder_texts() {}
+std::string tangle_holder_text;
+double tangle_holder_value = 0.0;
+
+void free_tangle_holder_texts()
+{
+    tangle_holder_text.clear();
+    tangle_holder_text.shrink_to_fit();
+    tangle_holder_value = 0.0;
+}
 
 static void holder_view_dirty()
 {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command/command.h"
+#include "common/switches.h"
 #include "construct/construct.h"
 #include "construct/tangles.h"
 #include "construct/upcalls.h"
@@ -167,3 +168,19 @@ TEST_F(TangleHolders, TwoHolderTemplateTakesTheTopTangleIntoHolderZero)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TangleHolderText, ResetFreesTheTextAndZeroesTheValue)
+{
+    tangle_holder_text = "holders of the last template";
+    tangle_holder_value = 2.5;
+    int saved_graphics = graphics_enabled;
+    graphics_enabled = 0;  // reset as -nographics runs it
+    run_command("reset");
+    graphics_enabled = saved_graphics;
+    EXPECT_TRUE(tangle_holder_text.empty());
+    EXPECT_EQ(tangle_holder_value, 0.0);
+}
+
+}  // namespace

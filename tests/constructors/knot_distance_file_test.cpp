@@ -116,10 +116,11 @@ TEST_F(KnotDistanceFile, NeighboursDifferInSignatureByAtMostTwo)
             sigma[k] = signature(rational_table[k].p, rational_table[k].q);
     for (int i = 0; i < TABLE_SLOTS; ++i)
         for (int j = i + 1; j < TABLE_SLOTS; ++j)
-            if (bit(plain, i, j))
+            if (bit(plain, i, j)) {
                 ASSERT_LE(std::abs(sigma[i] - sigma[j]), 2)
                     << rational_table[i].p << "/" << rational_table[i].q << " and " << rational_table[j].p << "/"
                     << rational_table[j].q;
+            }
 }
 
 TEST_F(KnotDistanceFile, TheUnknotNeighboursTheKnotsOfUnknottingNumberOne)
