@@ -13,12 +13,15 @@ of the edge count along a run differ by a few per cent:
   attempts: over the moves attempted (what `bfacf length average` shows).
 Short, compact conformations refuse more moves, so the first is 2-3% longer
 at the same z.  The 12 values of the original table (lengths 56, 100, 200,
-300 of 3_1, 4_1 and 5_1), which stay as they were given, are reproduced by
-the first within one or two standard errors and missed by the second by up
-to 70 standard errors (at z = 0.207998 a trefoil's mean is 100 over the
-moves made, 97 over the moves attempted); the grand-canonical law
-(p_n z^n) and BFACFq with q = 2 (n^2 p_n z^n) miss them by 15-20% either
-way.  The table therefore uses the moves-made average (--mean accepted);
+300 of 3_1, 4_1 and 5_1), which stay as they were given, follow the first:
+over the moves made, 10 of them give their length within two standard
+errors, and 4_1 and 5_1 at 56 give 56.1 and 56.2 (2.8 and 6 standard
+errors, a z 0.0001 and 0.0004 too high); over the moves attempted all 12
+fall 1.5 to 4 edges (2-3%) short (at z = 0.207998 a trefoil's mean is
+99.5 +- 0.4 over the moves made, 96.6 +- 0.3 over the moves attempted).
+The grand-canonical law (p_n z^n) gives means up to 20% shorter, BFACFq
+with q = 2 (n^2 p_n z^n) 1% to 30% longer, neither by a steady amount.
+The table therefore uses the moves-made average (--mean accepted);
 --mean attempts writes the other.  The chance that an attempt succeeds is
 exact for each sampled conformation: (p+ P + p- M + 2 p0 C) / n with P, M
 and C its available +2, -2 and 0 moves (`bfacf moves m`; a corner can be
@@ -68,10 +71,11 @@ Method.
    and its header gives the comparison with the 12 given values.
 
 Run lengths (defaults, as used for the shipped table): PILOT_MOVES = 1.5e7,
-MOVES = 3e8 per production run, SAMPLE_EVERY = 2000; 230 production runs,
-about 7e10 moves, some 40 minutes with 6 jobs.  Standard errors of z: about
-3e-5 at lengths up to 150, up to 1e-4 near 200 and 3e-4 at 300 (the
-table's header has the figures of the shipped run).
+MOVES = 3e8 per production run, SAMPLE_EVERY = 2000; 230 production runs
+and 2 second runs, about 7e10 moves, 23 minutes with 6 jobs.  Standard
+errors of z in the shipped table (median per row): 2e-4 at length 56
+(largest 1.2e-3, for eight-crossing knots, whose mean length hardly moves
+with z there), 6e-5 to 7e-5 from 85 to 150, 1.5e-4 at 200, 8e-5 at 300.
 
   scripts/make_z_values.py [--quorvane build/bin/quorvane] [--jobs 6]
       [--moves 3e8] [--work DIR] [--output src/lattice/z_value_table.cpp]
