@@ -196,12 +196,14 @@ static void step_command(CommandArgs &args)
 {
     if (refused())
         return;
-    refill_if_needed();
-    if (search_on)
-        minimum_candidate_check();
+    // N is read before anything runs the when-min line, which reuses the
+    // argument record.
     int n = 1;
     if (args.nargs >= 2)
         n = args.ints[1] < 1 ? bfacf_step_size : args.ints[1];
+    refill_if_needed();
+    if (search_on)
+        minimum_candidate_check();
     print_performing(n);
     long long done = run_moves(bfacf_knot, n, bfacf_move_routine);
     bfacf_knot->move_count += done;
@@ -250,11 +252,13 @@ static void tstep_command(CommandArgs &args)
 
 static void astep_command(CommandArgs &args)
 {
+    // N is read before the stick check, whose when-min line reuses the
+    // argument record.
+    int n = args.nargs >= 2 ? args.ints[1] : 1;
     refill_if_needed();
     stick_candidate_check();
     if (refused())
         return;
-    int n = args.nargs >= 2 ? args.ints[1] : 1;
     print_performing(n);
     if (n > 0)
         run_moves(bfacf_knot, n, bfacf_move);

@@ -294,6 +294,12 @@ extern int news_tracing;
 // Z-value table and energy report (z_values.cpp)
 // ===========================================================================
 
+// The measured table (z_value_table.cpp, written by scripts/make_z_values.py):
+// one row per length, one slot per knot type (the last slot has none);
+// values above 1 are not known.
+constexpr int Z_TABLE_LENGTHS = 32;
+constexpr int Z_TABLE_SLOTS = 94;
+extern const double z_value_table[Z_TABLE_LENGTHS][Z_TABLE_SLOTS];
 int lookup_z_value(int length, const char *name, double *z);
 char *known_z_lengths(const char *name);
 void set_energy_A(double v);

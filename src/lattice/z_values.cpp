@@ -2,8 +2,8 @@
 // named knot type) and the engine's pair energy with its report.
 //
 // The table has 32 lengths by 93 knot types; a value above 1 means "not
-// known".  Only the values below are known to this build: every other
-// entry is not known (108.0).
+// known".  The values are measured with the engine itself and written into
+// z_value_table.cpp by scripts/make_z_values.py.
 #include "lattice/lattice.h"
 
 #include <cmath>
@@ -12,9 +12,8 @@
 
 namespace {
 
-constexpr int Z_LENGTHS = 32;
+constexpr int Z_LENGTHS = Z_TABLE_LENGTHS;
 constexpr int Z_TYPES = 93;
-constexpr double Z_UNKNOWN = 108.0;
 
 const int z_lengths[Z_LENGTHS] = {56,  60,  65,  70,  75,  80,  85,  90,  95,  100, 105, 110, 115, 120, 124, 125,
                                   130, 135, 140, 145, 150, 155, 160, 165, 170, 175, 180, 185, 190, 195, 200, 300};
@@ -43,23 +42,9 @@ struct ZNames {
 };
 const ZNames z_names;
 
-struct KnownZ {
-    int length;
-    const char *name;
-    double z;
-};
-const KnownZ known_z[] = {
-    {56, "3_1", 0.196565},  {56, "4_1", 0.183241},  {56, "5_1", 0.173507},  {100, "3_1", 0.207998},
-    {100, "4_1", 0.204489}, {100, "5_1", 0.201898}, {200, "3_1", 0.211842}, {200, "4_1", 0.210948},
-    {200, "5_1", 0.210230}, {300, "3_1", 0.212582}, {300, "4_1", 0.212186}, {300, "5_1", 0.211782},
-};
-
 double table_value(int row, int column)
 {
-    for (const KnownZ &k : known_z)
-        if (k.length == z_lengths[row] && strcmp(k.name, z_names.names[column]) == 0)
-            return k.z;
-    return Z_UNKNOWN;
+    return z_value_table[row][column];
 }
 
 // Row and column of a lookup; false when the name or length is not in the

@@ -222,6 +222,47 @@ TEST(BfacfLaw, MeanLengthAtSmallZFollowsTheRootedPolygonSeries)
     }
 }
 
+// The z-value table's promise, checked with a run of our own: a trefoil
+// run at the table's z for length 60 has mean length 60 over the moves it
+// makes (the table's convention; over the moves attempted the mean is a
+// few per cent shorter, since compact conformations refuse more moves),
+// within three standard errors of this run and the table's own error.
+TEST(BfacfLaw, TrefoilAtTheTableZHasTheTableLength)
+{
+    double z = 0;
+    ASSERT_EQ(lookup_z_value(60, "3_1", &z), 1);
+    SmallLattice lattice(128);
+    sRand(4711);
+    LatticeKnot *k = lattice_knot_of_news("UUEEEDDWSWWUWNNEESSSWWDDENNU", z, 20000);
+    ASSERT_EQ(polygon_determinant(lattice_polygons(k)[0]), 3);
+    for (int i = 0; i < 1000000; i++)
+        bfacf_move(k);
+    const int batches = 20;
+    const long long per = 1000000;
+    double made = 0, made2 = 0, attempted = 0;
+    for (int b = 0; b < batches; b++) {
+        double sum = 0, all = 0;
+        long long count = 0;
+        for (long long i = 0; i < per; i++) {
+            if (bfacf_move(k)) {
+                sum += k->edge_count;
+                count++;
+            }
+            all += k->edge_count;
+        }
+        made += sum / count;
+        made2 += (sum / count) * (sum / count);
+        attempted += all / per;
+    }
+    double mean = made / batches;
+    double error = sqrt((made2 / batches - mean * mean) / (batches - 1));
+    EXPECT_EQ(polygon_determinant(lattice_polygons(k)[0]), 3);
+    free_lattice_knot(k);
+    EXPECT_LT(error, 2.0);
+    EXPECT_NEAR(mean, 60, 3 * error + 0.3) << "error " << error;
+    EXPECT_LT(attempted / batches, mean - 0.5);
+}
+
 TEST(BfacfLaw, LengthGrowsWithoutBoundAboveTheCriticalPointOnly)
 {
     SmallLattice big(256);

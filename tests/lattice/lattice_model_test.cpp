@@ -3,6 +3,7 @@
 // the pair energy and the engine measures.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include <algorithm>
@@ -466,8 +467,77 @@ TEST(ZValues, TableAndLookups)
         EXPECT_GT(v[1], v[2]);
     }
     char *lengths = known_z_lengths("4_1");
-    EXPECT_STREQ(lengths, "56 100 200 300 ");
+    EXPECT_STREQ(lengths, "56 60 65 70 75 80 85 90 95 100 105 110 115 120 124 125 130 135 140 145 150 155 160 165 "
+                          "170 175 180 185 190 195 200 300 ");
     free(lengths);
+    lengths = known_z_lengths("9_42");
+    EXPECT_STREQ(lengths, "100 150 ");
+    free(lengths);
+    lengths = known_z_lengths("0_1");
+    EXPECT_STREQ(lengths, "");
+    free(lengths);
+}
+
+// The measured table: the knot types of at most eight crossings (prime and
+// composite) at every length up to 200, all 92 knotted types at 100 and
+// 150, three at 300; values below the critical point, growing with the
+// length, and falling with the knot's complexity at one length.
+TEST(ZValues, MeasuredTableCoverageAndOrder)
+{
+    const int lengths[] = {56,  60,  65,  70,  75,  80,  85,  90,  95,  100, 105, 110, 115, 120, 124, 125,
+                           130, 135, 140, 145, 150, 155, 160, 165, 170, 175, 180, 185, 190, 195, 200, 300};
+    std::vector<std::string> names = {"0_1", "3_1", "4_1", "5_1", "5_2", "6_1", "6_2", "6_3"};
+    for (int i = 1; i <= 7; i++)
+        names.push_back("7_" + std::to_string(i));
+    for (int i = 1; i <= 21; i++)
+        names.push_back("8_" + std::to_string(i));
+    for (int i = 1; i <= 49; i++)
+        names.push_back("9_" + std::to_string(i));
+    for (const char *c : {"6c_1", "6c_2", "7c_1", "8c_1", "8c_2", "8c_3", "8c_4", "8c_5"})
+        names.push_back(c);
+    ASSERT_EQ(names.size(), 93u);
+    std::vector<double> previous(names.size(), 0);
+    for (int length : lengths) {
+        int found = 0;
+        for (size_t c = 0; c < names.size(); c++) {
+            double z = 0;
+            if (!lookup_z_value(length, names[c].c_str(), &z))
+                continue;
+            found++;
+            EXPECT_GT(z, 0.05) << names[c] << " at " << length;
+            EXPECT_LT(z, 0.2134) << names[c] << " at " << length;
+            EXPECT_GT(z, previous[c]) << names[c] << " at " << length;
+            previous[c] = z;
+            bool nine = names[c][0] == '9';
+            EXPECT_TRUE(length == 100 || length == 150 || (!nine && length != 300) ||
+                        (length == 300 && c <= 3))
+                << names[c] << " at " << length;
+        }
+        EXPECT_EQ(found, length == 300 ? 3 : length == 100 || length == 150 ? 92 : 43) << "length " << length;
+        double t3, t4, t5, t8;
+        ASSERT_EQ(lookup_z_value(length, "3_1", &t3), 1);
+        ASSERT_EQ(lookup_z_value(length, "4_1", &t4), 1);
+        ASSERT_EQ(lookup_z_value(length, "5_1", &t5), 1);
+        EXPECT_GT(t3, t4) << length;
+        EXPECT_GT(t4, t5) << length;
+        if (length != 300) {
+            ASSERT_EQ(lookup_z_value(length, "8_1", &t8), 1);
+            EXPECT_GT(t5, t8) << length;
+        }
+    }
+    // The values of the original table stay as they were given.
+    const struct {
+        int length;
+        const char *name;
+        double z;
+    } given[] = {{56, "3_1", 0.196565},  {56, "4_1", 0.183241},  {56, "5_1", 0.173507},  {100, "3_1", 0.207998},
+                 {100, "4_1", 0.204489}, {100, "5_1", 0.201898}, {200, "3_1", 0.211842}, {200, "4_1", 0.210948},
+                 {200, "5_1", 0.210230}, {300, "3_1", 0.212582}, {300, "4_1", 0.212186}, {300, "5_1", 0.211782}};
+    for (const auto &g : given) {
+        double z = 0;
+        ASSERT_EQ(lookup_z_value(g.length, g.name, &z), 1);
+        EXPECT_EQ(z, g.z) << g.name << " at " << g.length;
+    }
 }
 
 TEST(ZValues, EnergyReportOfSmallPolygons)
