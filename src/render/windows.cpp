@@ -44,6 +44,8 @@ static const int COMMAND_WINDOW_HEIGHT = 126;
 static const int COMMAND_WINDOW_WIDTH_LIMIT = 1271;
 // The -cel loop sleeps this long between GLUT steps when nothing is idle.
 static const useconds_t CEL_STEP_SLEEP_US = 5000;
+// The shared-memory child's poll timer under the GLUT main loop.
+static const unsigned SHM_TIMER_STEP_MS = 5;
 
 // ---------------------------------------------------------------------------
 // GLUT services
@@ -489,8 +491,21 @@ void view_reshape_callback(int w, int h)
 // Main loops
 // ---------------------------------------------------------------------------
 
+// The shared-memory child under the GLUT main loop polls its block from a
+// timer, so that the parent's lines run (and are drawn) in this mode too;
+// shm_poll keeps to the minimum poll interval itself.
+static void shm_poll_timer(int)
+{
+    if (!shm_enabled)
+        return;
+    shm_poll();
+    glutTimerFunc(SHM_TIMER_STEP_MS, shm_poll_timer, 0);
+}
+
 void run_main_loop()
 {
+    if (shm_enabled)
+        glutTimerFunc(SHM_TIMER_STEP_MS, shm_poll_timer, 0);
     glutMainLoop();
 }
 
