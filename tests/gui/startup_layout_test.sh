@@ -2,7 +2,8 @@
 # The start-up layout on screens of other sizes: on a 1600 x 1000 and a
 # 1280 x 800 screen the view, the control panel and the Command Window
 # open apart and on the screen, a click on the panel's help button (found
-# with `panel info`) opens the help, the view's bottom rows show the view;
+# with `panel info`) opens the help, the view's bottom rows show the view,
+# and `wlayout standard` keeps the three apart;
 # a -Tile 2 2 1 root window on the wide screen keeps a Command Window of
 # three text lines.  Each screen is an X server of the test's own.
 source "$(dirname "$0")/gui_lib.sh"
@@ -47,6 +48,29 @@ stop_program() {
   pid=""
 }
 
+# Reads the three windows' geometry into $view, $panel and $command and
+# checks that they are apart, on the screen, and that the Command Window
+# shows three lines.
+apart_on_screen() {
+  view=$(geometry_of "Quorvane") && panel=$(geometry_of "Quorvane Control Panel") &&
+    command=$(geometry_of "Quorvane Command Window") || fail "a window is missing on $screen $1"
+  for pair in "view panel" "view command" "panel command"; do
+    set -- "$1" $pair
+    overlap "${!2}" "${!3}" && fail "on $screen $1 the $2 window (${!2}) and the $3 window (${!3}) overlap"
+  done
+  local w ww wh wx wy ch
+  for w in view panel command; do
+    read -r ww wh wx wy <<<"${!w}"
+    [ $wx -ge 0 ] && [ $wy -ge 0 ] && [ $((wx + ww)) -le $sw ] && [ $((wy + wh)) -le $sh ] ||
+      fail "on $screen $1 the $w window (${!w}) leaves the screen"
+  done
+  read -r _ ch _ _ <<<"$command"
+  [ "$ch" -ge 63 ] || fail "on $screen $1 the Command Window is $ch pixels high"
+}
+# A length of the 1280 by 1024 reference screen on this screen.
+scaled() { awk -v v="$1" -v s="$2" -v r="$3" 'BEGIN {x = v * s / r; printf "%d\n", x + 0.5}'; }
+has_geometry() { [ "$(geometry_of "$1")" = "$2" ]; }
+
 printf '%s\n' 'panel info > panel.txt' 'winfo > winfo.txt' > layout.qvs
 
 for screen in 1600x1000 1280x800; do
@@ -55,19 +79,7 @@ for screen in 1600x1000 1280x800; do
   rm -f panel.txt winfo.txt
   gui_start -start "<layout.qvs"
   gui_wait_for 20 test -s winfo.txt || fail "no winfo on $screen"
-  view=$(geometry_of "Quorvane") && panel=$(geometry_of "Quorvane Control Panel") &&
-    command=$(geometry_of "Quorvane Command Window") || fail "a window is missing on $screen"
-  for pair in "view panel" "view command" "panel command"; do
-    set -- $pair
-    overlap "${!1}" "${!2}" && fail "on $screen the $1 window (${!1}) and the $2 window (${!2}) overlap"
-  done
-  for w in view panel command; do
-    read -r ww wh wx wy <<<"${!w}"
-    [ $wx -ge 0 ] && [ $wy -ge 0 ] && [ $((wx + ww)) -le $sw ] && [ $((wy + wh)) -le $sh ] ||
-      fail "on $screen the $w window (${!w}) leaves the screen"
-  done
-  read -r _ ch _ _ <<<"$command"
-  [ "$ch" -ge 63 ] || fail "on $screen the Command Window is $ch pixels high"
+  apart_on_screen "at start-up"
 
   # The help button's middle on the screen, from its place in panel units
   # and the panel's extent (winfo's max), then a click there.
@@ -87,6 +99,15 @@ for screen in 1600x1000 1280x800; do
   background=$(convert "$work/screen.png" -format "%[pixel:p{$((vx + 2)),$((vy + 2))}]" info:)
   covered=$(( vw * 8 - $(count_colour "$work/bottom.png" "$background") ))
   [ "$covered" -eq 0 ] || fail "on $screen $covered pixels of the view's bottom rows are covered"
+
+  # The `standard` preset scaled to the screen leaves them apart too.
+  gui_type "wlayout standard"
+  want="$(scaled 1271 $sw 1280) $(scaled 126 $sh 1024) $(scaled 4 $sw 1280) $(scaled 877 $sh 1024)"
+  gui_wait_for 20 has_geometry "Quorvane Command Window" "$want" ||
+    fail "on $screen wlayout standard left the Command Window at $(geometry_of "Quorvane Command Window"), not $want"
+  want="$(scaled 826 $sw 1280) $(scaled 826 $sh 1024) $(scaled 4 $sw 1280) $(scaled 23 $sh 1024)"
+  gui_wait_for 20 has_geometry "Quorvane" "$want" || fail "on $screen wlayout standard left the view at $(geometry_of Quorvane)"
+  apart_on_screen "after wlayout standard"
   stop_program
 done
 
