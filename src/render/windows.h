@@ -162,8 +162,9 @@ void make_window_current(int slot);
 // up).
 void current_window_size(int *width, int *height);
 
-// GLUT's main loop, and the `-cel` loop of single GLUT steps (polling the
-// shared-memory peer, or printing '$', between steps); neither returns.
+// GLUT's main loop (with a timer that polls the shared-memory peer under
+// -shm), and the `-cel` loop of single GLUT steps (polling the peer, or
+// printing '$', between steps); neither returns.
 void run_main_loop();
 void run_cel_loop();
 
