@@ -535,6 +535,14 @@ static void connect_extras()
         if (graphics_enabled && display_function)
             display_function();
     };
+    x.redraw_view_if_dirty = [] {
+        check_for_dirt();
+        if (graphics_enabled && (sv::dirty || sv::locdirty)) {
+            view_window_make_current();
+            post_redisplay();
+        }
+        panel_refresh();
+    };
     x.icosphere_print = icosphere_print;
     x.turn_view = [](int axis, double degrees) {
         static const TurnAxis axes[3] = {TURN_KNOT_X, TURN_KNOT_Y, TURN_KNOT_Z};

@@ -1232,7 +1232,9 @@ void random_view_preset(int spin);
 void shm_start();
 // The quit handshake with the shared-memory peer.
 void shm_notify_quit(int is_child);
-// The child's poll of the block: commands, pings, the parent's quit.
+// The child's poll of the block: commands, pings, the parent's quit; the
+// view is redrawn when the commands changed what it shows.  The -cel loop
+// calls it between GLUT steps, a timer of the GLUT main loop otherwise.
 void shm_poll();
 // The `shm` and `osc` command.
 int shm_action(CommandArgs &args);

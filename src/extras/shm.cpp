@@ -37,6 +37,7 @@
 #include "common/random.h"
 #include "common/settings_vars.h"
 #include "common/switches.h"
+#include "extras/upcalls.h"
 
 namespace {
 
@@ -389,9 +390,15 @@ void shm_poll()
         other_side_asked = true;
         quit = true;
     }
+    bool ran = false;
     for (int s = 0; s < COMMAND_SLOTS; ++s)
-        if (noted[s])
+        if (noted[s]) {
             run_command_line(command_buffers[s]);
+            ran = true;
+        }
+    // The view shows what the lines changed, as after a typed line.
+    if (ran && extras_upcalls.redraw_view_if_dirty)
+        extras_upcalls.redraw_view_if_dirty();
     if (quit && extras_upcalls.exit_program)
         extras_upcalls.exit_program();
     if (ping)

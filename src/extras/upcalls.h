@@ -87,9 +87,12 @@ struct ExtrasUpcalls {
     void (*panel_extent)(double *max_x, double *max_y);
     // The shared-memory child: the program's exit routine (the parent
     // asked it to quit), and one frame of the view's current display
-    // callback (the standard-input loop of `shm ppppopen`).
+    // callback (the standard-input loop of `shm ppppopen`), and the redraw
+    // of the view after lines from the parent changed what it shows (as
+    // after a typed line).
     void (*exit_program)();
     void (*draw_view_frame)();
+    void (*redraw_view_if_dirty)();
 
     // The developer bench `test`, exhibit mode and the ProComp page
     // (render/, export/, lattice/, panel/, command/): the view turned about

@@ -126,7 +126,9 @@ extern PanelGeometry panel_geometry;
 // computed before the limit).
 void panel_window_size(int screen_x, int x_limit, int *x, int *width, int *height, double *extent_x,
                        double *extent_y);
-void open_control_panel_window(int debug, int x_limit);
+// height_limit (0: none) makes a separate window smaller in its own shape
+// when the start-up layout has less room than its usual height.
+void open_control_panel_window(int debug, int x_limit, int height_limit);
 // The display callback; `panel draw` calls it directly.
 void draw_control_panel();
 // Restores the window's aspect of 827 / 429 (a click on empty panel

@@ -121,7 +121,7 @@ static void choose_font_by_width(int width)
                                                                       : GLUT_BITMAP_HELVETICA_18;
 }
 
-void open_control_panel_window(int, int x_limit)
+void open_control_panel_window(int, int x_limit, int height_limit)
 {
     if (panel_window_exists)
         return;
@@ -157,6 +157,13 @@ void open_control_panel_window(int, int x_limit)
         g.extent_x = w * scale, g.extent_y = h * scale;
     } else {
         panel_window_size(screen_x, x_limit, &x, &w, &h, &g.extent_x, &g.extent_y);
+        // A start-up layout with less room makes the window smaller in its
+        // own shape; the page keeps its extent in units.
+        if (height_limit > 0 && h > height_limit) {
+            w = height_limit * PANEL_WIDTH / PANEL_HEIGHT;
+            h = height_limit;
+            x = screen_x - w - 8 < x_limit ? screen_x - w - 8 : x_limit;
+        }
     }
     if (!graphics_enabled)
         return;

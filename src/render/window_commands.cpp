@@ -106,8 +106,11 @@ void place_window_scaled(int slot, int w, int h, int x, int y)
         return;
     double fx = (double)logical_screen_size.width / REFERENCE_SCREEN_WIDTH;
     double fy = (double)logical_screen_size.height / REFERENCE_SCREEN_HEIGHT;
-    resize_window(slot, round_to_int(w * fx), round_to_int(h * fy), round_to_int(x * fx), round_to_int(y * fy),
-                  false);
+    int height = round_to_int(h * fy);
+    // On a low screen the Command Window still shows three lines.
+    if (slot == COMMAND_SLOT && height < COMMAND_WINDOW_MIN_HEIGHT)
+        height = COMMAND_WINDOW_MIN_HEIGHT;
+    resize_window(slot, round_to_int(w * fx), height, round_to_int(x * fx), round_to_int(y * fy), false);
 }
 
 uint8_t fullscreen_active = 0;

@@ -41,9 +41,21 @@ static const int VIEW_SIZE_LIMIT = 827;
 static const int PANEL_OFFSET_X = 108;
 static const int COMMAND_OFFSET_Y = 175;
 static const int COMMAND_WINDOW_HEIGHT = 126;
+// Three text lines of the Command Window: its text starts 9 pixels up and
+// its lines are 18 pixels apart.
+const int COMMAND_WINDOW_MIN_HEIGHT = 9 + 3 * 18;
+// Room left above each window for a window manager's title bar (what the
+// `standard` layout leaves between the view and the Command Window).
+static const int TITLE_BAR_ALLOWANCE = 28;
+static const int SEPARATE_WINDOW_TOP = 15;
+static const int COMMAND_SCREEN_MARGIN = 234;
+// The smallest view side that a start-up layout shrinks to.
+static const int VIEW_SIDE_MIN = 64;
 static const int COMMAND_WINDOW_WIDTH_LIMIT = 1271;
 // The -cel loop sleeps this long between GLUT steps when nothing is idle.
 static const useconds_t CEL_STEP_SLEEP_US = 5000;
+// The shared-memory child's poll timer under the GLUT main loop.
+static const unsigned SHM_TIMER_STEP_MS = 5;
 
 // ---------------------------------------------------------------------------
 // GLUT services
@@ -217,16 +229,45 @@ int root_view_side(int root_width)
     return round_to_int(root_width * PANEL_HEIGHT_RATIO / (1 + PANEL_HEIGHT_RATIO));
 }
 
+RootLayout root_layout(int root_width, int root_height)
+{
+    int s = root_view_side(root_width);
+    int limit = root_height - COMMAND_WINDOW_MIN_HEIGHT;
+    if (s <= limit || limit < 2)
+        return {s, s, root_width - s};
+    int panel = round_to_int(limit / PANEL_HEIGHT_RATIO);
+    return {limit, root_width - panel, panel};
+}
+
 void root_subwindow_rect(int kind, int *x, int *y, int *width, int *height)
 {
     int rw = window_slots[ROOT_SLOT].width, rh = window_slots[ROOT_SLOT].height;
-    int s = root_view_side(rw);
+    RootLayout l = root_layout(rw, rh);
     switch (kind) {
-    case 0: *x = 0, *y = 0, *width = s, *height = s; break;
-    case 1: *x = s, *y = 0, *width = rw - s, *height = s; break;
-    case 2: *x = 0, *y = s, *width = rw, *height = rh - s; break;
+    case 0: *x = 0, *y = 0, *width = l.view_width, *height = l.top; break;
+    case 1: *x = l.view_width, *y = 0, *width = l.panel_width, *height = l.top; break;
+    case 2: *x = 0, *y = l.top, *width = rw, *height = rh - l.top; break;
     default: break;
     }
+}
+
+StartupLayout fit_startup_layout(int screen_height, int view_side, int panel_height, int command_height)
+{
+    int H = screen_height;
+    int y = view_side + COMMAND_OFFSET_Y < H - 1 - COMMAND_SCREEN_MARGIN ? view_side + COMMAND_OFFSET_Y
+                                                                         : H - 1 - COMMAND_SCREEN_MARGIN;
+    int top = view_side > panel_height ? view_side : panel_height;
+    int below = SEPARATE_WINDOW_TOP + top + TITLE_BAR_ALLOWANCE;
+    if (y < below)
+        y = below;
+    int lowest = H - 1 - TITLE_BAR_ALLOWANCE - command_height;
+    if (y <= lowest)
+        return {view_side, panel_height, y};
+    int band = lowest - TITLE_BAR_ALLOWANCE - SEPARATE_WINDOW_TOP;
+    if (band < VIEW_SIDE_MIN)
+        band = VIEW_SIDE_MIN;
+    return {view_side < band ? view_side : band, panel_height < band ? panel_height : band,
+            SEPARATE_WINDOW_TOP + band + TITLE_BAR_ALLOWANCE};
 }
 
 static void install_view_keys()
@@ -275,12 +316,17 @@ static void open_root_window(int W, int H)
     install_view_keys();
     root.width = w;
     root.height = h;
-    int s = root_view_side(w);
+    RootLayout l = root_layout(w, h);
     if (sv::Debug)
         printf("open_view_window : glutCreateSubWindow : ");
     fflush(stdout);
-    window_slots[VIEW_SLOT].id = glutCreateSubWindow(root.id, 0, 0, s, s);
+    window_slots[VIEW_SLOT].id = glutCreateSubWindow(root.id, 0, 0, l.view_width, l.top);
 }
+
+// The panel's height limit and the Command Window's y of the start-up
+// layout (0 when the start-up rule places the windows unchanged).
+static int startup_panel_height = 0;
+static int startup_command_y = 0;
 
 static void open_separate_view_window(int W, int H)
 {
@@ -298,9 +344,22 @@ static void open_separate_view_window(int W, int H)
     } else if (sw == 1440 && sh == 900) {
         x = 4, y = 44, size = 800;
     } else {
-        x = 0, y = 15, size = view_window_size;
+        if (command_window_enabled) {
+            // The panel as its opener sizes it on this screen (none, or
+            // the small one sent to the back, needs no room).
+            int panel_height = 0;
+            if (panel_enabled && !panel_to_back) {
+                int px, pw;
+                double ex, ey;
+                panel_window_size(W - 1, view_window_size + PANEL_OFFSET_X, &px, &pw, &panel_height, &ex, &ey);
+            }
+            StartupLayout l = fit_startup_layout(H, view_window_size, panel_height, COMMAND_WINDOW_HEIGHT);
+            view_window_size = l.view_side;
+            startup_panel_height = l.panel_height;
+            startup_command_y = l.command_y;
+        }
+        x = 0, y = SEPARATE_WINDOW_TOP, size = view_window_size;
     }
-    (void)W;
     panel_initial_x = view_window_size + PANEL_OFFSET_X;
     command_initial_y = view_window_size + COMMAND_OFFSET_Y;
     glutInitWindowPosition(x, y);
@@ -366,7 +425,7 @@ void open_command_window()
     WindowSlot &cw = window_slots[COMMAND_SLOT];
     if (root_mode) {
         const WindowSlot &root = window_slots[ROOT_SLOT];
-        int s = root_view_side(root.width);
+        int s = root_layout(root.width, root.height).top;
         glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
         int w = root.width < COMMAND_WINDOW_WIDTH_LIMIT ? root.width : COMMAND_WINDOW_WIDTH_LIMIT;
         int h = root.height - s < COMMAND_WINDOW_HEIGHT ? root.height - s : COMMAND_WINDOW_HEIGHT;
@@ -377,7 +436,9 @@ void open_command_window()
             x = 813, y = 731, w = 616, h = 128;
         else {
             x = 0;
-            y = command_initial_y < H - 1 - 234 ? command_initial_y : H - 1 - 234;
+            y = startup_command_y > 0 ? startup_command_y
+                : command_initial_y < H - 1 - COMMAND_SCREEN_MARGIN ? command_initial_y
+                                                                     : H - 1 - COMMAND_SCREEN_MARGIN;
             w = W - 1 - 8 < COMMAND_WINDOW_WIDTH_LIMIT ? W - 1 - 8 : COMMAND_WINDOW_WIDTH_LIMIT;
             h = COMMAND_WINDOW_HEIGHT;
         }
@@ -411,7 +472,7 @@ void open_other_windows()
     }
     if (panel_enabled) {
         install_panel_hooks();
-        open_control_panel_window(sv::Debug, panel_initial_x);
+        open_control_panel_window(sv::Debug, panel_initial_x, root_mode ? 0 : startup_panel_height);
         panel_enter(1);
     }
     if (command_window_enabled)
@@ -441,13 +502,14 @@ void root_reshape_callback(int w, int h)
     WindowSlot &root = window_slots[ROOT_SLOT];
     root.width = w;
     root.height = h;
-    int s = root_view_side(w);
+    RootLayout l = root_layout(w, h);
+    int s = l.top;
     if (w >= 2 && h - s >= 2)
         place_subwindow(COMMAND_SLOT, 0, s, w, h - s);
-    if (w - s >= 2 && s >= 2)
-        place_subwindow(PANEL_SLOT, s, 0, w - s, s);
+    if (l.panel_width >= 2 && s >= 2)
+        place_subwindow(PANEL_SLOT, l.view_width, 0, l.panel_width, s);
     if (s >= 2)
-        place_subwindow(VIEW_SLOT, 0, 0, s, s);
+        place_subwindow(VIEW_SLOT, 0, 0, l.view_width, s);
     if (glut_ready() && root.id != NO_WINDOW_ID) {
         glutSetWindow(root.id);
         glViewport(0, 0, w, h);
@@ -489,8 +551,21 @@ void view_reshape_callback(int w, int h)
 // Main loops
 // ---------------------------------------------------------------------------
 
+// The shared-memory child under the GLUT main loop polls its block from a
+// timer, so that the parent's lines run (and are drawn) in this mode too;
+// shm_poll keeps to the minimum poll interval itself.
+static void shm_poll_timer(int)
+{
+    if (!shm_enabled)
+        return;
+    shm_poll();
+    glutTimerFunc(SHM_TIMER_STEP_MS, shm_poll_timer, 0);
+}
+
 void run_main_loop()
 {
+    if (shm_enabled)
+        glutTimerFunc(SHM_TIMER_STEP_MS, shm_poll_timer, 0);
     glutMainLoop();
 }
 

@@ -102,6 +102,37 @@ void root_subwindow_rect(int kind, int *x, int *y, int *width, int *height);
 // The side of the square view window in a root window of the given width.
 int root_view_side(int root_width);
 
+// The Command Window of every layout shows at least three lines of text
+// (its edit line and two messages).
+extern const int COMMAND_WINDOW_MIN_HEIGHT;
+
+// The root window's layout: the view and the control panel side by side
+// in a band `top` high, the Command Window below them across the whole
+// width.  The band is the view's square side while that leaves the
+// Command Window its three lines; in a wider, lower root window (a tile
+// of a wide screen) the band is lowered, the panel keeps its shape and
+// the view takes the rest of the width.
+struct RootLayout {
+    int top;           // height of the view and the panel
+    int view_width;    // the panel starts here
+    int panel_width;
+};
+RootLayout root_layout(int root_width, int root_height);
+
+// The separate windows at start-up (other than on a 1440 x 900 screen):
+// the view at (0, 15) and the panel beside it, both `top`-aligned, the
+// Command Window below both with room for a window manager's title bar
+// between them.  The Command Window goes where the start-up rule puts it
+// unless that covers the view or the panel; it is then moved down, and
+// when the screen is too low for that the view and the panel are made
+// smaller (the panel keeping its shape) so that all three fit.
+struct StartupLayout {
+    int view_side;
+    int panel_height;  // the limit of the panel's height
+    int command_y;
+};
+StartupLayout fit_startup_layout(int screen_height, int view_side, int panel_height, int command_height);
+
 // ---------------------------------------------------------------------------
 // Callbacks
 // ---------------------------------------------------------------------------
@@ -131,8 +162,9 @@ void make_window_current(int slot);
 // up).
 void current_window_size(int *width, int *height);
 
-// GLUT's main loop, and the `-cel` loop of single GLUT steps (polling the
-// shared-memory peer, or printing '$', between steps); neither returns.
+// GLUT's main loop (with a timer that polls the shared-memory peer under
+// -shm), and the `-cel` loop of single GLUT steps (polling the peer, or
+// printing '$', between steps); neither returns.
 void run_main_loop();
 void run_cel_loop();
 
