@@ -1250,8 +1250,21 @@ void shm_publish_parameters();
 // ---------------------------------------------------------------------------
 
 // Libraries are found by absolute path in the program folders ("x" list)
-// only, owned by the user or root and writable by nobody else; names hold
-// no '/'.  Loading is refused in secure mode and for a loaded file's lines.
+// only, owned by the user or root and writable by nobody else, through
+// folders and links nobody else could change; names hold no '/'.  Loading is refused in secure mode and for a loaded file's lines.
+
+// A library file found in the program folders and checked, held open (a
+// null stream when none was found, after a complaint unless quiet).
+struct TrustedLibrary {
+    std::string path;
+    FILE *stream = nullptr;
+};
+TrustedLibrary find_trusted_library(const std::string &file, bool quiet);
+// Loads the library through its open descriptor, so that a file put in
+// its place after the check is never the one loaded, binding every symbol
+// now; closes the stream.  Null after the complaint (with the path) unless
+// quiet.
+void *load_trusted_library(TrustedLibrary &library, const char *complaint, bool quiet);
 
 // The `plugin` command.
 int plugin_action(CommandArgs &args);
