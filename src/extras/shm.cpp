@@ -475,6 +475,13 @@ int shm_action(CommandArgs &args)
         return 1;
     }
     if (match_prefix(w1, "ppppopen")) {
+        // The loop reads the user's standard input: what the user types
+        // would run as the file's lines, and the file's load would go on
+        // after them.
+        if (line_confined()) {
+            complain("!`shm ppppopen' refused: a loaded file's commands take over no input");
+            return 1;
+        }
         stdin_loop_on = true;
         shm_stdin_loop();
     } else if (match_prefix(w1, "write")) {
