@@ -1236,8 +1236,21 @@ constexpr int SHM_PARENT_LINE_MAX = 95;
 enum ShmLineResult { SHM_LINE_IGNORED, SHM_LINE_STORED, SHM_LINE_QUIT, SHM_LINE_REFUSED };
 // One line of the parent's input: a command for a slot ("/|$#@"), a ping
 // ('?'), or a value line (parD, scale, cyl-rad; NAME VALUE or NAME =
-// VALUE); a line too long for a slot is refused whole.
+// VALUE); a line too long for a slot, and a value line that is not one of
+// those forms, is refused whole with a complaint on standard error.
 int shm_parent_line(const char *line);
+// The parent's input cut into lines as it arrives.  No line is held longer
+// than SHM_PARENT_LINE_MAX characters: a longer one is refused (on
+// standard error) as soon as it passes the limit, and the rest of it up to
+// its newline is dropped as it is read.
+struct ShmParentInput {
+    std::string partial;    // the line read so far
+    bool dropping = false;  // within a refused line
+};
+// The whole lines (without their newlines) the bytes complete.
+std::vector<std::string> shm_parent_input(ShmParentInput &input, const char *bytes, size_t n);
+// At the end of the input: the last line, when it had no newline.
+std::vector<std::string> shm_parent_input_end(ShmParentInput &input);
 // What the block holds (the real at a byte offset; command slot 1 to 5).
 double shm_block_real(int offset);
 const char *shm_block_slot(int slot);
