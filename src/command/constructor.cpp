@@ -105,6 +105,9 @@ struct ConstructorProcess {
 static int constructor_start(const std::string &program, const std::vector<std::string> &arguments,
                              ConstructorProcess &process)
 {
+    // Every pass asks again: no pass starts where no program may start.
+    if (outside_programs_refused())
+        return 0;
     process_starting(program.c_str());
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));

@@ -15,6 +15,7 @@
 #include <cerrno>
 
 #include "common/messages.h"
+#include "common/switches.h"
 
 // The process that installed the end signals' handler: a forked child that
 // is killed leaves the scratch folder to its parent.
@@ -165,7 +166,7 @@ std::string find_on_path(const char *program)
 
 bool run_program_and_wait(const std::vector<std::string> &argv)
 {
-    if (argv.empty())
+    if (argv.empty() || outside_programs_refused())
         return false;
     std::vector<char *> args;
     for (const std::string &a : argv)

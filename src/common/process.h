@@ -33,7 +33,8 @@ void process_starting(const char *program);
 std::string find_on_path(const char *program);
 
 // Starts the program (argv[0], looked up on PATH) with the arguments, never
-// through a shell, and waits for it.  False after the complaint "!Can't
+// through a shell, and waits for it.  False after the refusal of
+// outside_programs_refused (common/switches.h), or the complaint "!Can't
 // start `%s'." or "!`%s' failed." (it ended with another status than 0).
 bool run_program_and_wait(const std::vector<std::string> &argv);
 

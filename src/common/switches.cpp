@@ -43,10 +43,15 @@ char *prompt_text = nullptr;
 
 int outside_programs_refused()
 {
-    if (!secure_mode && !line_confined())
-        return 0;
-    show_alert("Calls to system () are not allowed when running securely.", "OK", "OK");
-    return 1;
+    if (secure_mode) {
+        show_alert("Calls to system () are not allowed when running securely.", "OK", "OK");
+        return 1;
+    }
+    if (line_confined()) {
+        complain("!program start refused: a loaded file's commands start no programs");
+        return 1;
+    }
+    return 0;
 }
 
 const char *executable_folder()

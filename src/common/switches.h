@@ -23,9 +23,11 @@ extern int shm_enabled;        // -shm: the shared-memory peer runs
 // then leaves the exit to the routine already running.
 extern int program_exiting;
 
-// Refuses, with the secure-mode alert, when outside programs may not be
-// started (-securely, or a line from a loaded file: common/line_runner.h);
-// returns 1 when refused.  Every start of an outside program asks it first.
+// Refuses when outside programs may not be started: with the secure-mode
+// alert under -securely, else with a complaint that names the reason for a
+// line from a loaded file (common/line_runner.h); returns 1 when refused.
+// Every start of an outside program asks it first (run_program_and_wait
+// asks it itself).
 int outside_programs_refused();
 
 // The windows the options ask for.

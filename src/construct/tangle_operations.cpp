@@ -365,28 +365,8 @@ void place_tangles_on_cube()
 
 void cube_tangles_to_link()
 {
-    // What the placing changes: the nodes' positions and the ends' slots.
-    struct Kept {
-        TangleBead *node;
-        Vector position;
-        TangleBead *neighbour[2];
-    };
-    std::vector<Kept> kept;
-    Tangle *t = tangle_stack.top;
-    for (int k = 0; k < 6 && t; ++k, t = t->older)
-        for (TangleBead *b = t->first; b; b = b->next)
-            kept.push_back({b, b->position, {b->neighbour[0], b->neighbour[1]}});
+    KeptTangles kept = keep_top_tangles(6);
     place_tangles_on_cube();
-    if (tangles_to_link(6))
-        return;
-    // Links between tangles must not outlive the conversion: a tangle
-    // popped later would leave the others pointing at its freed nodes.
-    t = tangle_stack.top;
-    for (const Kept &k : kept) {
-        k.node->position = k.position;
-        k.node->neighbour[0] = k.neighbour[0];
-        k.node->neighbour[1] = k.neighbour[1];
-    }
-    for (int k = 0; k < 6 && t; ++k, t = t->older)
-        t->extent_known = 0;
+    if (!tangles_to_link(6))
+        restore_top_tangles(kept);
 }

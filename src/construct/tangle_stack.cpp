@@ -218,6 +218,46 @@ void print_tangle_stack()
     print_message(message_buffer);
 }
 
+KeptTangles keep_top_tangles(int n)
+{
+    KeptTangles kept{{}, n, tangle_stack.top ? tangle_stack.top->last : nullptr};
+    Tangle *t = tangle_stack.top;
+    for (int k = 0; k < n && t; ++k, t = t->older)
+        for (TangleBead *b = t->first; b; b = b->next)
+            kept.nodes.push_back({b, b->position, {b->neighbour[0], b->neighbour[1]}, b->circle});
+    return kept;
+}
+
+void restore_top_tangles(const KeptTangles &kept)
+{
+    Tangle *top = tangle_stack.top;
+    if (!top)
+        return;
+    // Nodes the operation added to the top tangle go first: the kept
+    // neighbours never name them.
+    TangleBead *b = kept.top_last ? kept.top_last->next : top->first;
+    while (b) {
+        TangleBead *next = b->next;
+        delete b;
+        b = next;
+    }
+    if (kept.top_last)
+        kept.top_last->next = nullptr;
+    else
+        top->first = nullptr;
+    top->last = kept.top_last;
+    for (const KeptTangles::Node &k : kept.nodes) {
+        k.node->position = k.position;
+        k.node->neighbour[0] = k.neighbour[0];
+        k.node->neighbour[1] = k.neighbour[1];
+        k.node->circle = k.circle;
+        k.node->mark = 0;
+    }
+    Tangle *t = top;
+    for (int k = 0; k < kept.n && t; ++k, t = t->older)
+        t->extent_known = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Elementary tangles and twists
 // ---------------------------------------------------------------------------

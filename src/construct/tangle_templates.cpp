@@ -273,12 +273,19 @@ int apply_tangle_template(char letter)
     TangleTemplate *t = find_tangle_template(1, letter);
     if (!t)
         return 0;
+    // A refused placing or conversion leaves the tangles apart and where
+    // they lay, without the template's nodes.
+    KeptTangles kept = keep_top_tangles(t->holder_count());
     if (put_tangles_in_template(t)) {
         auto_close_pending = 0;
         template_mode = 1;
-        tangles_to_link(t->holder_count());
+        int done = tangles_to_link(t->holder_count());
         template_mode = 0;
+        if (done)
+            return 1;
     }
+    restore_top_tangles(kept);
+    free_tangle_circles();
     return 1;
 }
 

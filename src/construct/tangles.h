@@ -107,6 +107,25 @@ int tangles_to_link(int n);
 void print_tangle_stack();
 // Pops every tangle.
 void clear_tangle_stack();
+// What an operation that joins the top n tangles (the cube, a template)
+// changes: the nodes' positions, neighbours and circles, and the nodes it
+// adds to the top tangle.  When the conversion that follows is refused,
+// restore_top_tangles puts the n tangles back apart as they were: a link
+// between tangles that outlived it would leave the others pointing at the
+// nodes of a tangle popped later.
+struct KeptTangles {
+    struct Node {
+        TangleBead *node;
+        Vector position;
+        TangleBead *neighbour[2];
+        int circle;
+    };
+    std::vector<Node> nodes;
+    int n;
+    TangleBead *top_last;  // the top tangle's last node when kept
+};
+KeptTangles keep_top_tangles(int n);
+void restore_top_tangles(const KeptTangles &kept);
 
 // ---------------------------------------------------------------------------
 // Operations on tangles (tangle_operations.cpp)

@@ -1246,8 +1246,21 @@ constexpr int SHM_PARENT_LINE_MAX = 95;
 enum ShmLineResult { SHM_LINE_IGNORED, SHM_LINE_STORED, SHM_LINE_QUIT, SHM_LINE_REFUSED };
 // One line of the parent's input: a command for a slot ("/|$#@"), a ping
 // ('?'), or a value line (parD, scale, cyl-rad; NAME VALUE or NAME =
-// VALUE); a line too long for a slot is refused whole.
+// VALUE); a line too long for a slot, and a value line that is not one of
+// those forms, is refused whole with a complaint on standard error.
 int shm_parent_line(const char *line);
+// The parent's input cut into lines as it arrives.  No line is held longer
+// than SHM_PARENT_LINE_MAX characters: a longer one is refused (on
+// standard error) as soon as it passes the limit, and the rest of it up to
+// its newline is dropped as it is read.
+struct ShmParentInput {
+    std::string partial;    // the line read so far
+    bool dropping = false;  // within a refused line
+};
+// The whole lines (without their newlines) the bytes complete.
+std::vector<std::string> shm_parent_input(ShmParentInput &input, const char *bytes, size_t n);
+// At the end of the input: the last line, when it had no newline.
+std::vector<std::string> shm_parent_input_end(ShmParentInput &input);
 // What the block holds (the real at a byte offset; command slot 1 to 5).
 double shm_block_real(int offset);
 const char *shm_block_slot(int slot);
@@ -1260,8 +1273,21 @@ void shm_publish_parameters();
 // ---------------------------------------------------------------------------
 
 // Libraries are found by absolute path in the program folders ("x" list)
-// only, owned by the user or root and writable by nobody else; names hold
-// no '/'.  Loading is refused in secure mode and for a loaded file's lines.
+// only, owned by the user or root and writable by nobody else, through
+// folders and links nobody else could change; names hold no '/'.  Loading is refused in secure mode and for a loaded file's lines.
+
+// A library file found in the program folders and checked, held open (a
+// null stream when none was found, after a complaint unless quiet).
+struct TrustedLibrary {
+    std::string path;
+    FILE *stream = nullptr;
+};
+TrustedLibrary find_trusted_library(const std::string &file, bool quiet);
+// Loads the library through its open descriptor, so that a file put in
+// its place after the check is never the one loaded, binding every symbol
+// now; closes the stream.  Null after the complaint (with the path) unless
+// quiet.
+void *load_trusted_library(TrustedLibrary &library, const char *complaint, bool quiet);
 
 // The `plugin` command.
 int plugin_action(CommandArgs &args);

@@ -5,13 +5,15 @@
 // A library is code that runs with the user's rights, so it is only ever
 // loaded by absolute path from the program folders (the "x" search list,
 // relative folders such as the current one skipped), only when it is a
-// regular file owned by the user or root and writable by nobody else, and
-// never in secure mode or for a loaded file's line (the command table's
+// regular file owned by the user or root and writable by nobody else,
+// reached through folders and links nobody else could change, and loaded
+// through the descriptor of the file that was checked; never in secure mode or for a loaded file's line (the command table's
 // reach refuses `plugin` there; the relaxation step asks again before it
 // opens the update library).  Symbols are bound at once (RTLD_NOW), so a
 // library with unresolved symbols fails to load instead of failing later.
 #include "extras/extras.h"
 
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <dlfcn.h>
@@ -117,26 +119,170 @@ struct CrashGuard {
 // Finding a library
 // ---------------------------------------------------------------------------
 
+// Whether a user other than this one (and root) could change the entry:
+// its owner, and for a folder (loose: with the sticky bit, as /tmp, nobody
+// else can rename or remove what is ours in it) who may write into it.
+bool owned_by_another(const struct stat &st)
+{
+    return st.st_uid != getuid() && st.st_uid != 0;
+}
+
+bool writable_by_others(const struct stat &st, bool loose)
+{
+    if (loose && (st.st_mode & S_ISVTX))
+        return false;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+std::string parent_of(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+enum class PathCheck { TRUSTED, MISSING, REFUSED };
+
+// Walks the absolute path one entry at a time without following anything
+// unseen: every folder on the way must be the user's or root's and, but
+// for a sticky one, writable by nobody else; every link must be the user's
+// or root's (what it names is walked in turn); the library's own folder
+// must be writable by nobody else; and the last entry must be a regular
+// file of the user or root that nobody else may write.  resolved is the
+// path with every link resolved and st the file's status.
+PathCheck check_library_path(const std::string &path, std::string &resolved, struct stat &st, std::string &why)
+{
+    std::vector<std::string> todo;  // the entries still to walk, last first
+    auto push_entries = [&todo](const std::string &text) {
+        std::vector<std::string> entries;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t slash = text.find('/', start);
+            if (slash == std::string::npos)
+                slash = text.size();
+            std::string entry = text.substr(start, slash - start);
+            if (!entry.empty() && entry != ".")
+                entries.push_back(entry);
+            start = slash + 1;
+        }
+        todo.insert(todo.end(), entries.rbegin(), entries.rend());
+    };
+    push_entries(path);
+    std::string at;  // the resolved folder walked so far ("" is the root)
+    int links = 0;
+    struct stat root;
+    if (lstat("/", &root) != 0)
+        return PathCheck::MISSING;
+    if (owned_by_another(root) || writable_by_others(root, true)) {
+        why = "the folder `/' could be changed by another user";
+        return PathCheck::REFUSED;
+    }
+    bool last_is_file = false;
+    while (!todo.empty()) {
+        std::string entry = todo.back();
+        todo.pop_back();
+        if (last_is_file)
+            return PathCheck::MISSING;  // a file is no folder to walk on
+        if (entry == "..") {
+            at = at.empty() ? "" : parent_of(at);
+            if (at == "/")
+                at = "";
+            continue;
+        }
+        std::string next = at + "/" + entry;
+        struct stat here;
+        if (lstat(next.c_str(), &here) != 0)
+            return PathCheck::MISSING;
+        if (S_ISLNK(here.st_mode)) {
+            if (owned_by_another(here)) {
+                why = "the link `" + next + "' is owned by another user";
+                return PathCheck::REFUSED;
+            }
+            if (++links > 40) {
+                why = "it is behind too many links";
+                return PathCheck::REFUSED;
+            }
+            char target[PATH_MAX];
+            ssize_t n = readlink(next.c_str(), target, sizeof target);
+            if (n < 0 || (size_t)n >= sizeof target)
+                return PathCheck::MISSING;
+            std::string text(target, (size_t)n);
+            if (!text.empty() && text[0] == '/')
+                at = "";
+            push_entries(text);
+            continue;
+        }
+        if (S_ISDIR(here.st_mode)) {
+            if (owned_by_another(here)) {
+                why = "the folder `" + next + "' is owned by another user";
+                return PathCheck::REFUSED;
+            }
+            if (writable_by_others(here, true)) {
+                why = "the folder `" + next + "' is writable by group or others";
+                return PathCheck::REFUSED;
+            }
+        } else {
+            last_is_file = true;
+            st = here;
+        }
+        at = next;
+    }
+    resolved = at.empty() ? "/" : at;
+    if (!last_is_file && lstat(resolved.c_str(), &st) != 0)
+        return PathCheck::MISSING;
+    if (!S_ISREG(st.st_mode)) {
+        why = "it is not a regular file";
+        return PathCheck::REFUSED;
+    }
+    if (owned_by_another(st)) {
+        why = "it is owned by another user";
+        return PathCheck::REFUSED;
+    }
+    if (writable_by_others(st, false)) {
+        why = "it is writable by group or others";
+        return PathCheck::REFUSED;
+    }
+    // Anyone who may add or rename entries in the library's own folder
+    // could put another file in its place, sticky bit or not.
+    std::string folder = parent_of(resolved);
+    struct stat fst;
+    if (lstat(folder.c_str(), &fst) != 0)
+        return PathCheck::MISSING;
+    if (writable_by_others(fst, false)) {
+        why = "the folder `" + folder + "' is writable by group or others";
+        return PathCheck::REFUSED;
+    }
+    return PathCheck::TRUSTED;
+}
+
 // The opener of the search: only absolute paths, only files that nobody
-// but the user (or root) could have put there.  Complains about a file it
-// refuses (unless the search is quiet) and goes on with the search.
+// but the user (or root) could have put there or changed, reached through
+// folders and links nobody else could have changed either.  The file is
+// opened without blocking (a FIFO is refused before it is opened) and
+// must be the entry that was checked.  Complains about a file it refuses
+// (unless the search is quiet) and goes on with the search.
 FILE *open_trusted_library(const char *path, const char *, void *data)
 {
     if (path[0] != '/')
         return nullptr;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
+    std::string resolved, why;
     struct stat st;
-    const char *why = nullptr;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        why = "it is not a regular file";
-    else if (st.st_uid != getuid() && st.st_uid != 0)
-        why = "it is owned by another user";
-    else if (st.st_mode & (S_IWGRP | S_IWOTH))
-        why = "it is writable by group or others";
-    if (why) {
-        close(fd);
+    PathCheck check = check_library_path(path, resolved, st, why);
+    if (check == PathCheck::MISSING)
+        return nullptr;
+    int fd = -1;
+    if (check == PathCheck::TRUSTED) {
+        fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        struct stat opened;
+        if (fd < 0)
+            return nullptr;
+        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev ||
+            opened.st_ino != st.st_ino) {
+            close(fd);
+            fd = -1;
+            why = "it changed while it was checked";
+        }
+    }
+    if (fd < 0) {
         if (!*(bool *)data) {
             std::string text = std::string("!library `") + path + "' refused: " + why;
             complain(text.c_str());
@@ -146,14 +292,15 @@ FILE *open_trusted_library(const char *path, const char *, void *data)
     return fdopen(fd, "r");
 }
 
-// The absolute path of the library file in the program folders, or "" after
-// a complaint (none when quiet).
-std::string find_library(const std::string &file, bool quiet)
+}  // namespace
+
+TrustedLibrary find_trusted_library(const std::string &file, bool quiet)
 {
+    TrustedLibrary found;
     if (file.find('/') != std::string::npos) {
         if (!quiet)
             complain_s("!plugin names hold no `/': `%s' refused", file.c_str());
-        return "";
+        return found;
     }
     bool silent = quiet;
     FILE *stream = nullptr;
@@ -162,24 +309,50 @@ std::string find_library(const std::string &file, bool quiet)
         missing_file_quiet = 0;
     if (!open_file_searched_with(file.c_str(), "x", open_trusted_library, &silent, &stream)) {
         report_found_path = 0;
-        return "";
+        return found;
     }
-    std::string path = message_buffer;
-    fclose(stream);
-    return path;
+    found.path = message_buffer;
+    found.stream = stream;
+    return found;
 }
 
-// Opens a library found by find_library, binding every symbol now.
-void *load_library(const std::string &path, const char *complaint, bool quiet)
+// The loader identifies a library it has loaded by the name it was opened
+// with, so each load goes through a descriptor number no earlier load used:
+// a later load through a reused "/proc/self/fd/N" would be handed the
+// library loaded before (one still resident after its close).
+static int next_library_descriptor = 100;
+
+void *load_trusted_library(TrustedLibrary &library, const char *complaint, bool quiet)
 {
-    void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library.stream)
+        return nullptr;
+    void *handle = nullptr;
+    std::string reason;
+    int fd = fcntl(fileno(library.stream), F_DUPFD_CLOEXEC, next_library_descriptor);
+    if (fd < 0) {
+        reason = "no descriptor left to load it through";
+    } else {
+        next_library_descriptor = fd + 1;
+        // The loader opens the very file that was checked, wherever its
+        // name points by now.
+        std::string through = "/proc/self/fd/" + std::to_string(fd);
+        handle = dlopen(through.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char *said = dlerror();
+            reason = said ? said : "";
+        }
+        close(fd);
+    }
+    fclose(library.stream);
+    library.stream = nullptr;
     if (!handle && !quiet) {
-        const char *reason = dlerror();
-        std::string text = std::string(complaint) + path + "'" + (reason ? std::string(": ") + reason : "");
+        std::string text = std::string(complaint) + library.path + "'" + (reason.empty() ? "" : ": " + reason);
         complain(text.c_str());
     }
     return handle;
 }
+
+namespace {
 
 // Loading code is refused in secure mode and for a loaded file's lines.
 bool loading_refused()
@@ -321,12 +494,13 @@ bool plugin_load(const char *name)
     slot->name = name;
     slot->file = std::string("lib") + name + ".so";
     print_message_s("looking for `%s'\n", slot->file.c_str());
-    std::string path = find_library(slot->file, false);
+    TrustedLibrary library = find_trusted_library(slot->file, false);
+    const std::string path = library.path;
     if (path.empty()) {
         free_slot(*slot);
         return false;
     }
-    slot->handle = load_library(path, "!can't load library from `", false);
+    slot->handle = load_trusted_library(library, "!can't load library from `", false);
     if (!slot->handle) {
         free_slot(*slot);
         return false;
@@ -389,10 +563,11 @@ static bool open_update_library(bool quiet)
             complain("!plugin already opened");
         return true;
     }
-    std::string path = find_library(UPDATE_FILE, quiet);
+    TrustedLibrary library = find_trusted_library(UPDATE_FILE, quiet);
+    const std::string path = library.path;
     if (path.empty())
         return false;
-    update_library.handle = load_library(path, "!can't open plugin `", quiet);
+    update_library.handle = load_trusted_library(library, "!can't open plugin `", quiet);
     if (!update_library.handle)
         return false;
     if (!quiet)
@@ -515,7 +690,8 @@ static void plugin_close_update()
 
 static void load_generator()
 {
-    std::string path = find_library("libgenHH.so", false);
+    TrustedLibrary library = find_trusted_library("libgenHH.so", false);
+    const std::string path = library.path;
     if (path.empty())
         return;
     if (generator_library.loaded || generator_library.handle) {
@@ -525,7 +701,7 @@ static void load_generator()
         generator_library.loaded = false;
         print_message("closing old plugin\n");
     }
-    void *handle = load_library(path, "!can't open plugin `", false);
+    void *handle = load_trusted_library(library, "!can't open plugin `", false);
     if (!handle)
         return;
     GenerateFunction f = (GenerateFunction)dlsym(handle, "genHH");

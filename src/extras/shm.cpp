@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -151,7 +152,8 @@ void speak(const char *variant, const char *text)
     _exit(status);
 }
 
-// The number after the name: blanks, an optional '=', blanks, a number.
+// The number after the name: blanks, an optional '=', blanks, a finite
+// number and nothing after it but blanks.
 bool value_after(const char *text, double *value)
 {
     while (*text == ' ' || *text == '\t')
@@ -162,21 +164,64 @@ bool value_after(const char *text, double *value)
         ++text;
     char *end = nullptr;
     double v = strtod(text, &end);
-    if (end == text)
+    if (end == text || !std::isfinite(v))
+        return false;
+    while (*end == ' ' || *end == '\t' || *end == '\r')
+        ++end;
+    if (*end)
         return false;
     *value = v;
     return true;
 }
 
+// The offset of the value a line names (par0 to par9, scale, cyl-rad: the
+// name ends at a blank, an '=' or the end) and where the rest begins; -1
+// for none.
+int value_offset(const char *line, const char **rest)
+{
+    static const struct {
+        const char *name;
+        int offset;
+    } names[] = {{"scale", SCALE_OFFSET}, {"cyl-rad", CYL_RAD_OFFSET}};
+    size_t length = 0;
+    int offset = -1;
+    if (strncmp(line, "par", 3) == 0 && line[3] >= '0' && line[3] <= '9') {
+        offset = 8 * (line[3] - '0');
+        length = 4;
+    } else {
+        for (const auto &n : names)
+            if (strncmp(line, n.name, strlen(n.name)) == 0) {
+                offset = n.offset;
+                length = strlen(n.name);
+            }
+    }
+    char after = offset >= 0 ? line[length] : 'x';
+    if (after != 0 && after != ' ' && after != '\t' && after != '=' && after != '\r')
+        return -1;
+    *rest = line + length;
+    return offset;
+}
+
+// A line that begins as a value line does but cannot be used.
+bool looks_like_value_line(const char *line)
+{
+    return strncmp(line, "par", 3) == 0 || strncmp(line, "scale", 5) == 0 || strncmp(line, "cyl-rad", 7) == 0;
+}
+
 void parent_loop()
 {
-    std::string pending;
+    ShmParentInput input;
+    std::vector<std::string> lines;
+    size_t next_line = 0;
     bool input_ended = false, stop = false;
     char buffer[4096];
     while (!stop) {
         // Wait for input, watching the child meanwhile.
-        size_t newline = pending.find('\n');
-        if (newline == std::string::npos && !input_ended) {
+        if (next_line == lines.size()) {
+            lines.clear();
+            next_line = 0;
+        }
+        if (lines.empty() && !input_ended) {
             struct pollfd p = {0, POLLIN, 0};
             int ready = poll(&p, 1, PARENT_WAIT_STEP_MS);
             {
@@ -192,24 +237,17 @@ void parent_loop()
             }
             if (ready > 0) {
                 ssize_t n = read(0, buffer, sizeof buffer);
-                if (n > 0)
-                    pending.append(buffer, (size_t)n);
-                else if (n == 0 || errno != EINTR)
+                if (n > 0) {
+                    lines = shm_parent_input(input, buffer, (size_t)n);
+                } else if (n == 0 || errno != EINTR) {
                     input_ended = true;
+                    lines = shm_parent_input_end(input);
+                }
             }
             continue;
         }
-        std::string line;
-        if (newline != std::string::npos) {
-            line = pending.substr(0, newline);
-            pending.erase(0, newline + 1);
-        } else if (!pending.empty()) {
-            line = pending;
-            pending.clear();
-        } else {
-            // The end of the input asks the child to quit, as "/quit" does.
-            line = "/quit";
-        }
+        // The end of the input asks the child to quit, as "/quit" does.
+        std::string line = next_line < lines.size() ? lines[next_line++] : "/quit";
         int result = shm_parent_line(line.c_str());
         stop = result == SHM_LINE_QUIT || other_side_asked;
     }
@@ -316,19 +354,19 @@ int shm_parent_line(const char *line)
         put_real(PING_CHILD, status_code);
         result = SHM_LINE_STORED;
     } else {
-        int offset = -1;
         const char *rest = nullptr;
-        if (strncmp(line, "par", 3) == 0 && line[3] >= '0' && line[3] <= '9')
-            offset = 8 * (line[3] - '0'), rest = line + 4;
-        else if (strncmp(line, "scale", 5) == 0)
-            offset = SCALE_OFFSET, rest = line + 5;
-        else if (strncmp(line, "cyl-rad", 7) == 0)
-            offset = CYL_RAD_OFFSET, rest = line + 7;
+        int offset = value_offset(line, &rest);
         double value;
         if (offset >= 0 && value_after(rest, &value)) {
             BlockLock lock;
             put_real(offset, value);
             result = SHM_LINE_STORED;
+        } else if (offset >= 0 || looks_like_value_line(line)) {
+            fprintf(stderr,
+                    " *** value line `%.40s' refused: NAME NUMBER or NAME = NUMBER, with NAME one of par0 to "
+                    "par9, scale and cyl-rad\n",
+                    line);
+            result = SHM_LINE_REFUSED;
         }
     }
     bool ping = false;
@@ -344,6 +382,40 @@ int shm_parent_line(const char *line)
     if (ping)
         speak("en+m3", "this is parent Quorvane");
     return result;
+}
+
+std::vector<std::string> shm_parent_input(ShmParentInput &input, const char *bytes, size_t n)
+{
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < n; ++i) {
+        char c = bytes[i];
+        if (c == '\n') {
+            if (!input.dropping)
+                lines.push_back(input.partial);
+            input.partial.clear();
+            input.dropping = false;
+        } else if (input.dropping) {
+            // The rest of a refused line goes nowhere.
+        } else if (input.partial.size() >= (size_t)SHM_PARENT_LINE_MAX) {
+            fprintf(stderr, " *** a line of the parent's input holds at most %d characters: `%.20s...' refused\n",
+                    SHM_PARENT_LINE_MAX, input.partial.c_str());
+            input.partial.clear();
+            input.dropping = true;
+        } else {
+            input.partial += c;
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> shm_parent_input_end(ShmParentInput &input)
+{
+    std::vector<std::string> lines;
+    if (!input.dropping && !input.partial.empty())
+        lines.push_back(input.partial);
+    input.partial.clear();
+    input.dropping = false;
+    return lines;
 }
 
 double shm_block_real(int offset)
@@ -482,6 +554,13 @@ int shm_action(CommandArgs &args)
         return 1;
     }
     if (match_prefix(w1, "ppppopen")) {
+        // The loop reads the user's standard input: what the user types
+        // would run as the file's lines, and the file's load would go on
+        // after them.
+        if (line_confined()) {
+            complain("!`shm ppppopen' refused: a loaded file's commands take over no input");
+            return 1;
+        }
         stdin_loop_on = true;
         shm_stdin_loop();
     } else if (match_prefix(w1, "write")) {

@@ -136,6 +136,8 @@ static int read_progress_frames(const std::string &path)
 // after a complaint.
 static pid_t start_program(const std::vector<std::string> &argv, int in_fd, int out_fd)
 {
+    if (argv.empty() || outside_programs_refused())
+        return -1;
     std::vector<char *> args;
     for (const std::string &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));

@@ -238,6 +238,11 @@ void ldna_csv_open(const char *name, int start, int)
     wall_seconds(&record.opened);
 }
 
+bool ldna_csv_is_open()
+{
+    return record.stream != nullptr;
+}
+
 void ldna_csv_record()
 {
     if (!record.stream)

@@ -574,6 +574,11 @@ int ldna_command(CommandArgs &args)
                 break;
             }
     if (!option) {
+        // A search appends its success to the record file the user opened
+        // (`ldna fopen'): a loaded file's search is refused while one is
+        // open, as its other writes are.
+        if (n >= 1 && ldna_csv_is_open() && confinement_refuses(REACH_WRITES_FILES, "ldna"))
+            return 1;
         if (n == 1 && is_number_kind(args.kinds[0])) {
             const bool integer = args.kinds[0] & KIND_INTEGER;
             ldna_search(integer ? args.ints[0] : 0, integer ? 0.0 : args.reals[0], 0, w);

@@ -350,6 +350,8 @@ extern int ldna_holliday_shown;
 void ldna_csv_open(const char *name, int start, int words);
 void ldna_csv_close();
 void ldna_csv_record();
+// Whether `ldna fopen' has a record file open.
+bool ldna_csv_is_open();
 void ldna_write_results(const char *name);
 void ldna_read_results(const char *name);
 // Loads "inv" (type 2) or "dir" (type 1) as the panel's buttons do.

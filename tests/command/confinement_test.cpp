@@ -28,6 +28,7 @@
 #include "command/startup.h"
 #include "command/timers.h"
 #include "common/clocks.h"
+#include "common/process.h"
 #include "edit/select.h"
 #include "extras/extras.h"
 #include "fixtures/scratch_folder.h"
@@ -425,7 +426,7 @@ TEST_F(Confinement, EveryLineAFileKeepsRunsConfinedWhenSetOff)
         c.set_off();
         const std::string text = out.take();
         EXPECT_TRUE(contains(text, " *** `echo >' refused: a loaded file's commands write no files\n")) << text;
-        EXPECT_TRUE(contains(text, "ALERT: Calls to system () are not allowed when running securely.")) << text;
+        EXPECT_TRUE(contains(text, " *** program start refused: a loaded file's commands start no programs\n")) << text;
         EXPECT_FALSE(file_exists("planted.out"));
         EXPECT_FALSE(file_exists("shell.out"));
         EXPECT_EQ(current_line_origin, LINE_FROM_USER) << "the file's origin ends with the kept line";
@@ -454,6 +455,71 @@ TEST_F(Confinement, AFileMayNotHideACommandOrTheUsersAliasBehindItsOwn)
     fixture_square();
     run("mysave");
     EXPECT_TRUE(file_exists("mine.k")) << "the user's alias still saves";
+}
+
+// A file's line that would start a program is refused with the reason
+// that holds: the file's origin, not -securely (which is off).
+std::vector<std::string> started_programs;
+
+TEST_F(Confinement, AFilesProgramStartsAreRefusedForWhatTheyAre)
+{
+    secure_mode = 0;
+    started_programs.clear();
+    void (*saved_hook)(const char *) = process_start_hook;
+    process_start_hook = [](const char *program) { started_programs.push_back(program); };
+    for (const char *name : {"0.ppm", "1.ppm", "2.ppm"})
+        write_file(name, std::string("P6\n1 1\n255\n") + std::string(3, '\0'));
+    const std::string started = " *** program start refused: a loaded file's commands start no programs\n";
+    struct {
+        const char *line;
+        std::string said;
+    } cases[] = {
+        {".touch shell.out; echo the shell takes this too", started},
+        {"www https://example.org/; echo the rest ran", started},
+        // Refused before its converter, as the writer of out.ppm.
+        {"test bracket 100; echo the rest ran", " *** `test bracket' refused: a loaded file's commands write no files\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        load_file_with(c.line);
+        const std::string text = out.take();
+        EXPECT_TRUE(contains(text, c.said)) << text;
+        EXPECT_FALSE(contains(text, "when running securely")) << text;
+    }
+    process_start_hook = saved_hook;
+    EXPECT_EQ(started_programs, std::vector<std::string>{});
+    EXPECT_FALSE(file_exists("shell.out"));
+    EXPECT_FALSE(file_exists("100.png"));
+}
+
+// A file may not take over the user's standard input (the user's lines
+// would run as the file's), nor add records to the user's open record file.
+TEST_F(Confinement, AFileTakesOverNoInputAndAddsNoRecords)
+{
+    load_file_with("shm ppppopen; echo the rest ran");
+    std::string text = out.take();
+    EXPECT_TRUE(contains(text, " *** `shm ppppopen' refused: a loaded file's commands take over no input\n")) << text;
+    EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    EXPECT_FALSE(contains(text, "messages\n")) << text;
+
+    run("ldna fopen records");
+    ASSERT_TRUE(file_exists("records.csv"));
+    const std::string header = read_file("records.csv");
+    out.take();
+    for (const char *line : {"ldna 2000", "ldna try 2000"}) {
+        SCOPED_TRACE(line);
+        load_file_with(std::string(line) + "; echo the rest ran");
+        text = out.take();
+        EXPECT_TRUE(contains(text, " *** `ldna' refused: a loaded file's commands write no files\n")) << text;
+        EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    }
+    EXPECT_EQ(read_file("records.csv"), header);
+    run("ldna fclose");
+    EXPECT_TRUE(contains(out.take(), "No records written.\n"));
+    // With no record file open a file's search writes nothing and runs.
+    load_file_with("ldna 1; echo the rest ran");
+    text = out.take();
+    EXPECT_FALSE(contains(text, "refused")) << text;
 }
 
 // With -securely no outside program is started, and no program location

@@ -134,7 +134,10 @@ TEST_F(MetadataTest, MalformedSectionsAreRefused)
         EXPECT_EQ(used, 99u);
 
         FILE *f = tmpfile();
-        fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        ASSERT_NE(f, nullptr);
+        // An empty case has no bytes to write (and no buffer to write from).
+        if (!c.bytes.empty())
+            fwrite(c.bytes.data(), 1, c.bytes.size(), f);
         rewind(f);
         testing::internal::CaptureStdout();
         EXPECT_EQ(read_meta_section(f), 0);

@@ -24,7 +24,7 @@
 
 namespace {
 
-const char *const REFUSAL = "ALERT: Calls to system () are not allowed when running securely.";
+const char *const REFUSAL = "program start refused: a loaded file's commands start no programs";
 
 bool file_exists(const std::string &path)
 {

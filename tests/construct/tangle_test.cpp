@@ -4,6 +4,7 @@
 // continued fractions of rational tangles, and the calculator view's grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,69 @@ TEST_F(TangleTest, ARefusedCubeLeavesTheSixTanglesApart)
     apply("0i1(-2)3(2/5)c");
     EXPECT_EQ(tangle_stack.count, 0);
     EXPECT_GT(component_count, 0);
+}
+
+// Every neighbour of a tangle's nodes is a node of the same tangle.
+void expect_apart(const Tangle *t)
+{
+    std::vector<const TangleBead *> own;
+    for (const TangleBead *b = t->first; b; b = b->next)
+        own.push_back(b);
+    for (const TangleBead *b : own)
+        for (const TangleBead *m : b->neighbour) {
+            if (m) {
+                EXPECT_NE(std::find(own.begin(), own.end(), m), own.end()) << "tangle " << t->serial;
+            }
+        }
+}
+
+TEST_F(TangleTest, ARefusedTemplateLeavesTheTanglesApart)
+{
+    // Template S (three holders) on three tangles, refused for room: the
+    // tangles stay as they were, with none of the template's nodes, and
+    // converting one of them leaves the others whole.  The template is
+    // loaded first, at the full capacity.
+    const int capacity = bead_capacity;
+    apply("111S");
+    ASSERT_EQ(tangle_stack.count, 0);
+    apply("1(2)(-3)");
+    std::vector<TangleShape> before;
+    for (const Tangle *t = tangle_stack.top; t; t = t->older)
+        before.push_back(shape_of(t));
+    bead_capacity = 40;
+    std::string out = apply("S");
+    bead_capacity = capacity;
+    EXPECT_NE(out.find(" *** too many beads ("), std::string::npos) << out;
+    ASSERT_EQ(tangle_stack.count, 3);
+    size_t k = 0;
+    for (const Tangle *t = tangle_stack.top; t; t = t->older, ++k) {
+        expect_same_shape(shape_of(t), before[k]);
+        expect_consistent(t);
+        expect_apart(t);
+    }
+    apply(".");
+    ASSERT_EQ(tangle_stack.count, 2);
+    EXPECT_EQ(bead_count, 20);
+    for (const Tangle *t = tangle_stack.top; t; t = t->older) {
+        expect_consistent(t);
+        expect_apart(t);
+    }
+    apply("S");
+    EXPECT_EQ(tangle_stack.count, 2);
+    // The line that read freed nodes: a template refused for room, one
+    // tangle converted, then the cube on what is left.
+    run_command("tangle clear");
+    out = apply("11111(900)(900)1S.c");
+    EXPECT_NE(out.find(" *** too many beads (10974) in tangle\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" *** too many beads (10836) in tangle\n"), std::string::npos) << out;
+    EXPECT_EQ(tangle_stack.count, 7);
+    for (const Tangle *t = tangle_stack.top; t; t = t->older) {
+        expect_consistent(t);
+        expect_apart(t);
+    }
+    // The conversion grew the storage; the tests after this one see the
+    // capacity they started with.
+    bead_capacity = std::min(bead_capacity, capacity);
 }
 
 TEST_F(TangleTest, CopiesStopAtWhatAConversionCouldTake)

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "constructors/carc/carc.h"
+#include "constructors/protocol.h"
 #include "constructors/constructor_runs.h"
 #include "fixtures/scratch_folder.h"
 
@@ -262,6 +264,12 @@ TEST_F(CarcProgram, Errors)
         {"60\n", {}, "Failed to read number of beads/components."},
         {"20 1\na\nfound 1 crossings\n7 1 5 5 0 0\n-1 1 15 15 0 0\n", {}, "Passage 1 names the partner 7, outside 1 to 2"},
         {"20 1\na\nfound 2000000000 crossings\n", {}, "Too many crossings (2000000000), at most 100000"},
+        // A position far past the beads (whose texture row was once an
+        // out-of-range conversion), and one before them.
+        {"60 1\na\nfound 1 crossings\n-2 1 5 5 0 0\n1 1 15 15 0 1e49\n", {},
+         "Passage 2 lies at 1e+49, outside the 60 beads"},
+        {"60 1\na\nfound 1 crossings\n-2 1 -5 5 0 0\n1 1 15 15 0 0\n", {},
+         "Passage 1 lies at -5, outside the 60 beads"},
     };
     for (const Case &c : cases) {
         ProgramRun r = run(c.crossings, c.words);
@@ -286,6 +294,46 @@ TEST_F(CarcProgram, Errors)
     r = run(TREFOIL, {"tsize"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(has_line(r, "echo \" *** WARNING! Expecting a value for tsize.\"")) << r.out;
+}
+
+// The second pass run in this process, as a harness runs it, with an error
+// script that leaves by an exception: however the pass fails, the crossing
+// file is closed.
+struct CarcFatal {};
+
+size_t open_descriptors()
+{
+    size_t n = 0;
+    for (const auto &e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)e;
+        ++n;
+    }
+    return n;
+}
+
+TEST(CarcPassOne, AFatalErrorLeavesTheCrossingFileClosed)
+{
+    ScratchFolder scratch("carc-fd", false);
+    std::string base = scratch.path + "/QVbase";
+    char pass[] = "1", handshake[] = "0", program[] = "QV-cons-carc";
+    char *argv[] = {program, base.data(), pass, handshake, nullptr};
+    const size_t before = open_descriptors();
+    for (const char *crossings :
+         {"60 1\na\nfoound &&&&3\n", "60 1\na\nfound 3 crossings\n-4 1 5 5 0\n",
+          "60 1\na\nfound 1 crossings\n-2 1 5 5 0 0\n1 1 15 15 0 1e49\n", "60\n"}) {
+        SCOPED_TRACE(crossings);
+        write_binary_file(base, crossings);
+        for (int round = 0; round < 20; ++round) {
+            cons_begin(4, argv);
+            cons_set_error_script([](const char *) { throw CarcFatal(); });
+            carc::settings = carc::CarcSettings();
+            testing::internal::CaptureStdout();
+            EXPECT_THROW(carc::run_pass_one(), CarcFatal);
+            testing::internal::GetCapturedStdout();
+        }
+    }
+    cons_set_error_script(nullptr);
+    EXPECT_EQ(open_descriptors(), before);
 }
 
 TEST_F(CarcProgram, ButtonPanel)

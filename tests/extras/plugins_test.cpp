@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "command/command.h"
@@ -51,7 +53,11 @@ class Plugins : public ::testing::Test {
             install_plugin(folder, name, (std::string("lib") + name + ".so").c_str());
         run_command(("path " + folder + " x").c_str());
     }
-    void TearDown() override { clear_search_lists(); }
+    void TearDown() override
+    {
+        run_command("plugin tclose");
+        clear_search_lists();
+    }
 };
 
 TEST_F(Plugins, ACommandPluginGreetsRegistersItsCallbackAndBuildsThroughTheProgram)
@@ -151,6 +157,91 @@ TEST_F(Plugins, OnlyTheUsersOwnFilesInTheProgramFoldersLoad)
     text = run_command("plugin load decoy");
     EXPECT_TRUE(contains(text, " *** can't open file `libdecoy.so'")) << text;
     EXPECT_FALSE(contains(text, "loaded plugin")) << text;
+}
+
+TEST_F(Plugins, FoldersAndLinksOnTheWayAreCheckedAndOnlyARegularFileOpens)
+{
+    auto search_only = [](const std::string &f) {
+        clear_search_lists();
+        run_command(("path " + f + " x").c_str());
+    };
+    // A link of the user's to a library in a folder of the user's loads.
+    std::string other = scratch.path + "/other";
+    install_plugin(other, "greet", "libgreet.so");
+    fs::create_symlink(other + "/libgreet.so", folder + "/libmine.so");
+    std::string text = run_command("plugin load mine");
+    EXPECT_TRUE(contains(text, "plugin callback is `tick'\n")) << text;
+
+    // A FIFO under a library's name is refused at once, never opened (the
+    // open would wait for a writer).
+    ASSERT_EQ(mkfifo((folder + "/libfifo.so").c_str(), 0600), 0);
+    text = run_command("plugin load fifo");
+    EXPECT_TRUE(contains(text, " *** library `" + folder + "/libfifo.so' refused: it is not a regular file")) << text;
+
+    // The library's own folder writable by others, sticky bit or not.
+    std::string open_folder = scratch.path + "/open";
+    install_plugin(open_folder, "greet", "libgreet.so");
+    search_only(open_folder);
+    for (fs::perms mode : {fs::perms(0777), fs::perms(01777), fs::perms(0775)}) {
+        fs::permissions(open_folder, mode);
+        text = run_command("plugin load greet");
+        EXPECT_TRUE(contains(text, " *** library `" + open_folder + "/libgreet.so' refused: the folder `" +
+                                       open_folder + "' is writable by group or others"))
+            << text;
+        EXPECT_FALSE(contains(text, "plugin callback is")) << text;
+    }
+    // A folder above it writable by others: it could be renamed away and
+    // replaced; one with the sticky bit (as /tmp) could not.
+    std::string above = scratch.path + "/above";
+    install_plugin(above + "/inner", "greet", "libabove.so");
+    search_only(above + "/inner");
+    fs::permissions(above, fs::perms(0777));
+    text = run_command("plugin load above");
+    EXPECT_TRUE(contains(text, "refused: the folder `" + above + "' is writable by group or others")) << text;
+    fs::permissions(above, fs::perms(01777));
+    EXPECT_TRUE(contains(run_command("plugin load above"), "plugin callback is `tick'\n"));
+
+    // Another user's link, folder or link target on the way (only root can
+    // give them away).
+    if (geteuid() == 0) {
+        std::string theirs = scratch.path + "/theirs";
+        fs::create_directories(theirs);
+        fs::create_symlink(other + "/libgreet.so", theirs + "/liblinked.so");
+        ASSERT_EQ(lchown((theirs + "/liblinked.so").c_str(), 65534, 65534), 0);
+        search_only(theirs);
+        text = run_command("plugin load linked");
+        EXPECT_TRUE(contains(text, "refused: the link `" + theirs + "/liblinked.so' is owned by another user")) << text;
+        EXPECT_FALSE(contains(text, "plugin callback is")) << text;
+
+        install_plugin(theirs + "/inner", "greet", "libinner.so");
+        ASSERT_EQ(chown((theirs + "/inner").c_str(), 65534, 65534), 0);
+        search_only(theirs + "/inner");
+        text = run_command("plugin load inner");
+        EXPECT_TRUE(contains(text, "refused: the folder `" + theirs + "/inner' is owned by another user")) << text;
+    }
+}
+
+TEST_F(Plugins, TheFileCheckedIsTheFileLoaded)
+{
+    // Another library put in the checked one's place after the check (here
+    // the generator, another user's in a real attack) is not what loads.
+    TrustedLibrary found = find_trusted_library("libgreet.so", false);
+    ASSERT_NE(found.stream, nullptr);
+    EXPECT_EQ(found.path, folder + "/libgreet.so");
+    install_plugin(folder, "genHH", "libswap.so");
+    fs::rename(folder + "/libswap.so", folder + "/libgreet.so");
+    void *handle = load_trusted_library(found, "!can't load library from `", false);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(found.stream, nullptr);
+    EXPECT_NE(dlsym(handle, "init"), nullptr);
+    EXPECT_EQ(dlsym(handle, "genHH"), nullptr);
+    dlclose(handle);
+    // Loaded by name now, the file in place is the generator.
+    TrustedLibrary again = find_trusted_library("libgreet.so", false);
+    handle = load_trusted_library(again, "!can't load library from `", false);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(dlsym(handle, "genHH"), nullptr);
+    dlclose(handle);
 }
 
 TEST_F(Plugins, ACrashInAPluginNamesThePluginAndTheFunction)

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "common/switches.h"
@@ -75,8 +76,19 @@ TEST_F(ShmParentLines, ValueLinesTakeANameAndANumberWithOrWithoutAnEqualsSign)
         EXPECT_EQ(shm_parent_line(c.line), SHM_LINE_STORED);
         EXPECT_DOUBLE_EQ(shm_block_real(c.offset), c.value);
     }
-    // No number, nothing stored; other lines are ignored.
-    for (const char *line : {"scale", "scale = x", "par3", "parx 5", "cyl-rad =", "", "hello", "p"}) {
+    // A value line it cannot use is refused with a complaint and stores
+    // nothing; other lines are ignored.
+    for (const char *line : {"scale", "scale = x", "par3", "parx 5", "cyl-rad =", "par1 abc", "par10 = 3",
+                             "par3 0.5x", "scale 2 3", "scalex 4", "par3 nan", "cyl-rad = inf"}) {
+        SCOPED_TRACE(line);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(shm_parent_line(line), SHM_LINE_REFUSED);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, std::string(" *** value line `") + line +
+                            "' refused: NAME NUMBER or NAME = NUMBER, with NAME one of par0 to par9, scale and "
+                            "cyl-rad\n");
+    }
+    for (const char *line : {"", "hello", "p"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(shm_parent_line(line), SHM_LINE_IGNORED);
     }
@@ -85,6 +97,42 @@ TEST_F(ShmParentLines, ValueLinesTakeANameAndANumberWithOrWithoutAnEqualsSign)
     // A ping for the child.
     EXPECT_EQ(shm_parent_line("?"), SHM_LINE_STORED);
     EXPECT_NE(shm_block_real(176), 0);
+}
+
+TEST(ShmParentInput, ALineOverTheLimitIsRefusedAsItArrives)
+{
+    ShmParentInput input;
+    // Lines split across reads come out whole; one of the longest length
+    // passes.
+    std::string longest = "#" + std::string(SHM_PARENT_LINE_MAX - 1, 'x');
+    std::vector<std::string> lines = shm_parent_input(input, "#no", 3);
+    EXPECT_TRUE(lines.empty());
+    lines = shm_parent_input(input, "p\n|echo", 7);
+    EXPECT_EQ(lines, std::vector<std::string>{"#nop"});
+    lines = shm_parent_input(input, (" hi\n" + longest + "\n").c_str(), 5 + longest.size());
+    EXPECT_EQ(lines, (std::vector<std::string>{"|echo hi", longest}));
+
+    // An unterminated line: refused once it passes the limit, and what
+    // follows is never kept, however much arrives.
+    testing::internal::CaptureStderr();
+    const std::string chunk(4096, 'y');
+    for (int i = 0; i < 2000; ++i) {
+        EXPECT_TRUE(shm_parent_input(input, chunk.data(), chunk.size()).empty());
+        ASSERT_LE(input.partial.size(), (size_t)SHM_PARENT_LINE_MAX);
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, " *** a line of the parent's input holds at most 95 characters: `yyyyyyyyyyyyyyyyyyyy...' refused\n");
+    // Its newline ends the refusal; the next line is read as ever.
+    lines = shm_parent_input(input, "yyy\n/quit\n", 10);
+    EXPECT_EQ(lines, std::vector<std::string>{"/quit"});
+    // The end of the input gives a last line without a newline, not the
+    // rest of a refused one.
+    shm_parent_input(input, "par3 1", 6);
+    EXPECT_EQ(shm_parent_input_end(input), std::vector<std::string>{"par3 1"});
+    testing::internal::CaptureStderr();
+    shm_parent_input(input, (longest + "zz").c_str(), longest.size() + 2);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(shm_parent_input_end(input).empty());
 }
 
 TEST(ShmCommand, TheWordsThatWorkWithoutAPeer)

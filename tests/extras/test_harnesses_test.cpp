@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/process.h"
 #include "common/settings_vars.h"
 #include "common/switches.h"
 #include "extras/eobj.h"
@@ -234,6 +235,26 @@ TEST(TestBench, BracketKeepsThePixelNearestTheGreyLevel)
     EXPECT_NE(run_command("test bracket 9").find("can't read the image `2.ppm'"), std::string::npos);
     EXPECT_FALSE(exists("out.ppm"));
     EXPECT_FALSE(exists("9.png"));
+}
+
+// With -securely the merge is made but the converter never starts.
+std::vector<std::string> bracket_starts;
+
+TEST(TestBench, BracketSecurelyStartsNoConverter)
+{
+    ScratchFolder here("bracket");
+    for (const char *name : {"0.ppm", "1.ppm", "2.ppm"})
+        write_ppm(name, 1, 1, {10, 20, 30});
+    void (*saved_hook)(const char *) = process_start_hook;
+    process_start_hook = [](const char *program) { bracket_starts.push_back(program); };
+    secure_mode = 1;
+    std::string text = run_command("test bracket 100");
+    secure_mode = 0;
+    process_start_hook = saved_hook;
+    EXPECT_NE(text.find(" *** ALERT: Calls to system () are not allowed when running securely.\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(bracket_starts, std::vector<std::string>{});
+    EXPECT_FALSE(exists("100.png"));
 }
 
 TEST(TestBench, TrialsWriteTheirCsvAndEchoTheFirstNineLines)

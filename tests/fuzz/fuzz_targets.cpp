@@ -735,10 +735,20 @@ void texture_file(const uint8_t *data, size_t size)
     ps_options.texture = saved;
 }
 
+// Three small images in the work folder, so that an input's `test
+// bracket` gets as far as its converter (which secure mode must refuse).
+void plant_bracket_images()
+{
+    static const uint8_t image[] = {'P', '6', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', 10, 20, 30};
+    for (const char *name : {"0.ppm", "1.ppm", "2.ppm"})
+        write_input(name, image, sizeof image);
+}
+
 void command_lines(const uint8_t *data, size_t size)
 {
     if (size == 0 || runs_slow_commands(data, size))
         return;
+    plant_bracket_images();
     FILE *in = fmemopen(const_cast<uint8_t *>(data), size, "r");
     if (!in)
         abort();

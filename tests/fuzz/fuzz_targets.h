@@ -29,7 +29,8 @@
 //                   30, read by the texture reader
 //   command_lines   the input as standard input: one command line a line,
 //                   in pieces of at most 547 characters, as the input loop
-//                   reads them, until a line asks to stop
+//                   reads them, until a line asks to stop; the work folder
+//                   holds the three images of `test bracket'
 //   help_file       the input as a help file, read for the help window
 //   program_output  the input as output of the invariant programs and as
 //                   their crossing data (program_output.cpp)

@@ -82,6 +82,6 @@ done
 [ -s mine.txt ] || fail "the user's own entry wrote nothing"
 refusals=$(grep -c "\`echo >' refused: a loaded file's commands write no files" QVput.log)
 [ "$refusals" = 3 ] || fail "$refusals file refusals, expected 3"
-alerts=$(grep -c "ALERT: Calls to system () are not allowed when running securely." QVput.log)
+alerts=$(grep -c "program start refused: a loaded file's commands start no programs" QVput.log)
 [ "$alerts" = 3 ] || fail "$alerts shell refusals, expected 3"
 echo "passed"

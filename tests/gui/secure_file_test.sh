@@ -35,6 +35,6 @@ gui_wait_for 20 test -f own.txt || fail "the user's own key binding did not run"
 gui_finish
 [ -e timed.txt ] && fail "the file's timed event started a shell"
 [ -e bound.txt ] && fail "the file's key binding started a shell"
-refusals=$(grep -c "ALERT: Calls to system () are not allowed when running securely." QVput.log)
+refusals=$(grep -c "program start refused: a loaded file's commands start no programs" QVput.log)
 [ "$refusals" = 2 ] || fail "$refusals refusals, expected 2 (the timed event and the key)"
 echo "passed"

@@ -74,7 +74,7 @@ else
   [ -n "${made_plant:-}" ] && rm -f $planted
 fi
 [ "$status" = 102 ] || fail "with a planted semaphore the pair ended with $status"
-grep -q "holds at most 95 characters with its marker" planted.err || fail "the long line was not refused"
+grep -q "a line of the parent's input holds at most 95 characters" planted.err || fail "the long line was not refused"
 ls x*.k >/dev/null 2>&1 && fail "part of the long line ran"
 [ -s after.k ] || fail "the line after the long one did not run"
 ls /dev/shm | grep -q "^sem\.QVsem-" && fail "a semaphore name outlived the pair"

@@ -193,7 +193,8 @@ TEST_F(NativeRead, CommRunsItsLineConfined)
     f.header().section("COMM", NativeBytes().raw(".echo this must not run; hincr = 33"));
     f.tag("comp").section("LOCF", NativeBytes().f32(1).f32(2).f32(3)).end();
     EXPECT_EQ(load_bytes(f.str()), 1);
-    EXPECT_NE(output.find("Calls to system () are not allowed when running securely."), std::string::npos) << output;
+    EXPECT_NE(output.find(" *** program start refused: a loaded file's commands start no programs\n"), std::string::npos)
+        << output;
     EXPECT_EQ(output.find("this must not run\n"), std::string::npos);
     EXPECT_EQ(secure_mode, 0) << "the user's switch is left alone";
     EXPECT_EQ(current_line_origin, LINE_FROM_USER) << "the file's origin ends with its section";

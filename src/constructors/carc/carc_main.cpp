@@ -223,6 +223,11 @@ void process_crossings(FILE *f, int beads)
     int M = 2 * N;
     std::vector<PassageRecord> passages;
     read_passages(f, M, passages);
+    // A passage lies on a bead's edge: its bead number and fraction put it
+    // within the beads (the texture rows are taken from that position).
+    for (size_t i = 0; i < passages.size(); ++i)
+        if (!(passages[i].position >= 0 && passages[i].position <= beads))
+            CONS_FAIL("Passage %d lies at %g, outside the %d beads", (int)i + 1, passages[i].position, beads);
     std::string gauss = "Gauss code:", places = "Xing location:";
     char part[64];
     for (const PassageRecord &p : passages) {
@@ -349,29 +354,34 @@ void process_crossings(FILE *f, int beads)
 
 void run_pass_one()
 {
-    FILE *f = fopen(cons_base, "r");
+    // The crossing file is closed however the pass ends, a fatal error
+    // that leaves through the error script's exception included.
+    struct CrossingFile {
+        FILE *f;
+        ~CrossingFile()
+        {
+            if (f)
+                fclose(f);
+        }
+    } file{fopen(cons_base, "r")};
+    FILE *f = file.f;
     if (!f)
         CONS_FAIL("Can't open crossing file `%s'!", cons_base);
     char line[LINE_LIMIT + 2];
     int beads = 0, components = 0;
-    if (!read_line(f, line) || sscanf(line, "%d %d", &beads, &components) != 2) {
-        fclose(f);
+    if (!read_line(f, line) || sscanf(line, "%d %d", &beads, &components) != 2)
         CONS_FAIL("Failed to read number of beads/components.");
-    }
     read_line(f, line);
     if (settings.panel) {
         write_button_panel();
-        fclose(f);
         fflush(stdout);
         exit(1022);
     }
     if (components != 1) {
-        fclose(f);
         cons_line("echo \"Can only do proper knots at the moment.\"");
         return;
     }
     process_crossings(f, beads);
-    fclose(f);
     if (settings.time_report)
         cons_line("echo \"Computation time was %d seconds.\"", (int)((long)time(nullptr) - start_time));
 }

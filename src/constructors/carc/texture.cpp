@@ -53,7 +53,10 @@ std::vector<int> paint_texture(std::vector<PassageRecord> &passages, double B, i
                 m -= B;
         }
         // A midpoint at the bead count would be row H: rows wrap round.
-        long r = (long)trunc(m * H / B + 0.5);
+        // The row is reduced while it is a double, so that no position,
+        // however far out, is converted beyond the range of an integer.
+        double row = std::fmod(trunc(m * H / B + 0.5), (double)H);
+        long r = std::isfinite(row) ? (long)row : 0;
         r = ((r % H) + H) % H;
         passages[(size_t)i].texture_row = (int)r;
         rows[(size_t)r] = -1;
