@@ -17,7 +17,7 @@
 #include "common/line_runner.h"
 #include "constructors/knot_distance/rational_table.h"
 #include "fixtures/capture.h"
-#include "fixtures/scratch_folder.h"
+#include "fixtures/tsolver_scratch.h"
 #include "model/files.h"
 #include "model/link.h"
 #include "tools/nexalon.h"
@@ -44,43 +44,15 @@ std::vector<char> home_matrix()
     return m;
 }
 
-class NexalonHome : public ::testing::Test {
+class NexalonHome : public TsolverScratch {
 protected:
-    std::unique_ptr<ScratchFolder> scratch;
-    std::string dir, programs = QV_CONSTRUCTOR_FOLDER;
-    SearchPathNode node{nullptr, nullptr};
-    SearchPathNode *saved_list = nullptr;
-    char *saved_scratch = nullptr;
-    TsolverState saved_state;
     std::vector<char> m;
 
     void SetUp() override
     {
         knot_distance::setup_rational_table();
         m = home_matrix();
-        scratch = std::make_unique<ScratchFolder>("nexhome", false);
-        dir = scratch->path;
-        node.folder = programs.data();
-        saved_list = x_search_list;
-        x_search_list = &node;
-        saved_scratch = scratch_dir;
-        scratch_dir = dir.data();
-        secure_mode = 0;
-        graphics_enabled = 0;
-        replace_string(&temporary_location, dir.c_str());
-        saved_state = tsolver;
-        tsolver.distances_file_path.clear();
-        tsolver.distances_mode = 4;
-        rpath_forget_trees();
-    }
-    void TearDown() override
-    {
-        rpath_forget_trees();
-        tsolver = saved_state;
-        x_search_list = saved_list;
-        scratch_dir = saved_scratch;
-        replace_string(&temporary_location, nullptr);
-        scratch.reset();
+        set_up_scratch("nexhome");
     }
     bool adjacent(int i, int j) const { return m[(size_t)i * SLOTS + j] != 0; }
     int slot(int p, int q) const { return knot_distance::find_knot_slot(p, q); }

@@ -14,38 +14,18 @@
 #include "common/line_runner.h"
 #include "constructors/constructor_runs.h"
 #include "fixtures/capture.h"
-#include "fixtures/scratch_folder.h"
+#include "fixtures/tsolver_scratch.h"
 #include "model/files.h"
 #include "tools/nexalon.h"
 #include "tools/upcalls.h"
 
 namespace {
 
-class ReactionPaths : public ::testing::Test {
+class ReactionPaths : public TsolverScratch {
 protected:
-    std::unique_ptr<ScratchFolder> scratch;
-    std::string dir, programs = QV_CONSTRUCTOR_FOLDER;
-    SearchPathNode node{nullptr, nullptr};
-    SearchPathNode *saved_list = nullptr;
-    char *saved_scratch = nullptr;
-    TsolverState saved_state;
-
     void SetUp() override
     {
-        scratch = std::make_unique<ScratchFolder>("rpath", false);
-        dir = scratch->path;
-        node.folder = programs.data();
-        saved_list = x_search_list;
-        x_search_list = &node;
-        saved_scratch = scratch_dir;
-        scratch_dir = dir.data();
-        secure_mode = 0;
-        graphics_enabled = 0;
-        replace_string(&temporary_location, dir.c_str());
-        saved_state = tsolver;
-        tsolver.distances_file_path.clear();
-        tsolver.distances_mode = 4;
-        rpath_forget_trees();
+        set_up_scratch("rpath");
         // 3/1 neighbours the unknot, the other trefoil 3/2, the figure
         // eight and 5/1; 3/2 neighbours the unknot too.
         std::string bits = distance_bits({{1, 0}, {1, 2}, {1, 3}, {1, 4}, {2, 0}});
@@ -53,16 +33,6 @@ protected:
         gzFile g = gzopen((dir + "/tDistvalues3.dat.gz").c_str(), "wb");
         gzwrite(g, bits.data(), (unsigned)bits.size());
         gzclose(g);
-    }
-
-    void TearDown() override
-    {
-        rpath_forget_trees();
-        tsolver = saved_state;
-        x_search_list = saved_list;
-        scratch_dir = saved_scratch;
-        replace_string(&temporary_location, nullptr);
-        scratch.reset();
     }
 
     std::string rpath(int p, int q)
