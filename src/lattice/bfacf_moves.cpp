@@ -23,9 +23,12 @@
 #include <cmath>
 #include <cstdlib>
 
-// The moves and the selector are one piece of straight-line code per
-// attempt: no calls on the common path.
+// The selector is one piece of straight-line code per attempt that ends in
+// a jump to the move it chose (a tail call): the moves are routines of
+// their own, so the selector needs no stack frame and saves no registers,
+// and a move's frame is set up only for the attempts that reach it.
 #define BFACF_INLINE inline __attribute__((always_inline))
+#define BFACF_MOVE __attribute__((noinline))
 
 namespace {
 
@@ -107,7 +110,7 @@ namespace {
 // Everything but the bytes of BFACFx; the hook runs after the geometric
 // tests and before the energy filter, and may refuse.
 template <class BondTest>
-BFACF_INLINE int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, const int *v, int code, BondTest bonds)
+BFACF_MOVE int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, const int *v, int code, BondTest bonds)
 {
     if (knot->edge_count > knot->pool_size - 3 || c->edge_count > c->max_edges)
         return 0;
@@ -185,7 +188,7 @@ BFACF_INLINE int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e
 }
 
 template <class BondTest>
-BFACF_INLINE int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
+BFACF_MOVE int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
 {
     LatticeEdge *n = e->next;
     if (e->pinned || n->pinned)
@@ -231,7 +234,7 @@ BFACF_INLINE int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
 }
 
 template <class BondTest>
-BFACF_INLINE int minus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, BondTest bonds)
+BFACF_MOVE int minus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, BondTest bonds)
 {
     if (c->edge_count < 5 || c->edge_count < c->min_edges || e->next->pinned || e->prev->pinned)
         return 0;
