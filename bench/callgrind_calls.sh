@@ -2,6 +2,7 @@
 # The calls of a function that a callgrind profile recorded and their
 # instructions (inclusive), summed over its callers, printed as "CALLS
 # INSTRUCTIONS".  With CALLER, only the calls made from that function.
+# The profile records Ir only (the cost is the last field of a line).
 # The profile must have been written with --compress-strings=no or with
 # names kept (callgrind's default compresses them; both are read).
 #   bench/callgrind_calls.sh PROFILE FUNCTION [CALLER]
@@ -28,6 +29,6 @@ awk -v target="$function" -v caller="$caller" '
     pending = (called == target && (caller == "" || current == caller)) ? c[1] : -1
     next
   }
-  pending >= 0 && /^[0-9+*-]/ { calls += pending; ir += $2; pending = -1; next }
+  pending >= 0 && /^[0-9+*-]/ { calls += pending; ir += $NF; pending = -1; next }
   END { printf "%d %d\n", calls, ir }
 ' "$profile"
