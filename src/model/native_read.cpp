@@ -79,9 +79,10 @@ static double read_float(FILE *stream)
 // Components and their attributes
 // ---------------------------------------------------------------------------
 
-// A load grows the storage as a construction does, below twice what it
-// holds; by half again at least, so that a file of many components or beads
-// grows it a few times rather than once a section.
+// A load grows the component table as a construction does, below twice
+// what it holds; by half again at least, so that a file of many components
+// grows it a few times rather than once a section (the bead storage grows
+// in begin_bead_section).
 static int grown_size(long long needed, int capacity, int spare)
 {
     return (int)std::min<long long>(std::max(needed + spare, capacity + capacity / 2LL), 2LL * capacity - 1);
