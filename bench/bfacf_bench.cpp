@@ -1,7 +1,7 @@
 // Attempted BFACF moves on a 68-edge lattice trefoil at the default z on
 // the 256^3 lattice, for every method.  One iteration is one attempt.
 //
-// Instructions per attempt (target: at most 150 for BFACF) come from
+// Instructions per attempt (target: at most 120 for BFACF) come from
 // callgrind, counting inside the selector only:
 //   bench/callgrind_attempts.sh build/bench/quorvane_bench
 #include <benchmark/benchmark.h>

@@ -1,14 +1,16 @@
 #!/bin/bash
-# Instructions per attempted BFACF move: callgrind counts the instructions
-# executed inside bfacf_move (inclusive) during one batch of 10^6 attempts
-# and divides by the number of calls.
+# Instructions per attempted BFACF move: callgrind counts inside the batch
+# of 10^6 attempts of BM_bfacf_batch only (bfacf_run_moves, not the set-up
+# that grows the knot to 68 edges with the same selector), takes the
+# instructions of bfacf_move there (inclusive) and divides by the calls of
+# it that it measured.  Target: at most 120 per attempt.
 set -e
 bench=${1:-build/bench/quorvane_bench}
+here=$(dirname "$(realpath "$0")")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-valgrind --tool=callgrind --callgrind-out-file="$out/cg.out" --toggle-collect='bfacf_move(LatticeKnot*)' \
+valgrind --tool=callgrind --callgrind-out-file="$out/cg.out" --toggle-collect='bfacf_run_moves(LatticeKnot*, long long)' \
     "$bench" --benchmark_filter='BM_bfacf_batch' >/dev/null 2>"$out/log"
-callgrind_annotate --inclusive=yes "$out/cg.out" 2>/dev/null | awk '/bfacf_move\(LatticeKnot\*\)/ { gsub(",", "", $1); print $1; exit }' >"$out/ir"
-ir=$(cat "$out/ir")
-calls=1000000
-echo "instructions in bfacf_move: $ir for $calls attempts: $((ir / calls)) per attempt"
+read -r calls ir < <(bash "$here/callgrind_calls.sh" "$out/cg.out" 'bfacf_move(LatticeKnot*)')
+[ "$calls" -eq 1000000 ] || { echo "measured $calls calls of bfacf_move, not the batch's 1000000"; exit 1; }
+echo "instructions in bfacf_move: $ir for $calls attempts: $(awk -v i="$ir" -v c="$calls" 'BEGIN { printf "%.1f", i / c }') per attempt"

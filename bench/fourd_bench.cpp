@@ -7,6 +7,8 @@
 // is at most 500).
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "fixtures/links.h"
 #include "tools/tools.h"
 
@@ -14,13 +16,15 @@ namespace {
 
 constexpr int RECORDS = 30000;
 
+// A ring of 2,000 beads whose spin plane runs through beads 0 and 1,000:
+// the arc spun is the 1,000 edges from one to the other.
 void build_surface()
 {
     fixture_empty_link();
-    fixture_ring(1000, 50.0);
+    fixture_ring(2000, 50.0);
     sv::fourd_ss = 30;
     sv::silent = 1;
-    splane_command(2, 0, 500, 0);
+    splane_command(2, 0, 1000, 0);
     rotation_angles_4d[0] = 0.3;
     rotation_angles_4d[1] = 0.7;
     rotation_angles_4d[2] = 1.1;
@@ -33,8 +37,11 @@ void build_surface()
 void BM_reproject_spun_surface(benchmark::State &state)
 {
     build_surface();
-    if (spin_segment_count != RECORDS)
-        state.SkipWithError("the surface does not have 30,000 records");
+    if (spin_segment_count != RECORDS) {
+        const std::string why = "the surface has " + std::to_string(spin_segment_count) + " records, not 30,000";
+        state.SkipWithError(why.c_str());
+        return;
+    }
     for (auto _ : state) {
         reproject_spun_surface();
         benchmark::DoNotOptimize(spin_segments.data());

@@ -21,14 +21,30 @@ constexpr int BEADS = 3000;
 // iteration starts from the same positions.
 std::vector<Vector> start_positions;
 
-void set_up_knot(int p, int q, double edge)
+// The knot, with the subsystems connected (the step calls up through the
+// tables that start-up fills); false when it is not the closed knot of
+// BEADS beads the benchmark measures, after saying so.
+bool set_up_knot(benchmark::State &state, int p, int q, double edge)
 {
+    static bool connected = false;
+    if (!connected) {
+        connect_subsystems();
+        connected = true;
+    }
     reset_parameters();
     reset_force_parameters();
     program_running = 1;
     fixture_empty_link();
     fixture_torus_knot(p, q, BEADS, edge);
+    if (bead_count != BEADS || component_count != 1 || !component_table[0].closed) {
+        const std::string why = "the knot has " + std::to_string(bead_count) + " beads in " +
+                                std::to_string(component_count) + " components, not one closed component of " +
+                                std::to_string(BEADS);
+        state.SkipWithError(why.c_str());
+        return false;
+    }
     start_positions.assign(bead_positions, bead_positions + bead_count);
+    return true;
 }
 
 void restore()
@@ -38,7 +54,8 @@ void restore()
 
 void run_steps(benchmark::State &state, CollisionScan scan)
 {
-    set_up_knot((int)state.range(0), (int)state.range(1), 0.5);
+    if (!set_up_knot(state, (int)state.range(0), (int)state.range(1), 0.5))
+        return;
     collision_scan = scan;
     for (auto _ : state) {
         restore();
@@ -64,7 +81,8 @@ void BM_RelaxStepPlain(benchmark::State &state)
 // term and plain scan.
 void BM_RelaxStepAllPlain(benchmark::State &state)
 {
-    set_up_knot((int)state.range(0), (int)state.range(1), 0.5);
+    if (!set_up_knot(state, (int)state.range(0), (int)state.range(1), 0.5))
+        return;
     collision_scan = COLLISION_SCAN_PLAIN;
     for (auto _ : state) {
         restore();
@@ -106,7 +124,8 @@ void run_electrostatic(benchmark::State &state, int kernel)
         state.SkipWithError("this processor cannot run the kernel");
         return;
     }
-    set_up_knot(5, 8, 0.5);
+    if (!set_up_knot(state, 5, 8, 0.5))
+        return;
     compute_force_constants();
     ElectrostaticKernel kept = electrostatic_kernel;
     if (kernel < ELECTROSTATIC_KERNEL_COUNT)
@@ -160,14 +179,16 @@ const int kernel_benchmarks = register_kernel_benchmarks();
 
 void BM_SafetyGrid(benchmark::State &state)
 {
-    set_up_knot(5, 8, 0.5);
+    if (!set_up_knot(state, 5, 8, 0.5))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(is_position_safe());
 }
 
 void BM_SafetyPlain(benchmark::State &state)
 {
-    set_up_knot(5, 8, 0.5);
+    if (!set_up_knot(state, 5, 8, 0.5))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(is_position_safe_plain());
 }
@@ -184,7 +205,8 @@ namespace {
 // The move pass alone (forces of one step kept), grid against plain.
 void run_moves(benchmark::State &state, CollisionScan scan)
 {
-    set_up_knot((int)state.range(0), (int)state.range(1), 0.5);
+    if (!set_up_knot(state, (int)state.range(0), (int)state.range(1), 0.5))
+        return;
     relax_running = 1;
     relax_step();
     restore();

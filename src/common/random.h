@@ -30,17 +30,26 @@ extern int32_t rand_state;
 // For a state in 1 .. m - 1 the step a s mod m is formed in 64 bits with
 // the Mersenne reduction (2^31 = 1 mod m), which gives exactly what
 // Schrage's method gives; any other state takes Schrage's method itself.
+inline bool rand_state_regular()
+{
+    return (uint32_t)(rand_state - 1) < (uint32_t)(RAND_MODULUS - 1);
+}
+// The step of a state in 1 .. m - 1, which it keeps in that range: callers
+// that checked rand_state_regular once draw on without the check.
+inline int rand_next_regular()
+{
+    uint64_t x = (uint64_t)(uint32_t)rand_state * (uint64_t)RAND_MULTIPLIER;
+    uint32_t t = (uint32_t)(x & (uint64_t)RAND_MODULUS) + (uint32_t)(x >> 31);
+    if (t >= (uint32_t)RAND_MODULUS)
+        t -= (uint32_t)RAND_MODULUS;
+    rand_state = (int32_t)t;
+    return rand_state;
+}
 inline int rand_next()
 {
+    if (__builtin_expect(rand_state_regular(), 1))
+        return rand_next_regular();
     int32_t s = rand_state;
-    if ((uint32_t)(s - 1) < (uint32_t)(RAND_MODULUS - 1)) {
-        uint64_t x = (uint64_t)s * (uint64_t)RAND_MULTIPLIER;
-        uint32_t t = (uint32_t)(x & (uint64_t)RAND_MODULUS) + (uint32_t)(x >> 31);
-        if (t >= (uint32_t)RAND_MODULUS)
-            t -= (uint32_t)RAND_MODULUS;
-        rand_state = (int32_t)t;
-        return rand_state;
-    }
     int32_t hi = s / RAND_QUOTIENT;
     int32_t lo = s % RAND_QUOTIENT;
     int32_t t = RAND_MULTIPLIER * lo - RAND_REMAINDER * hi;
@@ -52,11 +61,20 @@ inline double rand_uniform()
 {
     return rand_next() / (double)RAND_MODULUS;
 }
-// lo + u (hi - lo), truncated: lo..hi-1.  The span is formed in doubles so
-// that any lo and hi are safe; since u < 1 the result stays below hi.
+inline double rand_uniform_regular()
+{
+    return rand_next_regular() / (double)RAND_MODULUS;
+}
+// lo + u (hi - lo), truncated: lo..hi-1.  The span is formed in 64 bits,
+// so that any lo and hi are safe, and is exact as a double; since u < 1 the
+// result stays below hi.
 inline int rand_integer(int lo, int hi)
 {
-    return (int)(lo + (long long)(rand_uniform() * ((double)hi - (double)lo)));
+    return (int)(lo + (long long)(rand_uniform() * (double)((long long)hi - lo)));
+}
+inline int rand_integer_regular(int lo, int hi)
+{
+    return (int)(lo + (long long)(rand_uniform_regular() * (double)((long long)hi - lo)));
 }
 double rand_real(double lo, double hi);
 double rand_gaussian();

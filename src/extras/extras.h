@@ -1316,7 +1316,12 @@ int send_command(const char *line);
 // A table of oal_max_sources sources (64 at start; 10..256 through `oal
 // maxsources`), each looping one mono 16-bit WAVE file at a fixed point or
 // on a bead, allocated by the first `oal` command; the listener at the
-// origin.  Without graphics the `oal` command does nothing.
+// origin.  Without graphics the `oal` command does nothing.  The OpenAL
+// library is loaded by the first `oal` command (with graphics); when it
+// cannot be, that command complains and does nothing.
+constexpr char OPENAL_LIBRARY[] = "libopenal.so.1";
+// The library loaded (tests name a missing one).
+extern const char *openal_library;
 
 // Set while OpenAL is initialised: the relaxation's redraw steps then call
 // oal_update, which moves every attached source to its bead (position and

@@ -4,10 +4,15 @@
 // and velocity) and fade in; the listener sits at the origin, fixed in space
 // or turning with the screen.  The `oal' command reads its words one after
 // the other like a small script.  Nothing happens without graphics.
+//
+// libopenal is loaded by the first `oal` command, so a run that plays no
+// sound never maps it (nor the sound servers' libraries it brings), and a
+// machine without it still runs; its routines are called through a table.
 #include "extras/extras.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +29,55 @@
 #include "model/files.h"
 #include "model/link.h"
 
+const char *openal_library = OPENAL_LIBRARY;
+
 namespace {
+
+// The library's routines that the sources use, looked up by name.
+#define OPENAL_ROUTINES(X)                                                                                \
+    X(alcOpenDevice) X(alcCloseDevice) X(alcCreateContext) X(alcDestroyContext) X(alcMakeContextCurrent) \
+    X(alGetError) X(alGenBuffers) X(alDeleteBuffers) X(alBufferData) X(alGenSources) X(alDeleteSources)   \
+    X(alSourcei) X(alSourcef) X(alSourcefv) X(alSourcePlay) X(alSourceStop) X(alListener3f)              \
+    X(alListenerfv) X(alGetListener3f) X(alGetListenerfv) X(alDopplerFactor) X(alDopplerVelocity)
+
+struct OpenAlLibrary {
+#define OPENAL_SLOT(name) decltype(&::name) name = nullptr;
+    OPENAL_ROUTINES(OPENAL_SLOT)
+#undef OPENAL_SLOT
+};
+
+OpenAlLibrary openal;
+bool openal_loaded = false;
+
+// Loads libopenal once; false after the complaint saying why (the next
+// `oal` command tries again).  The library stays loaded for the rest of
+// the run: its mixing thread outlives a single device.
+bool load_openal()
+{
+    if (openal_loaded)
+        return true;
+    void *library = dlopen(openal_library, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char *why = dlerror();
+        complain_s("!no OpenAL library (%s): sound stays off", why ? why : openal_library);
+        return false;
+    }
+    OpenAlLibrary found;
+    bool complete = true;
+#define OPENAL_FIND(name)                                                      \
+    found.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
+    complete = complete && found.name;
+    OPENAL_ROUTINES(OPENAL_FIND)
+#undef OPENAL_FIND
+    if (!complete) {
+        complain_s("!`%s' lacks OpenAL routines this program needs: sound stays off", openal_library);
+        dlclose(library);
+        return false;
+    }
+    openal = found;
+    openal_loaded = true;
+    return true;
+}
 
 constexpr int ATTACHED = 8;
 constexpr int KIND_BEAD = 1, KIND_FIRST = 2, KIND_LAST = 3;
@@ -97,15 +150,15 @@ void send_gain(OalSource &s, float g)
 {
     if (g != s.current_gain) {
         s.current_gain = g;
-        alSourcef(s.source, AL_GAIN, g);
+        openal.alSourcef(s.source, AL_GAIN, g);
     }
 }
 
 void stop_and_delete(OalSource &s)
 {
-    alSourceStop(s.source);
-    alDeleteSources(1, &s.source);
-    alDeleteBuffers(1, &s.buffer);
+    openal.alSourceStop(s.source);
+    openal.alDeleteSources(1, &s.source);
+    openal.alDeleteBuffers(1, &s.buffer);
     s.on = false;
 }
 
@@ -223,31 +276,31 @@ bool read_wave_file(const char *file, int *format, std::vector<int16_t> *data, i
 
 void oal_init()
 {
-    if (oal.initialised)
+    if (oal.initialised || !load_openal())
         return;
-    ALCdevice *device = alcOpenDevice(nullptr);
+    ALCdevice *device = openal.alcOpenDevice(nullptr);
     if (!device) {
         complain("!OpenAL found no audio device: sound stays off");
         return;
     }
-    ALCcontext *context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
+    ALCcontext *context = openal.alcCreateContext(device, nullptr);
+    if (!context || !openal.alcMakeContextCurrent(context)) {
         if (context)
-            alcDestroyContext(context);
-        alcCloseDevice(device);
+            openal.alcDestroyContext(context);
+        openal.alcCloseDevice(device);
         complain("!OpenAL could not make a context on the audio device: sound stays off");
         return;
     }
     oal.device = device;
     oal.context = context;
-    alListener3f(AL_POSITION, 0, 0, 0);
-    alListener3f(AL_VELOCITY, 0, 0, 0);
+    openal.alListener3f(AL_POSITION, 0, 0, 0);
+    openal.alListener3f(AL_VELOCITY, 0, 0, 0);
     const float orientation[6] = {0, 0, -1, 0, 1, 0};
     memcpy(oal.orientation, orientation, sizeof orientation);
-    alListenerfv(AL_ORIENTATION, orientation);
+    openal.alListenerfv(AL_ORIENTATION, orientation);
     oal.fixed_to = 0;
-    alDopplerFactor(0);
-    alDopplerVelocity(1);
+    openal.alDopplerFactor(0);
+    openal.alDopplerVelocity(1);
     oal.velocity_multiplier = 1;
     oal.fadein = -108;
     oal.start_delay = 0;
@@ -265,9 +318,9 @@ void oal_close()
         return;
     }
     all_sources_off();
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(oal.context);
-    alcCloseDevice(oal.device);
+    openal.alcMakeContextCurrent(nullptr);
+    openal.alcDestroyContext(oal.context);
+    openal.alcCloseDevice(oal.device);
     oal.context = nullptr;
     oal.device = nullptr;
     oal.initialised = false;
@@ -285,7 +338,7 @@ void oal_update()
                             (float)view_rotation[1],  (float)view_rotation[5],  (float)view_rotation[9]};
         if (memcmp(o, oal.orientation, sizeof o) != 0) {
             memcpy(oal.orientation, o, sizeof o);
-            alListenerfv(AL_ORIENTATION, o);
+            openal.alListenerfv(AL_ORIENTATION, o);
         }
     }
     const double now = elapsed_seconds();
@@ -299,7 +352,7 @@ void oal_update()
         const Vector &p = bead_positions[b];
         const double sign = oal.reverse ? -1 : 1;
         s.position[0] = (float)(sign * p.x), s.position[1] = (float)(sign * p.y), s.position[2] = (float)(sign * p.z);
-        alSourcefv(s.source, AL_POSITION, s.position);
+        openal.alSourcefv(s.source, AL_POSITION, s.position);
         const Vector &v = bead_velocities[b];
         double vx = v.x * oal.velocity_multiplier, vy = v.y * oal.velocity_multiplier,
                vz = v.z * oal.velocity_multiplier;
@@ -309,7 +362,7 @@ void oal_update()
             vx *= f, vy *= f, vz *= f;
         }
         s.velocity[0] = (float)vx, s.velocity[1] = (float)vy, s.velocity[2] = (float)vz;
-        alSourcefv(s.source, AL_VELOCITY, s.velocity);
+        openal.alSourcefv(s.source, AL_VELOCITY, s.velocity);
     }
 }
 
@@ -338,44 +391,44 @@ bool oal_switch_source(int on, int flags, int i)
         complain_d("!no sound file set for source %d", i);
         return false;
     }
-    alGetError();
-    alGenBuffers(1, &s.buffer);
-    if (alGetError() != AL_NO_ERROR)
+    openal.alGetError();
+    openal.alGenBuffers(1, &s.buffer);
+    if (openal.alGetError() != AL_NO_ERROR)
         return false;
     int format = 0, size = 0, rate = 0;
     std::vector<int16_t> samples;
     if (!read_wave_file(s.sound_file.c_str(), &format, &samples, &size, &rate)) {
         // The reader said what is wrong with the file.
-        alDeleteBuffers(1, &s.buffer);
+        openal.alDeleteBuffers(1, &s.buffer);
         return false;
     }
-    alBufferData(s.buffer, AL_FORMAT_MONO16, samples.data(), size, rate);
+    openal.alBufferData(s.buffer, AL_FORMAT_MONO16, samples.data(), size, rate);
     samples.clear();
-    alGenSources(1, &s.source);
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &s.buffer);
+    openal.alGenSources(1, &s.source);
+    if (openal.alGetError() != AL_NO_ERROR) {
+        openal.alDeleteBuffers(1, &s.buffer);
         complain("!alGenSources() failed");
         return false;
     }
     const double now = elapsed_seconds();
-    alSourcei(s.source, AL_BUFFER, (ALint)s.buffer);
-    alSourcef(s.source, AL_PITCH, 1);
+    openal.alSourcei(s.source, AL_BUFFER, (ALint)s.buffer);
+    openal.alSourcef(s.source, AL_PITCH, 1);
     s.pitch = 1;
     s.target_gain = 1;
     s.current_gain = -1;
     s.fade_start = now + oal.start_delay;
     s.fade_end = s.fade_start + (oal.fadein > 0 ? oal.fadein : 0);
     send_gain(s, faded_gain(s, 1, now));
-    alSourcefv(s.source, AL_POSITION, s.position);
-    alSourcefv(s.source, AL_VELOCITY, s.velocity);
-    alSourcei(s.source, AL_LOOPING, AL_TRUE);
-    if (alGetError() != AL_NO_ERROR) {
+    openal.alSourcefv(s.source, AL_POSITION, s.position);
+    openal.alSourcefv(s.source, AL_VELOCITY, s.velocity);
+    openal.alSourcei(s.source, AL_LOOPING, AL_TRUE);
+    if (openal.alGetError() != AL_NO_ERROR) {
         stop_and_delete(s);
         complain("!failed to set source properties");
         return false;
     }
-    alSourcePlay(s.source);
-    if (alGetError() != AL_NO_ERROR) {
+    openal.alSourcePlay(s.source);
+    if (openal.alGetError() != AL_NO_ERROR) {
         stop_and_delete(s);
         complain("!sumthin' bad happned!");
         return false;
@@ -398,7 +451,7 @@ namespace {
 void set_pitch(OalSource &s, int k, float p)
 {
     s.pitch = p;
-    alSourcef(s.source, AL_PITCH, p);
+    openal.alSourcef(s.source, AL_PITCH, p);
     if (sv::verbose) {
         char text[100];
         snprintf(text, sizeof text, "pitch source #%d set to %f\n", k, p);
@@ -506,7 +559,7 @@ void oal_shuffle_pitches()
     }
     for (int k = 0; k < n; ++k)
         if (oal_sources[(size_t)k].on)
-            alSourcef(oal_sources[(size_t)k].source, AL_PITCH, oal_sources[(size_t)k].pitch);
+            openal.alSourcef(oal_sources[(size_t)k].source, AL_PITCH, oal_sources[(size_t)k].pitch);
 }
 
 void oal_test_stub() { print_message("not used (24 Oct 2011)\n"); }
@@ -539,7 +592,7 @@ const char *oal_word(const char *w)
 
 int oal_command(CommandArgs &args)
 {
-    if (!graphics_enabled)
+    if (!graphics_enabled || !load_openal())
         return 1;
     if (oal_sources.empty())
         oal_sources.assign((size_t)oal_max_sources, OalSource{});
@@ -579,8 +632,8 @@ int oal_command(CommandArgs &args)
             oal.pending_flags = 0;
             if (left == 0 && oal.initialised) {
                 float p[3] = {0, 0, 0}, o[6] = {0, 0, 0, 0, 0, 0};
-                alGetListener3f(AL_POSITION, &p[0], &p[1], &p[2]);
-                alGetListenerfv(AL_ORIENTATION, o);
+                openal.alGetListener3f(AL_POSITION, &p[0], &p[1], &p[2]);
+                openal.alGetListenerfv(AL_ORIENTATION, o);
                 snprintf(text, sizeof text, "location = (%.2f, %.2f, %.2f), ", p[0], p[1], p[2]);
                 print_message(text);
                 snprintf(text, sizeof text, "at = (%.2f, %.2f, %.2f), up = (%.2f, %.2f, %.2f), fixed to %s\n", o[0],
@@ -607,7 +660,7 @@ int oal_command(CommandArgs &args)
             if (memcmp(o, oal.orientation, sizeof o) != 0) {
                 memcpy(oal.orientation, o, sizeof o);
                 if (oal.initialised)
-                    alListenerfv(AL_ORIENTATION, o);
+                    openal.alListenerfv(AL_ORIENTATION, o);
             }
             i += 6;
         } else if (word == "position" || word == "location") {
@@ -617,7 +670,7 @@ int oal_command(CommandArgs &args)
                 for (int k = 0; k < 3; ++k)
                     selected->position[k] = (float)real(k + 1);
             else if (oal.initialised)
-                alListener3f(AL_POSITION, (float)real(1), (float)real(2), (float)real(3));
+                openal.alListener3f(AL_POSITION, (float)real(1), (float)real(2), (float)real(3));
             i += 3;
         } else if (word == "attach") {
             if (!need(2))
@@ -677,8 +730,8 @@ int oal_command(CommandArgs &args)
                 complain("!absurd values for doppler effect");
                 return 1;
             }
-            alDopplerFactor((float)real(1));
-            alDopplerVelocity((float)real(2));
+            openal.alDopplerFactor((float)real(1));
+            openal.alDopplerVelocity((float)real(2));
             i += 2;
         } else if (word == "reverse") {
             if (left >= 1)
@@ -743,7 +796,7 @@ int oal_command(CommandArgs &args)
                         s.index = rand_integer(0, bead_count);
         } else if (word == "error") {
             print_message("checkin' fer errors....\n");
-            if (alGetError() != AL_NO_ERROR)
+            if (openal.alGetError() != AL_NO_ERROR)
                 complain("!yep, sumthin' happened!");
             else
                 print_message("seems ok\n");

@@ -20,12 +20,16 @@
 // polygon of n edges has stationary weight n z^n.
 #include "lattice/lattice.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
-// The moves and the selector are one piece of straight-line code per
-// attempt: no calls on the common path.
+// The selector is one piece of straight-line code per attempt that ends in
+// a jump to the move it chose (a tail call): the moves are routines of
+// their own, so the selector needs no stack frame and saves no registers,
+// and a move's frame is set up only for the attempts that reach it.
 #define BFACF_INLINE inline __attribute__((always_inline))
+#define BFACF_MOVE __attribute__((noinline))
 
 namespace {
 
@@ -106,18 +110,25 @@ namespace {
 
 // Everything but the bytes of BFACFx; the hook runs after the geometric
 // tests and before the energy filter, and may refuse.
-template <class BondTest>
-BFACF_INLINE int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, const int *v, int code, BondTest bonds)
+//
+// Each move is a routine for the attempts without the energy filter, with
+// no calls, so it needs no stack frame, and one with the filter; a bump
+// whose new site meets a face of the lattice goes on in a third, after the
+// recentring.
+template <class BondTest, bool Filtered>
+int recentre_then_plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, const int *v, int code,
+                           BondTest bonds);
+
+template <class BondTest, bool Filtered, bool Recentred = false>
+BFACF_MOVE int plus_two_move(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, const int *v, int code,
+                             BondTest bonds)
 {
     if (knot->edge_count > knot->pool_size - 3 || c->edge_count > c->max_edges)
         return 0;
     int32_t s1[3];
     add3(s1, e->start, v);
-    if (face_hit(knot, code, s1)) {
-        if (!knot->auto_centre || recentre_lattice_knot(knot))
-            return 0;
-        add3(s1, e->start, v);
-    }
+    if (!Recentred && face_hit(knot, code, s1))
+        return recentre_then_plus_two<BondTest, Filtered>(knot, c, e, v, code, bonds);
     uint8_t *occ = knot->occupancy;
     int32_t site1 = site_of(s1), site2 = site1 + direction_site_step[e->direction];
     if (occ[site1] == 1 || occ[site2] == 1)
@@ -127,7 +138,7 @@ BFACF_INLINE int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e
     add3(s2, s3, v);
     if (!bonds.test(knot, e, s1, s2, code))
         return 0;
-    if (knot->energy_filter && !restoring_u) {
+    if (Filtered) {
         const int32_t *skip1[2] = {e->start, s2}, *skip2[2] = {s3, s1};
         double new_energy = lattice_vertex_energy(knot, s1, skip1, 2) + lattice_vertex_energy(knot, s2, skip2, 2);
         if (energy_refuses(0.0, new_energy))
@@ -184,11 +195,30 @@ BFACF_INLINE int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e
     return 1;
 }
 
+// After a face hit: the knot is moved to the middle of the lattice (when
+// auto_centre is on) and the bump goes on from the moved edge.
+template <class BondTest, bool Filtered>
+__attribute__((noinline, cold)) int recentre_then_plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e,
+                                                           const int *v, int code, BondTest bonds)
+{
+    if (!knot->auto_centre || recentre_lattice_knot(knot))
+        return 0;
+    return plus_two_move<BondTest, Filtered, true>(knot, c, e, v, code, bonds);
+}
+
 template <class BondTest>
-BFACF_INLINE int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
+BFACF_INLINE int plus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, const int *v, int code, BondTest bonds)
+{
+    if (knot->energy_filter && !restoring_u)
+        return plus_two_move<BondTest, true>(knot, c, e, v, code, bonds);
+    return plus_two_move<BondTest, false>(knot, c, e, v, code, bonds);
+}
+
+template <class BondTest, bool Filtered>
+BFACF_MOVE int flip_corner_move(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
 {
     LatticeEdge *n = e->next;
-    if (e->pinned || n->pinned)
+    if (e->pinned | n->pinned)
         return 0;
     int32_t corner = site_of(e->start);
     int32_t site = corner + direction_site_step[n->direction];
@@ -199,7 +229,7 @@ BFACF_INLINE int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
     add3(s, e->start, n->increment);
     if (!bonds.test_flip(knot, e, s))
         return 0;
-    if (knot->energy_filter) {
+    if (Filtered) {
         int32_t far[3];
         add3(far, n->start, n->increment);
         const int32_t *skip_old[3] = {n->start, e->start, far};
@@ -231,12 +261,20 @@ BFACF_INLINE int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
 }
 
 template <class BondTest>
-BFACF_INLINE int minus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, BondTest bonds)
+BFACF_INLINE int flip_corner(LatticeKnot *knot, LatticeEdge *e, BondTest bonds)
+{
+    if (knot->energy_filter)
+        return flip_corner_move<BondTest, true>(knot, e, bonds);
+    return flip_corner_move<BondTest, false>(knot, e, bonds);
+}
+
+template <class BondTest, bool Filtered>
+BFACF_MOVE int minus_two_move(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, BondTest bonds)
 {
     if (c->edge_count < 5 || c->edge_count < c->min_edges || e->next->pinned || e->prev->pinned)
         return 0;
     LatticeEdge *a = e->prev, *b = e->next;
-    if (knot->energy_filter) {
+    if (Filtered) {
         int32_t far[3];
         add3(far, b->start, b->increment);
         const int32_t *skip_e[3] = {e->start, a->start, b->start};
@@ -258,6 +296,14 @@ BFACF_INLINE int minus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *
     knot->minus_two_moves++;
     bonds.set_minus(knot, e);
     return 1;
+}
+
+template <class BondTest>
+BFACF_INLINE int minus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e, BondTest bonds)
+{
+    if (knot->energy_filter)
+        return minus_two_move<BondTest, true>(knot, c, e, bonds);
+    return minus_two_move<BondTest, false>(knot, c, e, bonds);
 }
 
 // BFACF: no bytes.
@@ -390,18 +436,38 @@ int bfacfx_minus_two(LatticeKnot *knot, LatticeComponent *c, LatticeEdge *e)
 
 namespace {
 
-// A restricted bump: the allowed directions are the perpendiculars of d
-// other than n and -p, in table order; pick chooses one of them uniformly.
+// The directions of a restricted bump on an edge of direction d between p
+// and n: the perpendiculars of d other than n and -p, in table order, one
+// record for each (d, p, n).
+struct alignas(8) BumpDirections {
+    int8_t direction[4];
+    int32_t count;
+};
+
+constexpr std::array<BumpDirections, 216> make_bump_directions()
+{
+    std::array<BumpDirections, 216> table{};
+    for (int d = 0; d < 6; d++)
+        for (int p = 0; p < 6; p++)
+            for (int n = 0; n < 6; n++) {
+                BumpDirections &b = table[(d * 6 + p) * 6 + n];
+                for (int i = 0; i < 4; i++) {
+                    int v = direction_perpendicular[d][i];
+                    if (v != n && v != direction_opposite[p])
+                        b.direction[b.count++] = (int8_t)v;
+                }
+            }
+    return table;
+}
+
+constexpr std::array<BumpDirections, 216> bump_directions = make_bump_directions();
+
+// A restricted bump: pick chooses one of the allowed directions uniformly.
 template <class Bonds, class Pick>
 BFACF_INLINE int restricted_bump(LatticeKnot *k, LatticeComponent *c, LatticeEdge *e, int d, int p, int n, Pick &pick)
 {
-    const int *perp = direction_perpendicular[d];
-    int back = direction_opposite[p];
-    int allowed[4], count = 0;
-    for (int i = 0; i < 4; i++)
-        if (perp[i] != n && perp[i] != back)
-            allowed[count++] = perp[i];
-    int v = allowed[pick(count)];
+    const BumpDirections &allowed = bump_directions[(d * 6 + p) * 6 + n];
+    int v = allowed.direction[pick(allowed.count)];
     return plus_two(k, c, e, direction_increment[v], v, Bonds());
 }
 
@@ -453,6 +519,12 @@ struct RandomPick {
     int operator()(int count) { return rand_integer(0, count); }
 };
 
+// The same draws once the generator's state was found in its regular
+// range (rand_state_regular), which every step keeps.
+struct RegularPick {
+    int operator()(int count) { return rand_integer_regular(0, count); }
+};
+
 struct ScriptedPick {
     double w;
     bool *picked;
@@ -480,9 +552,15 @@ int bfacf_move(LatticeKnot *knot)
 {
     if (knot->frozen_count == knot->edge_count)
         return 0;
-    LatticeEdge *e = random_movable_edge(knot);
-    double u = rand_uniform();
-    RandomPick pick;
+    if (__builtin_expect(!rand_state_regular(), 0)) {
+        LatticeEdge *e = random_movable_edge(knot);
+        double u = rand_uniform();
+        RandomPick pick;
+        return select_move<NoBonds>(knot, e, u, *e->component, pick);
+    }
+    LatticeEdge *e = knot->edge_pool[rand_integer_regular(knot->frozen_count, knot->edge_count)];
+    double u = rand_uniform_regular();
+    RegularPick pick;
     return select_move<NoBonds>(knot, e, u, *e->component, pick);
 }
 

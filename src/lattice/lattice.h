@@ -100,8 +100,13 @@ void set_lattice_size(int x, int y, int z);
 
 // Direction tables, indexed by code.
 extern const int direction_increment[6][3];
-extern const int direction_opposite[6];
-extern const int direction_perpendicular[6][4];
+inline constexpr int direction_opposite[6] = {DIR_S, DIR_W, DIR_E, DIR_N, DIR_D, DIR_U};
+// Row d: the four directions perpendicular to d, in the order the moves
+// draw them.
+inline constexpr int direction_perpendicular[6][4] = {
+    {DIR_W, DIR_U, DIR_E, DIR_D}, {DIR_N, DIR_U, DIR_S, DIR_D}, {DIR_N, DIR_U, DIR_S, DIR_D},
+    {DIR_W, DIR_U, DIR_E, DIR_D}, {DIR_N, DIR_E, DIR_W, DIR_S}, {DIR_N, DIR_E, DIR_W, DIR_S},
+};
 extern const int direction_quarter_turn[6][6];
 extern const char *const direction_name[6];
 extern const bool direction_corner[6][6];

@@ -30,11 +30,6 @@ void set_lattice_size(int x, int y, int z)
 }
 
 const int direction_increment[6][3] = {{0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-const int direction_opposite[6] = {DIR_S, DIR_W, DIR_E, DIR_N, DIR_D, DIR_U};
-const int direction_perpendicular[6][4] = {
-    {DIR_W, DIR_U, DIR_E, DIR_D}, {DIR_N, DIR_U, DIR_S, DIR_D}, {DIR_N, DIR_U, DIR_S, DIR_D},
-    {DIR_W, DIR_U, DIR_E, DIR_D}, {DIR_N, DIR_E, DIR_W, DIR_S}, {DIR_N, DIR_E, DIR_W, DIR_S},
-};
 // Row d: where a quarter turn about d sends N E W S U D.
 const int direction_quarter_turn[6][6] = {
     {DIR_N, DIR_D, DIR_U, DIR_S, DIR_E, DIR_W}, {DIR_U, DIR_E, DIR_W, DIR_D, DIR_S, DIR_N},

@@ -6,7 +6,9 @@
 // rounds it to single precision, reading widens it exactly.
 //
 // Every routine takes a pointer to the value (or to an array of three)
-// first and the stream second.  No routine prints, buffers or seeks.
+// first and the stream second.  No routine prints, buffers or seeks.  The
+// _at routines decode the same byte orders from memory, for readers that
+// take a whole section in one read.
 //
 // Reading with failure detection (the 32-bit readers): the result is 1 when
 // every byte was read, else 0.  read_be32 and read_le32 leave the bytes read
@@ -21,6 +23,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "model/vector.h"
 
@@ -88,6 +91,38 @@ int read_be_float_as_double(double *value, FILE *stream);
 void write_double_as_be_float(const double *value, FILE *stream);
 void read_vector_from_be_floats(Vector *v, FILE *stream);
 void write_vector_as_be_floats(const Vector *v, FILE *stream);
+
+// ---------------------------------------------------------------------------
+// Values in memory: the same byte orders for a section read in one piece
+// ---------------------------------------------------------------------------
+
+inline uint16_t be16_at(const unsigned char *p)
+{
+    return (uint16_t)(p[0] << 8 | p[1]);
+}
+inline uint32_t be32_at(const unsigned char *p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | (uint32_t)p[3];
+}
+// A file float widened exactly.
+inline double be_float_at(const unsigned char *p)
+{
+    uint32_t word = be32_at(p);
+    float f;
+    memcpy(&f, &word, sizeof f);
+    return f;
+}
+inline double be64_at(const unsigned char *p)
+{
+    uint64_t bits = (uint64_t)be32_at(p) << 32 | be32_at(p + 4);
+    double d;
+    memcpy(&d, &bits, sizeof d);
+    return d;
+}
+inline Vector be_float_vector_at(const unsigned char *p)
+{
+    return Vector{be_float_at(p), be_float_at(p + 4), be_float_at(p + 8)};
+}
 
 // ---------------------------------------------------------------------------
 // Skipping and the host

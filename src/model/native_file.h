@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "model/files.h"
 #include "model/link.h"
 
 constexpr char NATIVE_HEADER[] = "Quorvane 1.0";
@@ -45,16 +46,14 @@ constexpr int NATIVE_HEADER_LENGTH = 12;
 constexpr int COMM_LINE_MAX = 180;
 // Lengths of 1,000,001 bytes or more are taken as damage, not data.
 constexpr uint32_t SECTION_LENGTH_LIMIT = 1000001;
-// The most bytes a bead takes in a bead section (LOCD), and the most bytes
-// of a bead section's header (LOCC).
-constexpr int BEAD_RECORD_BYTES_MAX = 24;
+// The most bytes of a bead section's header (LOCC).
 constexpr int BEAD_SECTION_HEADER_MAX = 24;
-// The limit of a bead section's length: a load grows the bead storage as a
-// construction does, up to twice the capacity, so a section holding that
-// many beads is data, not damage, and every link that can be built can be
-// saved and read back.  Never below SECTION_LENGTH_LIMIT; at most the
-// largest 32-bit length.
-uint32_t bead_section_length_limit();
+// A bead section is read in one piece and the bead storage grows to the
+// beads it holds, whatever the capacity: its length is bounded only by the
+// largest file any reader takes (lengths of that many bytes or more are
+// damage), and the beads by what the storage can count.
+constexpr uint32_t BEAD_SECTION_LENGTH_LIMIT = (uint32_t)READ_FILE_SIZE_MAX;
+constexpr long long BEAD_COUNT_LIMIT = INT32_MAX - 1024;
 // Most beads whose cluster bytes IDEN can index (16-bit bead numbers).
 constexpr int IDEN_BEAD_LIMIT = 64000;
 // Identity clusters are numbered 1..127 in signed bytes.

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "common/common.h"
 #include "model/byte_order.h"
 #include "model/drawing_state.h"
+#include "model/files.h"
 #include "model/link.h"
 #include "model/metadata.h"
 #include "model/native_file.h"
@@ -45,14 +48,6 @@ static int component_for(const char *tag)
     return -1;
 }
 
-uint32_t bead_section_length_limit()
-{
-    long long beads = 2LL * bead_capacity;
-    long long limit = beads * BEAD_RECORD_BYTES_MAX + BEAD_SECTION_HEADER_MAX + 1;
-    if (limit < (long long)SECTION_LENGTH_LIMIT)
-        return SECTION_LENGTH_LIMIT;
-    return limit > (long long)INT32_MAX ? (uint32_t)INT32_MAX : (uint32_t)limit;
-}
 
 // Reads a section length; refuses a failed read, a negative length and one
 // of `limit` bytes or more.
@@ -84,9 +79,10 @@ static double read_float(FILE *stream)
 // Components and their attributes
 // ---------------------------------------------------------------------------
 
-// A load grows the storage as a construction does, below twice what it
-// holds; by half again at least, so that a file of many components or beads
-// grows it a few times rather than once a section.
+// A load grows the component table as a construction does, below twice
+// what it holds; by half again at least, so that a file of many components
+// grows it a few times rather than once a section (the bead storage grows
+// in begin_bead_section).
 static int grown_size(long long needed, int capacity, int spare)
 {
     return (int)std::min<long long>(std::max(needed + spare, capacity + capacity / 2LL), 2LL * capacity - 1);
@@ -222,31 +218,82 @@ static long long bytes_left(FILE *stream)
     return end - here;
 }
 
-// Checks the bead count of a bead section against the capacity and takes
-// the beads into the current component.  The storage grows as it does for
-// a construction: while the beads stay below twice the capacity, the link
-// read so far kept; never for beads that the file does not hold.  Returns
-// the first new bead, or -1 after a complaint.
-static int begin_bead_section(FILE *stream, const char *tag, int n, int32_t length)
+// A section's payload read in one piece: `got` bytes, fewer than asked when
+// the stream ended first; the bytes after them, up to the room (and at
+// least up to the largest bead-section header), are zeros.
+struct Payload {
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t got = 0;
+    // The whole records of `size` bytes after a header of `header` bytes
+    // that the stream held, at most n.
+    int records(size_t header, size_t size, int n) const
+    {
+        return got <= header ? 0 : (int)std::min<size_t>((size_t)n, (got - header) / size);
+    }
+};
+
+// The first read of a stream that cannot tell how much it holds; the room
+// doubles while the bytes keep coming.
+static constexpr size_t PAYLOAD_FIRST_READ = 1 << 16;
+
+// Reads `length` bytes.  The buffer is sized by what the stream holds, not
+// by the length it claims: at once when the stream can tell how much is
+// left, else growing as the bytes come.  False after a complaint when no
+// memory could be had.
+static bool read_payload(FILE *stream, const char *tag, size_t length, Payload &p)
+{
+    long long left = bytes_left(stream);
+    const bool told = left >= 0;
+    size_t room = std::min(length, told ? (size_t)left : PAYLOAD_FIRST_READ);
+    p.got = 0;
+    for (;;) {
+        size_t size = std::max(room, (size_t)BEAD_SECTION_HEADER_MAX);
+        std::unique_ptr<unsigned char[]> bigger(new (std::nothrow) unsigned char[size]);
+        if (!bigger) {
+            complain_s("!can't get memory for the `%s' section", tag);
+            return false;
+        }
+        if (p.got)
+            memcpy(bigger.get(), p.bytes.get(), p.got);
+        p.bytes = std::move(bigger);
+        p.got += fread(p.bytes.get() + p.got, 1, room - p.got, stream);
+        if (told || p.got < room || room == length) {
+            memset(p.bytes.get() + p.got, 0, size - p.got);
+            return true;
+        }
+        room = std::min(length, 2 * room);
+    }
+}
+
+// A bead section: its length (below BEAD_SECTION_LENGTH_LIMIT) and payload,
+// read in one piece, holding n beads for the current component.  The beads
+// go after the beads present: the storage grows to hold them, keeping the
+// link read so far, whatever its capacity, but only for beads whose bytes
+// the file holds.  Returns the first new bead, or -1 after a complaint.
+// Beads of a payload cut short by the end of the file, when they fit, are
+// taken as zeros (the next tag then ends the read).
+static int begin_bead_section(FILE *stream, const char *tag, int32_t length, int n, Payload &p)
 {
     int c = component_for(tag);
     if (c < 0)
         return -1;
     long long beads = (long long)bead_count + n;
+    if (beads > BEAD_COUNT_LIMIT) {
+        complain_d("!too many beads (%d)", beads > INT32_MAX ? INT32_MAX : (int)beads);
+        return -1;
+    }
+    if (!read_payload(stream, tag, (size_t)length, p))
+        return -1;
     if (beads > bead_capacity) {
-        if (beads >= 2LL * bead_capacity) {
-            complain_d("!too many beads (%d)", (int)beads);
-            return -1;
-        }
-        long long left = bytes_left(stream);
-        if (left >= 0 && length > left) {
+        if (p.got < (size_t)length) {
             char text[120];
             snprintf(text, sizeof text, "!bad length (%d) for `%s' section: the file ends %lld bytes on", length, tag,
-                     left);
+                     (long long)p.got);
             complain(text);
             return -1;
         }
-        if (!grow_beads_keeping_link(grown_size(beads, bead_capacity, CONSTRUCTION_BEAD_SPARE)))
+        long long grown = std::max(beads + CONSTRUCTION_BEAD_SPARE, bead_capacity + bead_capacity / 2LL);
+        if (!grow_beads_keeping_link((int)std::min<long long>(grown, BEAD_COUNT_LIMIT)))
             return -1;
     }
     int start = bead_count;
@@ -255,12 +302,13 @@ static int begin_bead_section(FILE *stream, const char *tag, int n, int32_t leng
     return start;
 }
 
-// The bytes of a section that its whole records did not use are skipped, so
-// the next tag is read where the length says it starts.
-static int end_bead_section(FILE *stream, int32_t length, int32_t used)
+// The beads from `from` on that the payload did not hold are zeros; the
+// ring is rebuilt (a section of no beads leaves an empty component for the
+// loader to refuse).
+static int end_bead_section(int start, int from, int n)
 {
-    skip_bytes(stream, length - used);
-    // A section of no beads leaves an empty component for the loader to refuse.
+    for (int i = from; i < n; ++i)
+        bead_positions[start + i] = Vector{0, 0, 0};
     const Component &c = component_table[current_component];
     if (c.last >= c.first)
         relink_component(current_component);
@@ -270,102 +318,110 @@ static int end_bead_section(FILE *stream, int32_t length, int32_t used)
 int read_locf_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCF", &length, bead_section_length_limit()))
+    if (!read_length(stream, "LOCF", &length, BEAD_SECTION_LENGTH_LIMIT))
         return 0;
     int n = length / 12;
-    int start = begin_bead_section(stream, "LOCF", n, length);
+    Payload p;
+    int start = begin_bead_section(stream, "LOCF", length, n, p);
     if (start < 0)
         return 0;
-    for (int i = 0; i < n; ++i)
-        read_vector_from_be_floats(&bead_positions[start + i], stream);
-    return end_bead_section(stream, length, 12 * n);
+    int whole = p.records(0, 12, n);
+    const unsigned char *b = p.bytes.get();
+    Vector *out = bead_positions + start;
+    for (int i = 0; i < whole; ++i, b += 12)
+        out[i] = be_float_vector_at(b);
+    return end_bead_section(start, whole, n);
 }
 
 int read_locd_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCD", &length, bead_section_length_limit()))
+    if (!read_length(stream, "LOCD", &length, BEAD_SECTION_LENGTH_LIMIT))
         return 0;
     int n = length / 24;
-    int start = begin_bead_section(stream, "LOCD", n, length);
+    Payload p;
+    int start = begin_bead_section(stream, "LOCD", length, n, p);
     if (start < 0)
         return 0;
-    for (int i = 0; i < n; ++i) {
-        double xyz[3];
-        read_be64x3(xyz, stream);
-        bead_positions[start + i] = Vector{xyz[0], xyz[1], xyz[2]};
-    }
-    return end_bead_section(stream, length, 24 * n);
+    int whole = p.records(0, 24, n);
+    const unsigned char *b = p.bytes.get();
+    Vector *out = bead_positions + start;
+    for (int i = 0; i < whole; ++i, b += 24)
+        out[i] = Vector{be64_at(b), be64_at(b + 8), be64_at(b + 16)};
+    return end_bead_section(start, whole, n);
 }
 
 int read_loci_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCI", &length, bead_section_length_limit()))
+    if (!read_length(stream, "LOCI", &length, BEAD_SECTION_LENGTH_LIMIT))
         return 0;
     int n = length / 12;
-    int start = begin_bead_section(stream, "LOCI", n, length);
+    Payload p;
+    int start = begin_bead_section(stream, "LOCI", length, n, p);
     if (start < 0)
         return 0;
-    for (int i = 0; i < n; ++i) {
-        int32_t q[3] = {0, 0, 0};
-        read_be32x3(q, stream);
-        bead_positions[start + i] = Vector{(double)q[0], (double)q[1], (double)q[2]};
-    }
-    return end_bead_section(stream, length, 12 * n);
+    int whole = p.records(0, 12, n);
+    const unsigned char *b = p.bytes.get();
+    Vector *out = bead_positions + start;
+    for (int i = 0; i < whole; ++i, b += 12)
+        out[i] = Vector{(double)(int32_t)be32_at(b), (double)(int32_t)be32_at(b + 4), (double)(int32_t)be32_at(b + 8)};
+    return end_bead_section(start, whole, n);
 }
 
 int read_locs_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCS", &length, bead_section_length_limit()))
+    if (!read_length(stream, "LOCS", &length, BEAD_SECTION_LENGTH_LIMIT))
         return 0;
     if (length < 16) {
         complain_d("!bad length (%d) for `LOCS' section", length);
         return 0;
     }
     int n = (length - 16) / 6;
-    int start = begin_bead_section(stream, "LOCS", n, length);
+    Payload p;
+    int start = begin_bead_section(stream, "LOCS", length, n, p);
     if (start < 0)
         return 0;
-    double scale = read_float(stream);
-    Vector minimum;
-    read_vector_from_be_floats(&minimum, stream);
-    for (int i = 0; i < n; ++i) {
-        uint16_t q[3] = {0, 0, 0};
-        read_be16x3(q, stream);
-        bead_positions[start + i] = Vector{minimum.x + scale * q[0], minimum.y + scale * q[1], minimum.z + scale * q[2]};
-    }
-    return end_bead_section(stream, length, 16 + 6 * n);
+    int whole = p.records(16, 6, n);
+    const unsigned char *b = p.bytes.get();
+    double scale = be_float_at(b);
+    Vector minimum = be_float_vector_at(b + 4);
+    b += 16;
+    Vector *out = bead_positions + start;
+    for (int i = 0; i < whole; ++i, b += 6)
+        out[i] = Vector{minimum.x + scale * be16_at(b), minimum.y + scale * be16_at(b + 2),
+                        minimum.z + scale * be16_at(b + 4)};
+    return end_bead_section(start, whole, n);
 }
 
 int read_locc_section(FILE *stream)
 {
     int32_t length;
-    if (!read_length(stream, "LOCC", &length, bead_section_length_limit()))
+    if (!read_length(stream, "LOCC", &length, BEAD_SECTION_LENGTH_LIMIT))
         return 0;
     if (length < 24) {
         complain_d("!bad length (%d) for `LOCC' section", length);
         return 0;
     }
     int n = (length - 21) / 3;
-    int start = begin_bead_section(stream, "LOCC", n, length);
+    Payload p;
+    int start = begin_bead_section(stream, "LOCC", length, n, p);
     if (start < 0)
         return 0;
-    Vector scale, p;
-    read_vector_from_be_floats(&scale, stream);
-    read_vector_from_be_floats(&p, stream);
-    bead_positions[start] = p;
-    for (int k = 1; k < n; ++k) {
-        int d[3];
-        for (int &v : d) {
-            int byte = fgetc(stream);
-            v = byte == EOF ? 0 : (int8_t)(uint8_t)byte;
-        }
-        p = Vector{p.x + scale.x * d[0], p.y + scale.y * d[1], p.z + scale.z * d[2]};
-        bead_positions[start + k] = p;
+    // The first bead, then the steps to the others.
+    int whole = n < 1 ? 0 : 1 + p.records(24, 3, n - 1);
+    const unsigned char *b = p.bytes.get();
+    Vector scale = be_float_vector_at(b), q = be_float_vector_at(b + 12);
+    b += 24;
+    Vector *out = bead_positions + start;
+    if (whole > 0)
+        out[0] = q;
+    for (int k = 1; k < whole; ++k, b += 3) {
+        q = Vector{q.x + scale.x * (int8_t)b[0], q.y + scale.y * (int8_t)b[1], q.z + scale.z * (int8_t)b[2]};
+        out[k] = q;
     }
-    return end_bead_section(stream, length, 24 + 3 * (n - 1));
+    return end_bead_section(start, whole, n);
 }
 
 // A CUBE record carries the current component's beads; the lattice reader
@@ -398,26 +454,41 @@ int read_iden_section(FILE *stream)
         skip_bytes(stream, length - 4);
         return 1;
     }
+    if (length < 7) {
+        if (!identity_clusters_alloc())
+            complain("!Skipping IDEN section.");
+        else
+            cluster_count = (int)count;
+        return 1;
+    }
+    // The records in one piece: a 16-bit bead index and its cluster byte.
+    Payload p;
+    if (!read_payload(stream, "IDEN", (size_t)length - 4, p))
+        return 0;
+    int records = p.records(0, 3, (length - 4) / 3);
+    const unsigned char *b = p.bytes.get();
+    // The section comes before the beads: the storage grows to the beads
+    // its indices name, up to the most beads whose clusters are written.
+    const int allowed = std::max(bead_capacity, IDEN_BEAD_LIMIT);
+    int highest = -1;
+    for (int r = 0; r < records; ++r) {
+        int index = be16_at(b + 3 * r);
+        if (index >= allowed) {
+            complain_dd("Offset (%d) greater than maximum allowed (%d).\n", index, allowed - 1);
+            return 0;
+        }
+        highest = std::max(highest, index);
+    }
+    if (highest >= bead_capacity &&
+        !grow_beads_keeping_link(std::max(highest + 1 + CONSTRUCTION_BEAD_SPARE, bead_capacity + bead_capacity / 2)))
+        return 0;
     if (!identity_clusters_alloc()) {
         complain("!Skipping IDEN section.");
-        skip_bytes(stream, length - 4);
         return 1;
     }
     cluster_count = (int)count;
-    if (length < 7)
-        return 1;
-    int records = (length - 4) / 3;
-    for (int r = 0; r < records; ++r) {
-        uint16_t index = 0;
-        read_be16(&index, stream);
-        if (index >= bead_capacity) {
-            complain_dd("Offset (%d) greater than maximum allowed (%d).\n", index, bead_capacity - 1);
-            return 0;
-        }
-        int byte = fgetc(stream);
-        bead_clusters[index] = byte == EOF ? 0 : (int8_t)(uint8_t)byte;
-    }
-    skip_bytes(stream, length - 4 - 3 * records);
+    for (int r = 0; r < records; ++r, b += 3)
+        bead_clusters[be16_at(b)] = (int8_t)b[2];
     return 1;
 }
 

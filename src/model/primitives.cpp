@@ -51,9 +51,10 @@ bool grow_beads_keeping_link(int capacity)
     std::vector<Vector> velocities(bead_velocities, bead_velocities + nb);
     std::vector<Vector> forces(bead_forces, bead_forces + nb);
     std::vector<double> masses(bead_mass_factors, bead_mass_factors + nb);
+    // Every cluster byte: a load sets those of beads it has not read yet.
     std::vector<int8_t> clusters;
     if (bead_clusters)
-        clusters.assign(bead_clusters, bead_clusters + nb);
+        clusters.assign(bead_clusters, bead_clusters + std::min(bead_capacity, capacity));
     allocate_beads(capacity);
     if (bead_capacity < capacity)
         return false;

@@ -24,19 +24,6 @@ static const char SPIN_MAGIC[4] = {'Q', 'V', '4', 'D'};
 constexpr int SPIN_MARKER = 12345;
 constexpr uint32_t LOADED_SPIN_COLOUR = 0xffaa8844u;   // red 0x44, green 0x88, blue 0xAA
 
-static uint32_t be32_at(const unsigned char *p)
-{
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
-static double be_float_at(const unsigned char *p)
-{
-    uint32_t bits = be32_at(p);
-    float f;
-    memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
 int parse_spin_file(const unsigned char *data, size_t size, std::vector<Point4d> &corners)
 {
     if (size < 4 || memcmp(data, SPIN_MAGIC, 4) != 0)

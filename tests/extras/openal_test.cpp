@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
+#include <dlfcn.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +83,15 @@ std::string run_lines(const std::vector<std::pair<const char *, std::string>> &l
             wrong += std::string("`") + line + "' printed\n" + got + "instead of\n" + expected + "\n";
     }
     return wrong;
+}
+
+// A routine of the OpenAL library the program loaded (null before the
+// first `oal` command loaded it), to read back what was sent.
+template <class Routine>
+Routine loaded_openal(const char *name)
+{
+    void *library = dlopen(OPENAL_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    return library ? (Routine)dlsym(library, name) : nullptr;
 }
 
 std::string le32(uint32_t v) { return {(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)}; }
@@ -302,6 +312,7 @@ TEST(OpenAl, AttachedSourcesFollowTheirBeads)
         fixture_ring(10, 2.0);
         fixture_ring(5, 1.0, {0, 0, 5});
         std::string text;
+        decltype(&::alGetSource3f) alGetSource3f = nullptr;  // once `oal init` loaded the library
         auto expect_at = [&](int source, const Vector &p, const char *what) {
             float x, y, z;
             alGetSource3f(oal_source_name(source), AL_POSITION, &x, &y, &z);
@@ -319,6 +330,7 @@ TEST(OpenAl, AttachedSourcesFollowTheirBeads)
                                  "source 2 attached to bead 14 turned on", "source 3 attached to bead 12 turned on"})
             if (on.find(line) == std::string::npos)
                 text += std::string("missing: ") + line + "\n" + on;
+        alGetSource3f = loaded_openal<decltype(&::alGetSource3f)>("alGetSource3f");
         oal_update();
         expect_at(0, bead_positions[14], "bead -1");
         expect_at(1, bead_positions[10], "first bead of component -1");
@@ -382,7 +394,7 @@ TEST(OpenAl, FadeInRaisesTheGainOfAttachedSourcesOnly)
         oal_source_state(1, &on, &kind, &index, &gain1, &pitch);
         oal_source_state(2, &on, &kind, &index, &gain2, &pitch);
         float sent = -1;
-        alGetSourcef(oal_source_name(1), AL_GAIN, &sent);
+        loaded_openal<decltype(&alGetSourcef)>("alGetSourcef")(oal_source_name(1), AL_GAIN, &sent);
         if (gain1 < 0.35f || gain1 > 0.8f || sent != gain1)
             text += "attached gain halfway " + std::to_string(gain1) + " sent " + std::to_string(sent) + "\n";
         if (gain2 > 0.05f)
@@ -438,6 +450,31 @@ TEST(OpenAl, NoDeviceLeavesItUninitialised)
         });
         if (oal_initialised() || oal_attached)
             text += "initialised without a device\n";
+        return text;
+    });
+    EXPECT_EQ(wrong, "");
+}
+
+// Without the library the `oal` command says why and does nothing; the
+// library is not mapped before the first `oal` command.
+TEST(OpenAl, MissingLibraryIsNamedAndNothingHappens)
+{
+    const std::string wrong = in_child("null", [] {
+        std::string text;
+        if (dlopen(OPENAL_LIBRARY, RTLD_NOW | RTLD_NOLOAD))
+            text += "OpenAL mapped before any `oal` command\n";
+        openal_library = "libquorvane-no-such-openal.so.1";
+        const std::string said = run_command("oal init source 0 wav tone on");
+        if (said.find(" *** no OpenAL library (libquorvane-no-such-openal.so.1: cannot open shared object file") != 0 ||
+            said.find("sound stays off\n") == std::string::npos || said.find("turned on") != std::string::npos)
+            text += "without the library: " + said;
+        if (oal_initialised() || oal_attached)
+            text += "initialised without the library\n";
+        // The next command tries again.
+        openal_library = OPENAL_LIBRARY;
+        text += run_lines({{"oal init", ""}, {"oal close", ""}});
+        if (!dlopen(OPENAL_LIBRARY, RTLD_NOW | RTLD_NOLOAD))
+            text += "the `oal` command did not load OpenAL\n";
         return text;
     });
     EXPECT_EQ(wrong, "");

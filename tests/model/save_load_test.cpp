@@ -450,12 +450,13 @@ TEST_F(SaveLoad, ALoadGrowsTheBeadStorageAsAConstructionDoes)
     EXPECT_FLOAT_EQ((float)bead_positions[capacity + 3999].x, (float)cos((capacity + 3999) * 0.001));
     EXPECT_EQ(fixture_check_invariants(), "");
 
-    // Twice the capacity is refused, and the link stays.
+    // Whatever the capacity: three times what it holds.
     const int grown = bead_capacity;
-    ring_file("toomany.k", 2 * grown);
-    EXPECT_EQ(load("toomany.k"), 0);
-    EXPECT_NE(output.find(" *** too many beads (" + std::to_string(2 * grown) + ")\n"), std::string::npos) << output;
-    EXPECT_EQ(bead_count, capacity + 4000);
+    ring_file("large.k", 3 * grown);
+    ASSERT_EQ(load("large.k"), 1) << output;
+    EXPECT_EQ(bead_count, 3 * grown);
+    EXPECT_GE(bead_capacity, 3 * grown);
+    EXPECT_FLOAT_EQ((float)bead_positions[3 * grown - 1].y, (float)sin((3 * grown - 1) * 0.001));
     EXPECT_EQ(fixture_check_invariants(), "");
 }
 
