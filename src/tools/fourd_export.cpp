@@ -20,10 +20,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/common.h"
+#include "common/output_files.h"
 #include "export/drawing_emitters.h"
 #include "export/export.h"
 #include "export/postscript.h"
@@ -307,7 +309,10 @@ void spun_ps_finish()
     bool sorted_ok = s && fwrite(sorted.data(), 1, sorted.size(), s) == sorted.size();
     if (s)
         sorted_ok = fclose(s) == 0 && sorted_ok;
-    FILE *page = sorted_ok ? fopen("spun-knot.ps", "w") : nullptr;
+    // The page has a fixed name in the current folder: it goes through the
+    // one writer and never through a link planted under that name.
+    OutputFile out;
+    FILE *page = sorted_ok ? output_open(out, "spun-knot.ps", false, OUTPUT_FIXED_NAME) : nullptr;
     if (page) {
         print_message("Done.\nCopying prologue files ... ");
         copy_file_to_stream(resource_subdir, "ps/adjbbox.ps", page);
@@ -316,11 +321,11 @@ void spun_ps_finish()
         copy_file_to_stream(nullptr, sorted_name, page);
         print_message("Done.\n");
         fputs("\n\ngrestore\n\nshowpage\n\n", page);
-        if (close_file_checked(page))
+        if (output_close_checked(out, "spun-knot.ps"))
             print_message("Data written to file `spun-knot.ps'.\n");
     } else if (!sorted_ok)
         complain("!Can't write the sorted edges of the spun knot.");
-    else
+    else if (errno != ELOOP)
         complain("!can't open file `spun-knot.ps'");
     unlink(edge_file_name);
     unlink(sorted_name);
