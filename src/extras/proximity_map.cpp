@@ -340,6 +340,10 @@ void map_write_csv(const char *word, int count)
 
 void map_write_ppm(const char *word, int count)
 {
+    if (!map_matrix_built || map_size < 1) {
+        complain("!nothing to output!");
+        return;
+    }
     char name[WORD_SLOT + 8];
     map_file_name(name, word, count, ".ppm");
     OutputFile out;
