@@ -393,7 +393,9 @@ static void video_build_codecs()
     if (!video_codecs.empty())
         return;
     video_codecs = {{"none", "Uncompressed"}, {"msvc", "Microsoft Video 1"}, {"divx", "DivX"}};
+    // msvc is chosen without a message; every later choice is reported.
     video_codec_current = 1;
+    video_codec_announce = true;
 }
 
 static void report_codec()
