@@ -203,7 +203,7 @@ const std::vector<WordsCase> &words_cases()
         {"panel", "panel memo", "panel memo", [] { return panel_memo_on != 0; }, [] { panel_memo_on = 0; }},
         {"demo", "demo Ndemos 2", "demo Ndemos", nullptr, [] { exhibit_mode = 0; }},
         {"homfly", "homfly planted.out", "homfly FILE", nullptr, nullptr},
-        {"map", "map imgout planted.out", "map imgout", nullptr, nullptr},
+        {"map", "map mode 2; map imgout planted.out", "map imgout", nullptr, nullptr},
         {"stats", "stats pierce 2.5 planted.out", "stats pierce FILE", nullptr, nullptr},
         {"map", "map mode 2; map csvout planted.out", "map csvout", nullptr, nullptr},
         {"homfly", "homfly executable /bin/false", "homfly executable",
