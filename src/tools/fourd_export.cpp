@@ -77,8 +77,7 @@ void spdxf_command(int count, const char *word, int option)
         print_message("Using option.\n");
     Vector *grid = nullptr;
     if (!nurbs_alloc_cv_grid(U, V, &grid, export_stream)) {
-        export_close();
-        unlink(name);
+        export_abandon();
         return;
     }
     if (plain) {
@@ -91,8 +90,8 @@ void spdxf_command(int count, const char *word, int option)
             grid[N + t] = spin_segments[t].images[1];
     }
     dxf_write_cv_mesh();
-    export_close();
-    print_message_s("Data written to file `%s'.\n", name);
+    if (export_close())
+        print_message_s("Data written to file `%s'.\n", name);
 }
 
 int spdxf_action(CommandArgs &args)
@@ -127,8 +126,7 @@ int spsdl_command(char *name, char *patch, char *shader, int count)
     const int U = m + 1, V = N;
     Vector *grid = nullptr;
     if (!nurbs_alloc_cv_grid(U, V, &grid, export_stream)) {
-        export_close();
-        unlink(name);
+        export_abandon();
         return 0;
     }
     for (int k = 0; k < N; ++k) {
@@ -138,7 +136,8 @@ int spsdl_command(char *name, char *patch, char *shader, int count)
     }
     sdl_write_patch_header(patch, shader);
     sdl_write_patch_cvs(patch);
-    export_close();
+    if (!export_close())
+        return 0;
     print_message_s("Data written to file `%s'.\n", name);
     return 1;
 }
@@ -193,8 +192,8 @@ void spface_command(int count, const char *word)
         dxf_write_3dface();
     }
     fputs("ENDSEC\n0\nEOF\n", export_stream);
-    export_close();
-    print_message_s("-\ndata written to file `%s'\n", name);
+    if (export_close())
+        print_message_s("-\ndata written to file `%s'\n", name);
 }
 
 int spface_action(CommandArgs &args)
