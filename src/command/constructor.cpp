@@ -172,6 +172,30 @@ static void constructor_finish(ConstructorProcess &process)
     }
 }
 
+// Reads one reply line of at most CONSTRUCTOR_LINE_MAX characters (its line
+// end kept) into the buffer of CONSTRUCTOR_LINE_MAX + 1 bytes.  A longer
+// line is read to its end and refused whole with a complaint (no piece of
+// it runs), and the next line is read in its place.  False at the end of
+// the reply.
+static bool read_reply_line(FILE *reply, char *line)
+{
+    for (;;) {
+        if (!fgets(line, CONSTRUCTOR_LINE_MAX + 1, reply))
+            return false;
+        const size_t n = strlen(line);
+        if (n < CONSTRUCTOR_LINE_MAX || line[n - 1] == '\n')
+            return true;
+        int c = getc(reply);
+        if (c == EOF || c == '\n')
+            return true;  // exactly CONSTRUCTOR_LINE_MAX characters
+        while (c != EOF && c != '\n')
+            c = getc(reply);
+        complain_d("!a line of the constructor's reply is longer than %d characters, not run", CONSTRUCTOR_LINE_MAX);
+        if (c == EOF)
+            return false;
+    }
+}
+
 // The directives of a reply.
 struct ReplyDirectives {
     bool run_again;
@@ -191,7 +215,7 @@ static int constructor_pass(const std::string &program, const std::string &base,
         return 0;
     }
     char line[CONSTRUCTOR_LINE_MAX + 1];
-    bool got_line = fgets(line, sizeof line, process.reply) != nullptr;
+    bool got_line = read_reply_line(process.reply, line);
     if (!got_line || strncmp(line, "% Quorvane", 10) != 0) {
         if (!got_line)
             line[0] = 0;
@@ -200,7 +224,7 @@ static int constructor_pass(const std::string &program, const std::string &base,
         constructor_finish(process);
         return 0;
     }
-    if (!fgets(line, sizeof line, process.reply)) {
+    if (!read_reply_line(process.reply, line)) {
         constructor_finish(process);
         return 0;
     }
@@ -214,7 +238,7 @@ static int constructor_pass(const std::string &program, const std::string &base,
                 directives.keep_files = true;
         } else
             run_command_line(line);
-    } while (fgets(line, sizeof line, process.reply));
+    } while (read_reply_line(process.reply, line));
     constructor_finish(process);
     return directives.run_again;
 }

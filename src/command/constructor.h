@@ -33,7 +33,8 @@
 // first among their words; the constructor checks it before it answers.
 #include "constructors/handshake.h"
 
-// Reply lines are read in pieces of at most this many characters.
+// The longest reply line, in characters without its line end; a longer
+// one is refused whole with a complaint.
 constexpr int CONSTRUCTOR_LINE_MAX = 554;
 
 // The fixed temporary base of *construct -basename*, or none.

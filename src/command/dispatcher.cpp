@@ -3,6 +3,8 @@
 // the timing line and the redraw check.
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "command/command.h"
@@ -22,6 +24,20 @@ const CommandEntry *find_command(const char *word)
             return &e;
     }
     return nullptr;
+}
+
+// Every size a user gives is bounded before it is allocated, so storage a
+// handler could not get is the machine's memory running out: that command
+// ends, the session goes on.
+int run_command_handler(const CommandEntry &entry, CommandArgs &args)
+{
+    try {
+        return entry.handler(args);
+    } catch (const std::bad_alloc &) {
+    } catch (const std::length_error &) {
+    }
+    complain_s("!Couldn't get memory: `%s' stopped.", entry.name);
+    return 1;
 }
 
 // The command being dispatched, put back however its handler ends.
@@ -88,7 +104,7 @@ int dispatch_command(CommandArgs &args)
     if (entry) {
         RunningCommand running(entry->name);
         if ((entry->reach & REACH_SOME_WORDS) || !confinement_refuses(entry->reach, entry->name))
-            result = entry->handler(args);
+            result = run_command_handler(*entry, args);
     } else
         complain_s("!Unknown command: %s", args.words[0]);
 

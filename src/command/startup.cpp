@@ -354,6 +354,8 @@ void exit_program_with_status(int status)
     }
     midi_close();
     close_trial_file();
+    ldna_csv_close();
+    sequence_close_output();
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer, "\n\nExiting %s\n\n", PROGRAM_NAME);
         print_message(message_buffer);

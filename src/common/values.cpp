@@ -251,6 +251,44 @@ static uint8_t parse_backslash_word(char *word, int32_t *int_out, double *real_o
     }
 }
 
+// Whether the word is written as a number with an exponent: an optional
+// sign, a digit (or a point and a digit), then only digits, signs, points
+// and at least one 'e' or 'E'.
+static bool has_exponent_form(const char *word)
+{
+    const char *p = word;
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (!(isdigit((unsigned char)p[0]) || (p[0] == '.' && isdigit((unsigned char)p[1]))))
+        return false;
+    bool mark = false;
+    for (; *p; ++p) {
+        if (*p == 'e' || *p == 'E')
+            mark = true;
+        else if (!isdigit((unsigned char)*p) && *p != '+' && *p != '-' && *p != '.')
+            return false;
+    }
+    return mark;
+}
+
+// A word with an exponent is read whole: a whole number without a point is
+// an integer (the integer saturated at the ends of its range, the real as
+// written), any other value a real.  One that does not read whole as a
+// finite number is refused with a complaint and leaves both outputs, so
+// that no reader takes the digits before its exponent.
+static uint8_t parse_exponent_word(const char *word, int32_t *int_out, double *real_out)
+{
+    char *end = nullptr;
+    const double v = strtod(word, &end);
+    if (end == word || *end != '\0' || !std::isfinite(v)) {
+        complain_s("!`%s' is not a number", word);
+        return KIND_NOT_NUMBER;
+    }
+    *real_out = v;
+    *int_out = round_to_int(v);
+    return !strchr(word, '.') && v == std::trunc(v) ? KIND_INTEGER : KIND_REAL;
+}
+
 uint8_t parse_value(char *word, int32_t *int_out, double *real_out)
 {
     size_t n = strlen(word);
@@ -258,6 +296,8 @@ uint8_t parse_value(char *word, int32_t *int_out, double *real_out)
         *real_out = *int_out;
         return KIND_INTEGER;
     }
+    if (has_exponent_form(word))
+        return parse_exponent_word(word, int_out, real_out);
 
     // Scan over the numeric alphabet.
     bool has_dot = false, fraction = false, whole = true;

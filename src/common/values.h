@@ -3,6 +3,7 @@
 // that give a word its value and match words against names.
 //
 // A word is read by parse_value: integers, decimals with a point,
+// numbers with an exponent (read whole: 2e3 is 2000, 2E3 too),
 // fractions, boolean words (on, true, yes, off, false, no) and the
 // backslash words (\E the timers' elapsed times, \t and \T rates, \c named
 // constants, \p settings values, \r random values).  Keywords are matched

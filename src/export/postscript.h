@@ -196,8 +196,10 @@ void write_special_fragment(FILE *f, const PsFragment &fr);
 int collect_knot_segments(FILE *stream, int *counter, PsFragment *array);
 void write_patch_fragments(FILE *f);
 void write_curve_pieces(FILE *f, int count, const PsFragment *array);
-// The old method's readers of its sorted scratch file.
-void write_patch_data(FILE *f, FILE *text);
+// The old method's readers of its sorted scratch file.  The patch lines
+// were written in written_psmode (11 and 30 add a field), which differs
+// from sv::psmode when the header fell back from psmode 30 to 1.
+void write_patch_data(FILE *f, FILE *text, int written_psmode);
 void write_curve_data(FILE *f, FILE *text);
 void write_grey_triangle_image(FILE *f, int m, int n, double a, double b, double c);
 void write_pattern_triangle_image(FILE *f, int m, int n, double a, double b, double c);

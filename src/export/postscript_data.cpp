@@ -243,7 +243,7 @@ void write_curve_pieces(FILE *f, int count, const PsFragment *array)
 // The old method's readers
 // ---------------------------------------------------------------------------
 
-void write_patch_data(FILE *f, FILE *text)
+void write_patch_data(FILE *f, FILE *text, int written_psmode)
 {
     if (sv::psmode == 5)
         pspattern_command("pass", 1);
@@ -255,12 +255,12 @@ void write_patch_data(FILE *f, FILE *text)
             write_special_fragment(f, fr);
             continue;
         }
-        if (sv::psmode == 11) {
+        if (written_psmode == 11) {
             double hue = 0;
             if (fscanf(text, "%lf", &hue) != 1)
                 break;
             fr.hue = (float)hue;
-        } else if (sv::psmode == 30) {
+        } else if (written_psmode == 30) {
             if (fscanf(text, "%d", &fr.polygon) != 1)
                 break;
         }

@@ -187,8 +187,26 @@ void write_postscript_old(char *name, const char *option, const char *text, int 
     }
     const PostscriptUpcalls &u = postscript_upcalls;
     PsTransform &t = ps_transform;
-    bool patch = !ps_curve_path(sv::psmode);
     bool fourd = knot_drawing_mode == DRAW_FOURD;
+    // The 4-D view draws a surface, whose quads are patches whatever the
+    // psmode: a curve psmode would define procedures that the patch lines
+    // do not call, so such a file is written with the shaded patches of
+    // psmode 0, and the psmode set again afterwards.
+    struct KeptPsmode {
+        int value = -1;
+        ~KeptPsmode()
+        {
+            if (value >= 0)
+                sv::psmode = value;
+        }
+    } kept_psmode;
+    if (fourd && ps_curve_path(sv::psmode)) {
+        kept_psmode.value = sv::psmode;
+        sv::psmode = 0;
+        print_message("The 4-D view is a surface: writing shaded patches (psmode 0).\n");
+    }
+    bool patch = !ps_curve_path(sv::psmode);
+    const int written_psmode = sv::psmode;
     ps_curve_kind = (sv::psmode == 42 || sv::psmode == 43) ? 2 : 1;
     if (words < 1)
         strcpy(name, "psout");
@@ -308,7 +326,7 @@ void write_postscript_old(char *name, const char *option, const char *text, int 
         fprintf(out, "\n%% End mergeinclude\n\n");
     fprintf(out, "\n\ngsave\n\n%% Begin data\n\n");
     if (patch)
-        write_patch_data(out, sorted);
+        write_patch_data(out, sorted, written_psmode);
     else
         write_curve_data(out, sorted);
     fprintf(out, "%% End data\n\n");

@@ -1120,6 +1120,9 @@ extern double map_min_side;
 extern int map_mode;
 extern const char map_mode_names[4][8];
 extern int map_bead_limit, map_warned_count;
+// The largest bead limit `map nbeads' sets: the triangle of n (n + 1) / 2
+// distances is then 400 MB.
+constexpr int MAP_BEADS_MAX = 10000;
 // n: the bead count the matrix was built for (0 before the first).
 extern int map_size;
 extern MapPick map_pick;
@@ -1392,6 +1395,9 @@ struct WavefrontRun {
     bool initialised = false;
 };
 extern std::vector<Wavefront> wavefronts;
+// The most ring slots `wavefront nwaves' makes (at 60 frames a second a
+// ring then lives for hours); more is refused as storage not to be had.
+constexpr int WAVEFRONT_SLOTS_MAX = 1000000;
 extern WavefrontSettings wavefront_settings;
 extern WavefrontRun wavefront_run;
 void draw_wavefronts();

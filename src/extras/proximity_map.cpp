@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "common/common.h"
@@ -274,8 +275,18 @@ void map_compute()
     }
     map_post_redisplay(false);
     if (bead_count != map_size || !map_matrix_built) {
+        // The triangle of entries (i, j), j >= i (map_index).
+        const size_t n = static_cast<size_t>(bead_count);
+        try {
+            map_matrix.assign(n * (n + 1) / 2, 0.0);
+        } catch (const std::bad_alloc &) {
+            map_matrix = {};
+            map_size = 0;
+            map_matrix_built = false;
+            complain("!Couldn't get memory.");
+            return;
+        }
         map_size = bead_count;
-        map_matrix.assign(static_cast<size_t>(map_size) * (map_size + 1), 0.0);
         map_matrix_built = true;
         map_clear_pick();
     }
@@ -340,6 +351,10 @@ void map_write_csv(const char *word, int count)
 
 void map_write_ppm(const char *word, int count)
 {
+    if (!map_matrix_built || map_size < 1) {
+        complain("!nothing to output!");
+        return;
+    }
     char name[WORD_SLOT + 8];
     map_file_name(name, word, count, ".ppm");
     OutputFile out;
@@ -827,8 +842,12 @@ int map_command(CommandArgs &args)
         }
         print_message_f("clipping distance is %.2f\n", map_clamp_distance);
     } else if (a.nargs >= 1 && match_prefix(w, "nbeads")) {
-        if (values >= 1)
-            map_bead_limit = a.ints[1];
+        if (values >= 1) {
+            if (a.reals[1] > MAP_BEADS_MAX)
+                complain_d("!the map takes at most %d beads, bead limit not changed", MAP_BEADS_MAX);
+            else
+                map_bead_limit = a.ints[1];
+        }
         print_message_d("Bead limit set to %d\n", map_bead_limit);
     } else if (a.nargs >= 1 && match_prefix(w, "angle")) {
         if (values >= 1) {

@@ -389,7 +389,7 @@ void bracket_merge(int t)
     bool ok = bracket_read_images(in, &width, &height);
     OutputFile out;
     if (ok) {
-        FILE *f = output_open(out, "out.ppm", false, OUTPUT_FOLLOW_LINKS);
+        FILE *f = output_open(out, "out.ppm", false, OUTPUT_FIXED_NAME);
         if (!f) {
             if (errno != ELOOP)
                 complain("!Can't open file `out.ppm' for output!");

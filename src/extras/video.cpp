@@ -26,6 +26,7 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -359,6 +360,32 @@ static void QV_video_grabframe(const char *image, int count)
         send_frame(still.data());
 }
 
+// Whether the AVI file is whole: its RIFF chunks (one, and more past 1 GiB)
+// follow one another to exactly its end.  ffmpeg reports a trailer it
+// could not write (a full disk) and may still end with status 0.
+static bool avi_file_whole(const std::string &path)
+{
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    struct stat st;
+    bool ok = fstat(fileno(f), &st) == 0 && st.st_size >= 12;
+    const long long size = ok ? static_cast<long long>(st.st_size) : 0;
+    long long at = 0;
+    while (ok && at < size) {
+        unsigned char h[8];
+        if (fseeko(f, static_cast<off_t>(at), SEEK_SET) != 0 || fread(h, 1, sizeof h, f) != sizeof h ||
+            memcmp(h, "RIFF", 4) != 0) {
+            ok = false;
+            break;
+        }
+        const uint32_t n = h[4] | h[5] << 8 | h[6] << 16 | static_cast<uint32_t>(h[7]) << 24;
+        at += 8 + static_cast<long long>(n) + (n & 1);
+    }
+    fclose(f);
+    return ok && at == size;
+}
+
 // Finishes the file; false when the encoder failed (the file is removed).
 static bool QV_video_close(int *frames)
 {
@@ -371,15 +398,17 @@ static bool QV_video_close(int *frames)
     *frames = read_progress_frames(c.progress_path);
     unlink(c.progress_path.c_str());
     bool ok = !c.failed && status == 0 && *frames >= 0;
-    if (ok)
-        ok = output_commit(*c.file);
-    else
+    const bool whole = ok && avi_file_whole(c.file->temp_path);
+    ok = whole && output_commit(*c.file);
+    if (!ok)
         output_abandon(*c.file);
     c.file.reset();
     c.frame.clear();
     if (!ok) {
         if (status != 0)
             complain_d("!the video encoder failed (status %d), no video written", status);
+        else if (!c.failed && *frames >= 0 && !whole)
+            complain("!the video encoder did not write the whole file, no video written");
         else
             complain("!the video encoder failed, no video written");
     }
@@ -395,7 +424,9 @@ static void video_build_codecs()
     if (!video_codecs.empty())
         return;
     video_codecs = {{"none", "Uncompressed"}, {"msvc", "Microsoft Video 1"}, {"divx", "DivX"}};
+    // msvc is chosen without a message; every later choice is reported.
     video_codec_current = 1;
+    video_codec_announce = true;
 }
 
 static void report_codec()

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "common/clocks.h"
 #include "common/common.h"
@@ -136,9 +137,21 @@ int wavefront_command(CommandArgs &args)
     char text[600];
     if (n >= 1 && match_prefix(w, "nwaves")) {
         if (n >= 2) {
-            const int count = args.ints[1] < 1 ? 222 : args.ints[1];
-            wavefronts.assign((size_t)count, Wavefront{});
+            const double asked = args.reals[1];
+            const int count = asked < 1 ? 222 : args.ints[1];
+            wavefronts.clear();
+            wavefronts.shrink_to_fit();
             wavefront_run.initialised = false;
+            if (asked > WAVEFRONT_SLOTS_MAX) {
+                complain("!Couldn't get memory.");
+                return 1;
+            }
+            try {
+                wavefronts.assign((size_t)count, Wavefront{});
+            } catch (const std::bad_alloc &) {
+                wavefronts = {};
+                complain("!Couldn't get memory.");
+            }
         } else
             print_message_d("Current number of soundwaves is %d.\n", (int)wavefronts.size());
     } else if (n >= 2 && match_prefix(w, "nsegments")) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/output_files.h"
 #include "model/files.h"
 #include "model/link.h"
 #include "model/load.h"
@@ -17,6 +18,10 @@
 #include "model/upcalls.h"
 
 KnotSequence knot_sequence = {nullptr, nullptr, nullptr, 0, 1, nullptr, nullptr};
+// The file of `sequence write`, whose stream knot_sequence.output is: it
+// replaces the named file only when it is closed with every write done.
+static OutputFile sequence_output;
+static std::string sequence_output_name;
 
 static constexpr int SEQUENCE_LINE_MAX = 107;
 static constexpr int LATTICE_PATH_END_OF_KNOT = -111;
@@ -433,12 +438,24 @@ static void close_input()
     knot_sequence.name = nullptr;
 }
 
+// Puts the written sequence in place; false after a complaint when a
+// write, the flush or the close failed (the old file then stays).
+static bool close_output()
+{
+    knot_sequence.output = nullptr;
+    return output_close_checked(sequence_output, sequence_output_name.c_str()) != 0;
+}
+
+void sequence_close_output()
+{
+    if (knot_sequence.output && close_output())
+        print_message("write sequence closed\n");
+}
+
 void sequence_close()
 {
     if (knot_sequence.output) {
-        fclose(knot_sequence.output);
-        knot_sequence.output = nullptr;
-        print_message("write sequence closed\n");
+        sequence_close_output();
         return;
     }
     if (!knot_sequence.input) {
@@ -531,12 +548,12 @@ void sequence_report()
 
 void sequence_write(const char *name)
 {
-    FILE *out = nullptr;
-    if (!open_file_searched(name, "wb", &out))
-        return;
     if (knot_sequence.output)
-        fclose(knot_sequence.output);
-    knot_sequence.output = out;
+        close_output();
+    if (!open_output_searched(name, "wb", sequence_output))
+        return;
+    sequence_output_name = name;
+    knot_sequence.output = sequence_output.stream;
 }
 
 // `sequence open [FILE]`, `sequence next` (or `+`), `sequence close`,

@@ -34,6 +34,9 @@ extern KnotSequence knot_sequence;
 
 void sequence_open(const char *name);
 void sequence_close();
+// Puts the file of `sequence write` in place, when one is open ("write
+// sequence closed", or the complaint of a failed write); also at the exit.
+void sequence_close_output();
 // Runs the reader of the open sequence and `new` (nothing when none is
 // open or it has ended).
 void sequence_next();

@@ -28,8 +28,11 @@ namespace {
 
 constexpr double DEG = M_PI / 180.0;
 
+// The open record file: written into a new file beside its name, which
+// replaces the file only when it is closed with every write done.
 struct RecordFile {
     FILE *stream = nullptr;
+    OutputFile out;
     std::string name;
     int next = 0, first = 0;
     double opened = 0;
@@ -219,9 +222,9 @@ void ldna_csv_open(const char *name, int start, int)
     if (record.stream)
         ldna_csv_close();
     std::string file = std::string(name && *name ? name : "loop") + ".csv";
-    FILE *f = nullptr;
-    if (!open_log_searched(file.c_str(), "w", &f) || !f)
+    if (!open_output_searched(file.c_str(), "w", record.out))
         return;
+    FILE *f = record.out.stream;
     record.stream = f;
     record.name = file;
     record.first = record.next = start;
@@ -267,8 +270,10 @@ void ldna_csv_close()
 {
     if (!record.stream)
         return;
-    fclose(record.stream);
     record.stream = nullptr;
+    // Nothing is reported written unless the whole file is in place.
+    if (!output_close_checked(record.out, record.name.c_str()))
+        return;
     const int written = record.next - record.first;
     if (written > 0) {
         snprintf(message_buffer, sizeof message_buffer,

@@ -20,10 +20,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/common.h"
+#include "common/output_files.h"
 #include "export/drawing_emitters.h"
 #include "export/export.h"
 #include "export/postscript.h"
@@ -75,8 +77,7 @@ void spdxf_command(int count, const char *word, int option)
         print_message("Using option.\n");
     Vector *grid = nullptr;
     if (!nurbs_alloc_cv_grid(U, V, &grid, export_stream)) {
-        export_close();
-        unlink(name);
+        export_abandon();
         return;
     }
     if (plain) {
@@ -89,8 +90,8 @@ void spdxf_command(int count, const char *word, int option)
             grid[N + t] = spin_segments[t].images[1];
     }
     dxf_write_cv_mesh();
-    export_close();
-    print_message_s("Data written to file `%s'.\n", name);
+    if (export_close())
+        print_message_s("Data written to file `%s'.\n", name);
 }
 
 int spdxf_action(CommandArgs &args)
@@ -125,8 +126,7 @@ int spsdl_command(char *name, char *patch, char *shader, int count)
     const int U = m + 1, V = N;
     Vector *grid = nullptr;
     if (!nurbs_alloc_cv_grid(U, V, &grid, export_stream)) {
-        export_close();
-        unlink(name);
+        export_abandon();
         return 0;
     }
     for (int k = 0; k < N; ++k) {
@@ -136,7 +136,8 @@ int spsdl_command(char *name, char *patch, char *shader, int count)
     }
     sdl_write_patch_header(patch, shader);
     sdl_write_patch_cvs(patch);
-    export_close();
+    if (!export_close())
+        return 0;
     print_message_s("Data written to file `%s'.\n", name);
     return 1;
 }
@@ -191,8 +192,8 @@ void spface_command(int count, const char *word)
         dxf_write_3dface();
     }
     fputs("ENDSEC\n0\nEOF\n", export_stream);
-    export_close();
-    print_message_s("-\ndata written to file `%s'\n", name);
+    if (export_close())
+        print_message_s("-\ndata written to file `%s'\n", name);
 }
 
 int spface_action(CommandArgs &args)
@@ -307,7 +308,10 @@ void spun_ps_finish()
     bool sorted_ok = s && fwrite(sorted.data(), 1, sorted.size(), s) == sorted.size();
     if (s)
         sorted_ok = fclose(s) == 0 && sorted_ok;
-    FILE *page = sorted_ok ? fopen("spun-knot.ps", "w") : nullptr;
+    // The page has a fixed name in the current folder: it goes through the
+    // one writer and never through a link planted under that name.
+    OutputFile out;
+    FILE *page = sorted_ok ? output_open(out, "spun-knot.ps", false, OUTPUT_FIXED_NAME) : nullptr;
     if (page) {
         print_message("Done.\nCopying prologue files ... ");
         copy_file_to_stream(resource_subdir, "ps/adjbbox.ps", page);
@@ -316,11 +320,11 @@ void spun_ps_finish()
         copy_file_to_stream(nullptr, sorted_name, page);
         print_message("Done.\n");
         fputs("\n\ngrestore\n\nshowpage\n\n", page);
-        if (close_file_checked(page))
+        if (output_close_checked(out, "spun-knot.ps"))
             print_message("Data written to file `spun-knot.ps'.\n");
     } else if (!sorted_ok)
         complain("!Can't write the sorted edges of the spun knot.");
-    else
+    else if (errno != ELOOP)
         complain("!can't open file `spun-knot.ps'");
     unlink(edge_file_name);
     unlink(sorted_name);

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "common/output_files.h"
 #include "export/drawing_emitters.h"
 #include "model/byte_order.h"
 #include "model/drawing_state.h"
@@ -45,9 +46,10 @@ void ssave_command(int count, const char *word)
     char name[EXPORT_NAME_SIZE];
     snprintf(name, sizeof name - 8, "%s", count >= 1 ? word : "surface");
     add_suffix(".4ds", name);
-    FILE *f = nullptr;
-    if (!open_file_searched(name, "wb", &f))
+    OutputFile out;
+    if (!open_output_searched(name, "wb", out))
         return;
+    FILE *f = out.stream;
     fwrite(SPIN_MAGIC, 1, 4, f);
     int32_t n = spin_segment_count;
     write_be32(&n, f);
@@ -57,7 +59,7 @@ void ssave_command(int count, const char *word)
             write_vector_as_be_floats(&xyz, f);
             write_double_as_be_float(&c.w, f);
         }
-    if (close_file_checked(f))
+    if (output_close_checked(out, name))
         print_message_s("Data saved to file `%s'.\n", name);
 }
 

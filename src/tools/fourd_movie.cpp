@@ -30,6 +30,7 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "common/output_files.h"
 #include "common/process.h"
 #include "export/drawing_emitters.h"
 #include "model/files.h"
@@ -178,11 +179,11 @@ static bool read_file_text(const char *name, std::string &text)
 
 static bool write_file_text(const char *name, const std::string &text)
 {
-    FILE *f = nullptr;
-    if (!open_file_searched(name, "w", &f))
+    OutputFile out;
+    if (!open_output_searched(name, "w", out))
         return false;
-    fwrite(text.data(), 1, text.size(), f);
-    return close_file_checked(f) != 0;
+    fwrite(text.data(), 1, text.size(), out.stream);
+    return output_close_checked(out, name) != 0;
 }
 
 // The three file names of the scene S.

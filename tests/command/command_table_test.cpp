@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "command/command_table.h"
 #include "common/settings_table.h"
+#include "output_capture.h"
 
 TEST(CommandTable, EveryNameTypedInFullReachesItsOwnRow)
 {
@@ -54,6 +57,24 @@ TEST(CommandTable, WordsWithoutAListNameNoCommand)
     for (const char *w : {"Go", "GO", "glinfo", "T5", "1go", "5x", "yes", "", "~x", "{a"})
         EXPECT_EQ(find_command(w), nullptr) << w;
     EXPECT_STREQ(find_command("GL")->name, "GLinfo");
+}
+
+TEST(CommandTable, StorageAHandlerCannotGetEndsOnlyThatCommand)
+{
+    // Handlers that run out of memory, and one that ends normally.
+    const CommandEntry cases[] = {
+        {"fill", [](CommandArgs &) -> int { throw std::bad_alloc(); }, 0},
+        {"grow", [](CommandArgs &) -> int { throw std::length_error("vector::reserve"); }, 0},
+        {"stop", [](CommandArgs &) { return 0; }, 0},
+    };
+    CommandArgs args{};
+    OutputCapture out;
+    EXPECT_EQ(run_command_handler(cases[0], args), 1);
+    EXPECT_EQ(out.take(), " *** Couldn't get memory: `fill' stopped.\n");
+    EXPECT_EQ(run_command_handler(cases[1], args), 1);
+    EXPECT_EQ(out.take(), " *** Couldn't get memory: `grow' stopped.\n");
+    EXPECT_EQ(run_command_handler(cases[2], args), 0);
+    EXPECT_EQ(out.take(), "");
 }
 
 TEST(SettingsTable, HasEveryVariableWithListingPositions)

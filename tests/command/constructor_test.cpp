@@ -254,19 +254,25 @@ TEST_F(ConstructorTest, AReplyMayRunANestedConstruction)
     EXPECT_EQ(run({"outer"}), "outer 1\ninner\nouter 2\n");
 }
 
-TEST_F(ConstructorTest, LongReplyLinesArriveInPieces)
+TEST_F(ConstructorTest, LongReplyLinesAreRefusedWhole)
 {
-    // "echo", three words of 200 letters: 607 characters, of which the first
-    // 554 are one line and the remaining 53 y's another.
+    // "echo" and words of 183, 182 and 182 letters: 554 characters, the
+    // longest line, arrives whole; one of 555 and one of 737 characters are
+    // refused whole (no piece of them runs) and the lines after them run.
+    // The last line is too long and has no line end.
     constructor("long", R"(echo "% Quorvane"
-a=$(printf '%200s' '' | tr ' ' a)
-b=$(printf '%200s' '' | tr ' ' b)
-y=$(printf '%200s' '' | tr ' ' y)
-echo "echo $a $b $y"
+a=$(printf '%183s' '' | tr ' ' a)
+b=$(printf '%182s' '' | tr ' ' b)
+echo "echo $a $b $b"
+echo "echo ${a}x $b $b"
+echo "echo before"
+echo "echo $a $b $b $a"
+echo "echo after"
+printf 'echo %s %s %s' "$a" "$b" "$b$b"
 )");
-    std::string a(200, 'a'), b(200, 'b');
-    EXPECT_EQ(run({"long"}), a + " " + b + " " + std::string(147, 'y') + "\n *** Unknown command: " +
-                                 std::string(53, 'y') + "\n");
+    const std::string a(183, 'a'), b(182, 'b');
+    const std::string refused = " *** a line of the constructor's reply is longer than 554 characters, not run\n";
+    EXPECT_EQ(run({"long"}), a + " " + b + " " + b + "\n" + refused + "before\n" + refused + "after\n" + refused);
 }
 
 TEST_F(ConstructorTest, WhereisReportsThePathAndTheStandardLocation)

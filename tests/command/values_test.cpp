@@ -71,7 +71,7 @@ TEST_F(ValuesTest, NumbersBooleansAndFractions)
         {"-2.5", KIND_REAL, -3, -2.5},
         {"1.5e3", KIND_REAL, 1500, 1500},
         {"2.5e-1", KIND_REAL, 0, 0.25},
-        {"12e3", KIND_INTEGER, 12, 12},
+        {"12e3", KIND_INTEGER, 12000, 12000},
         {"3-4", KIND_INTEGER, 3, 3},
         {".", KIND_REAL, 0, 0},
         {"-.5", KIND_REAL, -1, -0.5},
@@ -101,12 +101,49 @@ TEST_F(ValuesTest, NumbersBooleansAndFractions)
 
 TEST_F(ValuesTest, WordsThatAreNoNumberLeaveBothOutputs)
 {
-    for (const char *w : {"1E3", "1/0", "1.5/2", "/2", "1.2.3", "On", "TRUE", "onn", "nope", "falsey", "abc", "\\x",
+    for (const char *w : {"1/0", "1.5/2", "/2", "1.2.3", "On", "TRUE", "onn", "nope", "falsey", "abc", "\\x",
                           "\\r", "\\rz", "\\f"}) {
         Parsed p = parse(w);
         EXPECT_EQ(p.kind, KIND_NOT_NUMBER) << w;
         EXPECT_EQ(p.i, UNTOUCHED_INT) << w;
         EXPECT_EQ(p.r, UNTOUCHED_REAL) << w;
+    }
+}
+
+TEST_F(ValuesTest, WordsWithAnExponentAreReadWholeOrRefused)
+{
+    struct Case {
+        const char *word;
+        uint8_t kind;
+        int32_t i;
+        double r;
+    } cases[] = {
+        {"2e3", KIND_INTEGER, 2000, 2000},
+        {"2E3", KIND_INTEGER, 2000, 2000},
+        {"3e1", KIND_INTEGER, 30, 30},
+        {"-4E+2", KIND_INTEGER, -400, -400},
+        {"1e9", KIND_INTEGER, 1000000000, 1e9},
+        {"1e10", KIND_INTEGER, INT32_MAX, 1e10},
+        {"-1e10", KIND_INTEGER, INT32_MIN, -1e10},
+        {"2e-3", KIND_REAL, 0, 0.002},
+        {"25e-1", KIND_REAL, 3, 2.5},
+        {"1.2E3", KIND_REAL, 1200, 1200},
+        {".5e1", KIND_REAL, 5, 5},
+    };
+    for (const Case &c : cases) {
+        Parsed p = parse(c.word);
+        EXPECT_EQ(p.kind, c.kind) << c.word;
+        EXPECT_EQ(p.i, c.i) << c.word;
+        EXPECT_DOUBLE_EQ(p.r, c.r) << c.word;
+    }
+    // Never the digits before a broken exponent.
+    OutputCapture out;
+    for (const char *w : {"3e", "2e3-", "1e5e2", "1E+", "1.2.3e4", "1e400", "-2e999"}) {
+        Parsed p = parse(w);
+        EXPECT_EQ(p.kind, KIND_NOT_NUMBER) << w;
+        EXPECT_EQ(p.i, UNTOUCHED_INT) << w;
+        EXPECT_EQ(p.r, UNTOUCHED_REAL) << w;
+        EXPECT_EQ(out.take(), std::string(" *** `") + w + "' is not a number\n");
     }
 }
 

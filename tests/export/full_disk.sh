@@ -3,8 +3,10 @@
 # a small tmpfs that is filled up to the free space the row gives (none, or
 # a few pages, less than the file needs, so that a part of it could be
 # written), and must leave no file behind (no cut file, no new file beside
-# it), report no success ("written to", "saved to") and complain.  A file
-# that was there before keeps its contents.  Mounting needs root: the test
+# it), report no success ("written to", "saved to", "Data written", ...)
+# and complain.  A file that was there before keeps its contents, also the
+# files of streams that stay open across commands (`ldna fopen`, `sequence
+# write`, a video capture).  Mounting needs root: the test
 # is skipped otherwise (status 77).
 #
 # The rows run without graphics; with a display (DISPLAY set) the image
@@ -31,7 +33,10 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 # The preferences folder is made before the disk is filled.
 echo quit | "$program" -nographics > /dev/null 2>&1
-echo "old contents" > kept.k
+# Files that a failed write must leave as they are: a save, and the files
+# of the streams that stay open across commands.
+kept_files="kept.k F.csv S1.4ds Q.cube"
+for f in $kept_files; do echo "old contents" > $f; done
 
 # The link: big enough that every file below is larger than the free pages.
 link='verbose = 0; torus 2 3 400; nsegments = 12; ncurve = 3; verbose = 1'
@@ -68,6 +73,12 @@ rows=$(cat <<'ROWS'
 8 | osave z.raw
 4 | save kept.k
 0 | save small.k
+8 | seed 5; ldna fopen F\n#40 ldna 50000\nldna fclose
+4 | unknot 20 3; splane 0 10; spin 30 20 10; ssave S1
+8 | unknot 20 3; splane 0 10; spin 30 20 10; spdxf sd
+8 | unknot 20 3; splane 0 10; spin 30 20 10; spsdl ss
+8 | unknot 20 3; splane 0 10; spin 30 20 10; spface sf
+8 | bfacf news NNNESSSW; sequence write Q.cube\n#400 bfacf write\nsequence close
 ROWS
 )
 if [ -n "${DISPLAY:-}" ]; then
@@ -91,9 +102,13 @@ fill_to() {
   sync
 }
 
+# What a command says when it wrote its file.
+success='written to|saved to|Data written|write sequence closed'
 while IFS='|' read -r free line; do
   free=${free// /}
   line=${line# }
+  # "\n" parts a row into lines (a repetition "#N ..." begins a line).
+  line=${line//\\n/$'\n'}
   [ -z "$line" ] && continue
   fill_to "$free"
   before=$(ls -A)
@@ -106,10 +121,32 @@ while IFS='|' read -r free line; do
   fi
   after=$(ls -A)
   [ "$after" = "$before" ] || fail "$line: left $(comm -13 <(echo "$before") <(echo "$after") | tr '\n' ' ')"
-  grep -Eiq "written to|saved to" "$base/out.txt" &&
-    fail "$line: reported success: $(grep -Ei "written to|saved to" "$base/out.txt")"
+  grep -Eiq "$success" "$base/out.txt" &&
+    fail "$line: reported success: $(grep -Ei "$success" "$base/out.txt")"
   grep -q ' \*\*\* ' "$base/out.txt" || fail "$line: no complaint: $(tail -3 "$base/out.txt")"
 done <<< "$rows"
-[ "$(cat kept.k)" = "old contents" ] || fail "a failed save changed kept.k"
+
+# A video capture whose file fits all but its last pages: ffmpeg may fail
+# to write the trailer and still end with status 0.  Its size is measured
+# on an empty disk first.
+if [ -n "${DISPLAY:-}" ] && command -v ffmpeg > /dev/null; then
+  capture='torus 2 3 100; video capture 0; video open V; video grab 30; video close; exit force'
+  printf '%s\n' "$capture" > "$base/run.qvs"
+  fill_to 100000
+  timeout 120 "$program" -nomonitor -start "<$base/run.qvs" > "$base/out.txt" 2>&1
+  size=$(stat -c %s V.avi 2>/dev/null || echo 0)
+  [ "$size" -gt 16384 ] || fail "the video capture wrote no file: $(tail -3 "$base/out.txt")"
+  echo "old contents" > V.avi
+  kept_files+=" V.avi"
+  fill_to $((size / 1024 - 4))
+  before=$(ls -A)
+  timeout 120 "$program" -nomonitor -start "<$base/run.qvs" > "$base/out.txt" 2>&1
+  [ "$(ls -A)" = "$before" ] || fail "video: left $(comm -13 <(echo "$before") <(ls -A) | tr '\n' ' ')"
+  grep -Eiq "$success" "$base/out.txt" && fail "video: reported success: $(grep -Ei "$success" "$base/out.txt")"
+  grep -q ' \*\*\* ' "$base/out.txt" || fail "video: no complaint: $(tail -3 "$base/out.txt")"
+fi
+for f in $kept_files; do
+  [ "$(cat $f)" = "old contents" ] || fail "a failed write changed $f"
+done
 [ $failed = 0 ] && echo "passed"
 exit $failed

@@ -80,6 +80,7 @@ Uncompressed (none)
 Microsoft Video 1 (msvc) <---
 DivX (divx)
 Note: not all the above may be available on your system
+video compression set to DivX (divx)
 video compression set to Microsoft Video 1 (msvc)
  *** invalid arguments, usage: `video addcomp LONGNAME SHORTNAME', where SHORTNAME is four characters
 video compression set to Motion (mjpg)
@@ -98,7 +99,7 @@ opening a.avi
  *** needs more arguments
  *** Can't open file `missing.bmp'
 TEXT
-grep -v "^Quorvane Output\|^$\|Constructing\|image written\|outputting view\|saving image" QVput.log | head -25 > got.txt
+grep -v "^Quorvane Output\|^$\|Constructing\|image written\|outputting view\|saving image" QVput.log | head -26 > got.txt
 diff want.txt got.txt || fail "the messages differ"
 grep -q "^2.0s video written to file \`a.avi', capture time [0-9.]*s, 20 frames of [0-9]* expected" QVput.log ||
   fail "no close line for a.avi"

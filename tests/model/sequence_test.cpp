@@ -132,9 +132,10 @@ TEST_F(Sequences, OpenCloseWriteAndNothingOpen)
     run("sequence open");
     EXPECT_EQ(output, "Sequence `3d.txt' is open\n");
     run("sequence write out.seq");
-    EXPECT_TRUE(file_exists("out.seq"));
+    EXPECT_FALSE(file_exists("out.seq")) << "the file is put in place when it is closed";
     run("sequence close");
     EXPECT_EQ(output, "write sequence closed\n") << "closing the output leaves the input open";
+    EXPECT_TRUE(file_exists("out.seq"));
     EXPECT_NE(knot_sequence.input, nullptr);
     run("sequence close");
     EXPECT_EQ(output, "closing sequence `3d.txt'\n");

@@ -6,7 +6,9 @@
 #             (so they do not commute), and the spdxf polygon mesh in both
 #             layouts
 #   spsdl     the SDL patch's control points in the writer's order
-#   gs        psout of the 4-D view (the old method's quads and spin plane)
+#   gs        psout of the 4-D view (the old method's quads and spin plane),
+#             in every psmode (a curve psmode writes shaded patches), each
+#             rendered with ink on the page
 #   spin4d    QV-cons-spin4d's file equals this test's own square-to-disk
 #             map, for 20 x 10 and 12 x 12 cells; its reply and statuses,
 #             and through `construct`
@@ -47,7 +49,11 @@ spface hopf
 4dto3d perspective
 psmode = 0
 psout fourd
+psoption texture tex.pgm
 QVS
+printf 'P5\n2 2\n255\n\001\200\100\377' > tex.pgm
+psmodes="0 1 2 3 4 5 10 11 13 30 40 41 42 43 44 45 100"
+for m in $psmodes; do printf 'psmode = %s\npsout fourd-%s\n' "$m" "$m" >> run.qvs; done
 "$program" -nographics < run.qvs > out.txt 2>&1 || fail "the program failed: $(cat out.txt)"
 
 $py - <<'PY' || fail "spun exports"
@@ -137,6 +143,18 @@ PY
 
 gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage fourd.eps > gs.txt 2>&1 || fail "gs on the 4-D view: $(head -5 gs.txt)"
 grep -q "SpinPlane0x" fourd.eps || fail "the 4-D view lacks its spin plane"
+for m in $psmodes; do
+  gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r18 -sOutputFile=fourd-$m.pgm fourd-$m.eps > gs.txt 2>&1 ||
+    fail "gs on the 4-D view in psmode $m: $(head -3 gs.txt)"
+  $py - fourd-$m.pgm <<'PY' || fail "the 4-D view in psmode $m drew nothing"
+import sys
+data = open(sys.argv[1], "rb").read()
+lines = [l for l in data.split(b"\n", 4)[:4] if not l.startswith(b"#")]
+w, h = map(int, lines[1].split())
+pixels = data[-w * h:]
+sys.exit(0 if sum(1 for p in pixels if p < 200) > 20 else 1)
+PY
+done
 
 # The spin-surface constructor.
 spin4d=$constructors/QV-cons-spin4d
