@@ -8,6 +8,8 @@
 // command that keeps a line keeps one from a file and has it set off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <GL/freeglut.h>
 #include <climits>
 #include <cstring>
@@ -502,9 +504,9 @@ TEST_F(Confinement, AFileTakesOverNoInputAndAddsNoRecords)
     EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
     EXPECT_FALSE(contains(text, "messages\n")) << text;
 
+    // The record file is put in place when it is closed: it then holds its
+    // header line and no record of the file's searches.
     run("ldna fopen records");
-    ASSERT_TRUE(file_exists("records.csv"));
-    const std::string header = read_file("records.csv");
     out.take();
     for (const char *line : {"ldna 2000", "ldna try 2000"}) {
         SCOPED_TRACE(line);
@@ -513,9 +515,10 @@ TEST_F(Confinement, AFileTakesOverNoInputAndAddsNoRecords)
         EXPECT_TRUE(contains(text, " *** `ldna' refused: a loaded file's commands write no files\n")) << text;
         EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
     }
-    EXPECT_EQ(read_file("records.csv"), header);
     run("ldna fclose");
     EXPECT_TRUE(contains(out.take(), "No records written.\n"));
+    const std::string records = read_file("records.csv");
+    EXPECT_EQ(std::count(records.begin(), records.end(), '\n'), 1) << records;
     // With no record file open a file's search writes nothing and runs.
     load_file_with("ldna 1; echo the rest ran");
     text = out.take();
