@@ -709,7 +709,7 @@ static void connect_constructions()
     c.panel_button = [](void (*callback)(uint32_t), int argument, const char *label, unsigned mask, double x, double y,
                         double w, double h) {
         panel_button_sub(nullptr, callback, argument, label, nullptr, panel_default_button_colour,
-                         panel_default_button_colour, mask, ~0u, x, y, w, h);
+                         panel_default_button_colour, mask, 1, x, y, w, h);
     };
     c.panel_int_slider = [](int flags, int *value, const char *label, void (*callback)(), unsigned mask, double x,
                             double y, double h, double w, double minimum, double maximum) {

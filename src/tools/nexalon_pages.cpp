@@ -305,9 +305,13 @@ void make_nexalon_r_panel()
         set_widget_enabled(tsolver_widgets.stepping[k], 0);
     }
     zoo_rows(S, 66, 52.286);
-    label("Buttons below will be moved to view window:", S, 4, 54);
-    button("zoo up", zoo_page_cb, 0, S, 4, 44, 35);
-    button("zoo down", zoo_page_cb, 1, S, 43, 44, 35);
+    // The row of "--> Nexalon-X/-R/-Dyna" (y 40 to 48) stands on every
+    // subpanel: the zoo buttons and their caption go below it, into the
+    // free rows above undo/reset/help/exit (at y 44 they lay over that row,
+    // and the caption ran into the zoo-kind group at y 54).
+    label("Buttons below will be moved to view window:", S, 4, 35.5, 60, 4);
+    button("zoo up", zoo_page_cb, 0, S, 4, 26.5, 35, 8);
+    button("zoo down", zoo_page_cb, 1, S, 43, 26.5, 35, 8);
 }
 
 void make_nexalon_x_panel()
@@ -348,12 +352,17 @@ void make_nexalon_x_panel()
                            tsolver_widgets.distance1[1]})
         set_widget_enabled(w, 0);
     zoo_rows(S, 63, 49.286);
-    panel_radio_sub(RADIO_ONE_OF, &tsolver.dist_graph_choice, " 2D| 3D", nullptr, NEX, S, 109, 46, 6.857, 13.714);
-    label("dist graph", S, 129, 46, 50, 15);
-    button("zoo up", zoo_page_cb, 0, S, 4, 41, 35);
-    button("zoo down", zoo_page_cb, 1, S, 43, 41, 35);
-    button("toggle nodes", toggle_nodes_cb, 0, S, 4, 24, 74);
-    button("--> examples", examples_page_cb, 0, S, 82, 24, 74);
+    // Above the row of "--> Nexalon-X/-R/-Dyna" (y 40 to 48).
+    panel_radio_sub(RADIO_ONE_OF, &tsolver.dist_graph_choice, " 2D| 3D", nullptr, NEX, S, 109, 49, 6.857, 13.714);
+    label("dist graph", S, 129, 49, 50, 15);
+    // The zoo buttons stand in the free room left of the dist-graph group,
+    // above the row of "--> Nexalon-X/-R/-Dyna" (y 40 to 48), and the last
+    // two buttons clear of the bottom row (y 15 to 24): at y 41 and 24 they
+    // lay over those rows.
+    button("zoo up", zoo_page_cb, 0, S, 4, 50.5, 35);
+    button("zoo down", zoo_page_cb, 1, S, 43, 50.5, 35);
+    button("toggle nodes", toggle_nodes_cb, 0, S, 4, 27.5, 74, 10);
+    button("--> examples", examples_page_cb, 0, S, 82, 27.5, 74, 10);
 }
 
 // The example knot files: rpath (0-9), neigh (10-39) and spath (40-62).
@@ -427,7 +436,8 @@ void make_nexalon_examples_panel()
             fclose(f);
         x += w + 4;
     }
-    check_box(&switch_to_x_on_load, " switch to Nexalon-X upon load", nullptr, S, 4, y - 14, 30, 6);
+    // Above the row of "--> Nexalon-X/-R/-Dyna" (y 40 to 48).
+    check_box(&switch_to_x_on_load, " switch to Nexalon-X upon load", nullptr, S, 4, y - 10, 30, 6);
     execute_command_text("<nexalon_examples.qvs");
 }
 
