@@ -220,10 +220,10 @@ std::string ldna_caption_text()
 void ldna_caption()
 {
     if (!(ldna_draw_mode & 256)) {
-        execute_command_text("spec -vwt");
+        execute_program_line("spec -vwt");
         return;
     }
-    execute_command_text("spec +vwt");
+    execute_program_line("spec +vwt");
     execute_command_text("font 4");
     const std::string line = "nstring 30 30 \"" + ldna_caption_text() + "\"";
     execute_command_text(line.c_str());

@@ -133,7 +133,7 @@ void tsolver_get_quadrant(int quadrant)
     run_line(std::string("load \\") + snapshot_names[quadrant]);
     tools_set_interaction_mode(TOOLS_MODE_VIEWING);
     run_line("panel set nexalon 1");
-    run_line("spec -vwt");
+    execute_program_line("spec -vwt");
     run_line("txt init");
     run_line("select init");
     history_save_knot();

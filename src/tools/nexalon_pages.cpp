@@ -260,6 +260,16 @@ static void first_knot_rows(uint32_t S)
     int_slider(&tsolver.B, " B", validate_cb, S, 82, 241);
 }
 
+void run_nexalon_init_script()
+{
+    // The template script builds its arcs in the link: the user's link is
+    // parked meanwhile.
+    int parked = snapshot_save(".nexalon-user");
+    execute_command_text("<Nexalon-init.qvs");
+    if (parked)
+        snapshot_load_replace(".nexalon-user");
+}
+
 void make_nexalon_r_panel()
 {
     if (r_built || !graphics_enabled)
@@ -267,12 +277,7 @@ void make_nexalon_r_panel()
     r_built = true;
     const uint32_t S = SUB_R;
     uint32_t c = panel_default_button_colour;
-    // The template script builds its arcs in the link: the user's link is
-    // parked meanwhile.
-    int parked = snapshot_save(".nexalon-user");
-    execute_command_text("<Nexalon-init.qvs");
-    if (parked)
-        snapshot_load_replace(".nexalon-user");
+    run_nexalon_init_script();
     read_both_fraction_tables();
     label("Nexalon-R", S, 4, 275, 60, 15);
     first_knot_rows(S);
