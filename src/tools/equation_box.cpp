@@ -14,6 +14,7 @@
 #include "common/common.h"
 #include "construct/tangles.h"
 #include "model/history.h"
+#include "model/load.h"
 #include "model/snapshot.h"
 #include "physics/upcalls.h"
 #include "tools/nexalon.h"
@@ -36,6 +37,8 @@ static int title_y = -20;
 static int upper_y = 20;
 static int lower_y = 20;
 static int gets_printed = 0;
+// link_load_serial when the pictures were made: a later load ends the box.
+static int eqbox_load_serial = 0;
 
 void eqbox_reset_placement()
 {
@@ -80,6 +83,7 @@ void tsolver_eqbox(const char *left_text, const char *right_text)
     build_quadrant(row * 2, left);
     build_quadrant(row * 2 + 1, right);
     sv::silent = was_silent;
+    eqbox_load_serial = link_load_serial;
     char line[256];
     const char *place = row == 0 ? "cm+" : "+";
     int y = row == 0 ? upper_y : lower_y;
@@ -174,6 +178,17 @@ static void draw_ring(const Vector &centre, double radius)
 
 void eqbox_display_function()
 {
+    // A link loaded since the pictures were made is shown: the box ends
+    // (its drawing would put the quadrants' links in its place).
+    if (link_load_serial != eqbox_load_serial) {
+        tools_set_interaction_mode(TOOLS_MODE_VIEWING);
+        print_message("Equation picture closed: the loaded link is shown.\n");
+        tools_redisplay_view();
+        return;
+    }
+    // The quadrants are drawn by loading their links in turn: the current
+    // link is put back afterwards.
+    const bool parked = snapshot_save(".eqbox-user");
     int was_silent = sv::silent;
     sv::silent = 1;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -202,6 +217,8 @@ void eqbox_display_function()
         glEnable(GL_LIGHTING);
     }
     glViewport(0, 0, w, h);
+    if (parked)
+        snapshot_load_replace(".eqbox-user");
     sv::silent = was_silent;
     glutSwapBuffers();
 }

@@ -8,6 +8,7 @@
 
 #include "common/common.h"
 #include "model/files.h"
+#include "model/load.h"
 #include "model/snapshot.h"
 #include "panel/panel.h"
 #include "physics/upcalls.h"
@@ -265,9 +266,11 @@ void run_nexalon_init_script()
     // The template script builds its arcs in the link: the user's link is
     // parked meanwhile.
     int parked = snapshot_save(".nexalon-user");
+    const int serial = link_load_serial;
     execute_command_text("<Nexalon-init.qvs");
     if (parked)
         snapshot_load_replace(".nexalon-user");
+    link_load_serial = serial;
 }
 
 void make_nexalon_r_panel()
