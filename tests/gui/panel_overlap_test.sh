@@ -39,7 +39,10 @@ for key, widgets in blocks.items():
     live = [w for w in widgets if w[3] > 0 and w[4] > 0]
     for i, a in enumerate(live):
         for b in live[i + 1:]:
-            if a[1] < b[1] + b[3] and b[1] < a[1] + a[3] and a[2] < b[2] + b[4] and b[2] < a[2] + a[4]:
+            # The listing rounds to 0.1: edges that meet may seem to
+            # overlap by that much.
+            e = 0.11
+            if a[1] + e < b[1] + b[3] and b[1] + e < a[1] + a[3] and a[2] + e < b[2] + b[4] and b[2] + e < a[2] + a[4]:
                 if (key[0], a, b) in seen:
                     continue
                 seen.add((key[0], a, b))
@@ -53,6 +56,13 @@ for name in ('zoo up', 'toggle nodes', ' bead-rad', ' scenery', ' labels', ' lux
         found += 1
 sys.exit(1 if found else 0)
 PY
+
+# The pages without a tab of their own (DISP, VIEW, COMP) show the tabs to
+# get back by mouse.
+for page in 4 5 22; do
+  awk -v k="PAGE $page 0" '$0==k{f=1;next} /^PAGE/{f=0} f' walk.txt | grep -qF "BUTTON Main/Main at" ||
+    fail "no tabs on page $page"
+done
 
 # Each page shows the widgets of its own subpanel: the Braids buttons stand
 # on the Constructions page only, not on the two DNA looping pages.
