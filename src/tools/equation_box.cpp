@@ -7,12 +7,14 @@
 // `nstring` command; this module only sends it the lines that place them.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "common/common.h"
 #include "construct/tangles.h"
+#include "model/extents.h"
 #include "model/history.h"
 #include "model/load.h"
 #include "model/snapshot.h"
@@ -176,6 +178,48 @@ static void draw_ring(const Vector &centre, double radius)
     glPopMatrix();
 }
 
+// The factor (at most 1) by which the box of the link, drawn with the
+// matrices in force, must shrink about its middle to lie inside the
+// viewport in use, with a margin.
+static double quarter_fit(const Vector &top, const Vector &bottom, const Vector &mid)
+{
+    GLdouble model[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    auto ndc = [&](double x, double y, double z, double *nx, double *ny) {
+        double e[4], c[4];
+        for (int r = 0; r < 4; ++r)
+            e[r] = model[r] * x + model[4 + r] * y + model[8 + r] * z + model[12 + r];
+        for (int r = 0; r < 4; ++r)
+            c[r] = projection[r] * e[0] + projection[4 + r] * e[1] + projection[8 + r] * e[2] +
+                   projection[12 + r] * e[3];
+        if (c[3] <= 0)
+            return false;
+        *nx = c[0] / c[3];
+        *ny = c[1] / c[3];
+        return true;
+    };
+    double cx = 0, cy = 0;
+    if (!ndc(mid.x, mid.y, mid.z, &cx, &cy))
+        return 1;
+    double fit = 1;
+    const double margin = 0.95;
+    for (int i = 0; i < 8; ++i) {
+        const double x = i & 1 ? top.x : bottom.x, y = i & 2 ? top.y : bottom.y, z = i & 4 ? top.z : bottom.z;
+        double nx = 0, ny = 0;
+        if (!ndc(x, y, z, &nx, &ny))
+            continue;
+        // The middle stays where it is drawn: the far side sets the room.
+        const double dx = std::fabs(nx - cx), dy = std::fabs(ny - cy);
+        const double room_x = margin - std::fabs(cx), room_y = margin - std::fabs(cy);
+        if (dx > room_x && room_x > 0)
+            fit = std::min(fit, room_x / dx);
+        if (dy > room_y && room_y > 0)
+            fit = std::min(fit, room_y / dy);
+    }
+    return fit;
+}
+
 void eqbox_display_function()
 {
     // A link loaded since the pictures were made is shown: the box ends
@@ -206,7 +250,29 @@ void eqbox_display_function()
             continue;
         snapshot_load_replace(snapshot_names[quadrant]);
         glPushMatrix();
-        glScaled(eqbox_view[0], eqbox_view[0], eqbox_view[0]);
+        // The setting `scale' scales the picture as it scales the view (the
+        // box's own scale times scale / 0.35, its initial value), and a
+        // quadrant's link that would run out of its quarter (a wide tangle
+        // on the left ran out of the window) is made smaller about its
+        // middle until it fits.
+        const double k = eqbox_view[0] * (sv::scale > 0 ? sv::scale / 0.35 : 1.0);
+        glScaled(k, k, k);
+        Vector top, bottom;
+        get_bounding_box(&top, &bottom);
+        if (quadrant == 0 || quadrant == 2) {
+            // The ring about the tangle's ball is drawn there too.
+            const Vector &c = quadrant_centre[quadrant];
+            const double r = quadrant_radius[quadrant];
+            top.x = std::max(top.x, c.x + r), top.y = std::max(top.y, c.y + r);
+            bottom.x = std::min(bottom.x, c.x - r), bottom.y = std::min(bottom.y, c.y - r);
+        }
+        const Vector mid = {(top.x + bottom.x) / 2, (top.y + bottom.y) / 2, (top.z + bottom.z) / 2};
+        const double fit = quarter_fit(top, bottom, mid);
+        if (fit < 1) {
+            glTranslated(mid.x, mid.y, mid.z);
+            glScaled(fit, fit, fit);
+            glTranslated(-mid.x, -mid.y, -mid.z);
+        }
         if (tools_upcalls.draw_knot)
             tools_upcalls.draw_knot();
         if (ring && (quadrant == 0 || quadrant == 2)) {
