@@ -534,8 +534,6 @@ static void run_with_graphics()
     }
     if (cel_mode)
         run_cel_loop();
-    if (shm_enabled)
-        shm_start_child_polling();
     run_main_loop();
 }
 

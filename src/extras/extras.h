@@ -1227,9 +1227,6 @@ void shm_start();
 void shm_notify_quit(int is_child);
 // The child's poll of the block: commands, pings, the parent's quit.
 void shm_poll();
-// The child under the ordinary GLUT main loop (without -cel) polls from a
-// GLUT timer at the minimum poll interval.
-void shm_start_child_polling();
 // The `shm` and `osc` command.
 int shm_action(CommandArgs &args);
 // The block and semaphore without the fork (shm_start's first steps);

@@ -16,7 +16,6 @@
 // reader.
 #include "extras/extras.h"
 
-#include <GL/glut.h>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -390,35 +389,14 @@ void shm_poll()
         other_side_asked = true;
         quit = true;
     }
-    bool ran = false;
     for (int s = 0; s < COMMAND_SLOTS; ++s)
-        if (noted[s]) {
+        if (noted[s])
             run_command_line(command_buffers[s]);
-            ran = true;
-        }
-    // The child draws what its slots did (a load, a turn): a line from a
-    // slot is no script line, after which the view would be redrawn.
-    if (ran && extras_upcalls.redisplay_view)
-        extras_upcalls.redisplay_view();
     if (quit && extras_upcalls.exit_program)
         extras_upcalls.exit_program();
     if (ping)
         speak("en+f3", "this is child Quorvane");
     poll_durations[poll_count % DURATION_RING] = elapsed_milliseconds() - now;
-}
-
-static void shm_poll_timer(int)
-{
-    if (!block)
-        return;
-    shm_poll();
-    glutTimerFunc((unsigned)minimum_poll_interval, shm_poll_timer, 0);
-}
-
-void shm_start_child_polling()
-{
-    if (block && graphics_enabled)
-        glutTimerFunc((unsigned)minimum_poll_interval, shm_poll_timer, 0);
 }
 
 void shm_notify_quit(int is_child)

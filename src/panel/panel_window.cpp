@@ -157,17 +157,6 @@ void open_control_panel_window(int, int x_limit)
         g.extent_x = w * scale, g.extent_y = h * scale;
     } else {
         panel_window_size(screen_x, x_limit, &x, &w, &h, &g.extent_x, &g.extent_y);
-        // On a screen lower than the panel (1280 x 800) the panel keeps its
-        // shape and its units but shrinks, so that its bottom row of
-        // buttons stays on the screen.
-        const int room = screen_y + 1 - 15 - 30;
-        if (h > room && room > 100) {
-            const double f = (double)room / h;
-            w = (int)(w * f);
-            h = room;
-            const double unit = PANEL_UNITS / w;
-            g.extent_x = w * unit, g.extent_y = h * unit;
-        }
     }
     if (!graphics_enabled)
         return;

@@ -41,8 +41,6 @@ static const int VIEW_SIZE_LIMIT = 827;
 static const int PANEL_OFFSET_X = 108;
 static const int COMMAND_OFFSET_Y = 175;
 static const int COMMAND_WINDOW_HEIGHT = 126;
-// Three text lines of the Command Window (18 pixels each) and its margin.
-static const int COMMAND_WINDOW_MIN_HEIGHT = 3 * 18 + 8;
 static const int COMMAND_WINDOW_WIDTH_LIMIT = 1271;
 // The -cel loop sleeps this long between GLUT steps when nothing is idle.
 static const useconds_t CEL_STEP_SLEEP_US = 5000;
@@ -214,20 +212,15 @@ void refresh_slot_geometry(int slot)
 // Opening the windows
 // ---------------------------------------------------------------------------
 
-int root_view_side(int root_width, int root_height)
+int root_view_side(int root_width)
 {
-    int s = round_to_int(root_width * PANEL_HEIGHT_RATIO / (1 + PANEL_HEIGHT_RATIO));
-    // The Command Window below keeps at least three lines (a small tile of
-    // -Tile left it one pixel).
-    if (root_height > 0 && s > root_height - COMMAND_WINDOW_MIN_HEIGHT)
-        s = root_height - COMMAND_WINDOW_MIN_HEIGHT;
-    return s > 2 ? s : 2;
+    return round_to_int(root_width * PANEL_HEIGHT_RATIO / (1 + PANEL_HEIGHT_RATIO));
 }
 
 void root_subwindow_rect(int kind, int *x, int *y, int *width, int *height)
 {
     int rw = window_slots[ROOT_SLOT].width, rh = window_slots[ROOT_SLOT].height;
-    int s = root_view_side(rw, rh);
+    int s = root_view_side(rw);
     switch (kind) {
     case 0: *x = 0, *y = 0, *width = s, *height = s; break;
     case 1: *x = s, *y = 0, *width = rw - s, *height = s; break;
@@ -282,7 +275,7 @@ static void open_root_window(int W, int H)
     install_view_keys();
     root.width = w;
     root.height = h;
-    int s = root_view_side(w, h);
+    int s = root_view_side(w);
     if (sv::Debug)
         printf("open_view_window : glutCreateSubWindow : ");
     fflush(stdout);
@@ -364,34 +357,6 @@ void open_view_window()
     snprintf(view.name, sizeof view.name, "view");
 }
 
-// The Command Window goes below the view window and, where there is room
-// for it, below the control panel too; else it stops left of the panel.
-// Either way it covers neither window's controls (their bottom rows) and
-// keeps at least three lines.
-static void place_command_below(int H, int *y, int *w, int *h)
-{
-    const WindowSlot &view = window_slots[VIEW_SLOT], &panel = window_slots[PANEL_SLOT];
-    // The windows were asked for at y 15 (a window not yet shown may report
-    // 0); a window manager's title bar may push them down by about 26.
-    const int gap = 4 + 26;
-    const int view_bottom = view.open ? (view.y > 15 ? view.y : 15) + view.height + gap : *y;
-    const int panel_bottom = panel.open ? (panel.y > 15 ? panel.y : 15) + panel.height + gap : 0;
-    const int below_both = view_bottom > panel_bottom ? view_bottom : panel_bottom;
-    if (below_both + COMMAND_WINDOW_MIN_HEIGHT <= H - 1) {
-        *y = below_both;
-    } else {
-        *y = view_bottom;
-        if (panel.open && panel.x > gap && panel.x - gap < *w)
-            *w = panel.x - gap;
-    }
-    if (*y + *h > H - 1)
-        *h = H - 1 - *y;
-    if (*h < COMMAND_WINDOW_MIN_HEIGHT) {
-        *h = COMMAND_WINDOW_MIN_HEIGHT;
-        *y = H - 1 - *h;
-    }
-}
-
 void open_command_window()
 {
     command_window_clear();
@@ -401,7 +366,7 @@ void open_command_window()
     WindowSlot &cw = window_slots[COMMAND_SLOT];
     if (root_mode) {
         const WindowSlot &root = window_slots[ROOT_SLOT];
-        int s = root_view_side(root.width, root.height);
+        int s = root_view_side(root.width);
         glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
         int w = root.width < COMMAND_WINDOW_WIDTH_LIMIT ? root.width : COMMAND_WINDOW_WIDTH_LIMIT;
         int h = root.height - s < COMMAND_WINDOW_HEIGHT ? root.height - s : COMMAND_WINDOW_HEIGHT;
@@ -415,7 +380,6 @@ void open_command_window()
             y = command_initial_y < H - 1 - 234 ? command_initial_y : H - 1 - 234;
             w = W - 1 - 8 < COMMAND_WINDOW_WIDTH_LIMIT ? W - 1 - 8 : COMMAND_WINDOW_WIDTH_LIMIT;
             h = COMMAND_WINDOW_HEIGHT;
-            place_command_below(H, &y, &w, &h);
         }
         glutInitWindowPosition(x, y);
         glutInitWindowSize(w, h);
@@ -477,7 +441,7 @@ void root_reshape_callback(int w, int h)
     WindowSlot &root = window_slots[ROOT_SLOT];
     root.width = w;
     root.height = h;
-    int s = root_view_side(w, h);
+    int s = root_view_side(w);
     if (w >= 2 && h - s >= 2)
         place_subwindow(COMMAND_SLOT, 0, s, w, h - s);
     if (w - s >= 2 && s >= 2)

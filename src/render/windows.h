@@ -99,9 +99,8 @@ void open_command_window();
 // The rectangle of the view (kind 0), control panel (1) or Command Window
 // (2) inside the root window; other kinds leave the outputs untouched.
 void root_subwindow_rect(int kind, int *x, int *y, int *width, int *height);
-// The side of the square view window in a root window of the given width
-// and height (the Command Window below it keeps three lines).
-int root_view_side(int root_width, int root_height);
+// The side of the square view window in a root window of the given width.
+int root_view_side(int root_width);
 
 // ---------------------------------------------------------------------------
 // Callbacks
