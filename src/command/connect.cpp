@@ -717,7 +717,7 @@ static void connect_constructions()
     c.panel_button = [](void (*callback)(uint32_t), int argument, const char *label, unsigned mask, double x, double y,
                         double w, double h) {
         panel_button_sub(nullptr, callback, argument, label, nullptr, panel_default_button_colour,
-                         panel_default_button_colour, mask, ~0u, x, y, w, h);
+                         panel_default_button_colour, mask, 1, x, y, w, h);
     };
     c.panel_int_slider = [](int flags, int *value, const char *label, void (*callback)(), unsigned mask, double x,
                             double y, double h, double w, double minimum, double maximum) {
@@ -928,6 +928,7 @@ static void connect_celtic()
     };
     set_tool_page_hooks(PAGE_CELTIC, enter_celtic_panel, leave_celtic_panel);
     set_tool_page_hooks(PAGE_CONS, enter_ldna_panel, nullptr);
+    set_tool_page_hooks(PAGE_4D, nullptr, leave_fourd_panel);
 }
 
 void connect_subsystems()

@@ -36,6 +36,16 @@ int execute_command_text(const char *text)
     return run_command_line(copy.data());
 }
 
+int program_line_depth = 0;
+
+int execute_program_line(const char *text)
+{
+    ++program_line_depth;
+    const int result = execute_command_text(text);
+    --program_line_depth;
+    return result;
+}
+
 LineOrigin current_line_origin = LINE_FROM_USER;
 const char *running_command_name = nullptr;
 

@@ -21,6 +21,12 @@ int execute_silently(char *line);
 int execute_command_d(const char *format, int n);
 // Copies the text into a buffer of its own and executes that.
 int execute_command_text(const char *text);
+// The same for a line the program runs for itself as part of a tool (a
+// caption switched on or off): while it runs program_line_depth is above
+// 0, and notes meant for the user's own lines (that a word is deprecated)
+// stay quiet.
+int execute_program_line(const char *text);
+extern int program_line_depth;
 // ---------------------------------------------------------------------------
 // Where a line comes from, and what a loaded file's lines may not do
 // ---------------------------------------------------------------------------

@@ -178,6 +178,12 @@ void write_image_file(char *name, int format, int factor)
         complain_d("!bad value of %d for squish", factor);
         return;
     }
+    // The view is drawn anew first: a script's earlier commands (a turn, a
+    // load) only asked for a redraw, which runs when the script is done.
+    if (image_window == 0 && export_upcalls.display_view_window) {
+        export_upcalls.display_view_window();
+        export_upcalls.make_window_current(0);
+    }
     // The shown picture of a double-buffered window is read from its back
     // buffer: the swap copies it, while GL implementations without a real
     // front buffer (Mesa's software renderers) return black there.

@@ -117,9 +117,12 @@ void special_command(const char *word)
         fprintf(stderr, "\n\n *** Option `command' has been removed\n\n");
         return;
     }
-    if (found && strcmp(found->name, "vwts") == 0)
+    if (found && strcmp(found->name, "vwts") == 0 && program_line_depth == 0)
         complain("this option is deprecated, use `txt' command instead");
-    if (found && strcmp(found->name, "skybox") == 0 && !load_skybox())
+    // The faces are loaded only when the sky box is being turned on:
+    // turning it off needs no files.
+    const bool turning_on = c == '-' ? false : (c == '+' || !prefixed) ? true : !(set & bit);
+    if (found && strcmp(found->name, "skybox") == 0 && turning_on && !load_skybox())
         return;
     if (c == '+')
         set |= bit;

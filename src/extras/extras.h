@@ -697,7 +697,8 @@ void sphere_panel_changed();
 // Adds the "Utility sphere" group to a control-panel page at (x, y): the
 // " show" box, the " radius" and " refine" sliders (w and h handed on as
 // the panel library's slider takes its two sizes, in that order) and the
-// style group " luxo| cheapo| icos| other" at x = 90 of the page.
+// style group " luxo| cheapo| icos| other" at x = 90 of the page, below
+// the sliders (from y - 51 to y - 27).
 void add_sphere_panel_objects(uint32_t panel_mask, uint32_t subpanel_mask, double x, double y, double w, double h);
 
 // ---------------------------------------------------------------------------

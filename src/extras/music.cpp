@@ -575,8 +575,34 @@ int say_text(const char *text)
         line += "\n";
         print_message(line.c_str());
     }
+    // In the foreground the speaker's standard error comes back through a
+    // pipe: without an audio output it says "error: ..." there and still
+    // ends with status 0, and with graphics its standard error is out of
+    // sight.
+    int err_pipe[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!say_background && pipe(err_pipe) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+        posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
+        posix_spawn_file_actions_addclose(&actions, err_pipe[1]);
+    }
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, "espeak-ng", nullptr, nullptr, const_cast<char *const *>(argv.data()), environ);
+    const int failed =
+        posix_spawnp(&pid, "espeak-ng", &actions, nullptr, const_cast<char *const *>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err_pipe[1] >= 0)
+        close(err_pipe[1]);
+    std::string errors;
+    if (!failed && err_pipe[0] >= 0) {
+        char chunk[512];
+        ssize_t got;
+        while ((got = read(err_pipe[0], chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR))
+            if (got > 0 && errors.size() < 4096)
+                errors.append(chunk, (size_t)got);
+    }
+    if (err_pipe[0] >= 0)
+        close(err_pipe[0]);
     if (failed) {
         complain_s("!can't run espeak-ng to speak: %s", strerror(failed));
         return 0;
@@ -589,6 +615,18 @@ int say_text(const char *text)
         }
         if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
             complain("!can't run espeak-ng to speak: it was not found");
+            return 0;
+        }
+        // The speaker's own last line of error ("error: ..."), or its exit
+        // status, says why nothing was heard.
+        std::string reason;
+        size_t at = errors.rfind("error:");
+        if (at != std::string::npos)
+            reason = errors.substr(at, errors.find('\n', at) - at);
+        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            reason = "it ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        if (!reason.empty()) {
+            complain_s("!espeak-ng could not speak (no audio output?): %s", reason.c_str());
             return 0;
         }
     }

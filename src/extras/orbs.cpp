@@ -12,6 +12,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/glut.h>
 
 #include <cmath>
 #include <cstdio>
@@ -43,8 +44,27 @@ void orb_animate_offset()
     shader_set_offset_uniform(s.offset, false);
 }
 
+namespace {
+
+bool orb_redraw_armed = false;
+
+void orb_redraw(int)
+{
+    orb_redraw_armed = false;
+    if (extras_upcalls.redisplay_view)
+        extras_upcalls.redisplay_view();
+}
+
+}  // namespace
+
 void orb_colour(int bead)
 {
+    // The colours cycle in time: while the Orb shader draws, the view is
+    // drawn again every 40 ms, not only when something else redraws it.
+    if (!orb_redraw_armed && graphics_enabled) {
+        orb_redraw_armed = true;
+        glutTimerFunc(40, orb_redraw, 0);
+    }
     const int at = shader_uniform_location("OrbColour", true);
     if (at < 0 || bead < 0 || bead >= (int)orbs.size())
         return;
@@ -131,7 +151,12 @@ void set_orbs(int a, int b, const char *key_word, const char *value, double rmin
         }
     } else if (is_number_kind(parse_value(own.data(), &iv, &rv)))
         lo = hi = rv;
-    else {
+    else if (key >= 1 && key <= 5) {
+        // A word that is no number is a colour, which a time cannot take:
+        // it would have set every orb's time to 0.
+        complain_s("!`%s' is no number: give a number or a range (LOW/HIGH), e.g. (0/9.32)", value);
+        return;
+    } else {
         parse_colour_to_doubles(value, colour);
         is_colour = true;
     }
@@ -163,6 +188,10 @@ void set_orbs(int a, int b, const char *key_word, const char *value, double rmin
         if (key == 6 || sv::verbose >= 2)
             print_orb(i);
     }
+    // The new colours show at once.
+    sv::dirty = 1;
+    if (extras_upcalls.redisplay_view)
+        extras_upcalls.redisplay_view();
 }
 
 bool is_number_word(const CommandArgs &args, int word) { return is_number_kind(args.kinds[word - 1]); }

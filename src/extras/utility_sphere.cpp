@@ -335,9 +335,10 @@ void add_sphere_panel_objects(uint32_t panel_mask, uint32_t subpanel_mask, doubl
     u.panel_slider_sub(0x182, nullptr, (int32_t *)&sphere_level, " refine", sphere_panel_changed, panel_mask,
                    subpanel_mask, x, y - 24, w, h, 0, 5);
     // The style's radio item i is the value 1 << i; the group stands at
-    // x = 90 of the page whatever x is.
+    // x = 90 of the page whatever x is, below the two sliders (at y - 26 it
+    // lay over them and took their clicks).
     u.panel_radio(one_of, (uint32_t *)&sphere_style, " luxo| cheapo| icos| other", sphere_group_switched, panel_mask,
-                  subpanel_mask, 90, y - 26, 30, 24);
+                  subpanel_mask, 90, y - 51, 30, 24);
 }
 
 void sphere_panel_toggle(uint32_t previous, uint32_t *bits)

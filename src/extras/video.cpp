@@ -297,6 +297,9 @@ static void send_frame(const unsigned char *pixels)
     ++c.frames_sent;
 }
 
+// True while `video grab' draws the view before it reads it.
+static bool drawing_for_grab = false;
+
 // One frame of the view window as it was last shown.  A double-buffered
 // window is read from its back buffer, which the swap leaves holding the
 // shown picture (Mesa's software renderers return black for the front).
@@ -556,7 +559,7 @@ void video_set_soundtrack(const char *file, bool has_file)
 
 void video_autograb()
 {
-    if (!video_capturing || !(video_settings.capture_mode & 1))
+    if (!video_capturing || !(video_settings.capture_mode & 1) || drawing_for_grab)
         return;
     const int t = elapsed_milliseconds();
     if ((video_settings.capture_mode & 2) || t >= video_capture.last_grab_ms + video_capture.capture_interval_ms) {
@@ -606,6 +609,16 @@ int video_command(CommandArgs &args)
         const int count = video_repeat_count(a, 2);
         if (extras_upcalls.view_window_make_current)
             extras_upcalls.view_window_make_current();
+        // The view is drawn anew first: a script's earlier commands (a turn,
+        // a load) only asked for a redraw, which runs when the script is
+        // done.  That drawing grabs no frame of its own.
+        if (count > 0 && extras_upcalls.draw_view_frame) {
+            drawing_for_grab = true;
+            extras_upcalls.draw_view_frame();
+            drawing_for_grab = false;
+            if (extras_upcalls.view_window_make_current)
+                extras_upcalls.view_window_make_current();
+        }
         for (int k = 0; k < count; ++k)
             QV_video_grabframe();
     } else if (match_prefix(w, "file")) {

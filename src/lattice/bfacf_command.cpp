@@ -660,7 +660,15 @@ static void bfacf_subcommand(CommandArgs &args)
     case SUB_EFREEZE: efreeze_command(args); break;
     case SUB_DISTANCE: bfacf_distance_command(args); break;
     case SUB_CHECK: check_command(); break;
-    case SUB_CENTRE: on_off_byte(args, &bfacf_auto_centre, "auto-centering"); break;
+    case SUB_CENTRE:
+        // Without a word it also brings the knot back into view now (the
+        // run moves it about the lattice) and says how to keep it there.
+        if (args.nargs < 2)
+            execute_command_text("centre mass");
+        on_off_byte(args, &bfacf_auto_centre, "auto-centering");
+        if (args.nargs < 2 && !bfacf_auto_centre)
+            print_message("The knot is centred once; `bfacf centre on' centres it after every step.\n");
+        break;
     case SUB_ENERGY: bfacf_energy_command(args); break;
     case SUB_EPAR: bfacf_epar_command(args); break;
     case SUB_EQUILATERAL: on_off_byte(args, &bfacf_equilateral, "equilateral"); break;

@@ -141,7 +141,9 @@ void make_bfacf_panel()
     panel_label_sub("BFACF Fancy", P, 2, 4, 275, 60, 15);
     panel_label_sub("BFACF Demos", P, 4, 4, 275, 60, 15);
     panel_label_sub("BFACF Load", P, 8, 4, 275, 60, 15);
-    panel_slider_sub(SLIDER_FLAGS, &bfacf_z, nullptr, " z", z_slider, P, B, 4, 18, 10, 152, 0, 1);
+    // The coarse z slider stands above the "Show:" groups: at y 18 it lay
+    // over the row of undo, reset, help and exit (y 15 to 24).
+    panel_slider_sub(SLIDER_FLAGS, &bfacf_z, nullptr, " z", z_slider, P, B, 4, 174, 10, 152, 0, 1);
     fine_z_slider = panel_slider_sub(SLIDER_FLAGS, &bfacf_z, nullptr, " z", z_slider, P, B, 4, 30, 10, 152, 0,
                                      BFACF_CRITICAL_Z);
     over_critical_label = panel_label_sub("over critical value", P, B, 24, 27.7, 60, 15);

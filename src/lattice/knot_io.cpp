@@ -100,6 +100,15 @@ static bool lattice_points_acceptable(const double *offset)
                 int d[3] = {q.p[0] - prev[0], q.p[1] - prev[1], q.p[2] - prev[2]};
                 if (abs(d[0]) + abs(d[1]) + abs(d[2]) != 1) {
                     fprintf(stderr, "bad increment of (%d, %d, %d) seen at bead #%d\n", d[0], d[1], d[2], b);
+                    // With graphics standard error is out of sight: the
+                    // reason goes to the Command Window as well.
+                    if (graphics_enabled) {
+                        snprintf(message_buffer, sizeof message_buffer,
+                                 "!bad increment of (%d, %d, %d) seen at bead #%d: the BFACF engine takes links "
+                                 "of unit lattice steps only",
+                                 d[0], d[1], d[2], b);
+                        complain(message_buffer);
+                    }
                     return false;
                 }
             }
@@ -126,7 +135,8 @@ static bool lattice_points_acceptable(const double *offset)
 LatticeKnot *bfacf_load_knot()
 {
     if (bead_count < 4 || component_count < 1) {
-        complain("!can't do it for one reason or another");
+        complain_d("!can't do it for one reason or another: the link has %d beads, the BFACF engine needs at least 4",
+                   bead_count);
         return nullptr;
     }
     Vector mx, mn;

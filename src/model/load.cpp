@@ -25,6 +25,7 @@
 
 char *last_loaded_file = nullptr;
 double last_load_time = -1.0;
+int link_load_serial = 0;
 PositionBuffer temporary_buffer = {nullptr, 0, 0};
 
 static int load_depth = 0;
@@ -304,6 +305,7 @@ static void finish_load(int mode, bool mirror, const char *name)
             join_two_components();
     }
     last_load_time = elapsed_seconds();
+    ++link_load_serial;
     if (sv::verbose && sv::memolast && last_loaded_file) {
         std::string text = std::string("link loaded from `") + last_loaded_file + "'";
         if (mirror)

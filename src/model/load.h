@@ -29,6 +29,9 @@ extern char *last_loaded_file;
 // elapsed_seconds() at the end of the last successful load; below 0 while
 // nothing has been loaded.
 extern double last_load_time;
+// Counts the successful loads of link files: a picture that borrows the
+// link to draw (the equation box) sees from it that the user loaded one.
+extern int link_load_serial;
 
 // Positions saved by `save` while `sformat` is 11, copied back by `load`.
 struct PositionBuffer {

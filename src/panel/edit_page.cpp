@@ -152,12 +152,16 @@ void build_edit_panel()
     panel_slider(LINEAR, nullptr, &sv::ncurve, " ncur", check_tube_resolution, E, 50, 56.830, 10, 106, 1, 10);
     panel_slider(LINEAR, nullptr, &sv::nsegments, " nseg", check_tube_resolution, E, 50, 44.830, 10, 106, 3, 12);
     panel_slider(LOG, &sv::cyl_rad, nullptr, " cyl-rad", redisplay_if_changed, E, 50, 32.830, 10, 106, 0.02, 2.0);
-    panel_slider(LOG, &sv::bead_radius, nullptr, " bead-rad", redisplay_if_changed, E, 50, 20.830, 10, 106, 0.01, 1.0);
-    panel_slider(LOG, &scenery_display_scale, nullptr, " scenery", redisplay_view_now, E, 50, 8.830, 10, 106, 0.25,
+    // The row of undo, reset, help and exit runs across the page from y 15
+    // to 24: the last two sliders and the special-mode group stand above it
+    // (lower down they lay over those buttons and took their clicks), the
+    // scenery slider in the free row right of "Display".
+    panel_slider(LOG, &sv::bead_radius, nullptr, " bead-rad", redisplay_if_changed, E, 50, 24.5, 8, 106, 0.01, 1.0);
+    panel_slider(LOG, &scenery_display_scale, nullptr, " scenery", redisplay_view_now, E, 25, 94.830, 10, 131, 0.25,
                  4.0);
     panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&special_mode,
                     " labels| axes| grid| orientation| attitude| tholders| energy| euler| acn| rog| sphere",
-                    special_mode_switched, E, 1, 4, 2.689, 30, 75.427);
+                    special_mode_switched, E, 1, 4, 24.5, 30, 57.5);
     move_what_changed(0, nullptr);
 }
 

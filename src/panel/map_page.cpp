@@ -30,8 +30,10 @@ void build_map_panel()
     panel_slider(0x81, &map_band_centre, nullptr, " D", map_redisplay, P, 4, 132.6, H, 152, 0.5, 108);
     panel_slider(0x81, &map_band_width, nullptr, " W", map_redisplay, P, 4, 120.6, H, 152, 0.1, 54);
     panel_label_sub("mode:", P, 1, 4, 106.2, 40, 8);
+    // Rows of 5 units, as the heat-map group's: in rows of 4.5 the labels
+    // ran into each other.
     panel_radio_sub(RADIO_ONE_OF, reinterpret_cast<uint32_t *>(&map_mode), " edges| beads| lattice| angle",
-                    map_mode_radio, P, 1, 4, 85.629, 50, 18);
+                    map_mode_radio, P, 1, 4, 85.629, 50, 20);
     panel_label_sub("heatmap:", P, 1, 58, 106.2, 40, 8);
     panel_radio_sub(RADIO_ONE_OF, &map_heatmap_mask, " 0| 1| 2| 3| 4", map_heatmap_radio, P, 1, 58, 78.772, 30, 25);
     panel_button_sub(nullptr, map_button, 0, "paint", nullptr, c, c, P, 1, 4, 58.2, 40, H);

@@ -8,6 +8,8 @@
 
 #include "model/drawing_state.h"
 #include "model/files.h"
+#include "model/link.h"
+#include "model/snapshot.h"
 #include "construct/construct.h"
 #include "edit/edit.h"
 #include "edit/sketch.h"
@@ -102,16 +104,23 @@ void enter_control_panel(uint32_t panel, uint32_t sub)
             run_script("DemoB.qvs");
         }
         break;
-    case PAGE_BENCH:
+    case PAGE_BENCH: {
+        // The benchmarks start from a reset program and a 700 x 700 view;
+        // the user's link is kept aside first, and the page says so.
+        const bool kept = component_count > 0 && snapshot_save(".before-bench");
         execute_command_text("reset all");
         execute_command_text("resize 700");
         print_message("\n\n\n\n");
+        print_message(kept ? "The Benchmarks page ran `reset all' and `resize 700' (a 700 x 700 view); the link "
+                             "before it is kept: `load \\.before-bench' brings it back.\n"
+                           : "The Benchmarks page ran `reset all' and `resize 700' (a 700 x 700 view).\n");
         if (!bench_done) {
             bench_done = true;
             run_script("initialize-benchmarks.qvs");
         } else
             execute_command_text("GLinfo");
         break;
+    }
     case PAGE_PCOMP:
         add_procomp_panel_objects();
         if (!pcomp_done) {

@@ -562,8 +562,10 @@ int panel_number_from_name(const char *word, int *number)
 // Tab rows
 // ---------------------------------------------------------------------------
 
-// Pages whose tab row 1 is in front, and those of row 2.
-static const uint32_t ROW1_PAGES = 0x3EF545;
+// Pages whose tab row 1 is in front, and those of row 2.  DISP, VIEW and
+// COMP (pages 4, 5 and 22) have no tab of their own; they show the rows
+// with row 1 in front, so that a click leads back from them.
+static const uint32_t ROW1_PAGES = 0x3EF545 | 1u << 4 | 1u << 5 | 1u << 22;
 static const uint32_t ROW2_PAGES = 0x810A8A;
 
 struct TabEntry {

@@ -350,6 +350,13 @@ bool all_numbers(CommandArgs &a, int from, int to)
 
 }  // namespace
 
+// Word i of the line, or an empty word past the last: the words of a
+// redirection ("> FILE") that the dispatcher took off stay unread.
+static const char *word_at(const CommandArgs &a, int i)
+{
+    return i <= a.nargs ? a.words[i] : "";
+}
+
 void txt_command(CommandArgs &a)
 {
     if (!graphics_enabled || vjmode)
@@ -360,10 +367,10 @@ void txt_command(CommandArgs &a)
     if (option_is(w, "init") && n == 1) {
         txt_reset();
     } else if (option_is(w, "bcomp") || option_is(w, "ecomp")) {
-        txt_create(w[0] == 'b' ? TXT_COMP_FIRST : TXT_COMP_LAST, a.ints[1], a.words[3], a.words[4], nullptr, nullptr,
-                   0, 0, 0, 0);
+        txt_create(w[0] == 'b' ? TXT_COMP_FIRST : TXT_COMP_LAST, a.ints[1], word_at(a, 3), word_at(a, 4), nullptr,
+                   nullptr, 0, 0, 0, 0);
     } else if (option_is(w, "bead")) {
-        txt_create(TXT_BEAD, 0, a.words[3], a.words[4], nullptr, nullptr, a.reals[1], 0, 0, 0);
+        txt_create(TXT_BEAD, 0, word_at(a, 3), word_at(a, 4), nullptr, nullptr, a.reals[1], 0, 0, 0);
     } else if (option_is(w, "colour") || option_is(w, "bcolour") || option_is(w, "fcolour") ||
                option_is(w, "scolour") || option_is(w, "sfcolour")) {
         colour_option(a);
@@ -455,9 +462,9 @@ void txt_command(CommandArgs &a)
         txt_create(TXT_WINDOW, 0, a.words[3], "", a.words[1], a.words[2], 0, a.reals[0], a.reals[1], s.depth);
     } else if (all_numbers(a, 1, 3)) {
         Vector p = {a.reals[0], a.reals[1], a.reals[2]};
-        txt_create(TXT_WORLD, 0, a.words[4], a.words[5], nullptr, nullptr, 0, p.x, p.y, p.z);
+        txt_create(TXT_WORLD, 0, word_at(a, 4), word_at(a, 5), nullptr, nullptr, 0, p.x, p.y, p.z);
     } else {
-        txt_create(TXT_WINDOW, 0, a.words[3], a.words[4], a.words[1], a.words[2], 0, a.reals[0], a.reals[1],
+        txt_create(TXT_WINDOW, 0, word_at(a, 3), word_at(a, 4), a.words[1], a.words[2], 0, a.reals[0], a.reals[1],
                    s.depth);
     }
 }

@@ -193,6 +193,13 @@ int lookat_action(CommandArgs &args)
 {
     const double *v = args.reals;
     Vector eye = {v[0], v[1], v[2]}, centre = {v[3], v[4], v[5]}, up = {v[6], v[7], v[8]};
+    // With the up vector left out it is zero, and "parallel" would not say
+    // what is wrong.
+    if (args.nargs < 9 && up.x == 0 && up.y == 0 && up.z == 0) {
+        complain_d("!lookat needs nine numbers: eye x y z, centre x y z, up x y z (%d given)", args.nargs);
+        mark_projection_stale();
+        return 1;
+    }
     set_camera(&eye, &centre, &up);
     return 1;
 }

@@ -493,7 +493,8 @@ static void rotate_dir_action(CommandArgs &args)
         return;
     }
     double x = args.reals[1], y = args.reals[2], z = args.reals[3];
-    int letter = (unsigned char)args.words[5][0];
+    // Only the words before a redirection ("> FILE") count.
+    int letter = args.nargs >= 5 ? (unsigned char)args.words[5][0] : 0;
     UpAxis up = UP_Y;
     if (letter == 0 || letter == 'y' || letter == '1')
         up = UP_Y;

@@ -130,6 +130,15 @@ void ldna_draw_geometry()
     const double r = ldna_sphere_radius();
     const Vector *points[4] = {&s.t0, &s.u0, &s.v0, &s.w0};
     const Vector *dirs[4] = {&s.dir_t, &s.dir_u, &s.dir_v, &s.dir_w};
+    // Before a search or a read has placed the four points (all at the
+    // origin) there is no geometry: cones and fans about the origin would
+    // cover whatever link is shown.
+    bool placed = false;
+    for (const Vector *p : points)
+        if (p->x != 0 || p->y != 0 || p->z != 0)
+            placed = true;
+    if (!placed)
+        return;
 
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_POINT_BIT);
     glDisable(GL_CULL_FACE);
@@ -220,10 +229,10 @@ std::string ldna_caption_text()
 void ldna_caption()
 {
     if (!(ldna_draw_mode & 256)) {
-        execute_command_text("spec -vwt");
+        execute_program_line("spec -vwt");
         return;
     }
-    execute_command_text("spec +vwt");
+    execute_program_line("spec +vwt");
     execute_command_text("font 4");
     const std::string line = "nstring 30 30 \"" + ldna_caption_text() + "\"";
     execute_command_text(line.c_str());

@@ -702,6 +702,12 @@ int ldna_command(CommandArgs &args)
             ldna_draw_mode = args.ints[1];
             ldna_follow_draw_mode();
             tools_redisplay_view();
+            // The mode is kept for the next session (guipref.qvs): say that
+            // it draws over the view and how to end it.
+            if (graphics_enabled && (ldna_draw_mode & ~1))
+                print_message_d("DNA looping geometry (draw mode %d) is drawn over the view once a search or `ldna "
+                                "read' places it: `ldna draw 1' ends it.\n",
+                                ldna_draw_mode);
         } else {
             print_message_d_verbose("Draw mode set to %d.\n", ldna_draw_mode);
         }

@@ -9,6 +9,7 @@
 // and runs its line when it is clicked.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,7 +17,9 @@
 #include "common/common.h"
 #include "construct/tangles.h"
 #include "extras/extras.h"
+#include "model/extents.h"
 #include "model/history.h"
+#include "model/load.h"
 #include "model/snapshot.h"
 #include "physics/upcalls.h"
 #include "tools/nexalon.h"
@@ -39,6 +42,8 @@ static int title_y = -20;
 static int upper_y = 20;
 static int lower_y = 20;
 static int gets_printed = 0;
+// link_load_serial when the pictures were made: a later load ends the box.
+static int eqbox_load_serial = 0;
 
 static void eqbox_forget_strings();
 
@@ -90,6 +95,7 @@ void tsolver_eqbox(const char *left_text, const char *right_text)
     build_quadrant(row * 2, left);
     build_quadrant(row * 2 + 1, right);
     sv::silent = was_silent;
+    eqbox_load_serial = link_load_serial;
     char line[256];
     const char *place = row == 0 ? "cm+" : "+";
     int y = row == 0 ? upper_y : lower_y;
@@ -143,7 +149,7 @@ void tsolver_get_quadrant(int quadrant)
     run_line(std::string("load \\") + snapshot_names[quadrant]);
     tools_set_interaction_mode(TOOLS_MODE_VIEWING);
     run_line("panel set nexalon 1");
-    run_line("spec -vwt");
+    execute_program_line("spec -vwt");
     run_line("txt init");
     run_line("select init");
     history_save_knot();
@@ -182,8 +188,61 @@ static void draw_ring(const Vector &centre, double radius)
     glPopMatrix();
 }
 
+// The factor (at most 1) by which the box of the link, drawn with the
+// matrices in force, must shrink about its middle to lie inside the
+// viewport in use, with a margin.
+static double quarter_fit(const Vector &top, const Vector &bottom, const Vector &mid)
+{
+    GLdouble model[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    auto ndc = [&](double x, double y, double z, double *nx, double *ny) {
+        double e[4], c[4];
+        for (int r = 0; r < 4; ++r)
+            e[r] = model[r] * x + model[4 + r] * y + model[8 + r] * z + model[12 + r];
+        for (int r = 0; r < 4; ++r)
+            c[r] = projection[r] * e[0] + projection[4 + r] * e[1] + projection[8 + r] * e[2] +
+                   projection[12 + r] * e[3];
+        if (c[3] <= 0)
+            return false;
+        *nx = c[0] / c[3];
+        *ny = c[1] / c[3];
+        return true;
+    };
+    double cx = 0, cy = 0;
+    if (!ndc(mid.x, mid.y, mid.z, &cx, &cy))
+        return 1;
+    double fit = 1;
+    const double margin = 0.95;
+    for (int i = 0; i < 8; ++i) {
+        const double x = i & 1 ? top.x : bottom.x, y = i & 2 ? top.y : bottom.y, z = i & 4 ? top.z : bottom.z;
+        double nx = 0, ny = 0;
+        if (!ndc(x, y, z, &nx, &ny))
+            continue;
+        // The middle stays where it is drawn: the far side sets the room.
+        const double dx = std::fabs(nx - cx), dy = std::fabs(ny - cy);
+        const double room_x = margin - std::fabs(cx), room_y = margin - std::fabs(cy);
+        if (dx > room_x && room_x > 0)
+            fit = std::min(fit, room_x / dx);
+        if (dy > room_y && room_y > 0)
+            fit = std::min(fit, room_y / dy);
+    }
+    return fit;
+}
+
 void eqbox_display_function()
 {
+    // A link loaded since the pictures were made is shown: the box ends
+    // (its drawing would put the quadrants' links in its place).
+    if (link_load_serial != eqbox_load_serial) {
+        tools_set_interaction_mode(TOOLS_MODE_VIEWING);
+        print_message("Equation picture closed: the loaded link is shown.\n");
+        tools_redisplay_view();
+        return;
+    }
+    // The quadrants are drawn by loading their links in turn: the current
+    // link is put back afterwards.
+    const bool parked = snapshot_save(".eqbox-user");
     int was_silent = sv::silent;
     sv::silent = 1;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -201,7 +260,29 @@ void eqbox_display_function()
             continue;
         snapshot_load_replace(snapshot_names[quadrant]);
         glPushMatrix();
-        glScaled(eqbox_view[0], eqbox_view[0], eqbox_view[0]);
+        // The setting `scale' scales the picture as it scales the view (the
+        // box's own scale times scale / 0.35, its initial value), and a
+        // quadrant's link that would run out of its quarter (a wide tangle
+        // on the left ran out of the window) is made smaller about its
+        // middle until it fits.
+        const double k = eqbox_view[0] * (sv::scale > 0 ? sv::scale / 0.35 : 1.0);
+        glScaled(k, k, k);
+        Vector top, bottom;
+        get_bounding_box(&top, &bottom);
+        if (quadrant == 0 || quadrant == 2) {
+            // The ring about the tangle's ball is drawn there too.
+            const Vector &c = quadrant_centre[quadrant];
+            const double r = quadrant_radius[quadrant];
+            top.x = std::max(top.x, c.x + r), top.y = std::max(top.y, c.y + r);
+            bottom.x = std::min(bottom.x, c.x - r), bottom.y = std::min(bottom.y, c.y - r);
+        }
+        const Vector mid = {(top.x + bottom.x) / 2, (top.y + bottom.y) / 2, (top.z + bottom.z) / 2};
+        const double fit = quarter_fit(top, bottom, mid);
+        if (fit < 1) {
+            glTranslated(mid.x, mid.y, mid.z);
+            glScaled(fit, fit, fit);
+            glTranslated(-mid.x, -mid.y, -mid.z);
+        }
         if (tools_upcalls.draw_knot)
             tools_upcalls.draw_knot();
         if (ring && (quadrant == 0 || quadrant == 2)) {
@@ -221,6 +302,8 @@ void eqbox_display_function()
     glDisable(GL_LIGHTING);
     draw_strings(1);
     glEnable(GL_LIGHTING);
+    if (parked)
+        snapshot_load_replace(".eqbox-user");
     sv::silent = was_silent;
     glutSwapBuffers();
 }

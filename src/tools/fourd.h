@@ -260,6 +260,9 @@ bool movie_name_allowed(const char *name);
 void spin_theta_callback();
 void fourd_update_callback();
 void spin_movie_callback();
+// The 4D page's leave hook: stops the movie (saying so) and notes a spin
+// plane still shown.
+void leave_fourd_panel(uint32_t panel, uint32_t sub);
 void latitude_band_callback();
 // The shared button callback's ids 10 (spin), 11 (movie) and 12 (reset;
 // repeated when the click before was 12 as well).

@@ -87,6 +87,11 @@ static void fourd_options(CommandArgs &a)
         axis_label_font = a.ints[1];
     } else if (match_prefix(option, "display")) {
         set_fourd_display_mode(after >= 1 ? a.words[2] : "", a.words[3], after);
+        // The scene is drawn in the 4-D drawing mode only: say so, else the
+        // choice seems to do nothing.
+        const uint32_t m = knot_drawing_mode;
+        if (!(m & DRAW_FOURD) || (m & (DRAW_SMOOTH | 0x200)))
+            print_message("The 4-D scene is shown in the 4-D drawing mode only: `spin' (or `mode h') turns it on.\n");
     } else if (match_prefix(option, "mrg")) {
         sine_curve_points = atoi(a.words[2]);
         sine_curve_step = atof(a.words[3]);

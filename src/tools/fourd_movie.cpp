@@ -33,6 +33,7 @@
 #include "common/output_files.h"
 #include "common/process.h"
 #include "export/drawing_emitters.h"
+#include "extras/extras.h"
 #include "model/files.h"
 
 extern char **environ;
@@ -331,6 +332,20 @@ void spin_movie_callback()
     char line[160];
     snprintf(line, sizeof line, "spin tincr %f %f %f", r[0], r[1], r[2]);
     TOOLS_UPCALL(idlefunc_set, line);
+}
+
+void leave_fourd_panel(uint32_t, uint32_t)
+{
+    // The movie's idle line would go on turning (and showing) the spun
+    // surface over whatever the user does next: it ends with the page.
+    if (fourd_movie_toggle) {
+        fourd_movie_toggle = 0;
+        spin_movie_callback();
+        TOOLS_UPCALL(panel_refresh);
+        print_message("The 4-D movie stopped on leaving the 4D page (`Start movie' there runs it again).\n");
+    }
+    if (special_mode & SPECIAL_SPIN_PLANE)
+        print_message("The spin plane stays shown: `special -spin' hides it.\n");
 }
 
 void fourd_panel_button(int id, int repeated)

@@ -20,6 +20,7 @@
 #include "extras/extras.h"
 #include "model/drawing_state.h"
 #include "model/link.h"
+#include "model/load.h"
 
 std::vector<SpinSegment4d> spin_segments;
 int spin_segment_count = 0;
@@ -146,8 +147,17 @@ static void place_spin_plane(bool draw)
     spin_hue_step = 260.0 / n;
 }
 
+// link_load_serial when the spin plane was last set or noted.
+static int spin_plane_serial = 0;
+
 void position_spin_plane()
 {
+    // The plane outlives the link it was set on: after a load it says once
+    // that it is still shown and how to hide it.
+    if (spin_plane_serial != link_load_serial) {
+        spin_plane_serial = link_load_serial;
+        print_message("The spin plane is still shown: `special -spin' hides it.\n");
+    }
     if (knot_drawing_mode == DRAW_FOURD && graphics_enabled)
         return;
     place_spin_plane(graphics_enabled != 0);
@@ -169,6 +179,7 @@ void splane_command(int count, int b1, int b2, double angle)
         return;
     }
     special_mode |= SPECIAL_SPIN_PLANE;
+    spin_plane_serial = link_load_serial;
     if (count >= 3)
         sv::fourd_spangle = angle;
     int n = bead_count;

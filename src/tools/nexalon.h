@@ -218,6 +218,11 @@ void tsolver_zoo_kind_changed(uint32_t previous, uint32_t *selection);
 
 void make_nexalon_dyna_panel();
 void make_nexalon_r_panel();
+// Runs "Nexalon-init.qvs", which installs the tangle template `s' of the
+// equation pictures, with the user's link kept aside meanwhile.  The
+// Nexalon-R page runs it when it is built; `tsolver new' runs it when no
+// page was built (without graphics) and the template is missing.
+void run_nexalon_init_script();
 void make_nexalon_x_panel();
 void make_nexalon_examples_panel();
 void set_button_label(PanelWidget *w, const char *text);

@@ -8,6 +8,7 @@
 
 #include "common/common.h"
 #include "model/files.h"
+#include "model/load.h"
 #include "model/snapshot.h"
 #include "panel/panel.h"
 #include "physics/upcalls.h"
@@ -260,6 +261,18 @@ static void first_knot_rows(uint32_t S)
     int_slider(&tsolver.B, " B", validate_cb, S, 82, 241);
 }
 
+void run_nexalon_init_script()
+{
+    // The template script builds its arcs in the link: the user's link is
+    // parked meanwhile.
+    int parked = snapshot_save(".nexalon-user");
+    const int serial = link_load_serial;
+    execute_command_text("<Nexalon-init.qvs");
+    if (parked)
+        snapshot_load_replace(".nexalon-user");
+    link_load_serial = serial;
+}
+
 void make_nexalon_r_panel()
 {
     if (r_built || !graphics_enabled)
@@ -267,12 +280,7 @@ void make_nexalon_r_panel()
     r_built = true;
     const uint32_t S = SUB_R;
     uint32_t c = panel_default_button_colour;
-    // The template script builds its arcs in the link: the user's link is
-    // parked meanwhile.
-    int parked = snapshot_save(".nexalon-user");
-    execute_command_text("<Nexalon-init.qvs");
-    if (parked)
-        snapshot_load_replace(".nexalon-user");
+    run_nexalon_init_script();
     read_both_fraction_tables();
     label("Nexalon-R", S, 4, 275, 60, 15);
     first_knot_rows(S);
@@ -305,9 +313,13 @@ void make_nexalon_r_panel()
         set_widget_enabled(tsolver_widgets.stepping[k], 0);
     }
     zoo_rows(S, 66, 52.286);
-    label("Buttons below will be moved to view window:", S, 4, 54);
-    button("zoo up", zoo_page_cb, 0, S, 4, 44, 35);
-    button("zoo down", zoo_page_cb, 1, S, 43, 44, 35);
+    // The row of "--> Nexalon-X/-R/-Dyna" (y 40 to 48) stands on every
+    // subpanel: the zoo buttons and their caption go below it, into the
+    // free rows above undo/reset/help/exit (at y 44 they lay over that row,
+    // and the caption ran into the zoo-kind group at y 54).
+    label("Buttons below will be moved to view window:", S, 4, 35.5, 60, 4);
+    button("zoo up", zoo_page_cb, 0, S, 4, 26.5, 35, 8);
+    button("zoo down", zoo_page_cb, 1, S, 43, 26.5, 35, 8);
 }
 
 void make_nexalon_x_panel()
@@ -348,12 +360,17 @@ void make_nexalon_x_panel()
                            tsolver_widgets.distance1[1]})
         set_widget_enabled(w, 0);
     zoo_rows(S, 63, 49.286);
-    panel_radio_sub(RADIO_ONE_OF, &tsolver.dist_graph_choice, " 2D| 3D", nullptr, NEX, S, 109, 46, 6.857, 13.714);
-    label("dist graph", S, 129, 46, 50, 15);
-    button("zoo up", zoo_page_cb, 0, S, 4, 41, 35);
-    button("zoo down", zoo_page_cb, 1, S, 43, 41, 35);
-    button("toggle nodes", toggle_nodes_cb, 0, S, 4, 24, 74);
-    button("--> examples", examples_page_cb, 0, S, 82, 24, 74);
+    // Above the row of "--> Nexalon-X/-R/-Dyna" (y 40 to 48).
+    panel_radio_sub(RADIO_ONE_OF, &tsolver.dist_graph_choice, " 2D| 3D", nullptr, NEX, S, 109, 49, 6.857, 13.714);
+    label("dist graph", S, 129, 49, 50, 15);
+    // The zoo buttons stand in the free room left of the dist-graph group,
+    // above the row of "--> Nexalon-X/-R/-Dyna" (y 40 to 48), and the last
+    // two buttons clear of the bottom row (y 15 to 24): at y 41 and 24 they
+    // lay over those rows.
+    button("zoo up", zoo_page_cb, 0, S, 4, 50.5, 35);
+    button("zoo down", zoo_page_cb, 1, S, 43, 50.5, 35);
+    button("toggle nodes", toggle_nodes_cb, 0, S, 4, 27.5, 74, 10);
+    button("--> examples", examples_page_cb, 0, S, 82, 27.5, 74, 10);
 }
 
 // The example knot files: rpath (0-9), neigh (10-39) and spath (40-62).
@@ -427,7 +444,8 @@ void make_nexalon_examples_panel()
             fclose(f);
         x += w + 4;
     }
-    check_box(&switch_to_x_on_load, " switch to Nexalon-X upon load", nullptr, S, 4, y - 14, 30, 6);
+    // Above the row of "--> Nexalon-X/-R/-Dyna" (y 40 to 48).
+    check_box(&switch_to_x_on_load, " switch to Nexalon-X upon load", nullptr, S, 4, y - 10, 30, 6);
     execute_command_text("<nexalon_examples.qvs");
 }
 

@@ -211,9 +211,11 @@ static bool is_integer_word(CommandArgs &args, int i)
 static void reset_after_new()
 {
     eqbox_reset_placement();
-    run_line("spec +vwt");
+    execute_program_line("spec +vwt");
     run_line("nstring");
     print_message("\n");
+    if (!find_tangle_template(0, 's'))
+        run_nexalon_init_script();
     apply_template_s_masses(tsolver_set_bead_masses);
 }
 
@@ -336,6 +338,19 @@ int zangle_action(CommandArgs &args)
     }
     std::string name = fraction_display_name(p, q);
     fprintf(stderr, "%s -> %d %d, %s\n", w, p, q, name.c_str());
+    if (graphics_enabled) {
+        // Standard error is out of sight on the desktop.
+        snprintf(message_buffer, sizeof message_buffer, "%s -> %d %d, %s\n", w, p, q, name.c_str());
+        print_message(message_buffer);
+    }
+    // A pair the table does not hold names no knot: say what was looked
+    // for, rather than running `load' with no name.
+    if (name.empty()) {
+        snprintf(message_buffer, sizeof message_buffer, "!no knot for the fraction %d/%d in the current fraction table",
+                 p, q);
+        complain(message_buffer);
+        return 1;
+    }
     std::string line = "load " + name;
     run_line(line.c_str());
     return 1;

@@ -1,10 +1,12 @@
 // Speech: `say` hands the joined words to espeak-ng as one argument (a stub
 // on PATH records what it got), only after `say -on`; shell syntax in the
-// text runs nothing; a missing tool is a complaint.
+// text runs nothing; a missing tool, or one that cannot speak, is a
+// complaint.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "common/settings_vars.h"
@@ -62,6 +64,27 @@ TEST_F(Speech, AMissingToolIsAComplaint)
     forget_last_complaint();
     const std::string text = run_command("say -on; say hello");
     EXPECT_NE(text.find("can't run espeak-ng to speak"), std::string::npos) << text;
+}
+
+// Without an audio output espeak-ng prints "error: ..." on its standard
+// error and still ends with status 0: the complaint carries its words.
+TEST_F(Speech, ASpeakerWithNoAudioOutputIsAComplaint)
+{
+    {
+        std::ofstream mute(stub.folder.path + "/espeak-ng");
+        mute << "#!/bin/sh\necho 'ALSA lib pcm.c: Unknown PCM default' >&2\necho 'error: No such file or directory' >&2\n";
+    }
+    forget_last_complaint();
+    const std::string text = run_command("say -on; say hello");
+    EXPECT_NE(text.find("espeak-ng could not speak (no audio output?): error: No such file or directory"),
+              std::string::npos)
+        << text;
+    {
+        std::ofstream failing(stub.folder.path + "/espeak-ng");
+        failing << "#!/bin/sh\nexit 3\n";
+    }
+    forget_last_complaint();
+    EXPECT_NE(run_command("say hello").find("it ended with status 3"), std::string::npos);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(SpherePanel, GroupBindsTheSphereAndItsCallbackFollowsTheWidgets)
     EXPECT_EQ(style->mode, RADIO_ONE_OF);
     EXPECT_EQ(style->count, 4);
     EXPECT_DOUBLE_EQ(style->x, 90);
-    EXPECT_DOUBLE_EQ(style->y, 74);
+    EXPECT_DOUBLE_EQ(style->y, 49);  // below the two sliders
 
     // The " show" box switches the special; a new style is selected as
     // `sphere` would; a new level makes both icosphere lists stale.

@@ -23,7 +23,7 @@ has() { grep -qF -- "$2" "$1.txt" || fail "$1: no \`$2' in: $(cat "$1.txt")"; }
 lacks() { ! grep -qF -- "$2" "$1.txt" || fail "$1: \`$2' found"; }
 
 has p 'BUTTON BFACF Basic/BFACF Basic at  (4.0, 275.0)'
-has p 'SLIDER  z at  (4.0, 18.0), size (152.0, 10.0), panel 262144'
+has p 'SLIDER  z at  (4.0, 174.0), size (152.0, 10.0), panel 262144'
 has p 'SLIDER  z at  (4.0, 30.0), size (152.0, 10.0), panel 262144'
 has p 'SLIDER  p(+2) at  (4.0, 42.0)'
 has p 'SLIDER  p(-2) at  (4.0, 66.0)'

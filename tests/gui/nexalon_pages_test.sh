@@ -63,8 +63,8 @@ has x 'BUTTON Find Now/Find Now at  (4.0, 217.0), size (48.0, 10.0)'
 has x 'BUTTON Path to unknot/Path to unknot at  (56.0, 217.0), size (100.0, 10.0)'
 [ "$(count x 'BUTTON ---/--- at')" = 6 ] || fail "X page: $(count x 'BUTTON ---/--- at') memo buttons"
 has x 'BUTTON   ---  /Find solutions at  (56.0, 133.0)'
-has x 'RADIO BUTTON  2D at  (109.0, 46.0)'
-has x 'BUTTON --> examples/--> examples at  (82.0, 24.0)'
+has x 'RADIO BUTTON  2D at  (109.0, 49.0)'
+has x 'BUTTON --> examples/--> examples at  (82.0, 27.5)'
 [ "$(tail -1 x.txt)" = "Current control panel is 512, subpanel 8" ] || fail "X page: $(tail -1 x.txt)"
 has dyna 'BUTTON Nexalon-Dyna/Nexalon-Dyna at  (4.0, 275.0)'
 has dyna 'SLIDER  radius at  (35.0, 131.0), size (121.0, 10.0)'

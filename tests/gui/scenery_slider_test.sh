@@ -1,5 +1,6 @@
 #!/bin/bash
-# The Edit page lists the " scenery" slider at (50, 8.83) on the scenery
+# The Edit page lists the " scenery" slider at (25, 94.83), in the free row
+# right of "Display" (clear of the undo/reset/help/exit row), on the scenery
 # display scale.
 source "$(dirname "$0")/gui_lib.sh"
 
@@ -11,7 +12,7 @@ gui_type "panel set edit"
 sleep 0.5
 gui_type "panel info > info.txt"
 gui_wait_for 10 grep -q "^Current control panel" info.txt || fail "no panel info"
-grep -q "^SLIDER  scenery at  (50.0, 8.8), size (106.0, 10.0)" info.txt || fail "no scenery slider: $(grep SLIDER info.txt)"
+grep -q "^SLIDER  scenery at  (25.0, 94.8), size (131.0, 10.0)" info.txt || fail "no scenery slider: $(grep SLIDER info.txt)"
 
 gui_finish
 echo "passed"
