@@ -8,29 +8,7 @@
 set -u
 program=$1
 resources=$2
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  exec 3>&- 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work" || exit 2
-export QUORVANE_HOME=$resources HOME=$work
-unset QUORVANE_PATH XDG_DATA_HOME
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-
-# Waits up to 10 seconds for the command to succeed.
-wait_for() {
-  local tries=100
-  until "$@" 2>/dev/null; do
-    tries=$((tries - 1))
-    [ $tries -le 0 ] && return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/held_program_lib.sh"
 running() { kill -0 "$pid" 2>/dev/null; }
 stopped() { ! running; }
 has_folder() { compgen -G "/tmp/Quorvane-$pid-*" > /dev/null; }
