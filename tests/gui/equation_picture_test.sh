@@ -25,9 +25,14 @@ sleep 1
 gui_shot view small.png
 gui_finish
 read -r vw vh < <(identify -format "%w %h" default.png)
+# The solver's title and annotations are centred across the middle; at
+# scale 0.2 no link reaches it, so that picture's middle column holds the
+# texts alone.
+middle=3x${vh}+$((vw / 2 - 2))+0
+texts=$(drawn_pixels small.png "$middle")
 for shot in default large; do
   [ "$(drawn_pixels $shot.png 3x${vh}+0+0)" = 0 ] || fail "$shot: the picture runs out at the left edge"
-  [ "$(drawn_pixels $shot.png 3x${vh}+$((vw / 2 - 2))+0)" = 0 ] || fail "$shot: a left quadrant runs into the right one"
+  [ "$(drawn_pixels $shot.png "$middle")" = "$texts" ] || fail "$shot: a left quadrant runs into the right one"
 done
 d=$(drawn_pixels default.png) l=$(drawn_pixels large.png) s=$(drawn_pixels small.png)
 [ "$l" -gt "$d" ] && [ "$s" -lt "$d" ] || fail "scale did not change the picture: $s, $d, $l pixels"
