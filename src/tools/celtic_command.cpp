@@ -127,6 +127,12 @@ void celtic_inside_outside_command(CommandArgs &args, int n)
     celtic_inside_outside(args.words[1][0], args.reals[1], args.reals[2], xc, yc, on);
 }
 
+// The value of word k (1 the subcommand), indexed as the words are.
+template <typename T> struct WordValues {
+    const T *values;
+    T operator[](int k) const { return k >= 1 && k <= MAX_WORDS ? values[k - 1] : T{}; }
+};
+
 }  // namespace
 
 int celtic_command(CommandArgs &args)
@@ -135,8 +141,8 @@ int celtic_command(CommandArgs &args)
     const char *w1 = args.words[1];
     int sub = find_subcommand(w1);
     // Word k after `celtic` is element k - 1 of the value arrays.
-    const int *ints = args.ints - 1;
-    const double *reals = args.reals - 1;
+    const WordValues<int32_t> ints{args.ints};
+    const WordValues<double> reals{args.reals};
     switch (sub) {
     case SUB_GRID:
     case SUB_CGRID: {
