@@ -17,6 +17,30 @@
 #include "model/upcalls.h"
 
 int file_colours_given = 0;
+// One mark a component index, as far as the highest marked.
+static std::vector<unsigned char> file_colour_marks;
+
+void mark_file_colour(int component)
+{
+    if (component < 0)
+        return;
+    if ((size_t)component >= file_colour_marks.size())
+        file_colour_marks.resize((size_t)component + 1, 0);
+    file_colour_marks[(size_t)component] = 1;
+    file_colours_given = 1;
+}
+
+bool file_colour_given(int component)
+{
+    return file_colours_given && component >= 0 && (size_t)component < file_colour_marks.size() &&
+           file_colour_marks[(size_t)component];
+}
+
+void clear_file_colours()
+{
+    file_colour_marks.clear();
+    file_colours_given = 0;
+}
 
 // Lines of coordinate files are read in pieces of this many bytes.
 static constexpr int TEXT_LINE_BUFFER = 204;
@@ -365,10 +389,10 @@ int read_vect_file(FILE *stream)
             c.red = rgb[0];
             c.green = rgb[1];
             c.blue = rgb[2];
+            mark_file_colour(first_component + i);
         }
     }
     component_count += polylines;
-    file_colours_given = colours != 0;
     return 1;
 }
 

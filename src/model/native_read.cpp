@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/common.h"
+#include "model/ascii_vect.h"
 #include "model/byte_order.h"
 #include "model/drawing_state.h"
 #include "model/files.h"
@@ -148,6 +149,7 @@ int read_colr_section(FILE *stream)
     component_table[c].red = r;
     component_table[c].green = g;
     component_table[c].blue = b;
+    mark_file_colour(c);
     if (knot_drawing_mode & DRAW_SMOOTH)
         sv::scmode = 4;
     if (knot_drawing_mode & DRAW_CYLINDERS)

@@ -174,13 +174,16 @@ TEST_F(AsciiVect, VectFilesGiveClosedAndOpenComponentsAndTheirColours)
     EXPECT_EQ(component_table[1].closed, 0);
     EXPECT_EQ(component_table[1].last, 6);
     EXPECT_DOUBLE_EQ(component_table[1].green, 0.5) << "the file's colours are kept";
-    EXPECT_EQ(file_colours_given, 1);
+    EXPECT_DOUBLE_EQ(component_table[0].red, 1);
+    EXPECT_DOUBLE_EQ(component_table[0].blue, 0);
+    EXPECT_EQ(file_colours_given, 0) << "the colours given belong to the load that read them";
     EXPECT_DOUBLE_EQ(bead_positions[5].x, 6);
     EXPECT_EQ(fixture_check_invariants(), "");
 
     write_file("v.vect", "VECT\n1 3 0\n3\n0\n0 0 0\n1 0 0\n2 0 0\n");
     ASSERT_EQ(load("v.vect"), 1) << output;
-    EXPECT_EQ(file_colours_given, 0) << "without colours the loader colours the link";
+    EXPECT_FALSE(component_table[0].red == 1 && component_table[0].green == 0 && component_table[0].blue == 0)
+        << "without colours the loader colours the link, whatever the load before gave";
     EXPECT_EQ(component_table[0].closed, 0);
 }
 
