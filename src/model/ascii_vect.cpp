@@ -12,16 +12,44 @@
 #include "model/link.h"
 #include "model/load.h"
 #include "model/native_file.h"
+#include "model/primitives.h"
 #include "model/save.h"
 #include "model/upcalls.h"
 
 int file_colours_given = 0;
+// One mark a component index, as far as the highest marked.
+static std::vector<unsigned char> file_colour_marks;
+
+void mark_file_colour(int component)
+{
+    if (component < 0)
+        return;
+    if ((size_t)component >= file_colour_marks.size())
+        file_colour_marks.resize((size_t)component + 1, 0);
+    file_colour_marks[(size_t)component] = 1;
+    file_colours_given = 1;
+}
+
+bool file_colour_given(int component)
+{
+    return file_colours_given && component >= 0 && (size_t)component < file_colour_marks.size() &&
+           file_colour_marks[(size_t)component];
+}
+
+void clear_file_colours()
+{
+    file_colour_marks.clear();
+    file_colours_given = 0;
+}
 
 // Lines of coordinate files are read in pieces of this many bytes.
 static constexpr int TEXT_LINE_BUFFER = 204;
 // A VECT colour component above this is reported (the range is [0, 1]).
 static constexpr double VECT_COLOUR_LIMIT = 2.0;
 static constexpr double VECT_DEFAULT_GREY = 0.6;
+// The fewest bytes of a vertex line: three one-digit numbers, two blanks
+// and the line's end (the last line of the file may lack it).
+static constexpr long VECT_VERTEX_BYTES_MIN = 6;
 // NEWSUD writes one letter per lattice step: moves between components of
 // more steps than an int counts are refused, and so are edges of 2 or more
 // along an axis (no letter is a longer step).
@@ -80,6 +108,31 @@ static bool ends_with_open(const char *line)
     return s.size() >= 4 && strcasecmp(s.c_str() + s.size() - 4, "open") == 0;
 }
 
+// The beads and components read so far become the link's: the counts, and
+// the first bead of every component.
+static void enter_ascii_components(int beads, int last_component)
+{
+    bead_count = beads;
+    component_count = last_component + 1;
+    for (int c = 0; c < component_count; ++c)
+        component_table[c].first = c == 0 ? 0 : component_table[c - 1].last + 1;
+}
+
+// The storage is full at bead `bead`: it grows as for any load, keeping
+// what was read so far (each component up to `component` holds its beads;
+// a component started by the coming bead is made after the growth).  A
+// bead is stored only once its line was read, so the file's bytes bound the
+// storage.  False after a complaint.
+static bool grow_for_ascii_beads(int bead, int component)
+{
+    if (bead >= BEAD_COUNT_LIMIT) {
+        complain_d("!too many beads (%d) in file", bead);
+        return false;
+    }
+    enter_ascii_components(bead, component);
+    return grow_beads_to_hold(bead + 1LL);
+}
+
 int read_ascii_knot(FILE *stream)
 {
     char line[TEXT_LINE_BUFFER];
@@ -123,6 +176,8 @@ int read_ascii_knot(FILE *stream)
             new_component = true;
             continue;
         }
+        if (bead >= bead_capacity && !grow_for_ascii_beads(bead, component))
+            return 0;
         if (new_component) {
             ++component;
             if (component >= component_capacity - 2) {
@@ -139,10 +194,6 @@ int read_ascii_knot(FILE *stream)
             complain_d("!file has deeply inappropriate data on line #%d, expecting three numbers", line_number);
             return 0;
         }
-        if (bead >= bead_capacity) {
-            complain_d("!too many beads (%d) in file", bead);
-            return 0;
-        }
         bead_positions[bead] = Vector{x, y, z};
         component_table[component].last = bead;
         component_table[component].closed = open ? 0 : 1;
@@ -153,10 +204,7 @@ int read_ascii_knot(FILE *stream)
         complain_dd("!warning: read %d beads, expected %d", read, expected);
     if (read == 0)
         return 0;
-    bead_count = bead;
-    component_count = component + 1;
-    for (int c = 0; c < component_count; ++c)
-        component_table[c].first = c == 0 ? 0 : component_table[c - 1].last + 1;
+    enter_ascii_components(bead, component);
     relink_all_components();
     last_load_time = elapsed_seconds();
     return 1;
@@ -212,6 +260,21 @@ static void complain_long(const char *format, long value)
     complain(text);
 }
 
+// Room for the vertices a VECT file announces: the storage grows as for
+// any load, but only for vertices whose lines the file can hold (each at
+// least "0 0 0" and its line's end), so a count the bytes cannot back is
+// refused without an allocation.  False when the vertices do not fit.
+static bool grow_for_vect_vertices(FILE *stream, long vertices)
+{
+    long long beads = (long long)bead_count + vertices;
+    if (beads <= bead_capacity)
+        return true;
+    long long left = stream_bytes_left(stream);
+    if (left < 0 || vertices > (left + 1) / VECT_VERTEX_BYTES_MIN || beads > BEAD_COUNT_LIMIT)
+        return false;
+    return grow_beads_to_hold(beads);
+}
+
 int read_vect_file(FILE *stream)
 {
     std::vector<char> line(TEXT_LINE_BUFFER);
@@ -221,15 +284,15 @@ int read_vect_file(FILE *stream)
         return 0;
     }
     const long free_components = component_capacity - 2 - component_count;
-    const long free_beads = bead_capacity - bead_count;
     if (numbers[0] < 1 || numbers[0] > free_components) {
         complain_long("!detestable value of %ld for number of components", numbers[0]);
         return 0;
     }
-    if (numbers[1] < 1 || numbers[1] > free_beads) {
+    if (numbers[1] < 1 || !grow_for_vect_vertices(stream, numbers[1])) {
         complain_long("!ridiculous value of %ld for number of vertices", numbers[1]);
         return 0;
     }
+    const long free_beads = bead_capacity - bead_count;
     if (numbers[2] < 0 || numbers[2] > numbers[1]) {
         complain_long("!appalling value of %ld for number of colours", numbers[2]);
         return 0;
@@ -326,10 +389,10 @@ int read_vect_file(FILE *stream)
             c.red = rgb[0];
             c.green = rgb[1];
             c.blue = rgb[2];
+            mark_file_colour(first_component + i);
         }
     }
     component_count += polylines;
-    file_colours_given = colours != 0;
     return 1;
 }
 

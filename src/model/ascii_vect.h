@@ -18,9 +18,20 @@
 
 #include <cstdio>
 
-// Set by the VECT reader when the file had colours, cleared when it had
-// none; while set, loaders do not recolour.
+// The colours the file of the load in progress gave: a VECT file's colour
+// section gives every polyline's, a native file's COLR section its
+// component's.  file_colours_given is set once the file gave any; each
+// load starts with none (reset_load_state), so a load of a file without
+// colours is recoloured whatever the load before it read.  The load's
+// colouring keeps the colours given and colours the other components as
+// it colours a load without any (finish_load_colours, which clears them).
 extern int file_colours_given;
+// Marks the component's colour as given by the file being loaded.
+void mark_file_colour(int component);
+// Whether the file being loaded gave the component's colour.
+bool file_colour_given(int component);
+// No colour given: the start of a load.
+void clear_file_colours();
 
 // Readers append components and beads after those present.
 int read_ascii_knot(FILE *stream);

@@ -8,7 +8,8 @@
 // Every routine takes a pointer to the value (or to an array of three)
 // first and the stream second.  No routine prints, buffers or seeks.  The
 // _at routines decode the same byte orders from memory, for readers that
-// take a whole section in one read.
+// take a whole section in one read, and the put_..._at routines encode
+// them into memory, for writers that give a whole section in one write.
 //
 // Reading with failure detection (the 32-bit readers): the result is 1 when
 // every byte was read, else 0.  read_be32 and read_le32 leave the bytes read
@@ -122,6 +123,43 @@ inline double be64_at(const unsigned char *p)
 inline Vector be_float_vector_at(const unsigned char *p)
 {
     return Vector{be_float_at(p), be_float_at(p + 4), be_float_at(p + 8)};
+}
+
+// And the other way, for a writer that builds a section in memory and
+// gives it to the stream in one piece: the bytes are those of the stream
+// routines above.
+inline void put_be16_at(unsigned char *p, uint16_t value)
+{
+    p[0] = (unsigned char)(value >> 8);
+    p[1] = (unsigned char)value;
+}
+inline void put_be32_at(unsigned char *p, uint32_t value)
+{
+    p[0] = (unsigned char)(value >> 24);
+    p[1] = (unsigned char)(value >> 16);
+    p[2] = (unsigned char)(value >> 8);
+    p[3] = (unsigned char)value;
+}
+// The double narrowed to a file float.
+inline void put_be_float_at(unsigned char *p, double value)
+{
+    float f = (float)value;
+    uint32_t word;
+    memcpy(&word, &f, sizeof word);
+    put_be32_at(p, word);
+}
+inline void put_be64_at(unsigned char *p, double value)
+{
+    uint64_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    put_be32_at(p, (uint32_t)(bits >> 32));
+    put_be32_at(p + 4, (uint32_t)bits);
+}
+inline void put_be_float_vector_at(unsigned char *p, const Vector &v)
+{
+    put_be_float_at(p, v.x);
+    put_be_float_at(p + 4, v.y);
+    put_be_float_at(p + 8, v.z);
 }
 
 // ---------------------------------------------------------------------------

@@ -74,6 +74,17 @@ FILE *open_regular_file(const char *path, const char *mode)
     return f;
 }
 
+long long stream_bytes_left(FILE *stream)
+{
+    long here = ftell(stream);
+    if (here < 0 || fseek(stream, 0, SEEK_END) != 0)
+        return -1;
+    long end = ftell(stream);
+    if (fseek(stream, here, SEEK_SET) != 0 || end < here)
+        return -1;
+    return end - here;
+}
+
 static FILE *open_for_reading(const char *path, const char *mode)
 {
     FILE *f = open_regular_file(path, mode);

@@ -69,6 +69,9 @@ constexpr long long READ_FILE_SIZE_MAX = 1LL << 30;
 // complains no more).  A folder or a missing file: null without a
 // complaint.
 FILE *open_regular_file(const char *path, const char *mode);
+// The bytes of a stream from its read position to its end, or -1 when the
+// stream cannot tell (a pipe).  The position is kept.
+long long stream_bytes_left(FILE *stream);
 // Whether the path opens for reading, found without blocking (a FIFO
 // without a writer counts, as it opens).
 bool path_opens_for_reading(const char *path);

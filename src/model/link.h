@@ -189,6 +189,9 @@ constexpr int INITIAL_COMPONENT_CAPACITY = 1022;
 // Extra entries past the capacities, so inner loops need no range checks.
 constexpr int BEAD_ARRAY_SLACK = 5;
 constexpr int COMPONENT_TABLE_SLACK = 2;
+// The most beads the storage grows to: what an int counts, less room for
+// the slack.
+constexpr long long BEAD_COUNT_LIMIT = 2147483647LL - 1024;
 // Bytes per bead and per component record in the allocation and snapshot
 // messages (the sizes the messages have always reported).
 constexpr int BEAD_STORAGE_BYTES = 112;

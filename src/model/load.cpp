@@ -52,15 +52,46 @@ void spread_component_hues()
     sv::dirty = 1;
 }
 
+// The colours the file gave stay.  When it gave the colour of every
+// component it brought, nothing is recoloured (a combining load leaves the
+// link's colours too); otherwise the link is coloured as after a load of a
+// file without colours and the given colours are put back.  The marks are
+// the load's own: they are gone afterwards.
 void finish_load_colours()
 {
-    if (file_colours_given)
+    struct Given {
+        int component;
+        double red, green, blue;
+    };
+    std::vector<Given> given;
+    bool every_one_given = false;
+    if (file_colours_given) {
+        // The file's components come after the beads the load found.
+        int first = 0;
+        while (first < component_count && component_table[first].first < load_bead_offset)
+            ++first;
+        every_one_given = first < component_count;
+        for (int c = 0; c < component_count; ++c) {
+            if (file_colour_given(c))
+                given.push_back({c, component_table[c].red, component_table[c].green, component_table[c].blue});
+            else if (c >= first)
+                every_one_given = false;
+        }
+    }
+    clear_file_colours();
+    if (every_one_given)
         return;
     if (sv::auto_colour) {
         if (component_count > 0)
             spread_component_hues();
     } else
         model_upcalls.auto_colour_components(0);
+    for (const Given &g : given) {
+        Component &c = component_table[g.component];
+        c.red = g.red;
+        c.green = g.green;
+        c.blue = g.blue;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -96,6 +127,7 @@ void forget_last_loaded_file()
 
 void reset_load_state()
 {
+    clear_file_colours();
     twist_sections_seen = 0;
     loaded_fraction.q = 0;
     *model_upcalls.dna_triad_count = 0;

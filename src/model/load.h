@@ -59,8 +59,9 @@ int load_temporary_buffer();
 // failed load does.
 void forget_last_loaded_file();
 
-// The state a read starts from: twist and fraction, triads and base
-// strings, the link's name, all metadata, the iteration count.
+// The state a read starts from: no colours given by a file, twist and
+// fraction, triads and base strings, the link's name, all metadata, the
+// iteration count.
 void reset_load_state();
 // The link that a replacing read starts from: no components, beads,
 // clusters or tangle holders, and no beads before the read's own.
@@ -104,8 +105,10 @@ int sum_edge_clearance(Vector d, Vector a, Vector b, Vector *a_out, Vector *b_ou
 // Spreads the hues over the circle (`hincr` 180 for one component, else 360
 // over the count), recolours every component and sets `dirty`.
 void spread_component_hues();
-// The loaders' colouring: nothing when the file gave colours; otherwise the
-// spread with `auto-colour` on, else the unforced recolouring.
+// The loaders' colouring: nothing when the file gave the colour of every
+// component it brought; otherwise the spread with `auto-colour` on, else
+// the unforced recolouring, and then the colours the file gave put back.
+// It clears the file's colours (they belong to that load).
 void finish_load_colours();
 
 // ---------------------------------------------------------------------------

@@ -51,9 +51,8 @@ constexpr int BEAD_SECTION_HEADER_MAX = 24;
 // A bead section is read in one piece and the bead storage grows to the
 // beads it holds, whatever the capacity: its length is bounded only by the
 // largest file any reader takes (lengths of that many bytes or more are
-// damage), and the beads by what the storage can count.
+// damage), and the beads by what the storage can count (BEAD_COUNT_LIMIT).
 constexpr uint32_t BEAD_SECTION_LENGTH_LIMIT = (uint32_t)READ_FILE_SIZE_MAX;
-constexpr long long BEAD_COUNT_LIMIT = INT32_MAX - 1024;
 // Most beads whose cluster bytes IDEN can index (16-bit bead numbers).
 constexpr int IDEN_BEAD_LIMIT = 64000;
 // Identity clusters are numbered 1..127 in signed bytes.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/common.h"
+#include "model/ascii_vect.h"
 #include "model/byte_order.h"
 #include "model/drawing_state.h"
 #include "model/files.h"
@@ -79,22 +80,13 @@ static double read_float(FILE *stream)
 // Components and their attributes
 // ---------------------------------------------------------------------------
 
-// A load grows the component table as a construction does, below twice
-// what it holds; by half again at least, so that a file of many components
-// grows it a few times rather than once a section (the bead storage grows
-// in begin_bead_section).
-static int grown_size(long long needed, int capacity, int spare)
-{
-    return (int)std::min<long long>(std::max(needed + spare, capacity + capacity / 2LL), 2LL * capacity - 1);
-}
-
 int read_comp_section(FILE *)
 {
     sv::locdirty = 1;
     if (component_count >= component_capacity - 1) {
+        // The table grows as for a construction, below twice what it holds.
         if (component_count + 1LL >= 2LL * component_capacity ||
-            !grow_components_keeping_link(grown_size(component_count + 1LL, component_capacity,
-                                                     CONSTRUCTION_COMPONENT_SPARE))) {
+            !grow_components_keeping_link(grown_component_capacity(component_count + 1LL))) {
             complain("!too many components");
             return 0;
         }
@@ -157,6 +149,7 @@ int read_colr_section(FILE *stream)
     component_table[c].red = r;
     component_table[c].green = g;
     component_table[c].blue = b;
+    mark_file_colour(c);
     if (knot_drawing_mode & DRAW_SMOOTH)
         sv::scmode = 4;
     if (knot_drawing_mode & DRAW_CYLINDERS)
@@ -205,19 +198,6 @@ int read_name_section(FILE *stream)
 // Bead sections
 // ---------------------------------------------------------------------------
 
-// The bytes of a file from the read position to its end, or -1 when the
-// stream cannot tell (a pipe).
-static long long bytes_left(FILE *stream)
-{
-    long here = ftell(stream);
-    if (here < 0 || fseek(stream, 0, SEEK_END) != 0)
-        return -1;
-    long end = ftell(stream);
-    if (fseek(stream, here, SEEK_SET) != 0 || end < here)
-        return -1;
-    return end - here;
-}
-
 // A section's payload read in one piece: `got` bytes, fewer than asked when
 // the stream ended first; the bytes after them, up to the room (and at
 // least up to the largest bead-section header), are zeros.
@@ -242,7 +222,7 @@ static constexpr size_t PAYLOAD_FIRST_READ = 1 << 16;
 // memory could be had.
 static bool read_payload(FILE *stream, const char *tag, size_t length, Payload &p)
 {
-    long long left = bytes_left(stream);
+    long long left = stream_bytes_left(stream);
     const bool told = left >= 0;
     size_t room = std::min(length, told ? (size_t)left : PAYLOAD_FIRST_READ);
     p.got = 0;
@@ -292,8 +272,7 @@ static int begin_bead_section(FILE *stream, const char *tag, int32_t length, int
             complain(text);
             return -1;
         }
-        long long grown = std::max(beads + CONSTRUCTION_BEAD_SPARE, bead_capacity + bead_capacity / 2LL);
-        if (!grow_beads_keeping_link((int)std::min<long long>(grown, BEAD_COUNT_LIMIT)))
+        if (!grow_beads_to_hold(beads))
             return -1;
     }
     int start = bead_count;
@@ -479,8 +458,7 @@ int read_iden_section(FILE *stream)
         }
         highest = std::max(highest, index);
     }
-    if (highest >= bead_capacity &&
-        !grow_beads_keeping_link(std::max(highest + 1 + CONSTRUCTION_BEAD_SPARE, bead_capacity + bead_capacity / 2)))
+    if (!grow_beads_to_hold(highest + 1LL))
         return 0;
     if (!identity_clusters_alloc()) {
         complain("!Skipping IDEN section.");

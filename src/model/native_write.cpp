@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <new>
 
 #include "common/common.h"
 #include "model/byte_order.h"
@@ -23,6 +25,8 @@ static constexpr double LOCI_COORDINATE_LIMIT = 2147483647.0;
 // LOCS holds unsigned 16-bit steps and LOCC signed bytes.
 static constexpr double LOCS_STEP_LIMIT = 65535.0;
 static constexpr double LOCC_STEP_LIMIT = 127.0;
+// A section's tag and its 32-bit length.
+static constexpr size_t SECTION_HEAD_BYTES = 8;
 
 static void put_tag(FILE *stream, const char *tag)
 {
@@ -218,25 +222,63 @@ int write_namc_section(FILE *stream, int component)
     return 1;
 }
 
+// A bead section is encoded in memory and given to the stream in one
+// write: its tag, its length and the payload, the same bytes as the value
+// routines of byte_order.h write one by one.  A write error shows on the
+// stream as before (the save reports it when it puts the file in place).
+struct SectionBytes {
+    std::unique_ptr<unsigned char[]> bytes;
+    unsigned char *payload = nullptr;
+    size_t length = 0;
+};
+
+// Room for a section of `length` payload bytes, its tag and length set;
+// false after a complaint when no memory could be had.
+static bool begin_section(SectionBytes &s, const char *tag, size_t length)
+{
+    s.bytes.reset(new (std::nothrow) unsigned char[SECTION_HEAD_BYTES + length]);
+    if (!s.bytes) {
+        complain_s("!can't get memory for the `%s' section, nothing saved", tag);
+        return false;
+    }
+    memcpy(s.bytes.get(), tag, 4);
+    put_be32_at(s.bytes.get() + 4, (uint32_t)length);
+    s.payload = s.bytes.get() + SECTION_HEAD_BYTES;
+    s.length = length;
+    return true;
+}
+
+static void put_section(FILE *stream, const SectionBytes &s)
+{
+    fwrite(s.bytes.get(), 1, SECTION_HEAD_BYTES + s.length, stream);
+}
+
 int write_locf_section(FILE *stream, int component)
 {
     const Component &c = component_table[component];
-    put_tag(stream, "LOCF");
-    put_u32(stream, (uint32_t)(12 * bead_total(component)));
-    for (int i = c.first; i <= c.last; ++i)
-        write_vector_as_be_floats(&bead_positions[i], stream);
+    SectionBytes s;
+    if (!begin_section(s, "LOCF", 12 * (size_t)bead_total(component)))
+        return 0;
+    unsigned char *b = s.payload;
+    for (int i = c.first; i <= c.last; ++i, b += 12)
+        put_be_float_vector_at(b, bead_positions[i]);
+    put_section(stream, s);
     return 1;
 }
 
 int write_locd_section(FILE *stream, int component)
 {
     const Component &c = component_table[component];
-    put_tag(stream, "LOCD");
-    put_u32(stream, (uint32_t)(24 * bead_total(component)));
-    for (int i = c.first; i <= c.last; ++i) {
-        double xyz[3] = {bead_positions[i].x, bead_positions[i].y, bead_positions[i].z};
-        write_be64x3(xyz, stream);
+    SectionBytes s;
+    if (!begin_section(s, "LOCD", 24 * (size_t)bead_total(component)))
+        return 0;
+    unsigned char *b = s.payload;
+    for (int i = c.first; i <= c.last; ++i, b += 24) {
+        put_be64_at(b, bead_positions[i].x);
+        put_be64_at(b + 8, bead_positions[i].y);
+        put_be64_at(b + 16, bead_positions[i].z);
     }
+    put_section(stream, s);
     return 1;
 }
 
@@ -258,15 +300,20 @@ int write_locs_section(FILE *stream, int component)
             if (!(v >= 0 && v <= LOCS_STEP_LIMIT))
                 return refuse_encoding(component, "LOCS");
     }
-    put_tag(stream, "LOCS");
-    put_u32(stream, (uint32_t)(6 * bead_total(component) + 16));
-    put_float(stream, scale);
-    write_vector_as_be_floats(&lo, stream);
-    for (int i = c.first; i <= c.last; ++i) {
+    SectionBytes s;
+    if (!begin_section(s, "LOCS", 6 * (size_t)bead_total(component) + 16))
+        return 0;
+    unsigned char *b = s.payload;
+    put_be_float_at(b, scale);
+    put_be_float_vector_at(b + 4, lo);
+    b += 16;
+    for (int i = c.first; i <= c.last; ++i, b += 6) {
         const Vector &p = bead_positions[i];
-        uint16_t q[3] = {(uint16_t)step(p.x, lo.x), (uint16_t)step(p.y, lo.y), (uint16_t)step(p.z, lo.z)};
-        write_be16x3(q, stream);
+        put_be16_at(b, (uint16_t)step(p.x, lo.x));
+        put_be16_at(b + 2, (uint16_t)step(p.y, lo.y));
+        put_be16_at(b + 4, (uint16_t)step(p.z, lo.z));
     }
+    put_section(stream, s);
     return 1;
 }
 
@@ -298,17 +345,21 @@ int write_locc_section(FILE *stream, int component)
             !fits(d.z / scale.z, LOCC_STEP_LIMIT))
             return refuse_encoding(component, "LOCC");
     }
-    put_tag(stream, "LOCC");
-    put_u32(stream, (uint32_t)(3 * (bead_total(component) - 1) + 24));
-    write_vector_as_be_floats(&scale, stream);
-    write_vector_as_be_floats(&bead_positions[c.first], stream);
-    for (int i = c.first; i < c.last; ++i) {
+    SectionBytes s;
+    if (!begin_section(s, "LOCC", 3 * ((size_t)bead_total(component) - 1) + 24))
+        return 0;
+    unsigned char *b = s.payload;
+    put_be_float_vector_at(b, scale);
+    put_be_float_vector_at(b + 12, bead_positions[c.first]);
+    b += 24;
+    for (int i = c.first; i < c.last; ++i, b += 3) {
         Vector d;
         sub_vector(&d, &bead_positions[bead_next[i]], &bead_positions[i]);
-        fputc((uint8_t)(int8_t)round_to_int(d.x / scale.x), stream);
-        fputc((uint8_t)(int8_t)round_to_int(d.y / scale.y), stream);
-        fputc((uint8_t)(int8_t)round_to_int(d.z / scale.z), stream);
+        b[0] = (uint8_t)(int8_t)round_to_int(d.x / scale.x);
+        b[1] = (uint8_t)(int8_t)round_to_int(d.y / scale.y);
+        b[2] = (uint8_t)(int8_t)round_to_int(d.z / scale.z);
     }
+    put_section(stream, s);
     return 1;
 }
 
@@ -322,17 +373,22 @@ int write_loci_section(FILE *stream, int component)
         if (!fits(p.x, LOCI_COORDINATE_LIMIT) || !fits(p.y, LOCI_COORDINATE_LIMIT) || !fits(p.z, LOCI_COORDINATE_LIMIT))
             return refuse_encoding(component, "LOCI");
     }
-    put_tag(stream, "LOCI");
-    put_u32(stream, (uint32_t)(12 * bead_total(component)));
+    SectionBytes s;
+    if (!begin_section(s, "LOCI", 12 * (size_t)bead_total(component)))
+        return 0;
+    unsigned char *b = s.payload;
     int moved = 0;
-    for (int i = c.first; i <= c.last; ++i) {
+    for (int i = c.first; i <= c.last; ++i, b += 12) {
         const Vector &p = bead_positions[i];
         int32_t q[3] = {round_to_int(p.x), round_to_int(p.y), round_to_int(p.z)};
-        write_be32x3(q, stream);
+        put_be32_at(b, (uint32_t)q[0]);
+        put_be32_at(b + 4, (uint32_t)q[1]);
+        put_be32_at(b + 8, (uint32_t)q[2]);
         Vector r{(double)q[0], (double)q[1], (double)q[2]};
         if (distance_vector(&r, &p) > LOCI_MOVE_LIMIT)
             ++moved;
     }
+    put_section(stream, s);
     if (moved)
         complain_d("!some vertices (%d) had locations moved significantly", moved);
     return 1;

@@ -70,6 +70,23 @@ bool grow_beads_keeping_link(int capacity)
     return true;
 }
 
+int grown_bead_capacity(long long needed)
+{
+    long long grown = std::max(needed + CONSTRUCTION_BEAD_SPARE, bead_capacity + bead_capacity / 2LL);
+    return (int)std::min(grown, BEAD_COUNT_LIMIT);
+}
+
+int grown_component_capacity(long long needed)
+{
+    long long grown = std::max(needed + CONSTRUCTION_COMPONENT_SPARE, component_capacity + component_capacity / 2LL);
+    return (int)std::min(grown, 2LL * component_capacity - 1);
+}
+
+bool grow_beads_to_hold(long long beads)
+{
+    return beads <= bead_capacity || grow_beads_keeping_link(grown_bead_capacity(beads));
+}
+
 bool grow_components_keeping_link(int n)
 {
     int nc = component_count;
@@ -98,7 +115,7 @@ int check_room_for_construction(int new_beads, int new_components, int replacing
             complain_d("!too many beads (%d) to make construction", (int)beads);
             return 0;
         }
-        if (!grow_beads_keeping_link((int)beads + CONSTRUCTION_BEAD_SPARE))
+        if (!grow_beads_to_hold(beads))
             return 0;
     }
     long long components = (long long)(replacing ? 0 : component_count) + new_components;
@@ -108,7 +125,7 @@ int check_room_for_construction(int new_beads, int new_components, int replacing
         complain_d("!too many components (%d) to make construction", (int)components);
         return 0;
     }
-    return grow_components_keeping_link((int)components + CONSTRUCTION_COMPONENT_SPARE) ? 1 : 0;
+    return grow_components_keeping_link(grown_component_capacity(components)) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

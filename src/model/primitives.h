@@ -31,6 +31,20 @@ int check_room_for_construction(int new_beads, int new_components, int replacing
 bool grow_beads_keeping_link(int capacity);
 // The same for the component table, to hold n components.
 bool grow_components_keeping_link(int n);
+// The sizes a growing link's storage takes to hold `needed` beads or
+// components: the need and the spare of a construction, and half again
+// what the storage holds at least, so that a link grown a little at a time
+// (a load section by section, `duplicate` component by component) is
+// copied a number of times logarithmic in its size.  Beads stay within
+// BEAD_COUNT_LIMIT; components below twice the table's capacity, the most
+// a construction or a load may ask for.
+int grown_bead_capacity(long long needed);
+int grown_component_capacity(long long needed);
+// Grows the bead storage to grown_bead_capacity when it holds fewer than
+// `beads` (at most BEAD_COUNT_LIMIT), keeping the link; false after the
+// allocator's complaint.  Every growth of a construction or a load goes
+// through it.
+bool grow_beads_to_hold(long long beads);
 // The start of a construction that adds beads and components: the room
 // check (replacing the link when `new` is on), an undo point, and the
 // link deleted when `new` is on; 0 after the room complaint.

@@ -174,13 +174,16 @@ TEST_F(AsciiVect, VectFilesGiveClosedAndOpenComponentsAndTheirColours)
     EXPECT_EQ(component_table[1].closed, 0);
     EXPECT_EQ(component_table[1].last, 6);
     EXPECT_DOUBLE_EQ(component_table[1].green, 0.5) << "the file's colours are kept";
-    EXPECT_EQ(file_colours_given, 1);
+    EXPECT_DOUBLE_EQ(component_table[0].red, 1);
+    EXPECT_DOUBLE_EQ(component_table[0].blue, 0);
+    EXPECT_EQ(file_colours_given, 0) << "the colours given belong to the load that read them";
     EXPECT_DOUBLE_EQ(bead_positions[5].x, 6);
     EXPECT_EQ(fixture_check_invariants(), "");
 
     write_file("v.vect", "VECT\n1 3 0\n3\n0\n0 0 0\n1 0 0\n2 0 0\n");
     ASSERT_EQ(load("v.vect"), 1) << output;
-    EXPECT_EQ(file_colours_given, 0) << "without colours the loader colours the link";
+    EXPECT_FALSE(component_table[0].red == 1 && component_table[0].green == 0 && component_table[0].blue == 0)
+        << "without colours the loader colours the link, whatever the load before gave";
     EXPECT_EQ(component_table[0].closed, 0);
 }
 
@@ -416,4 +419,42 @@ TEST_F(AsciiVect, VectOutputReadsBackInAnIndependentParser)
     EXPECT_NEAR(v.colour_rows[2][0], 0.2, 1e-6);
     EXPECT_NEAR(v.colour_rows[2][2], 0.8, 1e-6);
     EXPECT_EQ(v.colour_rows[1][3], 1.0);
+}
+
+// An ascii file grows the storage when it holds more beads than the
+// capacity, whether the full storage falls inside a component or just
+// before a new one: every bead comes back in its component, with its
+// position, in a plain load and in a combining one.  (It grows the
+// storage, so it runs in a child process of its own.)
+TEST_F(AsciiVect, AsciiFilesOfMoreBeadsThanTheCapacityGrowTheStorage)
+{
+    EXPECT_EXIT(
+        {
+            const int capacity = bead_capacity;
+            // The first component fills the storage exactly; the second
+            // starts at the bead that does not fit.
+            std::string text;
+            for (int i = 0; i < capacity; ++i)
+                text += std::to_string(i) + " 0 0\n";
+            text += "% open\n";
+            for (int i = 0; i < 3; ++i)
+                text += std::to_string(i) + " 1 0\n";
+            write_file("full.txt", text);
+            bool good = load("full.txt") == 1 && bead_count == capacity + 3 && component_count == 2 &&
+                        component_table[0].last == capacity - 1 && component_table[1].closed == 0 &&
+                        bead_positions[capacity - 1].x == capacity - 1 && bead_positions[capacity + 2].x == 2 &&
+                        fixture_check_invariants() == "";
+            // Combined with the link, the storage fills inside a component.
+            const int beads = bead_count;
+            const int now = bead_capacity;
+            std::string more;
+            for (int i = 0; i < now; ++i)
+                more += std::to_string(i) + " 2 0\n";
+            write_file("more.txt", more);
+            good = good && load("more.txt", LOAD_COMBINE) == 1 && bead_count == beads + now && component_count == 3 &&
+                   component_table[2].first == beads && bead_positions[beads + now - 1].x == now - 1 &&
+                   bead_positions[0].x == 0 && bead_positions[capacity + 2].y == 1 && fixture_check_invariants() == "";
+            exit(good ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

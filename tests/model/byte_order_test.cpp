@@ -3,6 +3,7 @@
 // readers behave when the stream ends early.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -75,6 +76,33 @@ TEST(ByteOrder, WritersPutBytesInTheirOrder)
     Vector v = {1.0, -2.0, 0.5};
     EXPECT_EQ(written([&](FILE *f) { write_vector_as_be_floats(&v, f); }),
               (Bytes{0x3F, 0x80, 0, 0, 0xC0, 0, 0, 0, 0x3F, 0, 0, 0}));
+}
+
+// The in-memory encoders give the bytes of the stream writers, values that
+// narrow badly to a file float included.
+TEST(ByteOrder, MemoryEncodersGiveTheStreamWritersBytes)
+{
+    const double doubles[] = {0.0, -0.0, 1.0, -2.5, 1e-310, 3.4e38, 1e39, -1e300, 1.0 / 3, NAN, INFINITY, -INFINITY};
+    for (double d : doubles) {
+        unsigned char b[8];
+        put_be_float_at(b, d);
+        EXPECT_EQ(Bytes(b, b + 4), written([&](FILE *f) { write_double_as_be_float(&d, f); })) << d;
+        put_be64_at(b, d);
+        EXPECT_EQ(Bytes(b, b + 8), written([&](FILE *f) { write_be64(&d, f); })) << d;
+        Vector v = {d, -d, d / 7};
+        unsigned char three[12];
+        put_be_float_vector_at(three, v);
+        EXPECT_EQ(Bytes(three, three + 12), written([&](FILE *f) { write_vector_as_be_floats(&v, f); })) << d;
+    }
+    const uint32_t words[] = {0, 1, 128, 0x12345678, 0xFFFFFFFE, 0x80000000};
+    for (uint32_t w : words) {
+        unsigned char b[4];
+        put_be32_at(b, w);
+        EXPECT_EQ(Bytes(b, b + 4), written([&](FILE *f) { write_be32(&w, f); })) << w;
+        uint16_t h = (uint16_t)w;
+        put_be16_at(b, h);
+        EXPECT_EQ(Bytes(b, b + 2), written([&](FILE *f) { write_be16(&h, f); })) << w;
+    }
 }
 
 TEST(ByteOrder, ReadersAssembleGivenBytes)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "model/byte_order.h"
 #include "model/link.h"
 
 namespace {
@@ -234,4 +235,61 @@ TEST_F(NativeWrite, CoordinatesAnIntegerEncodingCannotHoldRefuseTheSave)
     fixture_empty_link();
     ASSERT_EQ(load("far.k"), 1) << output;
     EXPECT_DOUBLE_EQ(bead_positions[1].x, 1e30);
+}
+
+// The bead sections that keep every value as it is (floats, doubles, and
+// integers once on the lattice) hold, after their tag and length, each
+// coordinate as the byte-order stream routines write it: awkward values
+// (signed zero, subnormal, beyond the float range) included, for a
+// component of its own and for one after another.
+TEST_F(NativeWrite, ExactBeadSectionsHoldEachValueAsTheByteOrderRoutinesWriteIt)
+{
+    fixture_add_component({{0, -0.0, 1e-310}, {3.4e38, 1e39, -1.0 / 3}, {1e300, -7.25, 2}}, true);
+    fixture_ring(40, 3.7);
+    struct Encoding {
+        const char *word, *tag;
+        size_t size;
+        void (*put)(const Vector &, FILE *);
+    };
+    const Encoding encodings[] = {
+        {"float", "LOCF", 12, [](const Vector &v, FILE *f) { write_vector_as_be_floats(&v, f); }},
+        {"double", "LOCD", 24,
+         [](const Vector &v, FILE *f) {
+             double xyz[3] = {v.x, v.y, v.z};
+             write_be64x3(xyz, f);
+         }},
+    };
+    for (const Encoding &e : encodings) {
+        std::string line = std::string("save x.k ") + e.word;
+        run(line.c_str());
+        std::vector<Section> sections = split_sections(read_file("x.k"));
+        int component = 0;
+        for (const Section &s : sections) {
+            if (s.tag != e.tag)
+                continue;
+            ASSERT_LT(component, component_count);
+            const Component &c = component_table[component++];
+            FILE *f = tmpfile();
+            for (int i = c.first; i <= c.last; ++i)
+                e.put(bead_positions[i], f);
+            long n = ftell(f);
+            std::string expected((size_t)n, 0);
+            rewind(f);
+            ASSERT_EQ(fread(&expected[0], 1, (size_t)n, f), (size_t)n);
+            fclose(f);
+            EXPECT_EQ(s.body.size(), e.size * (size_t)(c.last - c.first + 1)) << e.tag;
+            EXPECT_TRUE(s.body == expected) << e.tag << " of component " << component - 1;
+        }
+        EXPECT_EQ(component, 2) << e.tag;
+    }
+    // LOCI: the link on the lattice, every coordinate a signed 32-bit value.
+    fixture_empty_link();
+    fixture_add_component({{0, 0, 0}, {-70000, 3, 0}, {-70000, 3, 2147483000}, {5, -1, 2147483000}}, true);
+    run("save i.k LOCI");
+    std::vector<Section> sections = split_sections(read_file("i.k"));
+    ASSERT_EQ(tags_of(sections), "comp Attr LOCI endf");
+    const int32_t expected[] = {0, 0, 0, -70000, 3, 0, -70000, 3, 2147483000, 5, -1, 2147483000};
+    ASSERT_EQ(sections[2].body.size(), sizeof expected);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ((int32_t)be32_at(sections[2].body, 4 * (size_t)k), expected[k]) << k;
 }

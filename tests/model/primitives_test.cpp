@@ -3,9 +3,12 @@
 // invariants hold after each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "command/command.h"
+#include "model/link.h"
 #include "model/primitives.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
@@ -41,7 +44,7 @@ TEST(Primitives, RoomGrowsBelowTwiceTheCapacityAndKeepsTheLink)
     EXPECT_EQ(check_room_for_construction(beads - bead_count, 1, 0), 1);   // exactly full fits
     EXPECT_EQ(bead_capacity, beads);
     EXPECT_EQ(check_room_for_construction(beads + 1, 0, 1), 1);
-    EXPECT_EQ(bead_capacity, beads + 1 + CONSTRUCTION_BEAD_SPARE);
+    EXPECT_EQ(bead_capacity, std::max(beads + 1 + CONSTRUCTION_BEAD_SPARE, beads + beads / 2));
     EXPECT_EQ(bead_count, 8);
     EXPECT_EQ(bead_positions[5].x, 2);
     EXPECT_EQ(bead_velocities[3].z, 3);
@@ -53,13 +56,63 @@ TEST(Primitives, RoomGrowsBelowTwiceTheCapacityAndKeepsTheLink)
     EXPECT_EQ(check_room_for_construction(0, comps - component_count - 1, 0), 1);
     EXPECT_EQ(component_capacity, comps);
     EXPECT_EQ(check_room_for_construction(0, comps - component_count, 0), 1);
-    EXPECT_EQ(component_capacity, comps + CONSTRUCTION_COMPONENT_SPARE + 2);
+    EXPECT_EQ(component_capacity,
+              std::min(std::max(comps + CONSTRUCTION_COMPONENT_SPARE, comps + comps / 2), 2 * comps - 1) + 2);
     EXPECT_EQ(component_count, 2);
     EXPECT_EQ(component_table[1].first, 4);
     EXPECT_EQ(check_room_for_construction(-1, 0, 0), 0);
     EXPECT_EQ(check_room_for_construction(0, -1, 0), 0);
     std::string text = out.take();
     EXPECT_EQ(text.substr(text.find(" *** ")), " *** too few new beads\n *** too few new components\n");
+}
+
+// A link that grows a component at a time (`duplicate all`, again and
+// again) grows the storage by half again each time it is full, not by a
+// construction's spare: the beads and the component table are each
+// reallocated a number of times logarithmic in the link's size, and the
+// link survives every growth.  The limits stay: a construction of twice
+// the capacity is refused, no growth goes beyond the most beads the
+// storage counts, and the component table never to twice its size.  (It
+// grows the storage, so it runs in a child process of its own.)
+static void grow_by_duplicating()
+{
+    OutputCapture out;
+    fixture_empty_link();
+    fixture_ring(10, 5.0);
+    sv::auto_colour = 0;
+    const int beads_at_start = bead_capacity, components_at_start = component_capacity;
+    int bead_growths = 0, component_growths = 0;
+    for (int round = 0; round < 12; ++round) {
+        const int links = component_count;
+        for (int c = 0; c < links; ++c) {
+            int beads = bead_capacity, components = component_capacity;
+            duplicate_components(c, c);
+            bead_growths += bead_capacity != beads;
+            component_growths += component_capacity != components;
+        }
+    }
+    if (bead_count != 40960 || component_count != 4096 || fixture_check_invariants() != "")
+        exit(2);
+    if (std::fabs(bead_positions[40959].x - (bead_positions[9].x + 12 * sv::dofx)) > 1e-9)
+        exit(3);
+    // Half again a growth: 6000 to 40960 beads takes 5, 1024 to 4096
+    // components 4 (a growth by the spare took 34 and 30).
+    auto most = [](double from, double to) { return (int)std::ceil(std::log(to / from) / std::log(1.5)) + 1; };
+    if (bead_growths > most(beads_at_start, 40960) || component_growths > most(components_at_start, 4096))
+        exit(4);
+    int beads = bead_capacity;
+    if (check_room_for_construction(2 * beads, 0, 1) != 0 || bead_capacity != beads)
+        exit(5);
+    if (grown_bead_capacity(BEAD_COUNT_LIMIT - 1) != BEAD_COUNT_LIMIT || grown_bead_capacity(bead_capacity + 1) > BEAD_COUNT_LIMIT)
+        exit(6);
+    if (grown_component_capacity(2LL * component_capacity - 2) != 2 * component_capacity - 1)
+        exit(7);
+    exit(0);
+}
+
+TEST(Primitives, GrowingALinkAComponentAtATimeGrowsTheStorageGeometricallyWithinItsLimits)
+{
+    EXPECT_EXIT(grow_by_duplicating(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Primitives, AppendMakesTheWrittenBeadsAComponent)

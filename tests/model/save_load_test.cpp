@@ -142,6 +142,16 @@ TEST_F(SaveLoad, SavingOntoAFullDeviceFailsAndKeepsTheDevice)
         OutputCapture quiet;
         EXPECT_EQ(write_knot_file("full.k"), 0);
     }
+    // A bead section larger than the stream's buffer goes to the device
+    // in one write, which fails at once: the save is refused the same way.
+    fixture_empty_link();
+    fixture_ring(5000, 100.0);
+    for (const char *format : {"float", "double", "short", "char"}) {
+        std::string line = std::string("save full.k ") + format;
+        run(line.c_str());
+        EXPECT_NE(output.find(" *** error writing file `full.k'\n"), std::string::npos) << format << output;
+        EXPECT_EQ(output.find("link saved"), std::string::npos) << format << output;
+    }
     struct stat st;
     ASSERT_EQ(stat("full.k", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device stays a device";
