@@ -7,8 +7,8 @@ A help text ends with "Example:" and the example's lines, each indented by
 four spaces.  Each example runs in a fresh `QUORVANE -nographics` (its lines
 on standard input) in a folder of its own, which is also its HOME, with the
 home the program finds beside itself, as installed.  An example passes when
-the program ends normally and every complaint it prints (a line with
-" *** ") is announced by its text: the complaint's message, the words after
+the program ends normally and every complaint it prints (a line holding
+"*** ") is announced by its text: the complaint's message, the words after
 "*** ", appears in the help text (runs of white space and line ends count as
 one space), for instance in a line such as
 
@@ -22,7 +22,6 @@ parallel; the test takes a few seconds.
 """
 import concurrent.futures
 import os
-import re
 import subprocess
 import sys
 import tempfile
