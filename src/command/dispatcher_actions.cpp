@@ -145,7 +145,7 @@ int deprecated_action(CommandArgs &args)
     else if (strcmp(e->name, "bptriad") == 0)
         replacement = "dna", handler = find_command("dna")->handler;
     else if (strcmp(e->name, "mcyl") == 0)
-        replacement = "vcyl", handler = mcyl_handler;
+        replacement = "cyl-rad", handler = mcyl_handler;
     else
         replacement = "4dplane", handler = find_command("4dplane")->handler;
     if (sv::verbose) {

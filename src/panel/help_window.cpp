@@ -26,6 +26,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -347,8 +348,30 @@ void help_special_key(int key, int x, int y)
 // The help command
 // ---------------------------------------------------------------------------
 
+// A help word names a text of the help folder: letters, digits, '-' and
+// '_' only, so that no word reaches a file outside it ("../x", "/etc/x").
+static bool is_help_word(const char *word)
+{
+    if (!*word)
+        return false;
+    for (const char *c = word; *c; ++c)
+        if (!isalnum((unsigned char)*c) && *c != '-' && *c != '_')
+            return false;
+    return true;
+}
+
+static void no_help_for(const char *word)
+{
+    snprintf(format_buffer, sizeof format_buffer, "No help for command `%.11s' available yet", word);
+    complain(format_buffer);
+}
+
 void help_for_command(const char *word)
 {
+    if (!is_help_word(word)) {
+        no_help_for(word);
+        return;
+    }
     std::string name = std::string("help/") + word + ".txt";
     missing_file_quiet = 0;
     FILE *probe = nullptr;
@@ -357,8 +380,7 @@ void help_for_command(const char *word)
         help_show_file(name.c_str());
         return;
     }
-    snprintf(format_buffer, sizeof format_buffer, "No help for command `%.11s' available yet", word);
-    complain(format_buffer);
+    no_help_for(word);
 }
 
 static void set_topic(const char *word)

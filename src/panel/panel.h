@@ -414,7 +414,9 @@ void menu_videos(int value);
 void help_command(const char *word1, const char *word2, const char *word3, const char *word4, int int2,
                   int int3, int int4, int n);
 int help_action(CommandArgs &args);
-// Shows "help/WORD.txt", or complains that there is no help for the word.
+// Shows "help/WORD.txt", or complains that there is no help for the word;
+// a word of anything but letters, digits, '-' and '_' (a path) is refused
+// with the same complaint and opens nothing.
 // `help` alone shows "help/help.txt".
 void help_for_command(const char *word);
 // Reads the file into the help lines and opens the window (without

@@ -270,7 +270,7 @@ TEST_F(Colours, MultiValuedCylinders)
         {"mcyl off", "Multi-valued cylinders disabled.\n"},
         {"mcyl on", "Multi-valued cylinders enabled.\n"},
     };
-    const std::string deprecated = " *** command `mcyl' is deprecated and may soon disappear, use `vcyl' instead\n";
+    const std::string deprecated = " *** command `mcyl' is deprecated and may soon disappear, use `cyl-rad' instead\n";
     for (const Case &c : cases) {
         forget_last_complaint();
         EXPECT_EQ(run_command(c.line), deprecated + c.printed) << c.line;

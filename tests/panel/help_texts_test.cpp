@@ -107,4 +107,27 @@ TEST_F(HelpTexts, WithoutGraphicsTheTextIsPrintedAndHelpAloneShowsTheHelpOfHelp)
     EXPECT_EQ(out.take(), read_file(HELP_FOLDER + "help.txt"));
 }
 
+TEST_F(HelpTexts, AHelpWordThatIsAPathIsRefusedAndOpensNothing)
+{
+    graphics_enabled = 0;
+    // Paths that would reach the home's own texts from its help folder:
+    // each would print a file if the word were put into the path.
+    const char *words[] = {"../help/load", "../basic/help/load", "./load", "load/", "/load", "load.txt",
+                           "../../resource/QVversions-4937", "help/../load", "", "lo ad", "load\\x"};
+    for (const char *word : words) {
+        SCOPED_TRACE(word);
+        int complaints = complaint_count;
+        OutputCapture out;
+        help_for_command(word);
+        std::string text = out.take();
+        EXPECT_EQ(complaint_count, complaints + 1);
+        EXPECT_EQ(text.find("load FILE"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\n"), text.rfind("\n")) << text; // the complaint's line only
+    }
+    // A text of the help folder that is no command word still shows.
+    OutputCapture out;
+    help_for_command("cpanel-main");
+    EXPECT_EQ(out.take(), read_file(HELP_FOLDER + "cpanel-main.txt"));
+}
+
 } // namespace
