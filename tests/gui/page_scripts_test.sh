@@ -2,8 +2,9 @@
 # Every page that a tab or an entry of the control-panel menu shows has a
 # live control of its own once its set-up script has run, and no two live
 # widgets of those pages overlap; the scripts that draw (drawing modes,
-# layouts, the Computations page's diagram buttons) run with graphics
-# without a complaint; and a click on each button of the DemoA, DemoB and
+# layouts, the Computations page's diagram buttons) and the lines of the
+# Paint, Lorenz and ProComp pages' buttons run with graphics without a
+# complaint; and a click on each button of the DemoA, DemoB and
 # Benchmarks pages (and the graph-mode DemoA page's lines) runs without a
 # complaint.
 source "$(dirname "$0")/gui_lib.sh"
@@ -37,8 +38,17 @@ EOF
     echo "echo SCRIPT $line"
     echo "$line"
   done
+  # The lines of the Paint, Lorenz and ProComp pages' buttons.
+  for script in initialize-paint-panel.qvs initialize-Lorenz.qvs init_procomp.qvs; do
+    sed -n 's/^button [A-Z]* "[^"]*" "\([^"]*\)".*/\1/p' "$resources/basic/$script" | grep -v '^nop$' |
+      while read -r line; do
+        echo "echo SCRIPT $line"
+        echo "$line"
+      done
+  done
   echo "exit force"
 } > walk2.qvs
+[ "$(grep -cx 'colour all red\|nlorenz 1000\|PCcom channels A B C D' walk2.qvs)" = 3 ] || fail "the pages' button lines were not read"
 start_program -start "<walk.qvs"
 wait_for_exit 90 "the walk did not end the program"
 [ "$(grep -c '^PAGE' walk.txt)" = "$(echo $pages | wc -w)" ] || fail "the walk listed $(grep -c '^PAGE' walk.txt) pages"
