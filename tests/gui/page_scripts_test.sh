@@ -104,10 +104,24 @@ start_program -graphmode -start "<graph.qvs"
 wait_for_exit 60 "the graph-mode run did not end"
 grep -n ' \*\*\* \|can.t open file' QVput.log && fail "complaints from the graph-mode DemoA lines"
 
-# Clicks on every button of the DemoA, DemoB and Benchmarks pages.
+# Clicks on every button of the DemoA, DemoB and Benchmarks pages; first
+# `draw wshadow' shows the trefoil as a dark shadow on white.
 rm -f QVput.log
 gui_start
 find_panel
+shadow_shown() {
+  gui_shot view shadow.png || return 1
+  local total white dark
+  total=$(identify -format "%[fx:w*h]" shadow.png)
+  white=$(count_colour shadow.png "rgb(255,255,255)")
+  dark=$(convert shadow.png -separate -evaluate-sequence max -threshold 20% -negate -format "%[fx:round(mean*w*h)]" info:)
+  echo "$white white, $dark dark of $total" > shadow.txt
+  [ $((white + dark)) -ge $((total * 99 / 100)) ] && [ "$dark" -ge $((total / 50)) ] && [ "$white" -ge $((total / 2)) ]
+}
+gui_type "load 3.1"
+gui_type "draw wshadow"
+wait_seconds 20 shadow_shown || fail "no shadow on white: $(cat shadow.txt)"
+gui_type "draw normal;light on all;background = 0x444444"
 centre_of() {
   local x y w h
   read -r x y w h < <(echo "$1" | sed 's/.* at  *(\([-0-9.]*\), \([-0-9.]*\)), size (\([-0-9.]*\), \([-0-9.]*\)).*/\1 \2 \3 \4/')
