@@ -929,6 +929,7 @@ static void connect_celtic()
     set_tool_page_hooks(PAGE_CELTIC, enter_celtic_panel, leave_celtic_panel);
     set_tool_page_hooks(PAGE_CONS, enter_ldna_panel, nullptr);
     set_tool_page_hooks(PAGE_4D, nullptr, leave_fourd_panel);
+    set_tool_page_hooks(PAGE_BFACF, enter_bfacf_page, nullptr);
 }
 
 void connect_subsystems()

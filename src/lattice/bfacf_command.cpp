@@ -627,6 +627,19 @@ int bfacf_command(CommandArgs &args)
     return 1;
 }
 
+// The engine page entered from the control-panel menu before any `bfacf'
+// line: the engine is set up and the page built as the first `bfacf' does,
+// so that the page is not blank.
+void enter_bfacf_page(uint32_t, uint32_t)
+{
+    if (first_use_done)
+        return;
+    first_use_done = true;
+    set_lattice_size(LATTICE_DEFAULT_SIZE, LATTICE_DEFAULT_SIZE, LATTICE_DEFAULT_SIZE);
+    make_bfacf_panel();
+    schedule_bfacf_panel_scripts();
+}
+
 static void bfacf_subcommand(CommandArgs &args)
 {
     const SubcommandEntry *s = args.nargs >= 1 ? find_subcommand(args) : nullptr;

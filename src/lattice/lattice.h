@@ -337,6 +337,8 @@ void report_plot_quantity();
 // ===========================================================================
 
 int bfacf_command(CommandArgs &args);
+// Enter hook of the engine page: its first entry sets the engine up.
+void enter_bfacf_page(uint32_t panel, uint32_t subpanel);
 extern BfacfMoveRoutine bfacf_move_routine;
 extern int bfacf_method;
 extern int bfacf_step_size;

@@ -97,9 +97,12 @@ void build_computations_panel()
             panel_button(nullptr, computation_button, r.ids[k], r.labels[k], nullptr, c, c, P, 4 + 38 * k, r.y, 36,
                          H);
     }
-    panel_label("Projection", P, 4, 190, 40, H);
+    // The projection group stands at the right, above y 180: the rows that
+    // the entangling constructor adds (ent-buttons.qvs) start there at the
+    // left and fill the page below.
+    panel_label("Projection", P, 70, 196, 40, H);
     static uint32_t projection_choice = 1u << XING_Z;
-    panel_radio_sub(RADIO_ONE_OF, &projection_choice, " x| y| z| view", set_crossing_projection_note, P, 1, 46, 170,
+    panel_radio_sub(RADIO_ONE_OF, &projection_choice, " x| y| z| view", set_crossing_projection_note, P, 1, 112, 180,
                     40, 28);
 }
 
