@@ -37,6 +37,9 @@ char format_buffer[MESSAGE_BUFFER_SIZE];
 // repeated warnings.
 static char last_complaint_start[12];
 
+// Set by print_prompt, cleared by every other text shown.
+static bool prompt_is_last = false;
+
 void print_message(const char *text)
 {
     if (!text)
@@ -45,6 +48,8 @@ void print_message(const char *text)
         fputs(text, record_file);
     if (sv::silent || supersilent)
         return;
+    if (*text)
+        prompt_is_last = false;
     if (echo_file)
         fputs(text, echo_file);
     if (log_file)
@@ -55,6 +60,19 @@ void print_message(const char *text)
         fputs(text, stdout);
         fflush(stdout);
     }
+}
+
+void print_prompt()
+{
+    if (!prompt_text || !*prompt_text || prompt_is_last || sv::silent || supersilent)
+        return;
+    print_message(prompt_text);
+    prompt_is_last = true;
+}
+
+bool prompt_shown_last()
+{
+    return prompt_is_last;
 }
 
 static const char PANIC_FILE_NAME[] = "Quorvane-panic-exit.txt";
