@@ -64,10 +64,10 @@ void print_message(const char *text)
 
 void print_prompt()
 {
-    if (!prompt_text || !*prompt_text || prompt_is_last || sv::silent || supersilent)
+    if (!prompt_text || !*prompt_text || prompt_is_last)
         return;
     print_message(prompt_text);
-    prompt_is_last = true;
+    prompt_is_last = !sv::silent && !supersilent;
 }
 
 bool prompt_shown_last()
