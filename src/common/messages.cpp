@@ -37,19 +37,20 @@ char format_buffer[MESSAGE_BUFFER_SIZE];
 // repeated warnings.
 static char last_complaint_start[12];
 
-// Set by print_prompt, cleared by every other text shown.
+// Set by print_prompt, cleared by every other text printed (the record
+// file, which takes every text, silenced or not, then reads as shown).
 static bool prompt_is_last = false;
 
 void print_message(const char *text)
 {
     if (!text)
         return;
+    if (*text)
+        prompt_is_last = false;
     if (record_file)
         fputs(text, record_file);
     if (sv::silent || supersilent)
         return;
-    if (*text)
-        prompt_is_last = false;
     if (echo_file)
         fputs(text, echo_file);
     if (log_file)
@@ -67,7 +68,7 @@ void print_prompt()
     if (!prompt_text || !*prompt_text || prompt_is_last)
         return;
     print_message(prompt_text);
-    prompt_is_last = !sv::silent && !supersilent;
+    prompt_is_last = true;
 }
 
 bool prompt_shown_last()

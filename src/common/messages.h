@@ -35,9 +35,9 @@ void print_message_d(const char *format, int n);
 void print_message_f(const char *format, double x);
 void print_if_verbose(const char *text);
 // Prints the prompt after a line run by a button or a key, unless the
-// last text shown is already the prompt.
+// last text printed is already the prompt.
 void print_prompt();
-// Whether the last text shown is the prompt of print_prompt: the echo of
+// Whether the last text printed is the prompt of print_prompt: the echo of
 // the next typed line then carries on from it instead of printing a second
 // prompt.
 bool prompt_shown_last();
