@@ -12,8 +12,8 @@ of the edge count along a run differ by a few per cent:
   accepted: over the moves made (a sample after every successful move);
   attempts: over the moves attempted (what `bfacf length average` shows).
 Short, compact conformations refuse more moves, so the first is 2-3% longer
-at the same z.  The 12 values of the original table (lengths 56, 100, 200,
-300 of 3_1, 4_1 and 5_1), which stay as they were given, follow the first:
+at the same z.  The 12 given values (lengths 56, 100, 200, 300 of 3_1,
+4_1 and 5_1), which the table keeps as they are, follow the first:
 over the moves made, 10 of them give their length within two standard
 errors, and 4_1 and 5_1 at 56 give 56.1 and 56.2 (2.8 and 6 standard
 errors, a z 0.0001 and 0.0004 too high); over the moves attempted all 12

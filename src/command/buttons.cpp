@@ -181,8 +181,7 @@ void button_pressed(int id)
         // record again.
         std::string line = r->command;
         execute_stored_line(line.c_str(), r->origin);
-        if (prompt_text)
-            print_message(prompt_text);
+        print_prompt();
         if (sv::Debug)
             fprintf(stderr, "Button #%d.\n", id);
         r = find_button(id);

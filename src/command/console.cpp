@@ -77,8 +77,8 @@ static void run_function_key_command(const FunctionKey &key)
         print_message("\n");
     }
     execute_stored_line(command.c_str(), key.origin);
-    if (!function_keys_quiet && prompt_text)
-        print_message(prompt_text);
+    if (!function_keys_quiet)
+        print_prompt();
 }
 
 void function_key_pressed(int shift, int control, int key_index)

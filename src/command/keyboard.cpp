@@ -134,7 +134,9 @@ static void run_edit_line()
 {
     edit_line[edit_length] = 0;
     frames_since_input = 0;
-    snprintf(message_buffer, sizeof message_buffer, "%s%s\n", prompt_text ? prompt_text : "", edit_line);
+    // After a button's or a key's prompt the echo carries on from it.
+    const char *prompt = prompt_text && !prompt_shown_last() ? prompt_text : "";
+    snprintf(message_buffer, sizeof message_buffer, "%s%s\n", prompt, edit_line);
     print_message(message_buffer);
     undo_armed = 1;
     if (!execute_command_line(edit_line))

@@ -37,10 +37,16 @@ char format_buffer[MESSAGE_BUFFER_SIZE];
 // repeated warnings.
 static char last_complaint_start[12];
 
+// Set by print_prompt, cleared by every other text printed (the record
+// file, which takes every text, silenced or not, then reads as shown).
+static bool prompt_is_last = false;
+
 void print_message(const char *text)
 {
     if (!text)
         return;
+    if (*text)
+        prompt_is_last = false;
     if (record_file)
         fputs(text, record_file);
     if (sv::silent || supersilent)
@@ -55,6 +61,19 @@ void print_message(const char *text)
         fputs(text, stdout);
         fflush(stdout);
     }
+}
+
+void print_prompt()
+{
+    if (!prompt_text || !*prompt_text || prompt_is_last)
+        return;
+    print_message(prompt_text);
+    prompt_is_last = true;
+}
+
+bool prompt_shown_last()
+{
+    return prompt_is_last;
 }
 
 static const char PANIC_FILE_NAME[] = "Quorvane-panic-exit.txt";

@@ -34,6 +34,13 @@ void print_message_s(const char *format, const char *text);
 void print_message_d(const char *format, int n);
 void print_message_f(const char *format, double x);
 void print_if_verbose(const char *text);
+// Prints the prompt after a line run by a button or a key, unless the
+// last text printed is already the prompt.
+void print_prompt();
+// Whether the last text printed is the prompt of print_prompt: the echo of
+// the next typed line then carries on from it instead of printing a second
+// prompt.
+bool prompt_shown_last();
 
 extern FILE *record_file;
 extern FILE *log_file;

@@ -395,12 +395,6 @@ static void run_line(const char *text)
     execute_command_text(text);
 }
 
-static void print_prompt()
-{
-    if (prompt_text)
-        print_message(prompt_text);
-}
-
 static void end_holder_selection()
 {
     holder_selecting = false;

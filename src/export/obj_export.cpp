@@ -148,6 +148,33 @@ int obj_write_component_file(const char *first, const char *second, int count)
     return 1;
 }
 
+// A component file failed (its writer said why) and the loop ended there:
+// the set on disk is incomplete.  Names the file that failed, the files
+// not tried after it and the files written before it, which are whole
+// and stay.
+static void report_incomplete_set(const char *base, int written, int components)
+{
+    snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+             "!`%s%d.obj' failed: the set of %d component files is incomplete", base, written, components);
+    complain(message_buffer);
+    if (written + 1 < components) {
+        print_message("Not written either:");
+        for (int c = written + 1; c < components; ++c) {
+            snprintf(message_buffer, MESSAGE_BUFFER_SIZE, " `%s%d.obj'", base, c);
+            print_message(message_buffer);
+        }
+        print_message(".\n");
+    }
+    if (written > 0) {
+        print_message("Only these component files are complete:");
+        for (int c = 0; c < written; ++c) {
+            snprintf(message_buffer, MESSAGE_BUFFER_SIZE, " `%s%d.obj'", base, c);
+            print_message(message_buffer);
+        }
+        print_message(".\n");
+    }
+}
+
 static void objout_command(CommandArgs &a)
 {
     obj_set_prefixes("v ", "", "f ", "");
@@ -208,12 +235,16 @@ static void objout_command(CommandArgs &a)
             break;
         ++written;
     }
-    print_message("Each link component's data written to separate files: ");
-    for (int c = 0; c < written; ++c) {
-        snprintf(message_buffer, MESSAGE_BUFFER_SIZE, " `%s%d.obj'", base, c);
-        print_message(message_buffer);
+    if (written == components) {
+        print_message("Each link component's data written to separate files: ");
+        for (int c = 0; c < written; ++c) {
+            snprintf(message_buffer, MESSAGE_BUFFER_SIZE, " `%s%d.obj'", base, c);
+            print_message(message_buffer);
+        }
+        print_message(".\n");
+        return;
     }
-    print_message(".\n");
+    report_incomplete_set(base, written, components);
 }
 
 int objout_action(CommandArgs &a)

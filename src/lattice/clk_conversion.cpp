@@ -60,13 +60,13 @@ int convert_knot_to_clk()
     if (component_count < 1)
         return 0;
     // What the link was, to put back when the conversion fails.
-    std::vector<Vector> original(bead_positions, bead_positions + bead_count);
-    Component original_record = component_table[0];
+    std::vector<Vector> kept_beads(bead_positions, bead_positions + bead_count);
+    Component kept_record = component_table[0];
     auto restore = [&]() {
-        std::copy(original.begin(), original.end(), bead_positions);
-        bead_count = (int)original.size();
+        std::copy(kept_beads.begin(), kept_beads.end(), bead_positions);
+        bead_count = (int)kept_beads.size();
         component_count = 1;
-        component_table[0] = original_record;
+        component_table[0] = kept_record;
         relink_all_components();
         new_command();
     };

@@ -15,7 +15,6 @@
 static bool built = false;
 static PanelWidget *fine_z_slider = nullptr, *over_critical_label = nullptr;
 static uint32_t over_critical_mask = 0;
-static int32_t running_state = 0;
 
 constexpr uint32_t PRESSED_COLOUR = 0xFF33FF44u;
 constexpr int SLIDER_FLAGS = 130, INT_SLIDER_FLAGS = 129;
@@ -65,16 +64,18 @@ static void engine_buttons(uint32_t argument)
     case 1: execute_command_text("bfacf prob 0 1 0"); break;
     case 2: execute_command_text("bfacf prob 1 1 0"); break;
     case 3:
+        // The toggle is the engine's own running flag, so that it reads
+        // what the last command left, typed or pressed; the press has
+        // flipped it, and the line run sets it as the engine stands.
         if (!bfacf_knot) {
             complain("!nuthin' loaded in BFACF engine");
-            running_state = 0;
+            bfacf_running = 0;
         } else if (bfacf_method == METHOD_PIVOT && bfacf_knot->component_count >= 2) {
             complain("!pivot method is forbidden for links!");
-            running_state = 0;
+            bfacf_running = 0;
         } else {
-            execute_command_text(running_state ? "bfacf run" : "bfacf stop");
+            execute_command_text(bfacf_running ? "bfacf run" : "bfacf stop");
         }
-        running_state = bfacf_running ? 1 : 0;
         panel_refresh();
         break;
     case 4:
@@ -160,7 +161,7 @@ void make_bfacf_panel()
     panel_slider_sub(INT_SLIDER_FLAGS, nullptr, &bfacf_step_size, " step size", nullptr, P, B, 4, 102, 10, 152, 1,
                      1000000);
     panel_button_sub(nullptr, engine_buttons, 4, "step", "", c, c, P, B, 4, 114, 25, 8);
-    panel_button_sub(&running_state, engine_buttons, 3, "stop", "run", c, c, P, B, 33, 114, 25, 8);
+    panel_button_sub(&bfacf_running, engine_buttons, 3, "stop", "run", c, c, P, B, 33, 114, 25, 8);
     panel_label_sub("Show:", P, B, 4, 161, 102.2, 20);
     panel_radio_sub(RADIO_ANY_OF, (uint32_t *)&bfacf_show_mask,
                     " knot| occupied| empty| length | R of G| ACN / space writhe", show_radio, P, B, 4, 126.715,

@@ -341,8 +341,8 @@ void main_panel_callback(uint32_t id)
         execute_command_text("centre");
         break;
     }
-    if (!quiet_id(id) && prompt_text)
-        print_message(prompt_text);
+    if (!quiet_id(id))
+        print_prompt();
     sv::aftwist = aftwist;
     previous_id = id;
     if (panel_upcalls.check_for_dirt)

@@ -178,7 +178,9 @@ void splane_command(int count, int b1, int b2, double angle)
         print_message(message_buffer);
         return;
     }
-    special_mode |= SPECIAL_SPIN_PLANE;
+    // Through the `special' routine, so that its record of the last set
+    // stays true and a later `special -spin' is seen as a change.
+    special_command("+spin");
     spin_plane_serial = link_load_serial;
     if (count >= 3)
         sv::fourd_spangle = angle;
@@ -395,7 +397,7 @@ int make_spun_surface()
     suspension_ready = 0;
     spun_surface_ready = 1;
     sv::dirty = 1;
-    special_mode &= ~SPECIAL_LABELS;
+    special_command("-labels");
     if (graphics_enabled && fourd_colour_style == 0)
         TOOLS_UPCALL(backface, 1);
     return 1;

@@ -439,7 +439,7 @@ void tsolver_copy_3drp_files()
         std::string target = std::string(preferences_folder) + "/" + name;
         if (rename(name.c_str(), target.c_str()) == 0)
             continue;
-        // Another file system: copy, then remove the original.
+        // Another file system: copy, then remove the source file.
         FILE *in = fopen(name.c_str(), "rb");
         FILE *out = in ? fopen(target.c_str(), "wb") : nullptr;
         bool ok = in && out;

@@ -6,6 +6,7 @@
 #include <GL/glut.h>
 #include <string>
 
+#include "command/command.h"
 #include "command/keyboard.h"
 #include "fixtures/capture.h"
 #include "fixtures/windows.h"
@@ -95,6 +96,23 @@ TEST_F(KeyboardTest, AnEmptyLineIsEchoedButNotStored)
     keyboard_callback(13, 0, 0);
     EXPECT_EQ(out.take(), "Quorvane> \n");
     EXPECT_EQ(history_next, 0);
+}
+
+// A line run by a key (or a button) ends with the prompt; the echo of the
+// next typed line carries on from it (the desktop test sees the window).
+TEST_F(KeyboardTest, AfterAKeysLineTheEchoCarriesOnFromItsPrompt)
+{
+    OutputCapture out;
+    execute_command_text("function 3 echo by key");
+    out.take();
+    function_key_pressed(0, 0, 2);
+    type("echo after");
+    keyboard_callback(13, 0, 0);
+    EXPECT_EQ(out.take(), "\necho by key\nby key\nQuorvane> echo after\nafter\n");
+    // Typed lines echo their own prompt again.
+    type("echo again");
+    keyboard_callback(13, 0, 0);
+    EXPECT_EQ(out.take(), "Quorvane> echo again\nagain\n");
 }
 
 TEST_F(KeyboardTest, TheHistoryKeepsTheLineAsTheExecutorLeftIt)

@@ -235,14 +235,14 @@ TEST_F(TangleTest, DuplicateIsAnExactCopy)
 {
     apply("ii#");  // the summed vertical arcs make a closed loop
     apply("(2/5)#");
-    TangleShape original = shape_of(tangle_stack.top);
+    TangleShape before = shape_of(tangle_stack.top);
     int serial = tangle_stack.top->serial;
     apply("!");
     ASSERT_EQ(tangle_stack.count, 2);
-    expect_same_shape(shape_of(tangle_stack.top), original);
+    expect_same_shape(shape_of(tangle_stack.top), before);
     EXPECT_GT(tangle_stack.top->serial, serial);
     expect_consistent(tangle_stack.top);
-    // The copy shares no node with the original.
+    // The copy shares no node with the tangle it was made from.
     for (const TangleBead *a = tangle_stack.top->first; a; a = a->next)
         for (const TangleBead *b = tangle_stack.top->older->first; b; b = b->next)
             ASSERT_NE(a, b);

@@ -6,7 +6,9 @@
 # it), report no success ("written to", "saved to", "Data written", ...)
 # and complain.  A file that was there before keeps its contents, also the
 # files of streams that stay open across commands (`ldna fopen`, `sequence
-# write`, a video capture).  Mounting needs root: the test
+# write`, a video capture).  A multi-component `objout' on a full disk,
+# and with room for its first file only, says which file failed and that
+# the set is incomplete.  Mounting needs root: the test
 # is skipped otherwise (status 77).
 #
 # The rows run without graphics; with a display (DISPLAY set) the image
@@ -46,6 +48,7 @@ rows=$(cat <<'ROWS'
 8 | stlout a
 8 | stlout flavour binary; stlout b
 8 | objout c
+8 | torus 2 4 400; objout normals cn
 8 | pfdxf d
 8 | pgdxf e
 8 | dxf f
@@ -125,6 +128,38 @@ while IFS='|' read -r free line; do
     fail "$line: reported success: $(grep -Ei "$success" "$base/out.txt")"
   grep -q ' \*\*\* ' "$base/out.txt" || fail "$line: no complaint: $(tail -3 "$base/out.txt")"
 done <<< "$rows"
+
+# `objout' of a link writes one file per component.  On a full disk the
+# first file fails: the set is said to be incomplete, naming the file that
+# failed and the files not tried.  With room for the first file only, the
+# first is written whole and stays (named as the only complete one), the
+# second fails and nothing after it is tried.  Never the success line.
+objout_set() {
+  printf '%s\n' 'verbose = 0; torus 3 3 300; nsegments = 12; ncurve = 3; verbose = 1' "objout $1" |
+    timeout 120 "$program" -nographics > "$base/out.txt" 2>&1
+}
+says() { grep -qF -- "$2" "$base/out.txt" || fail "objout ($1): no \`$2' in: $(grep -F -e '***' -e written "$base/out.txt")"; }
+fill_to 100000
+objout_set whole
+size=$(stat -c %s whole0.obj 2>/dev/null || echo 0)
+[ "$size" -gt 65536 ] || fail "objout wrote no whole0.obj: $(tail -3 "$base/out.txt")"
+mv whole0.obj "$base/whole0.obj"
+rm -f whole1.obj whole2.obj
+fill_to 8
+before=$(ls -A)
+objout_set m
+[ "$(ls -A)" = "$before" ] || fail "objout m: left $(comm -13 <(echo "$before") <(ls -A) | tr '\n' ' ')"
+says full " *** \`m0.obj' failed: the set of 3 component files is incomplete"
+says full "Not written either: \`m1.obj' \`m2.obj'."
+fill_to $((size / 1024 + size / 2048))
+objout_set m
+says partial " *** \`m1.obj' failed: the set of 3 component files is incomplete"
+says partial "Not written either: \`m2.obj'."
+says partial "Only these component files are complete: \`m0.obj'."
+cmp -s m0.obj "$base/whole0.obj" || fail "objout m: m0.obj is not the whole file"
+[ -e m1.obj ] || [ -e m2.obj ] && fail "objout m: left $(ls m1.obj m2.obj 2>/dev/null)"
+grep -Fq "written to separate files" "$base/out.txt" && fail "objout m: reported the incomplete set as written"
+rm -f m0.obj
 
 # A video capture whose file fits all but its last pages: ffmpeg may fail
 # to write the trailer and still end with status 0.  Its size is measured

@@ -294,10 +294,19 @@ TEST_F(MeshExports, ObjOfSeveralComponentsGivesTheLinkBack)
         EXPECT_EQ(near_distance(bead_positions[b], before[b]), 0);
     EXPECT_EQ(fixture_check_invariants(), "");
 
-    // A component file that cannot be made still gives the link back.
-    run_command("objout /nonexistent-folder/b");
+    // A component file that cannot be made still gives the link back, and
+    // the set is reported incomplete, not written.
+    out = run_command("objout /nonexistent-folder/b");
     EXPECT_EQ(component_count, 3);
     EXPECT_EQ(bead_count, 19);
+    EXPECT_EQ(out.find("written to separate files"), std::string::npos) << out;
+    EXPECT_NE(out.find("`/nonexistent-folder/b0.obj' failed: the set of 3 component files is incomplete"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Not written either: `/nonexistent-folder/b1.obj' `/nonexistent-folder/b2.obj'.\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Only these component files are complete"), std::string::npos) << out;
 }
 
 TEST_F(MeshExports, BrokenModesWriteTheScreensGaps)

@@ -2,7 +2,8 @@
 # The engine's page under the real pointer: after the first `bfacf` line
 # its four resource scripts run without a complaint, and a press of "run"
 # with no knot in the engine complains that nothing is loaded and starts
-# no run.
+# no run.  With a knot the toggle reads the engine's state after a press
+# and after a typed `bfacf run' or `bfacf stop'.
 source "$(dirname "$0")/gui_lib.sh"
 
 gui_start
@@ -23,8 +24,30 @@ read -r W H < <(eval "$(xdotool getwindowgeometry --shell "$panel")"; echo "$WID
 px() { awk -v u="$1" -v w="$W" 'BEGIN { printf "%d", u / (160 / w) + 0.5 }'; }
 py() { awk -v v="$1" -v h="$H" 'BEGIN { e = 825 * 160 / 428; printf "%d", h - v / (e / h) + 0.5 }'; }
 # The centre of the run button.
-xdotool mousemove --window "$panel" "$(px 45.5)" "$(py 118)" click 1
-sleep 0.5
+press_run() {
+  xdotool mousemove --window "$panel" "$(px 45.5)" "$(py 118)" click 1
+  sleep 0.5
+}
+press_run
+
+# With a knot in the engine the toggle reads what the last command left,
+# pressed or typed: the page's picture shows the label drawn.
+toggle_reads() {
+  rm -f "$2.eps"
+  gui_type "panel psout $2.eps"
+  gui_wait_for 10 test -s "$2.eps" || fail "no picture of the page ($2)"
+  grep -qx "($1) show" "$2.eps" || fail "after $2 the toggle does not read $1: $(grep -E '^\((run|stop)\) show' "$2.eps")"
+}
+gui_type "bfacf news NNNESSSW"
+toggle_reads run loaded
+press_run
+toggle_reads stop pressed
+gui_type "bfacf stop"
+toggle_reads run typed-stop
+gui_type "bfacf run"
+toggle_reads stop typed-run
+press_run
+toggle_reads run pressed-stop
 gui_finish
 
 log=QVput.log

@@ -5,7 +5,9 @@
 # untwists it), the 4-D box in blue, red and green and the x axis in its
 # hue, a polytope file with a bad edge (complained about once, drawn) and
 # the 108- and 109-cells of the home, the style-102 wire-frame page read by
-# Ghostscript, Reset and the movie toggle; the widgets of every page; clicks on the Computations page's
+# Ghostscript, Reset and the movie toggle, each ending with one prompt
+# that the next typed line's echo carries on from; the widgets of every
+# page; clicks on the Computations page's
 # length button (five explanations in six clicks), the Export page's
 # stlout and draw flat, and the Sketch page's x 90.  Buttons are clicked
 # at the places `panel info' gives.
@@ -160,6 +162,10 @@ sleep 0.5
 
 gui_finish
 
+# The lines the page's buttons ran end with one prompt, which the echo of
+# the next typed line carries on from.
+grep -q "Quorvane> Quorvane>" QVput.log && fail "a prompt printed twice: $(grep -n 'Quorvane> Quorvane>' QVput.log)"
+grep -qx "Quorvane> 4doptions display sca" QVput.log || fail "the line typed after tsinit was not echoed whole"
 grep -c "bad value of 99 found for b!" QVput.log | grep -qx 1 || fail "the bad edge was not complained about once"
 grep -q "link loaded from \`3.1'" QVput.log || fail "tsinit loaded no trefoil"
 grep -q "\*\*\* Twisting ... (wait until done)" QVput.log || fail "tscheck did not twist"

@@ -2,7 +2,8 @@
 # What one tool leaves for the next, with the real windows: a load after
 # the equation picture of `tsolver' shows the loaded link (and the link
 # stays it); the 4-D movie stops when the 4D page is left; a spin plane
-# still shown after a load says how to hide it; `ldna draw 57' draws no
+# still shown after a load says how to hide it, and `special -spin' hides
+# it; `ldna draw 57' draws no
 # geometry before a search places it and says how to end it; the
 # Benchmarks page says what it reset and keeps the link aside.
 source "$(dirname "$0")/gui_lib.sh"
@@ -64,7 +65,18 @@ gui_type "panel set main"
 gui_type "load 4_1"
 gui_type "display"
 sleep 0.5
+gui_shot view shown.png
+# `special -spin' hides it, as the messages say: the view is the plain
+# link's, without a `display'.
 gui_type "special -spin"
+sleep 0.5
+gui_shot view hidden.png
+gui_type "load 4_1"
+gui_type "display"
+sleep 0.5
+gui_shot view plain.png
+[ "$(compare -metric AE shown.png plain.png null: 2>&1)" != 0 ] || fail "the spin plane was not shown on the next link"
+[ "$(compare -metric AE hidden.png plain.png null: 2>&1)" = 0 ] || fail "special -spin did not hide the spin plane"
 
 # The looping draw mode kept from a session draws nothing before a search.
 gui_type "load 3_1"

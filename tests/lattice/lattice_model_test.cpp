@@ -525,7 +525,7 @@ TEST(ZValues, MeasuredTableCoverageAndOrder)
             EXPECT_GT(t5, t8) << length;
         }
     }
-    // The values of the original table stay as they were given.
+    // The 12 given values stay in the table as they are.
     const struct {
         int length;
         const char *name;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "constructors/spin4d/spin4d.h"
+#include "extras/extras.h"
 #include "tools/tools.h"
 
 namespace {
@@ -298,6 +299,28 @@ void put_float(std::string &out, double v)
     uint32_t bits;
     memcpy(&bits, &f, 4);
     put_be32(out, bits);
+}
+
+// `splane' shows the plane and the builder hides the labels through the
+// `special' routine, so that a later `special -spin' or `special +labels'
+// is a change of the set that redraws the view.
+TEST_F(FourdTest, SpinPlaneAndLabelsGoThroughTheSpecialRoutine)
+{
+    special_command("");
+    spin_ring(8);
+    EXPECT_EQ(special_mode, (int)SPECIAL_SPIN);
+    sv::dirty = 0;
+    special_command("-spin");
+    EXPECT_EQ(special_mode, 0);
+    EXPECT_EQ(sv::dirty, 1);
+
+    special_command("+labels");
+    spin_ring(8);
+    EXPECT_EQ(special_mode, (int)SPECIAL_SPIN);
+    sv::dirty = 0;
+    special_command("+labels");
+    EXPECT_EQ(sv::dirty, 1);
+    special_command("");
 }
 
 TEST_F(FourdTest, SpinSegmentFilesHoldTheCornersAndReadBack)
