@@ -111,6 +111,8 @@
 // Running command lines (line_runner.h)
 //   execute_command_text, run_command_line, execute_stored_line
 //                            one line through the executor, from any floor
+//   read_bounded_line        one command line of a stream; a longer one
+//                            is dropped whole for its reader to refuse
 //   LineOrigin, current_line_origin, LineOriginScope, line_confined
 //                            where the running line comes from (a loaded
 //                            file's lines are confined)
