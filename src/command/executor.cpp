@@ -166,7 +166,7 @@ static void run_assignment(char *line, int length, int e)
         complain("!Error on command line!");
         return;
     }
-    parse_value(args.words[1], &args.ints[0], &args.reals[0]);
+    parse_setting_value(args.words[1], &args.ints[0], &args.reals[0]);
 
     if (has_op) {
         double current = 0.0, value = args.reals[0], result = 0.0;

@@ -70,6 +70,7 @@
 // Words and values (values.h)
 //   match_prefix, match_prefix_ci, match_prefix_ci_min   keyword by abbreviation
 //   parse_value, is_number_kind   a word's value and number class
+//   parse_setting_value      the value of an assignment (nan and inf kept)
 //   WORD_SLOT, MAX_WORDS, MAX_WORD_LENGTH, STDIN_LINE_BUFFER   line sizes
 //   value_sources            the table the top floor fills
 //
