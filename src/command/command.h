@@ -85,6 +85,7 @@ int execute_command_line(char *line);
 
 void stdin_command_loop();
 // Reads one line of standard input (at most 547 characters); 0 at the end.
+// A longer line is refused whole with a complaint and the next one read.
 int read_command_line(char *buffer, FILE *stream, int show_prompt);
 
 void strip_trailing_controls(char *text);
@@ -120,6 +121,11 @@ int run_alias_if_defined(CommandArgs &args);
 // go on with their next lines.
 int read_script_file(const char *name);
 constexpr int SCRIPT_DEPTH_MAX = 8;
+// The buffer of a script line (scripts and the start-up folder scripts):
+// lines of at most 279 characters; a longer line is refused whole with
+// this complaint, naming the script, and the next line is read.
+constexpr int SCRIPT_LINE_BUFFER = 280;
+void complain_script_line_too_long(const char *name);
 int run_system_command(const char *command);
 int parse_on_off(uint8_t *flag, const char *word, int value, int n, const char *name);
 int parse_on_off_int(int *flag, const char *word, int value, int n, const char *name);

@@ -30,9 +30,7 @@ int reading_script = 0;
 int distribution_version = 0;
 static const char *build_host_name = QUORVANE_BUILD_HOST;
 
-// Every message ends on the Command Window or standard output; the lines a
-// script may hold.
-static const int SCRIPT_LINE_BUFFER = 280;
+// Refused lines after which a script is taken for a file of another kind.
 static const int SCRIPT_BAD_LINE_LIMIT = 11;
 
 // ---------------------------------------------------------------------------
@@ -310,6 +308,15 @@ static int script_depth = 0;
 
 static int read_script_body(const char *name);
 
+// A script line longer than the line buffer is refused whole: a piece of it
+// run as a line could be any command.
+void complain_script_line_too_long(const char *name)
+{
+    snprintf(format_buffer, sizeof format_buffer, "!a line of the script `%s' is longer than %d characters, not run",
+             name, SCRIPT_LINE_BUFFER - 1);
+    complain(format_buffer);
+}
+
 int read_script_file(const char *name)
 {
     if (script_depth >= SCRIPT_DEPTH_MAX) {
@@ -345,7 +352,13 @@ static int read_script_body(const char *name)
     reading_script = 1;
     bad_input_lines = 0;
     char line[SCRIPT_LINE_BUFFER];
-    while (scripts_enabled && program_running && fgets(line, sizeof line, f)) {
+    LineRead got;
+    while (scripts_enabled && program_running &&
+           (got = read_bounded_line(f, line, SCRIPT_LINE_BUFFER - 1)) != LineRead::End) {
+        if (got == LineRead::TooLong) {
+            complain_script_line_too_long(name);
+            continue;
+        }
         if (!run_command_line(line))
             break;
         if (bad_input_lines >= SCRIPT_BAD_LINE_LIMIT) {

@@ -180,19 +180,10 @@ static void constructor_finish(ConstructorProcess &process)
 static bool read_reply_line(FILE *reply, char *line)
 {
     for (;;) {
-        if (!fgets(line, CONSTRUCTOR_LINE_MAX + 1, reply))
-            return false;
-        const size_t n = strlen(line);
-        if (n < CONSTRUCTOR_LINE_MAX || line[n - 1] == '\n')
-            return true;
-        int c = getc(reply);
-        if (c == EOF || c == '\n')
-            return true;  // exactly CONSTRUCTOR_LINE_MAX characters
-        while (c != EOF && c != '\n')
-            c = getc(reply);
+        const LineRead got = read_bounded_line(reply, line, CONSTRUCTOR_LINE_MAX);
+        if (got != LineRead::TooLong)
+            return got == LineRead::Fits;
         complain_d("!a line of the constructor's reply is longer than %d characters, not run", CONSTRUCTOR_LINE_MAX);
-        if (c == EOF)
-            return false;
     }
 }
 

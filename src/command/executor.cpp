@@ -166,7 +166,7 @@ static void run_assignment(char *line, int length, int e)
         complain("!Error on command line!");
         return;
     }
-    parse_value(args.words[1], &args.ints[0], &args.reals[0]);
+    parse_setting_value(args.words[1], &args.ints[0], &args.reals[0]);
 
     if (has_op) {
         double current = 0.0, value = args.reals[0], result = 0.0;
@@ -347,13 +347,16 @@ int execute_command_line(char *line)
 
 int read_command_line(char *buffer, FILE *stream, int show_prompt)
 {
-    if (show_prompt && prompt_text)
-        print_message(prompt_text);
-    if (!fgets(buffer, STDIN_LINE_BUFFER, stream)) {
-        buffer[0] = 0;
-        return 0;
+    for (;;) {
+        if (show_prompt && prompt_text)
+            print_message(prompt_text);
+        const LineRead got = read_bounded_line(stream, buffer, STDIN_LINE_BUFFER - 1);
+        if (got != LineRead::TooLong)
+            return got == LineRead::Fits;
+        // Refused whole: a piece of it run as a line could be any command
+        // (the words after a ';' past the limit, say).
+        complain_d("!a line of standard input is longer than %d characters, not run", STDIN_LINE_BUFFER - 1);
     }
-    return 1;
 }
 
 void stdin_command_loop()

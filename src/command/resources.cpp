@@ -29,7 +29,6 @@ int www_warning_off = 0;
 // The oldest distribution version this program works with.
 static const int OLDEST_DISTRIBUTION = 17;
 static const int INSTITUTION_NAME_MAX = 102;
-static const int SCRIPT_LINE_BUFFER = 280;
 static const char *const STARTUP_SCRIPT = "quorvanerc.qvs";
 
 static bool folder_exists(const std::string &path)
@@ -93,9 +92,13 @@ int read_script_from_folder(const char *folder, const char *name)
     command_timing_enabled = 0;
     reading_script = 1;
     char line[SCRIPT_LINE_BUFFER];
-    while (fgets(line, sizeof line, f))
-        if (!execute_command_line(line))
+    LineRead got;
+    while ((got = read_bounded_line(f, line, SCRIPT_LINE_BUFFER - 1)) != LineRead::End) {
+        if (got == LineRead::TooLong)
+            complain_script_line_too_long(name);
+        else if (!execute_command_line(line))
             break;
+    }
     fclose(f);
     reading_script = 0;
     command_timing_enabled = 1;

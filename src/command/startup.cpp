@@ -178,7 +178,7 @@ static void set_parameter_option(const char *name, const char *value_word)
     snprintf(value, sizeof value, "%s", value_word);
     int32_t iv = 0;
     double rv = 0;
-    parse_value(value, &iv, &rv);
+    parse_setting_value(value, &iv, &rv);
     if (!set_parameter(name, iv, rv))
         return;
     if (sv::verbose) {

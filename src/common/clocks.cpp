@@ -39,13 +39,27 @@ void wall_seconds(double *seconds)
     *seconds = now - wall_base;
 }
 
+// The longest single sleep of wall_wait: the wall clock is read again after
+// each, so a long wait is a run of sleeps of at most this length.
+static const double WALL_WAIT_STEP = 0.25;
+
 void wall_wait(double seconds)
 {
+    // The program is blocked for the whole wait, as a busy wait would
+    // block it, but it sleeps instead of keeping a processor busy.
     double start, now;
     wall_seconds(&start);
-    do
+    for (;;) {
         wall_seconds(&now);
-    while (now - start < seconds);
+        const double left = seconds - (now - start);
+        if (!(left > 0))
+            return;
+        const double step = left < WALL_WAIT_STEP ? left : WALL_WAIT_STEP;
+        struct timespec pause;
+        pause.tv_sec = (time_t)step;
+        pause.tv_nsec = (long)((step - (double)pause.tv_sec) * 1e9);
+        nanosleep(&pause, nullptr);
+    }
 }
 
 double elapsed_seconds()

@@ -12,6 +12,8 @@
 double elapsed_seconds();
 int elapsed_milliseconds();
 void wall_seconds(double *seconds);
+// Blocks the program until the wall clock has gone on by the seconds (at
+// once for none, a negative number or a NaN), sleeping meanwhile.
 void wall_wait(double seconds);
 void format_duration(char *buffer, double seconds);
 void wall_clock_text(char *buffer);

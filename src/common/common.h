@@ -70,6 +70,7 @@
 // Words and values (values.h)
 //   match_prefix, match_prefix_ci, match_prefix_ci_min   keyword by abbreviation
 //   parse_value, is_number_kind   a word's value and number class
+//   parse_setting_value      the value of an assignment (nan and inf kept)
 //   WORD_SLOT, MAX_WORDS, MAX_WORD_LENGTH, STDIN_LINE_BUFFER   line sizes
 //   value_sources            the table the top floor fills
 //
@@ -111,6 +112,8 @@
 // Running command lines (line_runner.h)
 //   execute_command_text, run_command_line, execute_stored_line
 //                            one line through the executor, from any floor
+//   read_bounded_line        one command line of a stream; a longer one
+//                            is dropped whole for its reader to refuse
 //   LineOrigin, current_line_origin, LineOriginScope, line_confined
 //                            where the running line comes from (a loaded
 //                            file's lines are confined)

@@ -46,6 +46,32 @@ int execute_program_line(const char *text)
     return result;
 }
 
+LineRead read_bounded_line(FILE *stream, char *line, int max_chars)
+{
+    // Byte by byte rather than through fgets: a NUL inside a line must not
+    // hide where fgets stopped, or the rest of the line would come back as
+    // a line of its own.
+    int n = 0, c;
+    bool too_long = false;
+    while ((c = getc(stream)) != EOF) {
+        if (c == '\n') {
+            if (n < max_chars)
+                line[n++] = '\n';
+            break;
+        }
+        if (n < max_chars)
+            line[n++] = (char)c;
+        else
+            too_long = true;
+    }
+    if (too_long) {
+        line[0] = 0;
+        return LineRead::TooLong;
+    }
+    line[n] = 0;
+    return n > 0 || c == '\n' ? LineRead::Fits : LineRead::End;
+}
+
 LineOrigin current_line_origin = LINE_FROM_USER;
 const char *running_command_name = nullptr;
 

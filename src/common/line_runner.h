@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // The executor: runs one command line in place (the buffer is modified);
 // 0 when the line asks the program to stop, otherwise 1.
@@ -27,6 +28,23 @@ int execute_command_text(const char *text);
 // stay quiet.
 int execute_program_line(const char *text);
 extern int program_line_depth;
+
+// What read_bounded_line found.
+enum class LineRead : uint8_t {
+    Fits,     // a line that fits
+    TooLong,  // a line longer than the limit, read to its end and dropped
+    End,      // the end of the stream (or a read error): no line
+};
+
+// Reads one line of at most max_chars characters (its line end kept when
+// there is room for it) into line, a buffer of max_chars + 1 bytes.  A
+// longer line is read on to its line end a byte at a time and nothing of it
+// is kept: the caller refuses it whole (so no piece of it ever runs as a
+// line of its own), and line holds the empty string.  A last line without
+// a line end counts as read.  Every reader of command lines from a stream
+// (standard input, scripts, a constructor's reply) reads through it.
+LineRead read_bounded_line(FILE *stream, char *line, int max_chars);
+
 // ---------------------------------------------------------------------------
 // Where a line comes from, and what a loaded file's lines may not do
 // ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 // Setting, listing, querying and resetting the settings variables.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,19 @@
 #include "common/messages.h"
 #include "common/settings_table.h"
 #include "common/values.h"
+
+// The settings whose values have a floor: the side count of a tube's
+// cross-section (the drawing keeps at least 2) and the tube sections per
+// bead interval (at least 1), and the coarse and fine tube counts that
+// `cheapo' and `luxo' copy into them.  A value below is refused.
+struct SettingFloor {
+    const int32_t *var;
+    int32_t lowest;
+};
+static const SettingFloor setting_floors[] = {
+    {&sv::nsegments, 2}, {&sv::ncurve, 1}, {&sv::chnseg, 2},
+    {&sv::chncur, 1},    {&sv::lxnseg, 2}, {&sv::lxncurve, 1},
+};
 
 // Indexes into setting_table in listing order, built on first use.
 // The 4-D colour style (`4dsm') whose drawing writes a PostScript page.
@@ -42,6 +56,15 @@ int set_parameter(const char *name, int32_t int_value, double real_value)
         complain(message_buffer);
         return 0;
     }
+    // A value that is not a number (nan) or is infinite means nothing to
+    // any reader: refused, the setting keeps its value.
+    if (!std::isfinite(real_value)) {
+        const char *shown = std::isnan(real_value) ? "nan" : real_value > 0 ? "inf" : "-inf";
+        snprintf(message_buffer, sizeof message_buffer, "!value %s is not a finite number, `%s' not set", shown,
+                 hit->name);
+        complain(message_buffer);
+        return 0;
+    }
     // An integer setting takes the integer the value rounds to; a value
     // beyond the 32-bit range is refused rather than wrapped.
     if (!hit->real_var && !(real_value > (double)INT32_MIN - 0.5 && real_value < (double)INT32_MAX + 0.5)) {
@@ -50,6 +73,13 @@ int set_parameter(const char *name, int32_t int_value, double real_value)
         complain(message_buffer);
         return 0;
     }
+    for (const SettingFloor &f : setting_floors)
+        if (hit->int_var == f.var && int_value < f.lowest) {
+            snprintf(message_buffer, sizeof message_buffer, "!value %d is out of range for `%s' (at least %d)",
+                     int_value, hit->name, f.lowest);
+            complain(message_buffer);
+            return 0;
+        }
     // With `duc` on, the next error ends the program and writes the panic
     // file: a loaded file may not arm that.
     if (hit->int_var == &sv::duc && confinement_refuses(REACH_WRITES_FILES, "duc"))

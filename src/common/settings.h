@@ -11,8 +11,11 @@
 
 // Sets the variable the name abbreviates: a real one to real_value, an
 // integer one to int_value.  real_value is the value as given (int_value
-// its rounding), so an integer setting refuses, with a complaint, a value
-// beyond the 32-bit range.  1 when set, 0 after a complaint.
+// its rounding).  Refused with a complaint that names the setting, which
+// keeps its value: a value that is not finite (nan, inf), one beyond the
+// 32-bit range for an integer setting, and one below the floor of a tube
+// count (`nsegments' 2, `ncurve' 1, and their `cheapo' and `luxo' copies).
+// 1 when set, 0 after a complaint.
 int set_parameter(const char *name, int32_t int_value, double real_value);
 // What show_parameter does with the variables.
 enum ParameterShow {

@@ -362,3 +362,15 @@ uint8_t parse_value(char *word, int32_t *int_out, double *real_out)
         return parse_backslash_word(word, int_out, real_out);
     return KIND_NOT_NUMBER;
 }
+
+uint8_t parse_setting_value(char *word, int32_t *int_out, double *real_out)
+{
+    const uint8_t kind = parse_value(word, int_out, real_out);
+    if (kind == KIND_NOT_NUMBER) {
+        char *end = nullptr;
+        const double v = strtod(word, &end);
+        if (end != word && *end == '\0' && !std::isfinite(v))
+            *real_out = v;
+    }
+    return kind;
+}

@@ -57,6 +57,11 @@ inline bool is_number_kind(uint8_t kind) { return (kind & 3) != 0; }
 // ---------------------------------------------------------------------------
 
 uint8_t parse_value(char *word, int32_t *int_out, double *real_out);
+// parse_value for the value of an assignment to a settings variable: a word
+// that is no number to parse_value but reads whole as one that is not
+// finite (nan, inf, -inf, infinity, ...) gives that value as its real, so
+// that set_parameter refuses it instead of storing the 0 of a word.
+uint8_t parse_setting_value(char *word, int32_t *int_out, double *real_out);
 int match_prefix(const char *word, const char *name);
 int match_prefix_ci(const char *word, const char *name);
 int match_prefix_ci_min(const char *word, const char *name, int min);

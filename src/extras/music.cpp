@@ -648,8 +648,12 @@ int say_command(CommandArgs &args)
             say_background = 1;
         return 1;
     }
-    if (!say_enabled || n < 1)
+    if (n < 1)
         return 1;
+    if (!say_enabled) {
+        print_message("speech is off (`say -on' turns it on)\n");
+        return 1;
+    }
     std::string text;
     for (int i = 1; i <= n; ++i) {
         if (i > 1)

@@ -526,9 +526,16 @@ static void shm_stdin_loop()
     static char line[STDIN_LINE_MAX + 1];
     int count = 0;
     while (stdin_loop_on) {
-        // The end of the input ends the loop, as `shm close` does.
-        if (!fgets(line, sizeof line, stdin))
+        // The end of the input ends the loop, as `shm close` does.  A line
+        // longer than the buffer is refused whole: a piece of it run as a
+        // line could be any command.
+        const LineRead got = read_bounded_line(stdin, line, STDIN_LINE_MAX);
+        if (got == LineRead::End)
             break;
+        if (got == LineRead::TooLong) {
+            complain_d("!a line of standard input is longer than %d characters, not run", STDIN_LINE_MAX);
+            continue;
+        }
         if (sv::Debug) {
             print_message(line);
             print_message("\n\t");

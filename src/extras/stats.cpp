@@ -132,11 +132,15 @@ void stats_octant(int count, double radius)
 int stats_command(CommandArgs &args)
 {
     const char *w = args.nargs >= 1 ? args.words[1] : "";
-    if (args.nargs >= 1 && match_prefix(w, "pierce")) {
+    if (args.nargs < 1) {
+        complain("!stats needs an option: `stats pierce [R [FILE]]' or `stats octant [R]'");
+        return 1;
+    }
+    if (match_prefix(w, "pierce")) {
         if (args.nargs == 3 && confinement_refuses(REACH_WRITES_FILES, "stats pierce FILE"))
             return 1;
         stats_pierce(args.words[3], args.nargs, args.nargs >= 2 ? args.reals[1] : 1.0);
-    } else if (args.nargs >= 1 && match_prefix(w, "octant")) {
+    } else if (match_prefix(w, "octant")) {
         stats_octant(args.nargs, args.nargs >= 2 ? args.reals[1] : 0.0);
     } else {
         complain_s("!unknown option `%s'", w);

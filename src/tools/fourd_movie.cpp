@@ -93,7 +93,7 @@ static void complete_movie_settings()
 static void print_movie_settings()
 {
     complete_movie_settings();
-    print_message("Spun Movie Setup: ");
+    print_message("ALIAS Spun Movie Setup: ");
     snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s  starting at frame %.3f, increment %.3f\n",
              movie_settings.renderer ? "raytracer" : "renderer", sv::frame, sv::fr_incr);
     print_message(message_buffer);

@@ -2,8 +2,10 @@
 // colours of hues far outside the wheel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <sys/resource.h>
 
 #include "command/command.h"
 #include "command/conditions.h"
@@ -154,6 +156,36 @@ TEST(HsvTest, HuesFarOutsideTheWheelStillGiveItsColours)
         EXPECT_NEAR(r, r0, 1e-4) << c.hue;
         EXPECT_NEAR(g, g0, 1e-4) << c.hue;
         EXPECT_NEAR(b, b0, 1e-4) << c.hue;
+    }
+}
+
+// The processor time this process has used, user and system, in seconds.
+static double process_cpu_seconds()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
+}
+
+// `nap' blocks the program for its seconds without keeping a processor
+// busy meanwhile (a spinning wait would use about as much processor time as
+// it waits); a word that is no number, or a negative count, waits not at all.
+TEST(NapTest, WaitsTheSecondsWithoutSpinning)
+{
+    using clock = std::chrono::steady_clock;
+    const double cpu_before = process_cpu_seconds();
+    const clock::time_point start = clock::now();
+    execute_command_text("nap 1");
+    const double waited = std::chrono::duration<double>(clock::now() - start).count();
+    const double cpu = process_cpu_seconds() - cpu_before;
+    EXPECT_GE(waited, 1.0);
+    EXPECT_LT(cpu, 0.3) << "processor seconds used by a nap of one second";
+
+    for (const char *line : {"nap x", "nap -1", "pause nan"}) {
+        const clock::time_point t = clock::now();
+        execute_command_text(line);
+        EXPECT_LT(std::chrono::duration<double>(clock::now() - t).count(), 0.5) << line;
     }
 }
 

@@ -91,11 +91,11 @@ TEST_F(ExecutorTest, OperatorAssignmentsCombineWithTheCurrentValue)
     EXPECT_EQ(out.take(), "cyl-rad = 2.000000\ncyl-rad = 3.000000\ncyl-rad = 2.500000\ncyl-rad = 5.000000\n"
                           "cyl-rad = 1.250000\n *** can't divide by zero\nnsegments = 12\n");
 
-    run("nsegments=5");
-    run("nsegments/=2");
-    EXPECT_EQ(sv::nsegments, 3);  // 2.5 rounded away from zero
-    run("nsegments-=10");
-    EXPECT_EQ(sv::nsegments, -7);
+    run("xsize=5");
+    run("xsize/=2");
+    EXPECT_EQ(sv::xsize, 3);  // 2.5 rounded away from zero
+    run("xsize-=10");
+    EXPECT_EQ(sv::xsize, -7);
 }
 
 TEST_F(ExecutorTest, StoppingWordsReturnZeroOnlyOnTheirOwnLine)

@@ -19,30 +19,90 @@ class SettingsTest : public ::testing::Test {
 };
 
 // An integer setting refuses a value beyond the 32-bit range instead of
-// keeping its wrapped low bits; a real setting takes any value.
+// keeping its wrapped low bits; a real setting takes any finite value.
 TEST_F(SettingsTest, IntegerSettingsRefuseValuesBeyondTheirRange)
 {
-    sv::ncurve = 5;
     struct Case {
         double value;
         int set;
     };
     for (Case c : {Case{999999999999.0, 0}, Case{2147483648.0, 0}, Case{-2147483649.0, 0}, Case{1e300, 0},
-                   Case{std::numeric_limits<double>::quiet_NaN(), 0}, Case{2147483647.0, 1},
-                   Case{-2147483648.0, 1}}) {
-        int32_t low_bits = std::isnan(c.value) ? 0 : (int32_t)(int64_t)std::fmod(c.value, 4294967296.0);
+                   Case{2147483647.0, 1}, Case{-2147483648.0, 1}}) {
+        int32_t low_bits = (int32_t)(int64_t)std::fmod(c.value, 4294967296.0);
         OutputCapture out;
-        sv::ncurve = 5;
-        EXPECT_EQ(set_parameter("ncurve", low_bits, c.value), c.set) << c.value;
+        sv::xsize = 5;
+        EXPECT_EQ(set_parameter("xsize", low_bits, c.value), c.set) << c.value;
         if (c.set)
-            EXPECT_EQ(sv::ncurve, (int32_t)c.value);
+            EXPECT_EQ(sv::xsize, (int32_t)c.value);
         else {
-            EXPECT_EQ(sv::ncurve, 5) << c.value;
-            EXPECT_NE(out.take().find("is out of range for `ncurve' (-2147483648 to 2147483647)"), std::string::npos);
+            EXPECT_EQ(sv::xsize, 5) << c.value;
+            EXPECT_NE(out.take().find("is out of range for `xsize' (-2147483648 to 2147483647)"), std::string::npos);
         }
     }
     EXPECT_EQ(set_parameter("cyl-rad", 0, 1e300), 1);
     EXPECT_EQ(sv::cyl_rad, 1e300);
+}
+
+// No setting, of any type, takes a value that is not finite: it keeps its
+// value and the complaint names it in full.
+TEST_F(SettingsTest, NoSettingTakesAValueThatIsNotFinite)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *word, *name;
+        double value;
+        const char *shown;
+    };
+    for (Case c : {Case{"scale", "scale", nan, "nan"}, Case{"cyl-rad", "cyl-rad", inf, "inf"},
+                   Case{"bead-rad", "bead-radius", -inf, "-inf"}, Case{"nseg", "nsegments", nan, "nan"},
+                   Case{"Debug", "Debug", inf, "inf"}, Case{"backg", "background", -nan, "nan"},
+                   Case{"HVB", "HVB", inf, "inf"}}) {
+        double before = 0, after = 0;
+        const int32_t background = sv::background;
+        query_parameter(c.name, &before);
+        OutputCapture out;
+        EXPECT_EQ(set_parameter(c.word, 0, c.value), 0) << c.word;
+        EXPECT_EQ(out.take(),
+                  std::string(" *** value ") + c.shown + " is not a finite number, `" + c.name + "' not set\n");
+        query_parameter(c.name, &after);
+        EXPECT_EQ(after, before) << c.word;
+        EXPECT_EQ(sv::background, background);
+    }
+    EXPECT_EQ(sv::HVB, 0.0);
+}
+
+// The tube counts have floors (a cross-section has at least two sides, a
+// bead interval at least one section), and so have the counts that
+// `cheapo' and `luxo' copy into them; the other integer settings take any
+// 32-bit value.
+TEST_F(SettingsTest, TubeCountsRefuseValuesBelowTheirFloor)
+{
+    struct Case {
+        const char *name;
+        int32_t *var;
+        int32_t value;
+        int set;
+    };
+    for (Case c : {Case{"nsegments", &sv::nsegments, -1, 0}, Case{"nsegments", &sv::nsegments, 1, 0},
+                   Case{"nsegments", &sv::nsegments, 2, 1}, Case{"ncurve", &sv::ncurve, 0, 0},
+                   Case{"ncurve", &sv::ncurve, INT32_MIN, 0}, Case{"ncurve", &sv::ncurve, 1, 1},
+                   Case{"chnseg", &sv::chnseg, 1, 0}, Case{"chncur", &sv::chncur, 0, 0},
+                   Case{"lxnseg", &sv::lxnseg, -5, 0}, Case{"lxncurve", &sv::lxncurve, 0, 0},
+                   Case{"lxncurve", &sv::lxncurve, 60, 1}, Case{"dstep", &sv::dstep, -3, 1}}) {
+        *c.var = 7;
+        OutputCapture out;
+        EXPECT_EQ(set_parameter(c.name, c.value, c.value), c.set) << c.name << " " << c.value;
+        EXPECT_EQ(*c.var, c.set ? c.value : 7) << c.name << " " << c.value;
+        const std::string said = out.take();
+        if (c.set)
+            EXPECT_EQ(said, "");
+        else
+            EXPECT_EQ(said.rfind(std::string(" *** value ") + std::to_string(c.value) + " is out of range for `" +
+                                     c.name + "' (at least ",
+                                 0),
+                      0u)
+                << said;
+    }
 }
 
 TEST_F(SettingsTest, StoresByTypeAlongThePrefixChain)

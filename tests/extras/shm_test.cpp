@@ -173,4 +173,26 @@ TEST(ShmCommand, TheStandardInputLoopEndsAtTheEndOfItsInput)
     EXPECT_NE(text.find("1 messages\n"), std::string::npos) << text;
 }
 
+// A line longer than the loop's 119 characters is refused whole: the words
+// past the cut (here an `echo' after a ';') never run as a line of their
+// own, and the lines after it still run.
+TEST(ShmCommand, TheStandardInputLoopRefusesLongLinesWhole)
+{
+    FILE *saved = stdin;
+    const std::string fits = "echo fits" + std::string(119 - 9 - 12, ' ') + ";echo fitted";
+    const std::string cut = "echo whole" + std::string(119, ' ') + ";echo cut piece";
+    std::string lines = fits + "\n" + cut + "\necho after\n";
+    ASSERT_EQ(fits.size(), 119u);
+    stdin = fmemopen(lines.data(), lines.size(), "r");
+    std::string text = run_command("shm ppppopen");
+    fclose(stdin);
+    stdin = saved;
+    EXPECT_NE(text.find("fits\nfitted\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" *** a line of standard input is longer than 119 characters, not run\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("whole"), std::string::npos) << text;
+    EXPECT_EQ(text.find("cut piece"), std::string::npos) << text;
+    EXPECT_NE(text.find("after\n2 messages\n"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -74,6 +74,8 @@ TEST(Stats, EdgesThatDipInCountTwiceAndTheirCrossingsLieOnTheSphere)
     fixture_add_component({{0, 0, 0}, {3, 0, 0}}, false);
     EXPECT_EQ(run_command("stats pierce 1"), "knot pierces a sphere of radius 1.000000 1 time\n");
     EXPECT_EQ(run_command("stats frob"), " *** unknown option `frob'\n");
+    // Without a word it says what the words are.
+    EXPECT_EQ(run_command("stats"), " *** stats needs an option: `stats pierce [R [FILE]]' or `stats octant [R]'\n");
 }
 
 TEST(Stats, OctantCountsCoverEveryBeadOutsideTheRadius)
