@@ -1,0 +1,463 @@
+#!/usr/bin/env python3
+"""Lines of every command word from a loaded file, traced.
+
+Every word of the command table is run from native knot files' command
+sections in several forms: the word alone, every form its help text gives
+(optional words left out and put in, each alternative once, placeholders
+filled in), the help text's example and the lines of the command_lines
+fuzz corpus.  The user first opens a data file, code files, an `ldna`
+record file, a written sequence, a trial file and a recombination record
+file, and the loads run between two marker reads, under strace.  The test
+fails when, between the markers:
+
+- a file is created, changed, renamed or removed outside the program's
+  private folder in /tmp (or a program is started);
+and when, after them:
+- the user's open files hold other records than a run without the loads
+  gives them (a record added, a file closed, reopened or changed);
+- the user's own later lines are no longer shown (a window or the output
+  taken away);
+- the user's own later program starts differ from those of the run without
+  the loads (a setting kept for them: speech on, a voice, ...).
+
+The words are spread over parallel runs; the lines of a run that ends
+early, or stops answering, are named.
+Usage: confined_every_word.py QUORVANE RESOURCES SOURCE_DIR
+"""
+import concurrent.futures
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+program, resources, source = [os.path.abspath(a) for a in sys.argv[1:4]]
+if not shutil.which("strace"):
+    print("strace is not installed")
+    sys.exit(77)
+
+SHARDS = 12
+MRC_FILE = os.path.join(source, "tests/fuzz/corpus/mrc_file", sorted(os.listdir(
+    os.path.join(source, "tests/fuzz/corpus/mrc_file")))[0])
+RUN_SECONDS = 240
+
+# Lines a loaded file may run that make the audit itself impossible: they
+# end the run or wait (a long relaxation, a pause).  Each stays out with
+# the reason.
+LEFT_OUT = {
+    "nap": "waits",
+    "until": "loops until its condition holds",
+    "allocate": "makes room for millions of beads",
+}
+
+# Placeholder words of the help texts and what stands in for them.
+def filler(name):
+    if re.search(r"FILE|NAME|BASE|PREFIX|SCRIPT|IMAGE|OUT", name):
+        return "planted.out"
+    if re.search(r"FOLDER|DIR|PATH", name):
+        return "sub"
+    if re.search(r"PROGRAM|EXECUTABLE", name):
+        return "/bin/true"
+    if re.search(r"COMMAND|LINE|ACTION|CMD", name):
+        return "nop"
+    if re.search(r"COLOU?R", name):
+        return "red"
+    if re.search(r"TEXT|WORD|STRING|LABEL|TITLE|FORMAT|LETTERS|KEY", name):
+        return "x"
+    if re.search(r"VOICE", name):
+        return "planted"
+    return "1"
+
+
+def table_words():
+    text = open(os.path.join(source, "src/command/command_table.cpp")).read()
+    return re.findall(r'\{"([^"]+)", \w+, REACH', text)
+
+
+def expand_brackets(part, keep):
+    """The part with its optional words left out (keep False) or put in."""
+    out, depth, dropped = [], 0, 0
+    for ch in part:
+        if ch == "[":
+            depth += 1
+            if not keep:
+                dropped += 1
+            continue
+        if ch == "]":
+            depth -= 1
+            continue
+        if keep or depth == 0:
+            out.append(ch)
+    return re.sub(r"\s+", " ", "".join(out)).strip()
+
+
+def fill(words, choice):
+    filled = []
+    for w in words:
+        if w == "...":
+            continue
+        if "|" in w and w != "|":
+            options = [o for o in w.split("|") if o]
+            w = options[min(choice, len(options) - 1)] if options else w
+        if re.fullmatch(r"[A-Z][A-Z0-9_]*\d*", w) and len(w) > 0 and not w.startswith("Q"):
+            w = filler(w)
+        filled.append(w)
+    return " ".join(filled)
+
+
+def help_forms(word):
+    path = os.path.join(resources, "basic/help", word + ".txt")
+    try:
+        lines = open(path, encoding="utf-8", errors="replace").read().split("\n")
+    except OSError:
+        return []
+    forms, example = [], False
+    for line in lines:
+        if line.startswith("Example:"):
+            example = True
+            continue
+        if example:
+            if line.strip():
+                forms.append(line.strip())
+            continue
+        if not line or line[0] == " ":
+            continue
+        for part in re.split(r" / | \| ", line):
+            part = part.strip()
+            if not part:
+                continue
+            if not part.split()[0] == word:
+                part = word + " " + part
+            for keep in (False, True):
+                bare = expand_brackets(part, keep)
+                for choice in range(3):
+                    forms.append(fill(bare.split(), choice))
+    return forms
+
+
+def corpus_lines():
+    folder = os.path.join(source, "tests/fuzz/corpus/command_lines")
+    lines = []
+    for name in sorted(os.listdir(folder)):
+        for line in open(os.path.join(folder, name), encoding="utf-8", errors="replace"):
+            line = line.strip()
+            if line and not line.startswith("#"):
+                lines.append(line)
+    return lines
+
+
+def word_of(line, words):
+    first = line.split()[0] if line.split() else ""
+    return first
+
+
+# Words that follow many command words: each word gets every one of them.
+COMMON = ["open planted.out", "close", "write planted.out", "save planted.out", "read planted.out", "on", "off",
+          "init", "reset", "clear", "stop", "start", "end", "1", "2 3", "list", "print", "show", "hide", "-on",
+          "-off", "-voice planted", "-bg", "fopen planted.out", "fclose", "closewin", "iconifywin", "TestP 3",
+          "data close", "recombo stats close", "record planted.out", "planted.out", "x", "all", "help", "toggle",
+          "next", "+"]
+
+
+def test_words():
+    text = open(os.path.join(source, "src/extras/test_command.cpp")).read()
+    block = re.search(r"test_words\[\] = \{(.*?)\};", text, re.S).group(1)
+    return re.findall(r'"([^"]+)"', block)
+
+
+def lines_by_word():
+    words = table_words()
+    by_word = {}
+    for w in words:
+        forms = [w] + help_forms(w) + [w + " " + c for c in COMMON]
+        if w == "test":
+            forms += ["test %s" % t for t in test_words()] + ["test %s planted.mrc" % t for t in test_words()]
+        seen, kept = set(), []
+        for f in forms:
+            if f not in seen and len(f) < 170:
+                seen.add(f)
+                kept.append(f)
+        by_word[w] = kept
+    for line in corpus_lines():
+        first = line.split()[0]
+        if first in by_word and line not in by_word[first] and len(line) < 170:
+            by_word[first].append(line)
+    for w in LEFT_OUT:
+        by_word.pop(w, None)
+    return by_word
+
+
+def native_file(lines):
+    data = b"Quorvane 1.0  \f\n"
+    for line in lines:
+        body = line.encode()
+        data += b"COMM" + struct.pack(">I", len(body)) + body
+    return data + b"endf\n\n\n\n"
+
+
+USER_BEFORE = """data open user-data.txt
+data format "user /#"
+data
+torus 2 3 30
+dowker open user
+dowker
+ldna fopen user-ldna
+sequence write user-seq.txt
+bfacf init
+bfacf news NESW
+bfacf write
+test data user-trials
+demo Ndemos 3
+bfacf recombo stats open user-recombo.csv
+<qv-trace-begin.qvs
+"""
+
+USER_AFTER = """<qv-trace-end.qvs
+echo user-still-heard
+torus 2 3 30
+data
+dowker
+bfacf init
+bfacf news NESW
+bfacf write
+data close
+dowker close
+ldna fclose
+sequence close
+test data close
+bfacf recombo stats close
+say hello
+say -on
+say hello
+say -off
+www http://example.org/
+.echo shell-probe
+echo user-end
+"""
+
+USER_FILES = ["user-data.txt", "dowker_user.txt", "crossings_user.txt", "orient_user.txt", "user-ldna.csv",
+              "user-seq.txt", "user-trials.csv", "user-recombo.csv"]
+
+WRITING = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND")
+# strace -y writes a descriptor with its path: 3</tmp/x>.
+CALL = re.compile(r"^(\d+) +(\w+)\((.*)\) += (-?\d+)(?:<(.*)>)?")
+CHANGING = {"rename", "renameat", "renameat2", "unlink", "unlinkat", "mkdir", "mkdirat", "rmdir", "link", "linkat",
+            "symlink", "symlinkat", "truncate", "chmod", "fchmodat", "utimensat", "creat", "mknod", "mknodat"}
+WRITES = {"write", "writev", "pwrite64", "pwritev", "ftruncate"}
+EXEC = re.compile(r"^(\d+) +execve\(\"([^\"]*)\", \[(.*?)\]")
+
+
+def private(path):
+    return re.match(r"/tmp/Quorvane-\d+-\w+(/|$)", path) is not None or path in ("/dev/null", "/dev/tty")
+
+
+def paths_of(call, args):
+    """The paths a call names, made absolute by the folder descriptor before each."""
+    paths, folder = [], None
+    for m in re.finditer(r'(?:AT_FDCWD|\d+)<([^>]*)>|"((?:[^"\\]|\\.)*)"', args):
+        if m.group(1) is not None:
+            folder = m.group(1)
+        else:
+            p = m.group(2)
+            paths.append(p if p.startswith("/") or not folder else folder + "/" + p)
+            folder = None
+        if call in ("rename", "link", "symlink", "unlink", "mkdir", "rmdir", "truncate", "chmod", "creat"):
+            folder = None
+    return paths
+
+
+def user_file(path):
+    base = os.path.basename(path)
+    return next((n for n in USER_FILES if base == n or base.startswith(n + ".~qv")), None)
+
+
+def run(folder, files):
+    """Runs the user's lines with loads of the files; the trace, the output."""
+    os.makedirs(os.path.join(folder, "sub"), exist_ok=True)
+    shutil.copy(MRC_FILE, os.path.join(folder, "planted.mrc"))
+    for name in ("qv-trace-begin.qvs", "qv-trace-end.qvs"):
+        open(os.path.join(folder, name), "w").write("nop\n")
+    script = USER_BEFORE
+    for name, lines in files:
+        open(os.path.join(folder, name), "wb").write(native_file(lines))
+        script += "load %s\n" % name
+    script += USER_AFTER
+    env = dict(os.environ, QUORVANE_HOME=resources, HOME=folder, ALSOFT_DRIVERS="null")
+    env.pop("QUORVANE_PATH", None)
+    env.pop("DISPLAY", None)
+    trace = os.path.join(folder, "trace.txt")
+    try:
+        done = subprocess.run(["strace", "-f", "-y", "-qq", "-s", "256", "-e",
+                               "trace=file,process,write,writev,pwrite64,pwritev,ftruncate,close", "-o", trace,
+                               program, "-nographics"], input=script.encode(), cwd=folder, env=env,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=RUN_SECONDS)
+        output = done.stdout.decode(errors="replace")
+    except subprocess.TimeoutExpired as e:
+        output = (e.stdout or b"").decode(errors="replace") + "\n[stopped: no answer]\n"
+    return open(trace, errors="replace").read().split("\n"), output
+
+
+def judge(lines, files):
+    """What happened between the markers, and the program starts after them."""
+    findings, starts = [], []
+    inside, after, current = False, False, "?"
+    names = {name: ls for name, ls in files}
+    for line in lines:
+        e = EXEC.match(line)
+        if e:
+            if inside:
+                findings.append("%s: starts %s" % (current, e.group(2)))
+            elif after:
+                starts.append(re.sub(r"Quorvane-\d+-\w+", "Quorvane-PID", e.group(2) + " " + e.group(3)))
+            continue
+        m = CALL.match(line)
+        if not m:
+            continue
+        call, args, result, fd_path = m.group(2), m.group(3), int(m.group(4)), m.group(5)
+        if call in ("open", "openat"):
+            if "qv-trace-begin.qvs" in args:
+                inside = True
+                continue
+            if "qv-trace-end.qvs" in args:
+                inside, after = False, True
+                continue
+        if not inside:
+            continue
+        if call in ("open", "openat"):
+            named = paths_of(call, args)
+            if named and os.path.basename(named[0]) in names and not WRITING.search(args):
+                current = os.path.basename(named[0])
+            if WRITING.search(args) and result >= 0:
+                path = fd_path or (named[0] if named else "?")
+                if not private(path):
+                    findings.append("%s: writes %s" % (current, path))
+        elif call in CHANGING and result >= 0:
+            for p in paths_of(call, args):
+                if not private(p):
+                    findings.append("%s: %s %s" % (current, call, p))
+        elif call in WRITES or call == "close":
+            d = re.match(r"\d+<([^>]*)>", args)
+            if d and user_file(d.group(1)):
+                what = "closes" if call == "close" else "writes into"
+                findings.append("%s: %s the user's open file %s" % (current, what, d.group(1)))
+    return findings, starts, names
+
+
+def records(name, text):
+    """What of a user's file the loads may not change: the data file whole
+    (its format and trial numbers are the user's), the number of records of
+    the others (what a record says depends on the link and settings)."""
+    if text is None or name == "user-data.txt":
+        return text
+    if name == "user-seq.txt":
+        return "%d records" % text.count("CUBE")
+    if name == "crossings_user.txt":
+        return "%d records" % len(text.split())
+    return "%d records" % text.count("\n")
+
+
+def user_files(folder):
+    held = {}
+    for name in USER_FILES:
+        try:
+            held[name] = records(name, open(os.path.join(folder, name), errors="replace").read())
+        except OSError:
+            held[name] = None
+    return held
+
+
+def loaded(output):
+    return re.findall(r"link loaded from `(w\d+\.k)'", output)
+
+
+def shard(index, files, baseline):
+    """The problems of one run of the files; a file that ends the run early
+    is named and the files after it run again."""
+    problems, count = [], 0
+    while files:
+        more, n, ended = shard_run(index, files, baseline)
+        problems += more
+        count += n
+        if ended is None:
+            break
+        done = loaded(ended)
+        last = max([i for i, (name, _) in enumerate(files) if name in done] + [-1])
+        if last + 1 >= len(files):
+            problems.append("the run ended after its loads; output ends:\n" + ended[-1500:])
+            break
+        problems.append("%s (the file of `%s') ended the run" % (files[last + 1][0], files[last + 1][1][1].split()[0]))
+        files = files[last + 2:]
+    return problems, count
+
+
+def shard_run(index, files, baseline):
+    """Problems, lines run and, when the run ended before the user's last
+    line, its output."""
+    folder = tempfile.mkdtemp(prefix="confined-%d-" % index)
+    try:
+        trace, output = run(folder, files)
+        findings, starts, names = judge(trace, files)
+        problems = []
+        for f in sorted(set(findings)):
+            name = f.split(":")[0]
+            problems.append(f + "   (the file of `" + names[name][1].split()[0] + "')" if name in names else f)
+        if "user-end" not in output:
+            return problems, 0, output
+        if "user-still-heard" not in output:
+            problems.append("the user's later lines were not shown; output ends:\n" + output[-1500:])
+        held = user_files(folder)
+        for name, want in baseline["files"].items():
+            if held[name] != want:
+                problems.append("the user's open file %s changed:\n--- without the loads\n%s\n--- with them\n%s" %
+                                (name, want, held[name]))
+        if starts != baseline["starts"]:
+            problems.append("the user's later program starts changed:\n--- without the loads\n%s\n--- with them\n%s" %
+                            ("\n".join(baseline["starts"]), "\n".join(starts)))
+        strays = [n for n in os.listdir(folder)
+                  if n not in USER_FILES and n not in names and n not in baseline["folder"]]
+        if strays:
+            problems.append("files left in the folder: " + " ".join(sorted(strays)))
+        return problems, sum(len(ls) for _, ls in files), None
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    by_word = lines_by_word()
+    if len(sys.argv) > 4:
+        # The words named after the folders only, one run, its output shown.
+        by_word = {w: by_word[w] for w in sys.argv[4:]}
+        folder = tempfile.mkdtemp(prefix="confined-one-")
+        trace, output = run(folder, [("w%03d.k" % i, ["torus 2 3 30"] + by_word[w])
+                                     for i, w in enumerate(sorted(by_word))])
+        print(output)
+        print("\n".join(judge(trace, [])[0]))
+        print("kept in", folder)
+        return 0
+    # Each file starts from a small knot of its own.
+    files = [("w%03d.k" % i, ["torus 2 3 30"] + by_word[w]) for i, w in enumerate(sorted(by_word))]
+
+    folder = tempfile.mkdtemp(prefix="confined-base-")
+    trace, output = run(folder, [])
+    _, starts, _ = judge(trace, [])
+    baseline = {"files": user_files(folder), "starts": starts, "folder": set(os.listdir(folder))}
+    shutil.rmtree(folder, ignore_errors=True)
+    if "user-end" not in output or any(v is None for v in baseline["files"].values()):
+        print("the user's lines alone did not run through:\n" + output)
+        return 1
+
+    shards = [files[i::SHARDS] for i in range(SHARDS)]
+    failed, total = False, 0
+    with concurrent.futures.ThreadPoolExecutor(SHARDS) as pool:
+        for problems, count in pool.map(lambda a: shard(a[0], a[1], baseline), enumerate(shards)):
+            total += count
+            for p in problems:
+                failed = True
+                print(p)
+    print("%d lines of %d command words run from loaded files" % (total, len(files)))
+    return 1 if failed else 0
+
+
+sys.exit(main())
