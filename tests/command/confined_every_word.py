@@ -17,8 +17,9 @@ and when, after them:
   gives them (a record added, a file closed, reopened or changed);
 - the user's own later lines are no longer shown (a window or the output
   taken away);
-- the user's own later program starts differ from those of the run without
-  the loads (a setting kept for them: speech on, a voice, ...).
+- the user's own later program starts, or the files the user's later
+  lines write, differ from those of the run without the loads (a setting
+  kept for them: speech on, a voice, a location, ...).
 
 The words are spread over parallel runs; the lines of a run that ends
 early, or stops answering, are named.
@@ -299,10 +300,26 @@ def run(folder, files):
     return open(trace, errors="replace").read().split("\n"), output
 
 
+def later_writes(call, args, result, fd_path, starts):
+    """Notes a file the user's lines after the loads write, as a start is."""
+    if result < 0:
+        return
+    named = paths_of(call, args)
+    if call in ("open", "openat") and WRITING.search(args):
+        named = [fd_path or (named[0] if named else "?")]
+    elif call not in CHANGING:
+        return
+    for p in named:
+        if not private(p):
+            p = re.sub(r"\.~qv\w+$", ".~qv", os.path.basename(p))
+            if "writes " + p not in starts:
+                starts.append("writes " + p)
+
+
 def judge(lines, files):
     """What happened between the markers, and the program starts after them."""
     findings, starts = [], []
-    inside, after, current = False, False, "?"
+    inside, after, current, main = False, False, "?", None
     names = {name: ls for name, ls in files}
     for line in lines:
         e = EXEC.match(line)
@@ -323,7 +340,12 @@ def judge(lines, files):
             if "qv-trace-end.qvs" in args:
                 inside, after = False, True
                 continue
+        main = main or m.group(1)
         if not inside:
+            # The speaker's and the shell's own files follow from their
+            # arguments, which are compared already.
+            if after and m.group(1) == main:
+                later_writes(call, args, result, fd_path, starts)
             continue
         if call in ("open", "openat"):
             named = paths_of(call, args)
@@ -413,7 +435,7 @@ def shard_run(index, files, baseline):
                 problems.append("the user's open file %s changed:\n--- without the loads\n%s\n--- with them\n%s" %
                                 (name, want, held[name]))
         if starts != baseline["starts"]:
-            problems.append("the user's later program starts changed:\n--- without the loads\n%s\n--- with them\n%s" %
+            problems.append("the user's later program starts or writes changed:\n--- without the loads\n%s\n--- with them\n%s" %
                             ("\n".join(baseline["starts"]), "\n".join(starts)))
         strays = [n for n in os.listdir(folder)
                   if n not in USER_FILES and n not in names and n not in baseline["folder"]]
