@@ -650,6 +650,27 @@ TEST_F(Confinement, AFileChangesNoneOfTheUsersOpenFiles)
     run("bfacf init");
 }
 
+// Nor does a file move the user's sequence being read on, to another
+// file, or end it: the user's next knot is the one after the user's.
+TEST_F(Confinement, AFileLeavesTheUsersSequenceWhereItWas)
+{
+    write_file("lattice.txt", "4 0 0 0 1 0 0 1 1 0 0 1 0\n4 0 0 0 2 0 0 2 2 0 0 2 0\n");
+    write_file("other.txt", "4 0 0 0 3 0 0 3 3 0 0 3 0\n");
+    run("sequence open lattice.txt");
+    out.take();
+    load_file_with_lines({"sequence next", "sequence +", "sequence open other.txt", "sequence close", "echo the rest ran"});
+    const std::string text = out.take();
+    const std::string change = "' refused: a loaded file's commands change none of the user's open files\n";
+    for (const char *what : {"sequence next", "sequence open", "sequence close"}) {
+        EXPECT_TRUE(contains(text, std::string(" *** `") + what + change)) << what << " in\n" << text;
+    }
+    EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    run("sequence next");
+    EXPECT_TRUE(contains(out.take(), "Knot #2 loaded with 4 vertices\n"));
+    EXPECT_DOUBLE_EQ(bead_positions[1].x, 2) << "the user's second knot";
+    run("sequence close");
+}
+
 // A file takes none of the user's windows nor the user's later actions:
 // it closes or iconifies neither the control panel nor the Command Window
 // (which would hide every later message), closes no map window, does not
