@@ -571,8 +571,7 @@ int sequence_action(CommandArgs &args)
     } else if (match_prefix(word1, "next") || strcmp(word1, "+") == 0) {
         if (!(knot_sequence.input && confinement_refuses(REACH_USER_FILES, "sequence next")))
             sequence_next();
-    }
-    else if (match_prefix(word1, "close")) {
+    } else if (match_prefix(word1, "close")) {
         // Closing puts the user's written sequence in place, or ends the
         // user's sequence being read.
         if (!((knot_sequence.output || knot_sequence.input) && confinement_refuses(REACH_USER_FILES, "sequence close")))

@@ -661,7 +661,7 @@ static bool data_form_refused(const CommandArgs &args)
         what = "data +";
     else if (nargs >= 2 && match_prefix(w1, "average"))
         what = "data average";
-    else if (nargs == 2 && w1[0] == '/')
+    else if (nargs == 2 && w1[0] == '/' && isdigit((unsigned char)w1[1]) && w1[2] == '\0')
         what = "data /DIGIT";
     return what && confinement_refuses(REACH_USER_FILES, what);
 }

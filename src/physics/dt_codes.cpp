@@ -62,8 +62,10 @@ struct CodeSinks {
     size_t code_length;
     bool record;                 // the data file's field 'd'
     // The code files take the code: they are open, and the line is not a
-    // loaded file's (whose codes go into none of the user's files).
+    // loaded file's (whose codes go into none of the user's files nor
+    // count in their tallies).
     bool to_code_files;
+    bool tallied;
 };
 
 static void append_to_buffer(CodeSinks &s, const char *text)
@@ -263,7 +265,8 @@ static void write_code(CodeSinks &s, char *summary_buffer)
                  crossing_list.crossing_count, bridge_count, xing_projection_names[xing_projection.index]);
         print_message(message_buffer);
     }
-    ++codes_written;
+    if (s.tallied)
+        ++codes_written;
     if (summary_buffer) {
         int n = crossing_list.crossing_count;
         snprintf(summary_buffer, DT_CODE_BUFFER_SIZE, "%d crossing%c   writhe %d", n, n == 1 ? ' ' : 's',
@@ -284,6 +287,7 @@ int compute_crossing_code(CodeListing listing, const char *file, char *code_buff
     s.have_file = to_file;
     s.code_buffer = code_buffer;
     s.to_code_files = code_files_open() && !line_confined();
+    s.tallied = s.to_code_files || !code_files_open();
     char *password = physics_upcalls.entangling_password ? *physics_upcalls.entangling_password : nullptr;
     OutputFile out;
     if (to_file) {
@@ -302,7 +306,8 @@ int compute_crossing_code(CodeListing listing, const char *file, char *code_buff
     }
 
     int n = compute_crossings();
-    ++codes_computed;
+    if (s.tallied)
+        ++codes_computed;
     if (n > max_code_crossings) {
         snprintf(message_buffer, sizeof message_buffer, "!number of crossings (%d) exceeds maximum allowed (%d)", n,
                  max_code_crossings);
@@ -322,7 +327,8 @@ int compute_crossing_code(CodeListing listing, const char *file, char *code_buff
         number_passages();
         if (component_count == 1 && !parity_is_good()) {
             free_crossings();
-            ++codes_bad_parity;
+            if (s.tallied)
+                ++codes_bad_parity;
             if (sv::duc) {
                 char line[] = "save __badknot-parity";
                 run_command_line(line);
