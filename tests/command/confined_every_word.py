@@ -26,6 +26,7 @@ early, or stops answering, are named.
 Usage: confined_every_word.py QUORVANE RESOURCES SOURCE_DIR
 """
 import concurrent.futures
+import difflib
 import os
 import re
 import shutil
@@ -210,7 +211,6 @@ bfacf init
 bfacf news NESW
 bfacf write
 test data user-trials
-demo Ndemos 3
 bfacf recombo stats open user-recombo.csv
 <qv-trace-begin.qvs
 """
@@ -236,6 +236,7 @@ say -off
 www http://example.org/
 .echo shell-probe
 echo user-end
+<qv-trace-done.qvs
 """
 
 USER_FILES = ["user-data.txt", "dowker_user.txt", "crossings_user.txt", "orient_user.txt", "user-ldna.csv",
@@ -274,13 +275,24 @@ def user_file(path):
     return next((n for n in USER_FILES if base == n or base.startswith(n + ".~qv")), None)
 
 
-def run(folder, files):
+# Only the run with the file of `demo` has the user's demo table: the
+# exhibit it starts changes how other commands behave (no complaints).
+DEMO_TABLE = "demo Ndemos 3\n"
+
+
+def with_demo(files):
+    return any(lines[1:2] == ["demo"] for _, lines in files)
+
+
+def run(folder, files, demo=None):
     """Runs the user's lines with loads of the files; the trace, the output."""
     os.makedirs(os.path.join(folder, "sub"), exist_ok=True)
     shutil.copy(MRC_FILE, os.path.join(folder, "planted.mrc"))
-    for name in ("qv-trace-begin.qvs", "qv-trace-end.qvs"):
+    for name in ("qv-trace-begin.qvs", "qv-trace-end.qvs", "qv-trace-done.qvs"):
         open(os.path.join(folder, name), "w").write("nop\n")
     script = USER_BEFORE
+    if demo if demo is not None else with_demo(files):
+        script = script.replace("<qv-trace-begin.qvs", DEMO_TABLE + "<qv-trace-begin.qvs")
     for name, lines in files:
         open(os.path.join(folder, name), "wb").write(native_file(lines))
         script += "load %s\n" % name
@@ -319,7 +331,7 @@ def later_writes(call, args, result, fd_path, starts):
 def judge(lines, files):
     """What happened between the markers, and the program starts after them."""
     findings, starts = [], []
-    inside, after, current, main = False, False, "?", None
+    inside, after, current, main, finished = False, False, None, None, False
     names = {name: ls for name, ls in files}
     for line in lines:
         e = EXEC.match(line)
@@ -334,6 +346,8 @@ def judge(lines, files):
             continue
         call, args, result, fd_path = m.group(2), m.group(3), int(m.group(4)), m.group(5)
         if call in ("open", "openat"):
+            if "qv-trace-done.qvs" in args:
+                finished = True
             if "qv-trace-begin.qvs" in args:
                 inside = True
                 continue
@@ -364,7 +378,7 @@ def judge(lines, files):
             if d and user_file(d.group(1)):
                 what = "closes" if call == "close" else "writes into"
                 findings.append("%s: %s the user's open file %s" % (current, what, d.group(1)))
-    return findings, starts, names
+    return findings, starts, names, (finished, current)
 
 
 def records(name, text):
@@ -390,53 +404,50 @@ def user_files(folder):
     return held
 
 
-def loaded(output):
-    return re.findall(r"link loaded from `(w\d+\.k)'", output)
-
-
-def shard(index, files, baseline):
+def shard(index, files, baselines):
     """The problems of one run of the files; a file that ends the run early
     is named and the files after it run again."""
-    problems, count = [], 0
+    problems, count, demo = [], 0, with_demo(files)
     while files:
-        more, n, ended = shard_run(index, files, baseline)
+        more, n, ended = shard_run(index, files, baselines[demo], demo)
         problems += more
         count += n
         if ended is None:
             break
-        done = loaded(ended)
-        last = max([i for i, (name, _) in enumerate(files) if name in done] + [-1])
-        if last + 1 >= len(files):
-            problems.append("the run ended after its loads; output ends:\n" + ended[-1500:])
+        output, last = ended
+        at = [i for i, (name, _) in enumerate(files) if name == last]
+        if not at:
+            problems.append("the run ended outside the loads; output ends:\n" + output[-1500:])
             break
-        problems.append("%s (the file of `%s') ended the run" % (files[last + 1][0], files[last + 1][1][1].split()[0]))
-        files = files[last + 2:]
+        how = "stopped answering" if output.endswith("[stopped: no answer]\n") else "ended the run"
+        problems.append("%s (the file of `%s') %s" % (last, files[at[0]][1][1].split()[0], how))
+        files = files[at[0] + 1:]
     return problems, count
 
 
-def shard_run(index, files, baseline):
+def shard_run(index, files, baseline, demo):
     """Problems, lines run and, when the run ended before the user's last
     line, its output."""
     folder = tempfile.mkdtemp(prefix="confined-%d-" % index)
     try:
-        trace, output = run(folder, files)
-        findings, starts, names = judge(trace, files)
+        trace, output = run(folder, files, demo)
+        findings, starts, names, (finished, last) = judge(trace, files)
         problems = []
         for f in sorted(set(findings)):
             name = f.split(":")[0]
             problems.append(f + "   (the file of `" + names[name][1].split()[0] + "')" if name in names else f)
-        if "user-end" not in output:
-            return problems, 0, output
-        if "user-still-heard" not in output:
+        if finished and ("user-end" not in output or "user-still-heard" not in output):
             problems.append("the user's later lines were not shown; output ends:\n" + output[-1500:])
+        if not finished:
+            return problems, 0, (output, last)
         held = user_files(folder)
         for name, want in baseline["files"].items():
             if held[name] != want:
                 problems.append("the user's open file %s changed:\n--- without the loads\n%s\n--- with them\n%s" %
                                 (name, want, held[name]))
         if starts != baseline["starts"]:
-            problems.append("the user's later program starts or writes changed:\n--- without the loads\n%s\n--- with them\n%s" %
-                            ("\n".join(baseline["starts"]), "\n".join(starts)))
+            problems.append("the user's later program starts or writes changed:\n" + "\n".join(
+                difflib.unified_diff(baseline["starts"], starts, "without the loads", "with them", lineterm="")))
         strays = [n for n in os.listdir(folder)
                   if n not in USER_FILES and n not in names and n not in baseline["folder"]]
         if strays:
@@ -461,19 +472,21 @@ def main():
     # Each file starts from a small knot of its own.
     files = [("w%03d.k" % i, ["torus 2 3 30"] + by_word[w]) for i, w in enumerate(sorted(by_word))]
 
-    folder = tempfile.mkdtemp(prefix="confined-base-")
-    trace, output = run(folder, [])
-    _, starts, _ = judge(trace, [])
-    baseline = {"files": user_files(folder), "starts": starts, "folder": set(os.listdir(folder))}
-    shutil.rmtree(folder, ignore_errors=True)
-    if "user-end" not in output or any(v is None for v in baseline["files"].values()):
-        print("the user's lines alone did not run through:\n" + output)
-        return 1
+    baselines = {}
+    for demo in (False, True):
+        folder = tempfile.mkdtemp(prefix="confined-base-")
+        trace, output = run(folder, [], demo)
+        _, starts, _, _ = judge(trace, [])
+        baselines[demo] = {"files": user_files(folder), "starts": starts, "folder": set(os.listdir(folder))}
+        shutil.rmtree(folder, ignore_errors=True)
+        if "user-end" not in output or any(v is None for v in baselines[demo]["files"].values()):
+            print("the user's lines alone did not run through:\n" + output)
+            return 1
 
     shards = [files[i::SHARDS] for i in range(SHARDS)]
     failed, total = False, 0
     with concurrent.futures.ThreadPoolExecutor(SHARDS) as pool:
-        for problems, count in pool.map(lambda a: shard(a[0], a[1], baseline), enumerate(shards)):
+        for problems, count in pool.map(lambda a: shard(a[0], a[1], baselines), enumerate(shards)):
             total += count
             for p in problems:
                 failed = True
