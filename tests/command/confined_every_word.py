@@ -23,7 +23,8 @@ and when, after them:
 
 The words are spread over parallel runs; the lines of a run that ends
 early, or stops answering, are named.
-Usage: confined_every_word.py QUORVANE RESOURCES SOURCE_DIR
+Usage: confined_every_word.py QUORVANE RESOURCES SOURCE_DIR [WORD ...]
+(with words, only theirs run, once, and the output is shown)
 """
 import concurrent.futures
 import difflib
@@ -234,6 +235,8 @@ say -on
 say hello
 say -off
 www http://example.org/
+torus 2 3 30
+homfly
 .echo shell-probe
 echo user-end
 <qv-trace-done.qvs
