@@ -208,7 +208,7 @@ const CommandEntry command_table[] = {
     {"gauss", gauss_action, REACH_WRITES_FILES | REACH_USER_FILES | REACH_SOME_WORDS},
     {"group", group_action, REACH_NONE},
     // h
-    {"help", help_action, REACH_NONE},
+    {"help", help_action, REACH_WINDOWS | REACH_SOME_WORDS},
     {"homfly", homfly_action, REACH_WRITES_FILES | REACH_SETS_FOLDER | REACH_SETS_PROGRAM | REACH_SOME_WORDS},
     {"hopf", hopf_action, REACH_NONE},
     {"hausdorff", hausdorff_action, REACH_NONE},

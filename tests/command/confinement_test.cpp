@@ -269,7 +269,7 @@ TEST_F(Confinement, EveryCommandThatWritesInSomeFormsHasItsFormsRefused)
 {
     // The forms that end the program or take its windows away are refused
     // in the tests below (the user's own could not be run here).
-    std::set<std::string> covered = {"exit", "quit", "stop", "map"};
+    std::set<std::string> covered = {"exit", "quit", "stop", "map", "help"};
     for (const WordsCase &c : words_cases())
         covered.insert(c.command);
     for (int i = 0; i < command_table_size; ++i) {
@@ -673,8 +673,8 @@ TEST_F(Confinement, AFileLeavesTheUsersSequenceWhereItWas)
 
 // A file takes none of the user's windows nor the user's later actions:
 // it closes or iconifies neither the control panel nor the Command Window
-// (which would hide every later message), closes no map window, does not
-// end the program, and leaves speech as the user set it, so that the
+// (which would hide every later message), closes no map or help window,
+// does not end the program, and leaves speech as the user set it, so that the
 // user's later `say` starts no speaker with the file's voice.
 TEST_F(Confinement, AFileClosesNoWindowAndKeepsNoSettingForALaterProgramStart)
 {
@@ -682,15 +682,18 @@ TEST_F(Confinement, AFileClosesNoWindowAndKeepsNoSettingForALaterProgramStart)
     command_window_open = 1;
     map_open = 1;
     map_window = 7;
+    help_window_id = 8;
     say_enabled = say_background = 0;
-    load_file_with("demo closewin; demo iconifywin; map close; say -on; say -voice planted; say -bg; say -o; "
-                   "quit force; exit force; stop force; echo the rest ran");
+    load_file_with_lines({"demo closewin; demo iconifywin; map close; help popup close",
+                          "say -on; say -voice planted; say -bg; say -o", "quit force; exit force; stop force",
+                          "echo the rest ran"});
     const std::string text = out.take();
     const std::string windows = "' refused: a loaded file's commands close no windows\n";
     const std::string later = "' refused: a loaded file's commands leave no setting a later program start reads\n";
     for (const std::string &said :
          {" *** `demo closewin" + windows, " *** `demo iconifywin" + windows, " *** `map close" + windows,
-          " *** `quit force" + windows, " *** `exit force" + windows, " *** `stop force" + windows,
+          " *** `help popup close" + windows, " *** `quit force" + windows, " *** `exit force" + windows,
+          " *** `stop force" + windows,
           " *** `say -on" + later, " *** `say -voice" + later, " *** `say -bg" + later}) {
         EXPECT_TRUE(contains(text, said)) << said << " in\n" << text;
     }
@@ -699,6 +702,8 @@ TEST_F(Confinement, AFileClosesNoWindowAndKeepsNoSettingForALaterProgramStart)
     EXPECT_EQ(command_window_open, 1);
     EXPECT_EQ(panel_window_exists, 1);
     EXPECT_EQ(map_open, 1);
+    EXPECT_EQ(help_window_id, 8);
+    help_window_id = 0;
     EXPECT_EQ(say_enabled, 0);
     EXPECT_EQ(say_background, 0);
     map_open = map_window = 0;
