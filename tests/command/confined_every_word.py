@@ -21,8 +21,9 @@ and when, after them:
   lines write, differ from those of the run without the loads (a setting
   kept for them: speech on, a voice, a location, ...).
 
-The words are spread over parallel runs; the lines of a run that ends
-early, or stops answering, are named.
+The words are spread over parallel runs, without graphics and, with an X
+display, with graphics too; the file of a run that ends early, or stops
+answering, is named and the files after it run on.
 Usage: confined_every_word.py QUORVANE RESOURCES SOURCE_DIR [WORD ...]
 (with words, only theirs run, once, and the output is shown)
 """
@@ -54,6 +55,12 @@ LEFT_OUT = {
     "until": "loops until its condition holds",
     "allocate": "makes room for millions of beads",
 }
+
+# With graphics also these: a zoo fills its cells between events with its
+# messages off, and with the machine busy the user's later lines may come
+# before it is done.
+GRAPHICS_LEFT_OUT = {"zoo", "nzoo"}
+
 
 # Placeholder words of the help texts and what stands in for them.
 def filler(name):
@@ -287,7 +294,13 @@ def with_demo(files):
     return any(lines[1:2] == ["demo"] for _, lines in files)
 
 
-def run(folder, files, demo=None):
+# With an X display every run is made once more with graphics: the
+# program reads the user's lines as its start-up script, its messages go to
+# its log, its timed events fire, and the user's last line ends it.
+GRAPHICS = bool(os.environ.get("DISPLAY"))
+
+
+def run(folder, files, demo=None, graphics=False):
     """Runs the user's lines with loads of the files; the trace, the output."""
     os.makedirs(os.path.join(folder, "sub"), exist_ok=True)
     shutil.copy(MRC_FILE, os.path.join(folder, "planted.mrc"))
@@ -300,18 +313,33 @@ def run(folder, files, demo=None):
         open(os.path.join(folder, name), "wb").write(native_file(lines))
         script += "load %s\n" % name
     script += USER_AFTER
-    env = dict(os.environ, QUORVANE_HOME=resources, HOME=folder, ALSOFT_DRIVERS="null")
+    env = dict(os.environ, QUORVANE_HOME=resources, HOME=folder, ALSOFT_DRIVERS="null", ALSOFT_LOGLEVEL="0",
+               MESA_SHADER_CACHE_DISABLE="true", MESA_GLSL_CACHE_DISABLE="1")
     env.pop("QUORVANE_PATH", None)
-    env.pop("DISPLAY", None)
+    if graphics:
+        # The user's later lines come a second later: the events of the
+        # loads (a zoo filling its cells, the files' timed lines) run first.
+        before, after = script.split(USER_AFTER)
+        open(os.path.join(folder, "user.qvs"), "w").write(before + 'tfunc 1 "<after.qvs"\n')
+        open(os.path.join(folder, "after.qvs"), "w").write(USER_AFTER + "exit force\n")
+        words, script = ["-log", "-start", "<user.qvs"], ""
+    else:
+        env.pop("DISPLAY", None)
+        words = ["-nographics"]
     trace = os.path.join(folder, "trace.txt")
     try:
         done = subprocess.run(["strace", "-f", "-y", "-qq", "-s", "256", "-e",
                                "trace=file,process,write,writev,pwrite64,pwritev,ftruncate,close", "-o", trace,
-                               program, "-nographics"], input=script.encode(), cwd=folder, env=env,
+                               program] + words, input=script.encode(), cwd=folder, env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=RUN_SECONDS)
         output = done.stdout.decode(errors="replace")
     except subprocess.TimeoutExpired as e:
         output = (e.stdout or b"").decode(errors="replace") + "\n[stopped: no answer]\n"
+    if graphics:
+        try:
+            output = open(os.path.join(folder, "QVput.log"), errors="replace").read() + output
+        except OSError:
+            pass
     return open(trace, errors="replace").read().split("\n"), output
 
 
@@ -407,12 +435,12 @@ def user_files(folder):
     return held
 
 
-def shard(index, files, baselines):
+def shard(index, files, baselines, graphics):
     """The problems of one run of the files; a file that ends the run early
     is named and the files after it run again."""
     problems, count, demo = [], 0, with_demo(files)
     while files:
-        more, n, ended = shard_run(index, files, baselines[demo], demo)
+        more, n, ended = shard_run(index, files, baselines[demo, graphics], demo, graphics)
         problems += more
         count += n
         if ended is None:
@@ -428,12 +456,12 @@ def shard(index, files, baselines):
     return problems, count
 
 
-def shard_run(index, files, baseline, demo):
+def shard_run(index, files, baseline, demo, graphics):
     """Problems, lines run and, when the run ended before the user's last
     line, its output."""
     folder = tempfile.mkdtemp(prefix="confined-%d-" % index)
     try:
-        trace, output = run(folder, files, demo)
+        trace, output = run(folder, files, demo, graphics)
         findings, starts, names, (finished, last) = judge(trace, files)
         problems = []
         for f in sorted(set(findings)):
@@ -467,7 +495,7 @@ def main():
         by_word = {w: by_word[w] for w in sys.argv[4:]}
         folder = tempfile.mkdtemp(prefix="confined-one-")
         trace, output = run(folder, [("w%03d.k" % i, ["torus 2 3 30"] + by_word[w])
-                                     for i, w in enumerate(sorted(by_word))])
+                                     for i, w in enumerate(sorted(by_word))], None, GRAPHICS)
         print(output)
         print("\n".join(judge(trace, [])[0]))
         print("kept in", folder)
@@ -475,26 +503,35 @@ def main():
     # Each file starts from a small knot of its own.
     files = [("w%03d.k" % i, ["torus 2 3 30"] + by_word[w]) for i, w in enumerate(sorted(by_word))]
 
+    modes = [False, True] if GRAPHICS else [False]
+    if not GRAPHICS:
+        print("no DISPLAY: the runs with graphics are left out")
     baselines = {}
     for demo in (False, True):
-        folder = tempfile.mkdtemp(prefix="confined-base-")
-        trace, output = run(folder, [], demo)
-        _, starts, _, _ = judge(trace, [])
-        baselines[demo] = {"files": user_files(folder), "starts": starts, "folder": set(os.listdir(folder))}
-        shutil.rmtree(folder, ignore_errors=True)
-        if "user-end" not in output or any(v is None for v in baselines[demo]["files"].values()):
-            print("the user's lines alone did not run through:\n" + output)
-            return 1
+        for graphics in modes:
+            folder = tempfile.mkdtemp(prefix="confined-base-")
+            trace, output = run(folder, [], demo, graphics)
+            _, starts, _, _ = judge(trace, [])
+            base = {"files": user_files(folder), "starts": starts, "folder": set(os.listdir(folder))}
+            baselines[demo, graphics] = base
+            shutil.rmtree(folder, ignore_errors=True)
+            if "user-end" not in output or any(v is None for v in base["files"].values()):
+                print("the user's lines alone did not run through:\n" + output)
+                return 1
 
-    shards = [files[i::SHARDS] for i in range(SHARDS)]
-    failed, total = False, 0
+    kept = {False: files, True: [f for f in files if f[1][1] not in GRAPHICS_LEFT_OUT]}
+    jobs = [(i, kept[graphics][i::SHARDS], graphics) for graphics in modes for i in range(SHARDS)]
+    failed, total = False, {mode: 0 for mode in modes}
     with concurrent.futures.ThreadPoolExecutor(SHARDS) as pool:
-        for problems, count in pool.map(lambda a: shard(a[0], a[1], baselines), enumerate(shards)):
-            total += count
+        for (_, _, graphics), (problems, count) in zip(jobs, pool.map(lambda a: shard(a[0], a[1], baselines, a[2]),
+                                                                     jobs)):
+            total[graphics] += count
             for p in problems:
                 failed = True
-                print(p)
-    print("%d lines of %d command words run from loaded files" % (total, len(files)))
+                print(("with graphics: " if graphics else "") + p)
+    for graphics in modes:
+        print("%d lines of %d command words run from loaded files%s" %
+              (total[graphics], len(kept[graphics]), " with graphics" if graphics else ""))
     return 1 if failed else 0
 
 

@@ -718,6 +718,38 @@ TEST_F(Confinement, AFileClosesNoWindowAndKeepsNoSettingForALaterProgramStart)
     EXPECT_FALSE(contains(out.take(), "refused"));
 }
 
+// A file's line cancels the timed lines that files keep, not the user's:
+// `tfunc reset` and a demo's start leave the user's later actions waiting.
+TEST_F(Confinement, AFileCancelsNoneOfTheUsersTimedLines)
+{
+    run("tfunc 5 \"echo the user's line\" 60");
+    load_file_with_lines({"tfunc 5 \"echo the file's line\" 60", "tfunc reset 1000", "demo Ndemos 2", "demo 1"});
+    out.take();
+    int users = 0, files = 0;
+    for (int i = 0; timed_events && i < TIMED_EVENT_SLOTS; ++i) {
+        const TimedEvent &e = timed_events[i];
+        if (!(e.flags & EVENT_IN_USE) || !e.command)
+            continue;
+        if (strstr(e.command, "the user's line")) {
+            ++users;
+            EXPECT_FALSE(e.flags & EVENT_CANCELLED) << "the user's line was cancelled";
+        } else if (strstr(e.command, "the file's line")) {
+            ++files;
+            EXPECT_TRUE(e.flags & EVENT_CANCELLED) << "the file's own line still waits";
+        }
+    }
+    EXPECT_EQ(users, 1);
+    EXPECT_EQ(files, 1);
+    // The user's own reset cancels both.
+    run("tfunc reset 1000");
+    out.take();
+    for (int i = 0; timed_events && i < TIMED_EVENT_SLOTS; ++i)
+        if ((timed_events[i].flags & EVENT_IN_USE) && timed_events[i].command &&
+            strstr(timed_events[i].command, "the user's line")) {
+            EXPECT_TRUE(timed_events[i].flags & EVENT_CANCELLED);
+        }
+}
+
 // With -securely no outside program is started, and no program location
 // is set either; folders and files stay the user's to choose.
 TEST_F(Confinement, SecurelyRefusesTheProgramSettings)
