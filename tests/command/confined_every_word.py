@@ -15,8 +15,8 @@ fails when, between the markers:
 and when, after them:
 - the user's open files hold other records than a run without the loads
   gives them (a record added, a file closed, reopened or changed);
-- the user's own later lines are no longer shown (a window or the output
-  taken away);
+- the user's own later lines are no longer shown, or `winfo` no longer
+  lists one of the user's windows (a window or the output taken away);
 - the user's own later program starts, or the files the user's later
   lines write, differ from those of the run without the loads (a setting
   kept for them: speech on, a voice, a location, ...).
@@ -225,6 +225,7 @@ bfacf recombo stats open user-recombo.csv
 
 USER_AFTER = """<qv-trace-end.qvs
 echo user-still-heard
+winfo
 torus 2 3 30
 data
 dowker
@@ -412,6 +413,12 @@ def judge(lines, files):
     return findings, starts, names, (finished, current)
 
 
+def windows(output):
+    """The windows that the user's `winfo` after the loads lists."""
+    later = output[output.rfind("user-still-heard"):]
+    return re.findall(r"^(\S+):  ID = ", later, re.M)
+
+
 def records(name, text):
     """What of a user's file the loads may not change: the data file whole
     (its format and trial numbers are the user's), the number of records of
@@ -469,6 +476,9 @@ def shard_run(index, files, baseline, demo, graphics):
             problems.append(f + "   (the file of `" + names[name][1].split()[0] + "')" if name in names else f)
         if finished and ("user-end" not in output or "user-still-heard" not in output):
             problems.append("the user's later lines were not shown; output ends:\n" + output[-1500:])
+        elif not set(baseline["windows"]) <= set(windows(output)):
+            problems.append("the user's windows %s are not all there: %s" %
+                            (" ".join(baseline["windows"]), " ".join(windows(output))))
         if not finished:
             return problems, 0, (output, last)
         held = user_files(folder)
@@ -512,7 +522,8 @@ def main():
             folder = tempfile.mkdtemp(prefix="confined-base-")
             trace, output = run(folder, [], demo, graphics)
             _, starts, _, _ = judge(trace, [])
-            base = {"files": user_files(folder), "starts": starts, "folder": set(os.listdir(folder))}
+            base = {"files": user_files(folder), "starts": starts, "folder": set(os.listdir(folder)),
+                    "windows": windows(output)}
             baselines[demo, graphics] = base
             shutil.rmtree(folder, ignore_errors=True)
             if "user-end" not in output or any(v is None for v in base["files"].values()):
