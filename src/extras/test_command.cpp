@@ -771,6 +771,9 @@ static bool test_word_refused(const char *name, const CommandArgs &args)
         return confinement_refuses(REACH_WRITES_FILES, what);
     if (!strcmp(name, "data") && after == 1 && trial_file_open())
         return confinement_refuses(REACH_USER_FILES, "test data close");
+    // The trial parameters are those the user's next trials are written with.
+    if (!strcmp(name, "data") && after == 3 && trial_file_open())
+        return confinement_refuses(REACH_USER_FILES, "test data");
     return false;
 }
 

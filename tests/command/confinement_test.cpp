@@ -606,6 +606,7 @@ TEST_F(Confinement, AFileChangesNoneOfTheUsersOpenFiles)
         {"sequence close", "sequence close", change},
         {"sequence write planted.txt", "sequence write", write},
         {"test data close", "test data close", change},
+        {"test data 10 2 5", "test data", change},
         {"bfacf recombo stats close", "bfacf recombo stats close", change},
     };
     std::vector<std::string> lines = {"torus 2 3 30"};
