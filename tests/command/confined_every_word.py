@@ -47,9 +47,8 @@ MRC_FILE = os.path.join(source, "tests/fuzz/corpus/mrc_file", sorted(os.listdir(
     os.path.join(source, "tests/fuzz/corpus/mrc_file")))[0])
 RUN_SECONDS = 240
 
-# Lines a loaded file may run that make the audit itself impossible: they
-# end the run or wait (a long relaxation, a pause).  Each stays out with
-# the reason.
+# Words whose lines would make the audit itself too slow: each stays out
+# with the reason.
 LEFT_OUT = {
     "nap": "waits",
     "until": "loops until its condition holds",
@@ -88,12 +87,10 @@ def table_words():
 
 def expand_brackets(part, keep):
     """The part with its optional words left out (keep False) or put in."""
-    out, depth, dropped = [], 0, 0
+    out, depth = [], 0
     for ch in part:
         if ch == "[":
             depth += 1
-            if not keep:
-                dropped += 1
             continue
         if ch == "]":
             depth -= 1
@@ -111,7 +108,7 @@ def fill(words, choice):
         if "|" in w and w != "|":
             options = [o for o in w.split("|") if o]
             w = options[min(choice, len(options) - 1)] if options else w
-        if re.fullmatch(r"[A-Z][A-Z0-9_]*\d*", w) and len(w) > 0 and not w.startswith("Q"):
+        if re.fullmatch(r"[A-Z][A-Z0-9_]*", w):
             w = filler(w)
         filled.append(w)
     return " ".join(filled)
@@ -156,11 +153,6 @@ def corpus_lines():
             if line and not line.startswith("#"):
                 lines.append(line)
     return lines
-
-
-def word_of(line, words):
-    first = line.split()[0] if line.split() else ""
-    return first
 
 
 # Words that follow many command words: each word gets every one of them.
