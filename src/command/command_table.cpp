@@ -9,7 +9,10 @@
 // The third column, `reach` (common/line_runner.h), says what a command may
 // do outside the program: write files (REACH_WRITES_FILES), set a folder
 // the program reads or writes in (REACH_SETS_FOLDER), set which outside
-// program runs (REACH_SETS_PROGRAM).  The dispatcher refuses such a command
+// program runs (REACH_SETS_PROGRAM), close or change a file the user has
+// open (REACH_USER_FILES), close or hide windows and their output
+// (REACH_WINDOWS), keep a setting that a later program start reads
+// (REACH_LATER_PROGRAMS).  The dispatcher refuses such a command
 // on a line from a loaded file, and one that sets a program also under
 // -securely.  REACH_SOME_WORDS marks a command that does so only in some of
 // its forms: the dispatcher lets it run and its handler refuses those
@@ -115,7 +118,7 @@ const CommandEntry command_table[] = {
     {"bswap", bswap_action, REACH_NONE},
     {"bindkey", bindkey_action, REACH_STORES_LINE},
     {"backface", deprecated_action, REACH_NONE},
-    {"bfacf", bfacf_command, REACH_STORES_LINE | REACH_SOME_WORDS},
+    {"bfacf", bfacf_command, REACH_WRITES_FILES | REACH_USER_FILES | REACH_STORES_LINE | REACH_SOME_WORDS},
     {"blink", blink_action, REACH_STORES_LINE},
     {"bptriad", deprecated_action, REACH_NONE},
     {"block", block_action, REACH_NONE},
@@ -155,7 +158,7 @@ const CommandEntry command_table[] = {
     {"draw", draw_action, REACH_NONE},
     {"do", not_implemented_command, REACH_NONE},
     {"double", double_action, REACH_NONE},
-    {"dowker", dowker_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
+    {"dowker", dowker_action, REACH_WRITES_FILES | REACH_USER_FILES | REACH_SOME_WORDS},
     {"drop", drop_action, REACH_NONE},
     {"duplicate", duplicate_action, REACH_NONE},
     {"deform", deform_action, REACH_NONE},
@@ -163,15 +166,15 @@ const CommandEntry command_table[] = {
     {"dxf", dxf_action, REACH_WRITES_FILES},
     {"disable", disable_action, REACH_NONE},
     {"dfunc", dfunc_action, REACH_NONE},
-    {"demo", demo_action, REACH_WRITES_FILES | REACH_SOME_WORDS | REACH_STORES_LINE},
+    {"demo", demo_action, REACH_WRITES_FILES | REACH_WINDOWS | REACH_SOME_WORDS | REACH_STORES_LINE},
     {"diagram", diagram_action, REACH_NONE},
-    {"data", data_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
+    {"data", data_action, REACH_WRITES_FILES | REACH_USER_FILES | REACH_SOME_WORDS},
     {"dna", dna_command, REACH_NONE},
     {"dla", dla_command, REACH_NONE},
     // e
     {"eqmeasure", eqmeasure_action, REACH_NONE},
     {"energy", energy_action, REACH_NONE},
-    {"exit", quit_action, REACH_NONE},
+    {"exit", quit_action, REACH_WINDOWS | REACH_SOME_WORDS},
     {"echo", echo_action, REACH_NONE},
     {"enable", enable_action, REACH_NONE},
     {"exhibit", exhibit_action, REACH_STORES_LINE},
@@ -202,10 +205,10 @@ const CommandEntry command_table[] = {
     {"gloption", gloption_action, REACH_NONE},
     {"guipref", guipref_action, REACH_WRITES_FILES},
     {"glsl", glsl_command, REACH_NONE},
-    {"gauss", gauss_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
+    {"gauss", gauss_action, REACH_WRITES_FILES | REACH_USER_FILES | REACH_SOME_WORDS},
     {"group", group_action, REACH_NONE},
     // h
-    {"help", help_action, REACH_NONE},
+    {"help", help_action, REACH_WINDOWS | REACH_SOME_WORDS},
     {"homfly", homfly_action, REACH_WRITES_FILES | REACH_SETS_FOLDER | REACH_SETS_PROGRAM | REACH_SOME_WORDS},
     {"hopf", hopf_action, REACH_NONE},
     {"hausdorff", hausdorff_action, REACH_NONE},
@@ -243,7 +246,7 @@ const CommandEntry command_table[] = {
     {"lnknumber", lnknumber_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"lissajous", lissajous_action, REACH_NONE},
     {"laod", laod_action, REACH_NONE},
-    {"ldna", ldna_command, REACH_WRITES_FILES | REACH_SOME_WORDS},
+    {"ldna", ldna_command, REACH_WRITES_FILES | REACH_USER_FILES | REACH_SOME_WORDS},
     {"lsystem", lsystem_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
     {"leap", leap_command, REACH_NONE},
     // m
@@ -261,7 +264,7 @@ const CommandEntry command_table[] = {
     {"mode", mode_action, REACH_NONE},
     {"macro", macro_action, REACH_NONE},
     {"mcyl", deprecated_action, REACH_NONE},
-    {"map", map_command, REACH_SOME_WORDS},
+    {"map", map_command, REACH_WINDOWS | REACH_SOME_WORDS},
     {"mrcout", mrcout_action, REACH_WRITES_FILES},
     {"movie", movie_command, REACH_NONE},
     // n
@@ -322,7 +325,7 @@ const CommandEntry command_table[] = {
     {"plot", plot_action, REACH_NONE},
     {"play", play_command, REACH_NONE},
     // q
-    {"quit", quit_action, REACH_NONE},
+    {"quit", quit_action, REACH_WINDOWS | REACH_SOME_WORDS},
     {"qmapout", qmapout_action, REACH_WRITES_FILES},
     {"qmoption", qmoption_action, REACH_NONE},
     {"qq", accepted_action, REACH_NONE},
@@ -366,7 +369,7 @@ const CommandEntry command_table[] = {
     {"sphere", sphere_action, REACH_SOME_WORDS},
     {"swap", swap_action, REACH_NONE},
     {"swirl", swirl_action, REACH_NONE},
-    {"stop", quit_action, REACH_NONE},
+    {"stop", quit_action, REACH_WINDOWS | REACH_SOME_WORDS},
     {"stretch", stretch_action, REACH_NONE},
     {"string", string_action, REACH_NONE},
     {"special", special_action, REACH_NONE},
@@ -388,11 +391,11 @@ const CommandEntry command_table[] = {
     {"scale", scale_action, REACH_NONE},
     {"sunny", sunny_action, REACH_NONE},
     {"saxes", deprecated_action, REACH_NONE},
-    {"sequence", sequence_action, REACH_WRITES_FILES | REACH_SOME_WORDS},
+    {"sequence", sequence_action, REACH_WRITES_FILES | REACH_USER_FILES | REACH_SOME_WORDS},
     {"show", show_action, REACH_NONE},
     {"spool", spool_action, REACH_NONE},
     {"shm", shm_action, REACH_NONE},
-    {"say", say_command, REACH_NONE},
+    {"say", say_command, REACH_LATER_PROGRAMS | REACH_SOME_WORDS},
     {"showpnm", obsolete_action, REACH_NONE},
     {"spline", spline_action, REACH_NONE},
     // t
@@ -414,7 +417,7 @@ const CommandEntry command_table[] = {
     {"txt", txt_action, REACH_STORES_LINE},
     {"texture", texture_action, REACH_NONE},
     {"timer", timer_action, REACH_NONE},
-    {"test", test_action, REACH_SOME_WORDS},
+    {"test", test_action, REACH_WRITES_FILES | REACH_USER_FILES | REACH_SOME_WORDS},
     {"trough", trough_action, REACH_NONE},
     {"ted", ted_action, REACH_NONE},
     {"trackmouse", trackmouse_action, REACH_NONE},

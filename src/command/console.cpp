@@ -514,8 +514,14 @@ void force_quit()
 // with the one word force they end the program at once.
 int quit_action(CommandArgs &args)
 {
-    if (args.nargs == 1 && match_prefix(args.words[1], "force"))
+    if (args.nargs == 1 && match_prefix(args.words[1], "force")) {
+        // Ending the program closes its windows and the user's open files
+        // and takes the user's later lines: a loaded file's line does not.
+        std::string what = std::string(running_command_name ? running_command_name : "quit") + " force";
+        if (confinement_refuses(REACH_WINDOWS, what.c_str()))
+            return 1;
         force_quit();
+    }
     return 0;
 }
 

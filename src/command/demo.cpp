@@ -256,19 +256,25 @@ int demo_action(CommandArgs &args)
         return 1;
     }
     if (n == 1) {
+        const bool closes = strcmp(w1, "closewin") == 0, iconifies = strcmp(w1, "iconifywin") == 0;
+        // Both take the panel and the Command Window away for the rest of
+        // the run, and every later message with them.
+        if ((closes || iconifies) &&
+            confinement_refuses(REACH_WINDOWS, closes ? "demo closewin" : "demo iconifywin"))
+            return 1;
         if (strcmp(w1, "probs") == 0)
             print_demo_weights();
-        else if (strcmp(w1, "closewin") == 0)
-            close_demo_windows(true);
-        else if (strcmp(w1, "iconifywin") == 0)
-            close_demo_windows(false);
+        else if (closes || iconifies)
+            close_demo_windows(closes);
         else if (is_number_kind(args.kinds[0]))
             run_demo(args.ints[0]);
         return 1;
     }
-    if (strcmp(w1, "TestP") == 0)
-        test_demo_choices(args.ints[1]);
-    else
+    if (strcmp(w1, "TestP") == 0) {
+        // The choices are logged into QVexhibit.log.
+        if (!confinement_refuses(REACH_WRITES_FILES, "demo TestP"))
+            test_demo_choices(args.ints[1]);
+    } else
         schedule_demo_script(w1, args.ints[1]);
     return 1;
 }

@@ -279,6 +279,10 @@ void cancel_timer_events(int limit, int honour_sticky)
         TimedEvent &e = timed_events[i];
         if (!(e.flags & EVENT_IN_USE) || (e.flags & EVENT_CANCELLED) || e.priority >= limit)
             continue;
+        // A loaded file's line cancels the lines that loaded files keep,
+        // not the user's later actions.
+        if (line_confined() && e.origin != LINE_FROM_LOADED_FILE)
+            continue;
         if (honour_sticky && (e.flags & EVENT_STICKY) && e.sticky_until > now) {
             print_message_s("event %s stuck\n", e.command ? e.command : "");
             continue;

@@ -90,6 +90,12 @@ int confinement_refuses(int reach, const char *what)
         why = "a loaded file's commands write no files";
     else if (line_confined() && (reach & (REACH_SETS_FOLDER | REACH_SETS_PROGRAM)))
         why = "a loaded file's commands set no program or folder location";
+    else if (line_confined() && (reach & REACH_USER_FILES))
+        why = "a loaded file's commands change none of the user's open files";
+    else if (line_confined() && (reach & REACH_WINDOWS))
+        why = "a loaded file's commands close no windows";
+    else if (line_confined() && (reach & REACH_LATER_PROGRAMS))
+        why = "a loaded file's commands leave no setting a later program start reads";
     else if (secure_mode && (reach & REACH_SETS_PROGRAM))
         why = "no program location is set when running securely";
     if (!why)

@@ -104,6 +104,9 @@ enum CommandReach : uint8_t {
     REACH_SETS_PROGRAM = 4,   // sets which outside program runs; -securely refuses it too
     REACH_SOME_WORDS = 8,     // only some forms do the above: the handler asks confinement_refuses
     REACH_STORES_LINE = 16,   // keeps a line to run later, with its origin
+    REACH_USER_FILES = 32,    // closes or changes a file the user has open (its records go in as REACH_WRITES_FILES)
+    REACH_WINDOWS = 64,       // closes or hides windows, or the output shown in them
+    REACH_LATER_PROGRAMS = 128,  // keeps a setting that a later program start reads
 };
 
 // The command being dispatched now (its table name), or null between
@@ -112,6 +115,8 @@ extern const char *running_command_name;
 
 // Refuses, with a complaint naming `what` (the running command when null),
 // what the reach bits say when the running line may not do it: a confined
-// line may not write files, set folders or set programs; with -securely no
-// program location is set either.  Returns 1 when refused.
+// line may not write files, set folders or set programs, close or change
+// the user's open files, close windows or keep a setting for a later
+// program start; with -securely no program location is set either.
+// Returns 1 when refused.
 int confinement_refuses(int reach, const char *what);

@@ -636,6 +636,16 @@ int say_text(const char *text)
 int say_command(CommandArgs &args)
 {
     const int n = args.nargs;
+    // Speech on, the voice and background speaking are read by the user's
+    // later `say` when it starts the speaker: a loaded file sets none.
+    if (n >= 1 && line_confined()) {
+        const char *w = args.words[1];
+        for (const char *option : {"-on", "-voice", "-bg"})
+            if (match_prefix(w, option)) {
+                confinement_refuses(REACH_LATER_PROGRAMS, (std::string("say ") + option).c_str());
+                return 1;
+            }
+    }
     if (n >= 1 && args.words[1][0] == '-') {
         const char *w = args.words[1];
         if (match_prefix(w, "-on"))

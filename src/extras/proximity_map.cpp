@@ -825,7 +825,8 @@ int map_command(CommandArgs &args)
         if (bead_count >= 4)
             map_compute();
     } else if (a.nargs >= 1 && match_prefix(w, "close")) {
-        map_close_window();
+        if (!(map_open && confinement_refuses(REACH_WINDOWS, "map close")))
+            map_close_window();
     } else if (a.nargs >= 1 && match_prefix(w, "demo")) {
         execute_command_text("<proximity_map_demo.qvs");
     } else if (a.nargs >= 1 && (match_prefix(w, "distance") || match_prefix(w, "cldistance"))) {

@@ -759,13 +759,21 @@ static bool test_word_refused(const char *name, const CommandArgs &args)
 {
     char what[64];
     snprintf(what, sizeof what, "test %s", name);
-    if (!strcmp(name, "png") || !strcmp(name, "cell") || !strcmp(name, "bracket") || !strcmp(name, "diagram"))
+    // `mrc` writes the section it reads as section.pgm.
+    if (!strcmp(name, "png") || !strcmp(name, "cell") || !strcmp(name, "bracket") || !strcmp(name, "diagram") ||
+        !strcmp(name, "mrc"))
         return confinement_refuses(REACH_WRITES_FILES, what);
-    // `data NAME` opens the trial file and `data run N` writes to it.
+    // `data NAME` opens the trial file and `data run N` writes to it;
+    // `data close` puts the user's trial file in place.
     const int after = args.nargs - 1;
     if (!strcmp(name, "data") && ((after == 1 && !match_prefix(args.words[2], "close")) ||
                                   (after == 2 && match_prefix(args.words[2], "run"))))
         return confinement_refuses(REACH_WRITES_FILES, what);
+    if (!strcmp(name, "data") && after == 1 && trial_file_open())
+        return confinement_refuses(REACH_USER_FILES, "test data close");
+    // The trial parameters are those the user's next trials are written with.
+    if (!strcmp(name, "data") && after == 3 && trial_file_open())
+        return confinement_refuses(REACH_USER_FILES, "test data");
     return false;
 }
 

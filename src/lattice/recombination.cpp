@@ -400,6 +400,8 @@ static void stats_command(CommandArgs &args)
     if (args.nargs == 2) {
         find_recombination_sites(bfacf_knot, count_distance);
     } else if (args.nargs == 3 && match_prefix(w3, "close")) {
+        if (record_open && confinement_refuses(REACH_USER_FILES, "bfacf recombo stats close"))
+            return;
         if (record_open)
             close_record();
         else

@@ -561,19 +561,26 @@ void sequence_write(const char *name)
 int sequence_action(CommandArgs &args)
 {
     const char *word1 = args.words[1], *word2 = args.words[2];
+    // A loaded file's line moves the user's sequence being read neither on
+    // nor to another file.
     if (match_prefix(word1, "open")) {
-        if (args.nargs >= 2)
-            sequence_open(word2);
-        else
+        if (args.nargs < 2)
             sequence_report();
-    } else if (match_prefix(word1, "next") || strcmp(word1, "+") == 0)
-        sequence_next();
-    else if (match_prefix(word1, "close"))
-        sequence_close();
-    else if (match_prefix(word1, "write")) {
+        else if (!(knot_sequence.input && confinement_refuses(REACH_USER_FILES, "sequence open")))
+            sequence_open(word2);
+    } else if (match_prefix(word1, "next") || strcmp(word1, "+") == 0) {
+        if (!(knot_sequence.input && confinement_refuses(REACH_USER_FILES, "sequence next")))
+            sequence_next();
+    } else if (match_prefix(word1, "close")) {
+        // Closing puts the user's written sequence in place, or ends the
+        // user's sequence being read.
+        if (!((knot_sequence.output || knot_sequence.input) && confinement_refuses(REACH_USER_FILES, "sequence close")))
+            sequence_close();
+    } else if (match_prefix(word1, "write")) {
+        // Refused before the user's written sequence is closed for the new one.
         if (args.nargs < 2)
             complain("!needs a file name");
-        else
+        else if (!confinement_refuses(REACH_WRITES_FILES, "sequence write"))
             sequence_write(word2);
     } else
         complain_s("!unknown option `%s'", word1);

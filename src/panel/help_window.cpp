@@ -418,7 +418,8 @@ void help_command(const char *word1, const char *word2, const char *word3, const
             help_handoff = 1;
             help_show_file(word2);
         } else if (match_prefix_ci(word2, "close")) {
-            help_close_window();
+            if (!(help_window_id && confinement_refuses(REACH_WINDOWS, "help popup close")))
+                help_close_window();
         } else {
             help_handoff = 0;
             help_show_file(word2);

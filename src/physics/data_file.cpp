@@ -634,12 +634,46 @@ void print_data_averaging()
     print_message(data_averaging ? "yes\n" : "no\n");
 }
 
+// What a loaded file's `data` may not do: open a file (opening closes the
+// user's first), nor, while the user's data file is open, write to it,
+// close it or change the format, trial number, averaging or user text its
+// next records are written with.  True after the complaint.
+static bool data_form_refused(const CommandArgs &args)
+{
+    if (!line_confined())
+        return false;
+    const char *w1 = args.words[1];
+    const int nargs = args.nargs;
+    if (nargs >= 2 && match_prefix(w1, "open") && args.words[2][0])
+        return confinement_refuses(REACH_WRITES_FILES, "data open");
+    if (!data_file)
+        return false;
+    if (nargs < 1 || match_prefix(w1, "header") || (nargs == 1 && strcmp(w1, "-n") == 0))
+        return confinement_refuses(REACH_WRITES_FILES, "data");
+    const char *what = nullptr;
+    if (match_prefix(w1, "close"))
+        what = "data close";
+    else if (nargs >= 2 && match_prefix(w1, "format"))
+        what = "data format";
+    else if (nargs >= 2 && match_prefix(w1, "trial"))
+        what = "data trial";
+    else if (w1[0] == '+')
+        what = "data +";
+    else if (nargs >= 2 && match_prefix(w1, "average"))
+        what = "data average";
+    else if (nargs == 2 && w1[0] == '/' && isdigit((unsigned char)w1[1]) && w1[2] == '\0')
+        what = "data /DIGIT";
+    return what && confinement_refuses(REACH_USER_FILES, what);
+}
+
 // `data [open NAME | close | format [F] | header [F] | trial [N] | + |
 // average [0|1] | -n | /DIGIT TEXT]`; no word writes a record.
 int data_action(CommandArgs &args)
 {
     const char *w1 = args.words[1], *w2 = args.words[2];
     int nargs = args.nargs;
+    if (data_form_refused(args))
+        return 1;
     if (nargs < 1) {
         write_data_record(0, data_format);
         return 1;

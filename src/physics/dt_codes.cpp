@@ -61,6 +61,11 @@ struct CodeSinks {
     char *code_buffer;
     size_t code_length;
     bool record;                 // the data file's field 'd'
+    // The code files take the code: they are open, and the line is not a
+    // loaded file's (whose codes go into none of the user's files nor
+    // count in their tallies).
+    bool to_code_files;
+    bool tallied;
 };
 
 static void append_to_buffer(CodeSinks &s, const char *text)
@@ -85,7 +90,7 @@ static void emit_code_text(CodeSinks &s, const char *text)
 {
     if (s.have_file)
         s.file_text += text;
-    if (dowker_file)
+    if (s.to_code_files)
         fputs(text, dowker_file);
     to_console(text);
     append_to_buffer(s, text);
@@ -211,7 +216,7 @@ static void passage_line(char *line, size_t size, const Crossing *x)
 static void write_code(CodeSinks &s, char *summary_buffer)
 {
     bridge_count = 0;
-    if (!dt_code_mode && component_count == 1 && crossing_list.crossing_count == 0 && dowker_file &&
+    if (!dt_code_mode && component_count == 1 && crossing_list.crossing_count == 0 && s.to_code_files &&
         write_unknot_code) {
         fputs("a1+b1+", dowker_file);
         return;
@@ -241,7 +246,7 @@ static void write_code(CodeSinks &s, char *summary_buffer)
             else
                 snprintf(text, sizeof text, "%c%d%c", over ? 'a' : 'b', x->number, x->sign > 0 ? '+' : '-');
             emit_code_text(s, text);
-            if (orient_file)
+            if (s.to_code_files && orient_file)
                 fprintf(orient_file, "%d ", x->sign);
             if (s.listing_passages) {
                 // Room for six reals printed in full, however large.
@@ -260,7 +265,8 @@ static void write_code(CodeSinks &s, char *summary_buffer)
                  crossing_list.crossing_count, bridge_count, xing_projection_names[xing_projection.index]);
         print_message(message_buffer);
     }
-    ++codes_written;
+    if (s.tallied)
+        ++codes_written;
     if (summary_buffer) {
         int n = crossing_list.crossing_count;
         snprintf(summary_buffer, DT_CODE_BUFFER_SIZE, "%d crossing%c   writhe %d", n, n == 1 ? ' ' : 's',
@@ -280,6 +286,8 @@ int compute_crossing_code(CodeListing listing, const char *file, char *code_buff
                          listing == CODE_LISTING_CROSSINGS;
     s.have_file = to_file;
     s.code_buffer = code_buffer;
+    s.to_code_files = code_files_open() && !line_confined();
+    s.tallied = s.to_code_files || !code_files_open();
     char *password = physics_upcalls.entangling_password ? *physics_upcalls.entangling_password : nullptr;
     OutputFile out;
     if (to_file) {
@@ -298,7 +306,8 @@ int compute_crossing_code(CodeListing listing, const char *file, char *code_buff
     }
 
     int n = compute_crossings();
-    ++codes_computed;
+    if (s.tallied)
+        ++codes_computed;
     if (n > max_code_crossings) {
         snprintf(message_buffer, sizeof message_buffer, "!number of crossings (%d) exceeds maximum allowed (%d)", n,
                  max_code_crossings);
@@ -318,7 +327,8 @@ int compute_crossing_code(CodeListing listing, const char *file, char *code_buff
         number_passages();
         if (component_count == 1 && !parity_is_good()) {
             free_crossings();
-            ++codes_bad_parity;
+            if (s.tallied)
+                ++codes_bad_parity;
             if (sv::duc) {
                 char line[] = "save __badknot-parity";
                 run_command_line(line);
@@ -334,12 +344,13 @@ int compute_crossing_code(CodeListing listing, const char *file, char *code_buff
         write_code(s, summary_buffer);
     }
 
-    if (dowker_file)
+    if (s.to_code_files) {
         fputc('\n', dowker_file);
-    if (orient_file)
-        fputc('\n', orient_file);
-    if (crossings_file)
-        fprintf(crossings_file, "%d ", n);
+        if (orient_file)
+            fputc('\n', orient_file);
+        if (crossings_file)
+            fprintf(crossings_file, "%d ", n);
+    }
     if (out.stream) {
         if (listing == CODE_LISTING_FILE)
             s.file_text += "\n";
@@ -566,10 +577,44 @@ static void compute_from_words(CommandArgs &args)
         compute_crossing_code(CODE_LISTING_NONE, nullptr, nullptr, nullptr);
 }
 
+// What a loaded file's `dowker` or `gauss` may not do: open code files
+// (opening closes the user's first), nor, while the user's are open, add a
+// code to them, close them or change how their next codes are written.
+// True after the complaint.
+static bool code_form_refused(const CommandArgs &args)
+{
+    if (!line_confined())
+        return false;
+    const char *w1 = args.words[1];
+    const int n = args.nargs;
+    const std::string command = running_command_name ? running_command_name : "dowker";
+    if (n >= 1 && match_prefix(w1, "open"))
+        return confinement_refuses(REACH_WRITES_FILES, (command + " open").c_str());
+    if (!code_files_open() || (n >= 1 && match_prefix(w1, "projection")))
+        return false;
+    const char *setting = nullptr;
+    if (n >= 1 && match_prefix(w1, "close"))
+        setting = "close";
+    else if (n >= 2 && match_prefix(w1, "convention"))
+        setting = "convention";
+    else if (n >= 2 && match_prefix(w1, "noblank"))
+        setting = "noblank";
+    else if (n >= 2 && match_prefix(w1, "maxxings"))
+        setting = "maxxings";
+    else if (n >= 1 && (match_prefix(w1, "convention") || match_prefix(w1, "noblank") ||
+                        match_prefix(w1, "maxxings") || match_prefix(w1, "compute")))
+        return false;
+    if (setting)
+        return confinement_refuses(REACH_USER_FILES, (command + " " + setting).c_str());
+    return confinement_refuses(REACH_WRITES_FILES, command.c_str());
+}
+
 int dowker_action(CommandArgs &args)
 {
     const char *w1 = args.words[1];
     int n = args.nargs, value = 0;
+    if (code_form_refused(args))
+        return 1;
     if (n >= 1 && match_prefix(w1, "projection"))
         read_xing_projection_option(args.words[2], n - 1);
     else if (n >= 1 && match_prefix(w1, "open")) {

@@ -735,7 +735,9 @@ int ldna_command(CommandArgs &args)
         if (!confinement_refuses(REACH_WRITES_FILES, "ldna fopen"))
             ldna_csv_open(n >= 2 ? args.words[2] : "loop", has_number(args, 3) ? args.ints[2] : 0, n);
     } else if (o == "fclose") {
-        ldna_csv_close();
+        // Closing puts the user's record file in place.
+        if (!(ldna_csv_is_open() && confinement_refuses(REACH_USER_FILES, "ldna fclose")))
+            ldna_csv_close();
     } else if (o == "exclude") {
         if (has_number(args, 2))
             s.exclude = args.ints[1] != 0;

@@ -67,6 +67,17 @@ void load_file_with(const std::string &line)
     run("load planted.k");
 }
 
+// The same with a command section for each line.
+void load_file_with_lines(const std::vector<std::string> &lines)
+{
+    NativeBytes f;
+    f.header();
+    for (const std::string &line : lines)
+        f.section("COMM", NativeBytes().raw(line));
+    write_file("planted.k", f.end().str());
+    run("load planted.k");
+}
+
 std::set<std::string> files_here()
 {
     std::vector<std::string> names = folder_files();
@@ -192,10 +203,10 @@ const std::vector<WordsCase> &words_cases()
         {"information", "information planted.out", "information", nullptr, nullptr},
         {"coords", "coords planted.out", "coords", nullptr, nullptr},
         {"crossing", "crossing planted.out", "crossing", nullptr, nullptr},
-        {"dowker", "dowker open planted.out", "dowker", nullptr, [] { run("dowker close"); }},
-        {"gauss", "gauss open planted.out", "gauss", nullptr, [] { run("gauss close"); }},
-        {"data", "data open planted.out", "data", nullptr, [] { run("data close"); }},
-        {"sequence", "sequence write planted.out", "sequence", nullptr, [] { run("sequence close"); }},
+        {"dowker", "dowker open planted.out", "dowker open", nullptr, [] { run("dowker close"); }},
+        {"gauss", "gauss open planted.out", "gauss open", nullptr, [] { run("gauss close"); }},
+        {"data", "data open planted.out", "data open", nullptr, [] { run("data close"); }},
+        {"sequence", "sequence write planted.out", "sequence write", nullptr, [] { run("sequence close"); }},
         {"lnknumber", "lnknumber planted.out", "lnknumber", nullptr, nullptr},
         {"snaff", "snaff planted.out 2 1", "snaff", nullptr, nullptr},
         {"mass", "mass write", "mass", nullptr, nullptr},
@@ -246,6 +257,8 @@ const std::vector<WordsCase> &words_cases()
         {"test", "test data planted; test data run 1", "test data", nullptr, [] { run("test data close"); }},
         {"ldna", "ldna 50000; ldna write planted", "ldna write", nullptr, nullptr},
         {"ldna", "ldna fopen planted", "ldna fopen", nullptr, [] { run("ldna fclose"); }},
+        {"say", "say -on", "say -on", [] { return say_enabled != 0; }, [] { say_enabled = 0; }},
+        {"say", "say -bg", "say -bg", [] { return say_background != 0; }, [] { say_background = 0; }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
     };
@@ -254,7 +267,9 @@ const std::vector<WordsCase> &words_cases()
 
 TEST_F(Confinement, EveryCommandThatWritesInSomeFormsHasItsFormsRefused)
 {
-    std::set<std::string> covered;
+    // The forms that end the program or take its windows away are refused
+    // in the tests below (the user's own could not be run here).
+    std::set<std::string> covered = {"exit", "quit", "stop", "map", "help"};
     for (const WordsCase &c : words_cases())
         covered.insert(c.command);
     for (int i = 0; i < command_table_size; ++i) {
@@ -523,6 +538,217 @@ TEST_F(Confinement, AFileTakesOverNoInputAndAddsNoRecords)
     load_file_with("ldna 1; echo the rest ran");
     text = out.take();
     EXPECT_FALSE(contains(text, "refused")) << text;
+}
+
+// A file writes no fixed-name output either: not the section picture of an
+// MRC file it reads, over the user's, nor the exhibit log of choices made
+// in the user's demo table under names it chose.
+TEST_F(Confinement, AFileWritesNoSectionPictureNorExhibitLog)
+{
+    write_file("planted.mrc", read_file(QV_FUZZ_FOLDER "/corpus/mrc_file/bytes.mrc"));
+    write_file("section.pgm", "the user's picture");
+    run("demo Ndemos 3");
+    exhibit_mode = 0;  // the exhibit shows no complaints
+    out.take();
+    const std::string log = read_file("QVexhibit.log");
+    ASSERT_FALSE(log.empty());
+
+    load_file_with("demo prob 0 1 planted; demo TestP 5; test mrc planted.mrc; echo the rest ran");
+    const std::string text = out.take();
+    EXPECT_TRUE(contains(text, " *** `demo TestP' refused: a loaded file's commands write no files\n")) << text;
+    EXPECT_TRUE(contains(text, " *** `test mrc' refused: a loaded file's commands write no files\n")) << text;
+    EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    EXPECT_EQ(read_file("section.pgm"), "the user's picture");
+    EXPECT_EQ(read_file("QVexhibit.log"), log);
+
+    // The user's own lines write both.
+    run("demo TestP 5; test mrc planted.mrc");
+    exhibit_mode = 0;
+    out.take();
+    EXPECT_NE(read_file("section.pgm"), "the user's picture");
+    EXPECT_NE(read_file("QVexhibit.log"), log);
+}
+
+// The user's open record files: a loaded file adds no record to them,
+// changes none of the settings their next records are written with, and
+// neither closes (puts in place) nor replaces them.  Each line with the
+// complaint it gets ("" when it runs and only the file must stay as it is).
+TEST_F(Confinement, AFileChangesNoneOfTheUsersOpenFiles)
+{
+    run("data open user-data.txt; data format \"user /#\"; data");
+    run("torus 2 3 30; dowker open user; dowker");
+    run("ldna fopen user-ldna; sequence write user-seq.txt; bfacf init; bfacf news NESW; bfacf write");
+    run("test data user-trials; bfacf recombo stats open user-recombo.csv");
+    out.take();
+    const std::string write = "write no files", change = "change none of the user's open files";
+    const struct {
+        const char *line, *refused;
+        std::string why;
+    } cases[] = {
+        {"data", "data", write},
+        {"data -n", "data", write},
+        {"data header \"x /#\"", "data", write},
+        {"data format \"x /#\"", "data format", change},
+        {"data trial 99", "data trial", change},
+        {"data +", "data +", change},
+        {"data average 1", "data average", change},
+        {"data /0 planted", "data /DIGIT", change},
+        {"data close", "data close", change},
+        {"data open planted.txt", "data open", write},
+        {"dowker", "dowker", write},
+        {"gauss", "gauss", write},
+        {"dowker convention -", "dowker convention", change},
+        {"dowker maxxings 1", "dowker maxxings", change},
+        {"dowker close", "dowker close", change},
+        {"dowker open planted", "dowker open", write},
+        {"abn", nullptr, ""},  // a code computed for another command
+        {"ldna fclose", "ldna fclose", change},
+        {"sequence close", "sequence close", change},
+        {"sequence write planted.txt", "sequence write", write},
+        {"test data close", "test data close", change},
+        {"test data 10 2 5", "test data", change},
+        {"bfacf recombo stats close", "bfacf recombo stats close", change},
+    };
+    std::vector<std::string> lines = {"torus 2 3 30"};
+    for (const auto &c : cases)
+        lines.push_back(c.line);
+    lines.push_back("echo the rest ran");
+    load_file_with_lines(lines);
+    const std::string text = out.take();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        if (c.refused) {
+            EXPECT_TRUE(contains(text, std::string(" *** `") + c.refused + "' refused: a loaded file's commands " +
+                                           c.why + "\n"))
+                << text;
+        }
+    }
+    EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    EXPECT_FALSE(file_exists("planted.txt"));
+    EXPECT_FALSE(file_exists("dowker_planted.txt"));
+
+    // The user's next records go in as before, and the user's closes put
+    // the files in place with the user's records only.
+    run("torus 2 3 30; data; dowker; bfacf init; bfacf news NESW; bfacf write");
+    run("data close; dowker close; ldna fclose; sequence close; test data close; bfacf recombo stats close");
+    out.take();
+    EXPECT_EQ(read_file("user-data.txt"), "user 1\nuser 2\n");
+    const std::string codes = read_file("dowker_user.txt");
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), '\n'), 2) << codes;
+    const std::string orient = read_file("orient_user.txt");
+    EXPECT_EQ(std::count(orient.begin(), orient.end(), '\n'), 2) << orient;
+    const std::string records = read_file("user-ldna.csv");
+    EXPECT_EQ(std::count(records.begin(), records.end(), '\n'), 1) << records;
+    const std::string sequence = read_file("user-seq.txt");
+    size_t cubes = 0;
+    for (size_t at = sequence.find("CUBE"); at != std::string::npos; at = sequence.find("CUBE", at + 1))
+        ++cubes;
+    EXPECT_EQ(cubes, 2u);
+    EXPECT_TRUE(file_exists("user-trials.csv"));
+    EXPECT_EQ(read_file("user-trials.csv"), "");
+    const std::string recombo = read_file("user-recombo.csv");
+    EXPECT_EQ(std::count(recombo.begin(), recombo.end(), '\n'), 1) << recombo;
+    run("bfacf init");
+}
+
+// Nor does a file move the user's sequence being read on, to another
+// file, or end it: the user's next knot is the one after the user's.
+TEST_F(Confinement, AFileLeavesTheUsersSequenceWhereItWas)
+{
+    write_file("lattice.txt", "4 0 0 0 1 0 0 1 1 0 0 1 0\n4 0 0 0 2 0 0 2 2 0 0 2 0\n");
+    write_file("other.txt", "4 0 0 0 3 0 0 3 3 0 0 3 0\n");
+    run("sequence open lattice.txt");
+    out.take();
+    load_file_with_lines({"sequence next", "sequence +", "sequence open other.txt", "sequence close", "echo the rest ran"});
+    const std::string text = out.take();
+    const std::string change = "' refused: a loaded file's commands change none of the user's open files\n";
+    for (const char *what : {"sequence next", "sequence open", "sequence close"}) {
+        EXPECT_TRUE(contains(text, std::string(" *** `") + what + change)) << what << " in\n" << text;
+    }
+    EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    run("sequence next");
+    EXPECT_TRUE(contains(out.take(), "Knot #2 loaded with 4 vertices\n"));
+    EXPECT_DOUBLE_EQ(bead_positions[1].x, 2) << "the user's second knot";
+    run("sequence close");
+}
+
+// A file takes none of the user's windows nor the user's later actions:
+// it closes or iconifies neither the control panel nor the Command Window
+// (which would hide every later message), closes no map or help window,
+// does not end the program, and leaves speech as the user set it, so that the
+// user's later `say` starts no speaker with the file's voice.
+TEST_F(Confinement, AFileClosesNoWindowAndKeepsNoSettingForALaterProgramStart)
+{
+    PanelUsable panel;
+    command_window_open = 1;
+    map_open = 1;
+    map_window = 7;
+    help_window_id = 8;
+    say_enabled = say_background = 0;
+    load_file_with_lines({"demo closewin; demo iconifywin; map close; help popup close",
+                          "say -on; say -voice planted; say -bg; say -o", "quit force; exit force; stop force",
+                          "echo the rest ran"});
+    const std::string text = out.take();
+    const std::string windows = "' refused: a loaded file's commands close no windows\n";
+    const std::string later = "' refused: a loaded file's commands leave no setting a later program start reads\n";
+    for (const std::string &said :
+         {" *** `demo closewin" + windows, " *** `demo iconifywin" + windows, " *** `map close" + windows,
+          " *** `help popup close" + windows, " *** `quit force" + windows, " *** `exit force" + windows,
+          " *** `stop force" + windows,
+          " *** `say -on" + later, " *** `say -voice" + later, " *** `say -bg" + later}) {
+        EXPECT_TRUE(contains(text, said)) << said << " in\n" << text;
+    }
+    EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    EXPECT_EQ(supersilent, 0);
+    EXPECT_EQ(command_window_open, 1);
+    EXPECT_EQ(panel_window_exists, 1);
+    EXPECT_EQ(map_open, 1);
+    EXPECT_EQ(help_window_id, 8);
+    help_window_id = 0;
+    EXPECT_EQ(say_enabled, 0);
+    EXPECT_EQ(say_background, 0);
+    map_open = map_window = 0;
+    command_window_open = 0;
+
+    // The user's later lines are shown; `say -off' from a file is let be.
+    run("echo still shown");
+    EXPECT_TRUE(contains(out.take(), "still shown\n"));
+    run("say -on");
+    load_file_with("say -off");
+    EXPECT_EQ(say_enabled, 0);
+    EXPECT_FALSE(contains(out.take(), "refused"));
+}
+
+// A file's line cancels the timed lines that files keep, not the user's:
+// `tfunc reset` and a demo's start leave the user's later actions waiting.
+TEST_F(Confinement, AFileCancelsNoneOfTheUsersTimedLines)
+{
+    run("tfunc 5 \"echo the user's line\" 60");
+    load_file_with_lines({"tfunc 5 \"echo the file's line\" 60", "tfunc reset 1000", "demo Ndemos 2", "demo 1"});
+    out.take();
+    int users = 0, files = 0;
+    for (int i = 0; timed_events && i < TIMED_EVENT_SLOTS; ++i) {
+        const TimedEvent &e = timed_events[i];
+        if (!(e.flags & EVENT_IN_USE) || !e.command)
+            continue;
+        if (strstr(e.command, "the user's line")) {
+            ++users;
+            EXPECT_FALSE(e.flags & EVENT_CANCELLED) << "the user's line was cancelled";
+        } else if (strstr(e.command, "the file's line")) {
+            ++files;
+            EXPECT_TRUE(e.flags & EVENT_CANCELLED) << "the file's own line still waits";
+        }
+    }
+    EXPECT_EQ(users, 1);
+    EXPECT_EQ(files, 1);
+    // The user's own reset cancels both.
+    run("tfunc reset 1000");
+    out.take();
+    for (int i = 0; timed_events && i < TIMED_EVENT_SLOTS; ++i)
+        if ((timed_events[i].flags & EVENT_IN_USE) && timed_events[i].command &&
+            strstr(timed_events[i].command, "the user's line")) {
+            EXPECT_TRUE(timed_events[i].flags & EVENT_CANCELLED);
+        }
 }
 
 // With -securely no outside program is started, and no program location
