@@ -10,6 +10,7 @@
 #include "model/load.h"
 #include "common/random.h"
 #include "model/snapshot.h"
+#include "model/upcalls.h"
 
 // ---------------------------------------------------------------------------
 // Appending and making room
@@ -22,6 +23,7 @@ int begin_construction(int new_beads, int new_components)
     save_undo_point();
     if (sv::new_)
         delete_all_components();
+    model_upcalls.link_replaced();
     return 1;
 }
 
