@@ -2,8 +2,9 @@
 # The Nexalon-X examples page with the home's example files: a click on
 # its first button (011) loads rpath011.k, the reaction-path graph of the
 # first 11 knots (20 edges, one component each), and switches to the
-# Nexalon-X page; the last button (Q) loads spathQ.k.  Buttons are
-# clicked at the places `panel info' gives.
+# Nexalon-X page, and the view shows it at once (no line typed, no drag);
+# the last button (Q) loads spathQ.k.  Buttons are clicked at the places
+# `panel info' gives.
 source "$(dirname "$0")/gui_lib.sh"
 
 gui_start
@@ -25,7 +26,14 @@ components() {
   grep -c '^#[0-9]*: Nb 5 ' length.txt
 }
 rpath_loaded() { [ "$(components)" = 20 ]; }
+gui_type "delete all"
+sleep 0.5
+gui_shot view empty.png
+redrawn() {
+  gui_shot view shown.png && [ "$(compare -metric AE -fuzz 5% empty.png shown.png null: 2>&1)" -gt 2000 ]
+}
 click_button 011
+wait_seconds 10 redrawn || fail "the view was not redrawn after the click"
 wait_seconds 20 rpath_loaded || fail "after 011: $(components) components of 5 beads"
 read_back "panel info" x.txt
 [ "$(tail -1 x.txt)" = "Current control panel is 512, subpanel 8" ] || fail "after the click: $(tail -1 x.txt)"
