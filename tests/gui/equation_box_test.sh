@@ -60,12 +60,14 @@ cp shot.png plain.png
 # The current link is the upper-right quadrant's, the last one the picture
 # drew (compared with the snapshot below).
 gui_type "save drawn.k"
-# A capture is the picture the window shows.
+# A capture is the picture the window shows, and the window still shows
+# it afterwards.
 gui_type "imgout capture.ppm"
 gui_wait_for 10 test -s capture.ppm || fail "imgout wrote nothing"
 sleep 0.5
 gui_shot view shown.png
-[ "$(compare -metric AE capture.ppm shown.png null: 2>&1)" = 0 ] || fail "imgout did not write the picture the window shows"
+[ "$(compare -metric AE capture.ppm plain.png null: 2>&1)" = 0 ] || fail "imgout did not write the picture the window shows"
+[ "$(compare -metric AE shown.png plain.png null: 2>&1)" = 0 ] || fail "the picture is gone after imgout"
 
 # The pointer on the upper-left box: it turns red, the others stay green.
 xdotool mousemove --window "$view" "${ul[@]}"
