@@ -20,7 +20,6 @@
 #include "model/extents.h"
 #include "model/drawing_state.h"
 #include "model/history.h"
-#include "model/load.h"
 #include "model/snapshot.h"
 #include "physics/upcalls.h"
 #include "tools/nexalon.h"
