@@ -23,7 +23,6 @@ int begin_construction(int new_beads, int new_components)
     save_undo_point();
     if (sv::new_)
         delete_all_components();
-    model_upcalls.link_replaced();
     return 1;
 }
 
@@ -43,6 +42,9 @@ void append_component(int n, int closed)
     if (sv::auto_colour)
         spread_component_hues();
     new_command();
+    // Every construction ends here: a tool's own picture of the view gives
+    // way to the link.
+    model_upcalls.link_replaced();
 }
 
 // The allocators start the arrays afresh; these put the link back.

@@ -3,7 +3,8 @@
 # the equation picture of `tsolver' shows the loaded link (and the link
 # stays it), and so does a load after the reaction-path tree and after the
 # graph scenes of `3drpath' (reaction paths, shortest paths,
-# neighbourhood), each made from the home's distance file; the 4-D movie stops when the 4D page is left; a spin plane
+# neighbourhood), each made from the home's distance file, and so does a
+# construction after the tree; the 4-D movie stops when the 4D page is left; a spin plane
 # still shown after a load says how to hide it; `ldna draw 57' draws no
 # geometry before a search places it and says how to end it; the
 # Benchmarks page says what it reset and keeps the link aside.
@@ -58,6 +59,19 @@ for line in "rpath 5 3|rgb(25,64,102)|4%" "3drpath 11 5|rgb(150,132,111)|8%" \
   gui_type "load 3.1"
   wait_seconds 10 knot_shown || fail "after tsolver $words, load 3.1 shows $(cat knot.txt)"
 done
+# A construction after the tree shows its link too.
+link_shown() {
+  gui_shot view link.png || return 1
+  local drawn boxes
+  drawn=$(convert link.png -fuzz 4% -transparent "rgb(68,68,68)" -alpha extract -format "%[fx:round(mean * w * h)]" info:)
+  boxes=$(count_colour link.png "rgb(25,64,102)")
+  echo "$drawn drawn and $boxes box pixels" > link.txt
+  [ "$drawn" -gt 3000 ] && [ "$boxes" -lt 50 ]
+}
+gui_type "tsolver rpath 5 3"
+wait_seconds 30 tool_shown "rgb(25,64,102)" 4% || fail "the tree was not shown again"
+gui_type "torus 2 3 91"
+wait_seconds 10 link_shown || fail "after the tree, torus 2 3 91 shows $(cat link.txt)"
 
 # The 4-D movie, started with its button, stops with the page.
 gui_type "load 3_1"
