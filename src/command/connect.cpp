@@ -157,6 +157,7 @@ static void connect_model()
     m.write_celt_section = write_celt_section;
     m.free_worms = free_worms;
     m.read_afm_file = read_afm_file;
+    m.link_replaced = tsolver_link_replaced;
 
     m.read_cube_section = read_cube_section;
     m.write_cube_section = write_cube_section;
@@ -429,6 +430,7 @@ static void connect_exports()
     e.drawing_mode_name = export_drawing_mode_name;
     e.broken_surface_mode = export_broken_surface_mode;
     e.display_view_window = display_view_window;
+    e.display_view_as_shown = display_view_as_shown;
     e.draw_knot = draw_knot;
     e.update_tube_tables = update_tube_tables;
     e.set_drawn_components = export_set_drawn_components;
@@ -736,6 +738,7 @@ static void connect_constructions()
     t.escape_path = escape_path;
     t.preferences_folder_escaped = &preferences_folder_escaped;
     t.set_interaction_mode = set_interaction_mode;
+    t.interaction_mode = &interaction_mode;
     t.redisplay_view = redisplay_view;
     t.redisplay_panel = [] { redisplay_window(PANEL_SLOT); };
     t.set_idle_function = set_idle_function;
@@ -753,6 +756,7 @@ static void connect_constructions()
             glutSetCursor(cursor);
     };
     t.set_cursor_mode = set_cursor_mode;
+    t.show_command_prompt = show_command_prompt;
 }
 
 static void store_panel_slot(int id, int x, int y, int width, int height, double max_x, double max_y)

@@ -36,6 +36,11 @@ static void show_edit_line()
     command_window_show_line(edit_line, edit_cursor);
 }
 
+void show_command_prompt()
+{
+    show_edit_line();
+}
+
 static void clear_edit_line()
 {
     memset(edit_line, 0, sizeof edit_line);

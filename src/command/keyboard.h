@@ -37,6 +37,10 @@ extern int history_depth;
 extern char **key_bindings;
 
 void keyboard_callback(unsigned char key, int x, int y);
+// The prompt and the line being typed shown again on the Command Window's
+// current line, as after a typed line: for a line run from a click, whose
+// messages end with a new line.
+void show_command_prompt();
 void special_key_callback(int key, int x, int y);
 void view_key_down_callback(unsigned char key, int x, int y);
 void view_key_up_callback(unsigned char key, int x, int y);

@@ -180,8 +180,11 @@ void write_image_file(char *name, int format, int factor)
     }
     // The view is drawn anew first: a script's earlier commands (a turn, a
     // load) only asked for a redraw, which runs when the script is done.
-    if (image_window == 0 && export_upcalls.display_view_window) {
-        export_upcalls.display_view_window();
+    // It is drawn by its own display callback, so that a window showing a
+    // picture of an interaction mode (the equation box) is captured as it
+    // shows it.
+    if (image_window == 0 && export_upcalls.display_view_as_shown) {
+        export_upcalls.display_view_as_shown();
         export_upcalls.make_window_current(0);
     }
     // The shown picture of a double-buffered window is read from its back

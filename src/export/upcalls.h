@@ -50,6 +50,9 @@ struct ExportUpcalls {
 
     // The passes: the view window's display routine and the knot drawing.
     void (*display_view_window)();
+    // The view window drawn as its display callback draws it (an
+    // interaction mode's own picture, the equation box's quadrants).
+    void (*display_view_as_shown)();
     void (*draw_knot)();
     // Clamps `nsegments` and `ncurve` to the tube tables' limits, as the
     // pass will, so that an export counts what the pass draws.

@@ -384,7 +384,10 @@ static int load_from_name(int mode, char *name, int size)
         return 0;
     if (name[0] == '|' || name[0] == '\\') {
         reset_load_state();
-        return snapshot_load(name + 1, mode);
+        if (!snapshot_load(name + 1, mode))
+            return 0;
+        model_upcalls.link_replaced();
+        return 1;
     }
     save_undo_point();
 
@@ -440,9 +443,9 @@ static int load_from_name(int mode, char *name, int size)
         return 0;
     }
     drop_parking(parking);
-    if (outcome == READ_HANDED_OFF)
-        return 1;
-    finish_load(mode, mirror, name);
+    if (outcome != READ_HANDED_OFF)
+        finish_load(mode, mirror, name);
+    model_upcalls.link_replaced();
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "model/load.h"
 #include "common/random.h"
 #include "model/snapshot.h"
+#include "model/upcalls.h"
 
 // ---------------------------------------------------------------------------
 // Appending and making room
@@ -41,6 +42,9 @@ void append_component(int n, int closed)
     if (sv::auto_colour)
         spread_component_hues();
     new_command();
+    // Every construction ends here: a tool's own picture of the view gives
+    // way to the link.
+    model_upcalls.link_replaced();
 }
 
 // The allocators start the arrays afresh; these put the link back.

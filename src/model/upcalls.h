@@ -77,6 +77,10 @@ struct ModelUpcalls {
     void (*write_celt_section)(FILE *stream);
     void (*free_worms)(int a, int b);
     int (*read_afm_file)(const char *name, int a, int b, int c, double x, double y);
+    // A load or a construction has put a new link in place: the tools'
+    // windows that draw a picture of their own instead of the link (the
+    // equation box, the reaction-path tree) give the view back to it.
+    void (*link_replaced)();
 
     // The lattice engine (lattice/): CUBE records and direction letters.
     bool (*read_cube_section)(FILE *stream);

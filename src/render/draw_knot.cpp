@@ -387,11 +387,25 @@ int symmetry_mirror = 0;
 int glow_exposures = 2;
 
 static constexpr int MIN_GLOW_EXPOSURES = 2, MAX_GLOW_EXPOSURES = 222;
+static SceneFunction view_display_callback = display_view_window;
+
+void set_view_display_callback(SceneFunction display)
+{
+    view_display_callback = display;
+    if (graphics_enabled)
+        glutDisplayFunc(display);
+}
+
+void display_view_as_shown()
+{
+    if (view_display_callback)
+        view_display_callback();
+}
 
 static void register_display_callback()
 {
     if (graphics_enabled) {
-        glutDisplayFunc(display_function);
+        set_view_display_callback(display_function);
         redisplay_view();
     }
 }
@@ -407,8 +421,7 @@ void install_display_function()
     case 4: scene_draw_function = draw_flattened; break;
     default: break;
     }
-    if (graphics_enabled)
-        glutDisplayFunc(display_function);
+    set_view_display_callback(display_function);
 }
 
 void dfunc_normal()

@@ -56,6 +56,14 @@ extern int symmetry_mirror;
 extern int glow_exposures;
 
 void install_display_function();
+// The view window's GLUT display callback: display_function, or the own
+// display of an interaction mode (the tangle calculator, a zoo, the
+// Celtic designer, the equation box, the reaction-path tree).  Setting it
+// registers it with GLUT when the window exists.
+void set_view_display_callback(SceneFunction display);
+// Draws the view window now as its display callback does, so that a
+// capture shows what the window shows.
+void display_view_as_shown();
 // The scene choices of `dfunc`; each makes the view window current and
 // registers the display callback.
 void dfunc_normal();

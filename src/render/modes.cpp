@@ -35,7 +35,7 @@ static void empty_display() {}
 // The GLUT installs of one mode, made only when the view window exists.
 struct ModeCallbacks {
     bool gl;
-    void display(void (*f)()) const { if (gl) glutDisplayFunc(f); }
+    void display(void (*f)()) const { if (gl) set_view_display_callback(f); }
     void reshape(void (*f)(int, int)) const { if (gl) glutReshapeFunc(f); }
     void keyboard(void (*f)(unsigned char, int, int)) const { if (gl) glutKeyboardFunc(f); }
     void keyboard_up(void (*f)(unsigned char, int, int)) const { if (gl) glutKeyboardUpFunc(f); }

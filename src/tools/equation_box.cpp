@@ -18,8 +18,8 @@
 #include "construct/tangles.h"
 #include "extras/extras.h"
 #include "model/extents.h"
+#include "model/drawing_state.h"
 #include "model/history.h"
-#include "model/load.h"
 #include "model/snapshot.h"
 #include "physics/upcalls.h"
 #include "tools/nexalon.h"
@@ -42,8 +42,7 @@ static int title_y = -20;
 static int upper_y = 20;
 static int lower_y = 20;
 static int gets_printed = 0;
-// link_load_serial when the pictures were made: a later load ends the box.
-static int eqbox_load_serial = 0;
+int eqbox_own_links = 0;
 
 static void eqbox_forget_strings();
 
@@ -92,10 +91,11 @@ void tsolver_eqbox(const char *left_text, const char *right_text)
     const char *left = left_copy.c_str(), *right = right_copy.c_str();
     int was_silent = sv::silent;
     sv::silent = 1;
+    ++eqbox_own_links;
     build_quadrant(row * 2, left);
     build_quadrant(row * 2 + 1, right);
+    --eqbox_own_links;
     sv::silent = was_silent;
-    eqbox_load_serial = link_load_serial;
     char line[256];
     const char *place = row == 0 ? "cm+" : "+";
     int y = row == 0 ? upper_y : lower_y;
@@ -146,7 +146,9 @@ void tsolver_get_quadrant(int quadrant)
         run_line("sphere on");
     } else
         run_line("sphere off");
+    ++eqbox_own_links;
     run_line(std::string("load \\") + snapshot_names[quadrant]);
+    --eqbox_own_links;
     tools_set_interaction_mode(TOOLS_MODE_VIEWING);
     run_line("panel set nexalon 1");
     execute_program_line("spec -vwt");
@@ -232,17 +234,9 @@ static double quarter_fit(const Vector &top, const Vector &bottom, const Vector 
 
 void eqbox_display_function()
 {
-    // A link loaded since the pictures were made is shown: the box ends
-    // (its drawing would put the quadrants' links in its place).
-    if (link_load_serial != eqbox_load_serial) {
-        tools_set_interaction_mode(TOOLS_MODE_VIEWING);
-        print_message("Equation picture closed: the loaded link is shown.\n");
-        tools_redisplay_view();
-        return;
-    }
-    // The quadrants are drawn by loading their links in turn: the current
-    // link is put back afterwards.
-    const bool parked = snapshot_save(".eqbox-user");
+    // The quadrants are drawn by loading their links in turn, so the last
+    // one drawn, the upper right, stays the current link.  (A load or a
+    // construction of the user's ends the box first: tsolver_link_replaced.)
     int was_silent = sv::silent;
     sv::silent = 1;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -265,7 +259,11 @@ void eqbox_display_function()
         // quadrant's link that would run out of its quarter (a wide tangle
         // on the left ran out of the window) is made smaller about its
         // middle until it fits.
+        // The trackball's drags move (middle button), scale (right) and turn
+        // (left) the four quadrants' view alike: the box's own translation
+        // and scale, and the view's rotation about each link's middle.
         const double k = eqbox_view[0] * (sv::scale > 0 ? sv::scale / 0.35 : 1.0);
+        glTranslated(eqbox_view[1], eqbox_view[2], 0);
         glScaled(k, k, k);
         Vector top, bottom;
         get_bounding_box(&top, &bottom);
@@ -277,6 +275,9 @@ void eqbox_display_function()
             bottom.x = std::min(bottom.x, c.x - r), bottom.y = std::min(bottom.y, c.y - r);
         }
         const Vector mid = {(top.x + bottom.x) / 2, (top.y + bottom.y) / 2, (top.z + bottom.z) / 2};
+        glTranslated(mid.x, mid.y, mid.z);
+        glMultMatrixd(view_rotation);
+        glTranslated(-mid.x, -mid.y, -mid.z);
         const double fit = quarter_fit(top, bottom, mid);
         if (fit < 1) {
             glTranslated(mid.x, mid.y, mid.z);
@@ -302,8 +303,6 @@ void eqbox_display_function()
     glDisable(GL_LIGHTING);
     draw_strings(1);
     glEnable(GL_LIGHTING);
-    if (parked)
-        snapshot_load_replace(".eqbox-user");
     sv::silent = was_silent;
     glutSwapBuffers();
 }
@@ -351,7 +350,10 @@ void eqbox_mouse(int button, int state, int x, int y)
             highlighted_string = -1;
         tools_redisplay_view();
         // The line may leave the box (`tsolver get') or place new strings.
+        // The Command Window then shows the prompt again, as after a
+        // typed line.
         run_string_tag(pressed);
+        TOOLS_UPCALL(show_command_prompt);
     }
 }
 

@@ -240,3 +240,6 @@ void tsolver_text(const char *text);
 void tsolver_get_quadrant(int quadrant);
 // The count of `eqbox` lines received since the last `new`.
 extern int eqbox_lines;
+// Above 0 while the box puts its own links in place (the quadrants'
+// tangles, a fetched quadrant): those end neither the box nor the tree.
+extern int eqbox_own_links;

@@ -401,6 +401,9 @@ static void example_cb(uint32_t k)
         execute_command_text("panel set nexalon 3");
     std::string line = "load " + example_file((int)k);
     execute_command_text(line.c_str());
+    // A press on the panel runs no typed line, after which the view would
+    // be redrawn: the loaded scene is shown at once.
+    tsolver_redraw_view();
 }
 
 void make_nexalon_examples_panel()

@@ -400,6 +400,10 @@ int zangle_action(CommandArgs &args);
 // the subpanel's pages at their first entry, stops a relaxation of the
 // Dyna page and sets the tool's flavour (2 on Nexalon-R, else 1).
 void enter_nexalon_page(uint32_t subpanel);
+// The link-model hook after a load or a construction: the equation box
+// and the reaction-path tree, which draw their own picture in the view
+// window, end (mode 0), so that the view shows the new link.
+void tsolver_link_replaced();
 
 // Writes the solver's preference lines that differ from the defaults.
 void tsolver_write_guipref(FILE *stream);

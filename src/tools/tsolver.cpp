@@ -185,6 +185,23 @@ void tsolver_new(int n, int k, char c1, char c2)
     tsolver_redraw_view();
 }
 
+void tsolver_link_replaced()
+{
+    const int mode = tools_upcalls.interaction_mode ? *tools_upcalls.interaction_mode : TOOLS_MODE_VIEWING;
+    const char *closed;
+    if (mode == TOOLS_MODE_EQBOX && !eqbox_own_links)
+        closed = "Equation picture closed: the link is shown.\n";
+    else if (mode == TOOLS_MODE_RPATH)
+        closed = "Reaction-path tree closed: the link is shown.\n";
+    else
+        return;
+    tools_set_interaction_mode(TOOLS_MODE_VIEWING);
+    if (graphics_enabled) {
+        print_message(closed);
+        tools_redisplay_view();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The command
 // ---------------------------------------------------------------------------

@@ -37,6 +37,8 @@ struct ToolsUpcalls {
 
     // Drawing, windows and views (render/)
     void (*set_interaction_mode)(int mode);
+    // The mode the view window is in.
+    int *interaction_mode = nullptr;
     void (*redisplay_view)();
     // The control panel's window (its slot).
     void (*redisplay_panel)();
@@ -57,6 +59,9 @@ struct ToolsUpcalls {
     // of the `cursor' mode given (0 the normal one) put back.
     void (*set_view_cursor)(int glut_cursor) = nullptr;
     void (*set_cursor_mode)(int mode) = nullptr;
+    // The Command Window's prompt shown again after a line run from a
+    // click (command/).
+    void (*show_command_prompt)() = nullptr;
 
     // The 4-D tool's drawing (render/) and panel (panel/) calls.
     // The drawing-function table in use, one slot each.

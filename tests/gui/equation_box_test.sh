@@ -3,8 +3,11 @@
 # Nexalon-R flavour: the solver's title, annotations and four green "Get"
 # boxes drawn over the quadrants; the box under the pointer turns red and a
 # pressed one blue; a press on a box released elsewhere runs nothing; a
-# click fetches that quadrant as `tsolver get' does.  The display specials
-# are drawn in every quadrant.
+# click fetches that quadrant as `tsolver get' does, and the Command Window
+# shows the prompt again.  The display specials are drawn in every
+# quadrant.  Once the picture is drawn the upper-right tangle is the
+# current link; `imgout' writes the picture as the window shows it; a drag
+# off the boxes turns the quadrants' view.
 source "$(dirname "$0")/gui_lib.sh"
 export QUORVANE_HOME=$(dirname "$program")/../share/quorvane
 
@@ -54,12 +57,45 @@ wait_seconds 20 boxes_are "$GREEN" "$GREEN" "$GREEN" "$GREEN" || fail "the four 
 [ "$(count_colour upper.png "rgb(255,255,255)")" -gt 100 ] || fail "no annotation of the upper row"
 cp shot.png plain.png
 
+# The current link is the upper-right quadrant's, the last one the picture
+# drew (compared with the snapshot below).
+gui_type "save drawn.k"
+# A capture is the picture the window shows, and the window still shows
+# it afterwards.
+gui_type "imgout capture.ppm"
+gui_wait_for 10 test -s capture.ppm || fail "imgout wrote nothing"
+sleep 0.5
+gui_shot view shown.png
+[ "$(compare -metric AE capture.ppm plain.png null: 2>&1)" = 0 ] || fail "imgout did not write the picture the window shows"
+[ "$(compare -metric AE shown.png plain.png null: 2>&1)" = 0 ] || fail "the picture is gone after imgout"
+
 # The pointer on the upper-left box: it turns red, the others stay green.
 xdotool mousemove --window "$view" "${ul[@]}"
 wait_seconds 10 boxes_are "$RED" "$GREEN" "$GREEN" "$GREEN" || fail "the box under the pointer is not red"
 # Off it, green again.
 xdotool mousemove --window "$view" $((W / 2)) $((H / 4))
 wait_seconds 10 boxes_are "$GREEN" "$GREEN" "$GREEN" "$GREEN" || fail "the box left by the pointer stays red"
+
+# A left drag off the boxes turns the four tangles; the boxes stay.
+xdotool mousemove --window "$view" $((W / 2)) $((H / 4)) mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove --window "$view" $((W / 2 + 10 * step)) $((H / 4 + 3 * step))
+  sleep 0.05
+done
+xdotool mouseup 1
+turned() {
+  gui_shot view turned.png || return 1
+  local q
+  for q in "$((W / 2))x$((H / 2))+0+0" "$((W / 2))x$((H / 2))+0+$((H / 2))"; do
+    /usr/bin/convert plain.png -crop "$q" +repage a.png
+    /usr/bin/convert turned.png -crop "$q" +repage b.png
+    [ "$(/usr/bin/compare -metric AE -fuzz 10% a.png b.png null: 2>&1)" -gt 1000 ] || return 1
+  done
+}
+wait_seconds 10 turned || fail "the drag did not turn the picture"
+boxes_are "$GREEN" "$GREEN" "$GREEN" "$GREEN" || fail "the Get boxes are gone after the drag"
+gui_type "rotate home"
+wait_seconds 10 boxes_are "$GREEN" "$GREEN" "$GREEN" "$GREEN" || fail "the boxes after the view was reset"
 
 # The display specials in every quadrant: the fixed axes change each one.
 gui_type "special +faxes"
@@ -99,7 +135,21 @@ xdotool mousemove --window "$view" "${ul[@]}"
 sleep 0.3
 xdotool click 1
 sleep 0.5
+# The bottom line of the Command Window shows the prompt, as it does after
+# a typed line (the check after read_back below).
+prompt_band() {
+  local h
+  gui_shot command cw.png || return 1
+  h=$(identify -format "%h" cw.png)
+  convert cw.png -crop "80x16+9+$((h - 21))" +repage "$1"
+}
+prompt_band clicked_prompt.png
 read_back "special ?" clicked.txt
+sleep 0.5
+prompt_band typed_prompt.png
+[ "$(count_colour typed_prompt.png 'rgb(255,255,255)')" -gt 40 ] || fail "no prompt after a typed line"
+[ "$(compare -metric AE clicked_prompt.png typed_prompt.png null: 2>&1)" = 0 ] || fail "no prompt after the Get click"
+
 [ "$(cat clicked.txt)" = "Special mode is 1024" ] || fail "after the click: $(cat clicked.txt)"
 gui_type "save clicked.k"
 gui_type "load \\.ll"
@@ -108,6 +158,10 @@ gui_type "load \\.ul"
 gui_type "save ul.k"
 gui_wait_for 10 test -s ul.k || fail "the snapshot was not saved"
 cmp -s clicked.k ul.k || fail "the click did not fetch the upper-left quadrant"
+gui_type "load \\.ur"
+gui_type "save ur.k"
+gui_wait_for 10 test -s ur.k || fail "the upper-right snapshot was not saved"
+cmp -s drawn.k ur.k || fail "the current link of the picture is not the upper-right tangle"
 ! cmp -s clicked.k ll.k || fail "the two left quadrants hold one link"
 # Back in the normal view: no box drawn.
 gui_shot view shot.png

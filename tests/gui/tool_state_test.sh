@@ -1,9 +1,12 @@
 #!/bin/bash
 # What one tool leaves for the next, with the real windows: a load after
 # the equation picture of `tsolver' shows the loaded link (and the link
-# stays it); the 4-D movie stops when the 4D page is left; a spin plane
-# still shown after a load says how to hide it, and `special -spin' hides
-# it; `ldna draw 57' draws no
+# stays it), and so does a load after the reaction-path tree and after the
+# graph scenes of `3drpath' (reaction paths, shortest paths,
+# neighbourhood), each made from the home's distance file, and so does a
+# construction after the tree; the 4-D movie stops when the 4D page is
+# left; a spin plane still shown after a load says how to hide it, and
+# `special -spin' hides it; `ldna draw 57' draws no
 # geometry before a search places it and says how to end it; the
 # Benchmarks page says what it reset and keeps the link aside.
 source "$(dirname "$0")/gui_lib.sh"
@@ -32,6 +35,44 @@ gui_type "display"
 sleep 0.5
 gui_shot view again.png
 [ "$(compare -metric AE loaded.png again.png null: 2>&1)" = 0 ] || fail "the view after the picture is not the loaded link"
+
+# The tree and the graph scenes, each followed by a load.  Pixels of the
+# tree's boxes, of the graphs' node spheres and of the trefoil's orange
+# tube tell them apart.
+tool_shown() {
+  gui_shot view tool.png || return 1
+  [ "$(convert tool.png -fuzz $2 -transparent "$1" -alpha extract -format "%[fx:round((1 - mean) * w * h)]" info:)" -gt 150 ]
+}
+knot_shown() {
+  gui_shot view knot.png || return 1
+  local orange spheres boxes
+  orange=$(convert knot.png -fuzz 20% -transparent "rgb(214,118,0)" -alpha extract -format "%[fx:round((1 - mean) * w * h)]" info:)
+  spheres=$(convert knot.png -fuzz 8% -transparent "rgb(150,132,111)" -alpha extract -format "%[fx:round((1 - mean) * w * h)]" info:)
+  boxes=$(count_colour knot.png "rgb(25,64,102)")
+  echo "$orange orange, $spheres sphere and $boxes box pixels" > knot.txt
+  [ "$orange" -gt 3000 ] && [ "$spheres" -lt 50 ] && [ "$boxes" -lt 50 ]
+}
+for line in "rpath 5 3|rgb(25,64,102)|4%" "3drpath 11 5|rgb(150,132,111)|8%" \
+  "3drpath shortest 1 1 5 3|rgb(150,132,111)|8%" "3drpath neighbours 3 1|rgb(150,132,111)|8%"; do
+  IFS='|' read -r words colour fuzz <<< "$line"
+  gui_type "tsolver $words"
+  wait_seconds 30 tool_shown "$colour" "$fuzz" || fail "tsolver $words drew no picture"
+  gui_type "load 3.1"
+  wait_seconds 10 knot_shown || fail "after tsolver $words, load 3.1 shows $(cat knot.txt)"
+done
+# A construction after the tree shows its link too.
+link_shown() {
+  gui_shot view link.png || return 1
+  local drawn boxes
+  drawn=$(convert link.png -fuzz 4% -transparent "rgb(68,68,68)" -alpha extract -format "%[fx:round(mean * w * h)]" info:)
+  boxes=$(count_colour link.png "rgb(25,64,102)")
+  echo "$drawn drawn and $boxes box pixels" > link.txt
+  [ "$drawn" -gt 3000 ] && [ "$boxes" -lt 50 ]
+}
+gui_type "tsolver rpath 5 3"
+wait_seconds 30 tool_shown "rgb(25,64,102)" 4% || fail "the tree was not shown again"
+gui_type "torus 2 3 91"
+wait_seconds 10 link_shown || fail "after the tree, torus 2 3 91 shows $(cat link.txt)"
 
 # The 4-D movie, started with its button, stops with the page.
 gui_type "load 3_1"
@@ -99,7 +140,8 @@ sleep 1
 gui_type "load \\.before-bench"
 [ "$(beads)" = 92 ] || fail "the link kept aside has $(cat n.txt) beads"
 gui_finish
-logged "Equation picture closed: the loaded link is shown."
+logged "Equation picture closed: the link is shown."
+logged "Reaction-path tree closed: the link is shown."
 logged "Adjust the three"
 logged "The 4-D movie stopped on leaving the 4D page (\`Start movie' there runs it again)."
 logged "The spin plane stays shown: \`special -spin' hides it."
