@@ -42,17 +42,23 @@ static bool stroke_font_current()
 // Units per pixel of the full-size window, and its bitmap font.
 static const double FULL_SIZE_UNITS_PER_PIXEL = 160.0 / 429.0;
 #define FULL_SIZE_FONT GLUT_BITMAP_HELVETICA_12
-// Stroke font units per pixel of the full-size font: the stroke Roman
-// letters come out about as high and as wide as Helvetica 12's.
-static const double STROKE_UNITS_PER_PIXEL = 10.0;
+// Stroke font units per pixel of the full-size font, across and up: the
+// stroke Roman letters come out about as high as Helvetica 12's and, being
+// narrower, a little widened.
+static const double STROKE_UNITS_PER_PIXEL_X = 10.0;
+static const double STROKE_UNITS_PER_PIXEL_Y = 12.5;
 
-// Whether the panel is drawn smaller than its full size, in either
-// direction (a thousandth is left for the rounding of window sizes).
+// The texts of the full-size pages leave this much room in their widgets:
+// down to this share of the full size the bitmap font still fits.
+static const double BITMAP_FONT_LEAST_SCALE = 0.95;
+
+// Whether the panel is drawn so much smaller than its full size, in
+// either direction, that the bitmap font no longer fits.
 static bool text_scaled()
 {
     const PanelGeometry &g = panel_geometry;
-    double full = FULL_SIZE_UNITS_PER_PIXEL * 1.001;
-    return g.units_x > full || g.units_y > full;
+    double least = FULL_SIZE_UNITS_PER_PIXEL / BITMAP_FONT_LEAST_SCALE;
+    return g.units_x > least || g.units_y > least;
 }
 
 // A blank of the stroke font is as wide as the full-size font's: the
@@ -60,7 +66,7 @@ static bool text_scaled()
 static double stroke_advance(unsigned char c)
 {
     if (c == ' ')
-        return glutBitmapWidth(FULL_SIZE_FONT, ' ') * STROKE_UNITS_PER_PIXEL;
+        return glutBitmapWidth(FULL_SIZE_FONT, ' ') * STROKE_UNITS_PER_PIXEL_X;
     return glutStrokeWidthf(GLUT_STROKE_ROMAN, c);
 }
 
@@ -77,9 +83,9 @@ static double stroke_length(const char *text)
 // its full-size bitmap letters is narrowed to their width.
 static void stroke_scale(const char *text, double *sx, double *sy)
 {
-    *sy = FULL_SIZE_UNITS_PER_PIXEL / STROKE_UNITS_PER_PIXEL;
-    *sx = *sy;
-    double stroke = stroke_length(text) * *sy;
+    *sy = FULL_SIZE_UNITS_PER_PIXEL / STROKE_UNITS_PER_PIXEL_Y;
+    *sx = FULL_SIZE_UNITS_PER_PIXEL / STROKE_UNITS_PER_PIXEL_X;
+    double stroke = stroke_length(text) * *sx;
     double full = glutBitmapLength(FULL_SIZE_FONT, (const unsigned char *)text) * FULL_SIZE_UNITS_PER_PIXEL;
     if (stroke > full && stroke > 0)
         *sx *= full / stroke;
@@ -101,7 +107,7 @@ static void draw_text(const char *text, double x, double y)
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(1.3f);
+    glLineWidth(1.0f);
     glPushMatrix();
     glTranslated(x, y, 0.2);
     glScaled(sx, sy, 1);
