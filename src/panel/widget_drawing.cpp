@@ -2,7 +2,7 @@
 // bitmap font.  The caller (the panel window's display callback, or the
 // view window's subwindow) has set up the projection.
 //
-// The pages are laid out for the full-size window (429 pixels for 160
+// The pages are laid out for the full-size window (428 pixels for 160
 // units), where the bitmap font's texts fit their widgets.  A bitmap font
 // keeps its size in pixels, so on a panel drawn smaller than that its
 // texts would run out of their widgets: there the texts are drawn in the
@@ -39,26 +39,23 @@ static bool stroke_font_current()
     return panel_upcalls.stroke_font_selected && *panel_upcalls.stroke_font_selected;
 }
 
-// Units per pixel of the full-size window, and its bitmap font.
-static const double FULL_SIZE_UNITS_PER_PIXEL = 160.0 / 429.0;
+// Units per pixel of the full-size window (428 pixels for 160 units), and
+// its bitmap font.
+static const double FULL_SIZE_UNITS_PER_PIXEL = 160.0 / 428.0;
 #define FULL_SIZE_FONT GLUT_BITMAP_HELVETICA_12
 // Stroke font units per pixel of the full-size font, across and up: the
 // stroke Roman letters come out about as high as Helvetica 12's and, being
 // narrower, a little widened.
 static const double STROKE_UNITS_PER_PIXEL_X = 10.0;
-static const double STROKE_UNITS_PER_PIXEL_Y = 12.5;
+static const double STROKE_UNITS_PER_PIXEL_Y = 13.0;
 
-// The texts of the full-size pages leave this much room in their widgets:
-// down to this share of the full size the bitmap font still fits.
-static const double BITMAP_FONT_LEAST_SCALE = 0.95;
-
-// Whether the panel is drawn so much smaller than its full size, in
-// either direction, that the bitmap font no longer fits.
+// Whether the panel is drawn smaller than its full size, in either
+// direction (a thousandth is left for the rounding of window sizes).
 static bool text_scaled()
 {
     const PanelGeometry &g = panel_geometry;
-    double least = FULL_SIZE_UNITS_PER_PIXEL / BITMAP_FONT_LEAST_SCALE;
-    return g.units_x > least || g.units_y > least;
+    double full = FULL_SIZE_UNITS_PER_PIXEL * 1.001;
+    return g.units_x > full || g.units_y > full;
 }
 
 // A blank of the stroke font is as wide as the full-size font's: the
@@ -86,7 +83,8 @@ static void stroke_scale(const char *text, double *sx, double *sy)
     *sy = FULL_SIZE_UNITS_PER_PIXEL / STROKE_UNITS_PER_PIXEL_Y;
     *sx = FULL_SIZE_UNITS_PER_PIXEL / STROKE_UNITS_PER_PIXEL_X;
     double stroke = stroke_length(text) * *sx;
-    double full = glutBitmapLength(FULL_SIZE_FONT, (const unsigned char *)text) * FULL_SIZE_UNITS_PER_PIXEL;
+    // (A little less: the smoothed lines reach half a pixel beyond.)
+    double full = 0.96 * glutBitmapLength(FULL_SIZE_FONT, (const unsigned char *)text) * FULL_SIZE_UNITS_PER_PIXEL;
     if (stroke > full && stroke > 0)
         *sx *= full / stroke;
 }

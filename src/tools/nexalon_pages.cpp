@@ -427,9 +427,11 @@ void make_nexalon_examples_panel()
         if (k < 40)
             new_row = k % R == 0;
         else {
-            R = k < 52 ? 4 : 8;
+            // The shortest-path names are long: three to a row; the
+            // eleven one- and two-letter names share one row.
+            R = k < 52 ? 3 : 11;
             w = (160 - (R + 1) * 4.0) / R;
-            new_row = k == 40 || k == 44 || k == 48 || k == 52 || k == 60;
+            new_row = k == 40 || k == 43 || k == 46 || k == 49 || k == 52;
         }
         if (new_row) {
             x = 4;
@@ -445,7 +447,7 @@ void make_nexalon_examples_panel()
         x += w + 4;
     }
     // Above the row of "--> Nexalon-X/-R/-Dyna" (y 40 to 48).
-    check_box(&switch_to_x_on_load, " switch to Nexalon-X upon load", nullptr, S, 4, y - 10, 30, 6);
+    check_box(&switch_to_x_on_load, " switch to Nexalon-X upon load", nullptr, S, 4, y - 10, 90, 6);
     execute_command_text("<nexalon_examples.qvs");
 }
 
