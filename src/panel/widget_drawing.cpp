@@ -44,8 +44,10 @@ static bool stroke_font_current()
 static const double FULL_SIZE_UNITS_PER_PIXEL = 160.0 / 428.0;
 #define FULL_SIZE_FONT GLUT_BITMAP_HELVETICA_12
 // Stroke font units per pixel of the full-size font, across and up: the
-// stroke Roman letters come out about as high as Helvetica 12's and, being
-// narrower, a little widened.
+// stroke Roman letters come out a little lower than Helvetica 12's, so
+// that stacked rows of texts stay apart also where the lines (which keep
+// their pixel width) are thick for the letters, and, being narrower than
+// Helvetica's, a little widened.
 static const double STROKE_UNITS_PER_PIXEL_X = 10.0;
 static const double STROKE_UNITS_PER_PIXEL_Y = 13.0;
 
@@ -59,7 +61,7 @@ static bool text_scaled()
 }
 
 // A blank of the stroke font is as wide as the full-size font's: the
-// stroke Roman blank is three times wider.
+// stroke Roman blank is more than three times wider.
 static double stroke_advance(unsigned char c)
 {
     if (c == ' ')
