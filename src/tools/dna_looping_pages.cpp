@@ -239,7 +239,7 @@ void make_ldna_display_panel()
                     " arcs| points| vectors| cones| fans| zones| perps| chords| text", show_changed, P, DISPLAY, 4, 157,
                     30, 54);
     panel_radio_sub(RADIO_ONE_OF, &s.label_font, " Helvetica| Helvetica (sm)| Times| Other",
-                    [](uint32_t, uint32_t *) { tools_redisplay_view(); }, P, DISPLAY, 34, 187, 46, 24);
+                    [](uint32_t, uint32_t *) { tools_redisplay_view(); }, P, DISPLAY, 34, 187, 30, 24);
     panel_slider_sub(0x181, &sv::cyl_rad, nullptr, " cyl-rad", redraw, P, DISPLAY, 4, 145, 10, 74, 0.02, 2);
     panel_slider_sub(0x181, &s.label_offset, nullptr, " offset", redraw, P, DISPLAY, 4, 133, 10, 74, 0.2, 2);
     panel_slider_sub(0x181, &s.vector_scale, nullptr, " vscale", redraw, P, DISPLAY, 4, 121, 10, 74, 0.2, 2);

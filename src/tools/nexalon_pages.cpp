@@ -447,7 +447,7 @@ void make_nexalon_examples_panel()
         x += w + 4;
     }
     // Above the row of "--> Nexalon-X/-R/-Dyna" (y 40 to 48).
-    check_box(&switch_to_x_on_load, " switch to Nexalon-X upon load", nullptr, S, 4, y - 10, 90, 6);
+    check_box(&switch_to_x_on_load, " switch to Nexalon-X upon load", nullptr, S, 4, y - 10, 30, 6);
     execute_command_text("<nexalon_examples.qvs");
 }
 

@@ -254,7 +254,9 @@ for screen in sys.argv[2].split():
             # A group no wider than its indicators has no label column:
             # its texts stand free beside it, as labels do.
             free = r[2] - r[0] < 2 * cell
-            wd['texts'] = [(x, y, t, None if free else (x, r[1] + (n - 1 - k) * cell, r[2], r[1] + (n - k) * cell))
+            # An item's text may run on beyond the group's right edge, over
+            # no other widget.
+            wd['texts'] = [(x, y, t, None if free else (x, r[1] + (n - 1 - k) * cell, ex, r[1] + (n - k) * cell))
                            for k, (x, y, t) in enumerate(wd['texts'])]
         # Kept as it is: the DemoB page's scale slider has the narrow label
         # box of its flags (0x981), narrower than its label.
@@ -264,7 +266,8 @@ for screen in sys.argv[2].split():
                     x, y, t, b = wd['texts'][1]
                     wd['texts'][1] = (x, y, t, (b[0], b[1], wd['rect'][2] + 2, b[3]))
                     wd['rect'] = (wd['rect'][0], wd['rect'][1], wd['rect'][2] + 2, wd['rect'][3])
-        boxed = [(x, y, t, b) for wd in widgets for (x, y, t, b) in wd['texts'] if b]
+        # Each boxed text with the rectangle of its widget.
+        boxed = [(x, y, t, b, wd['rect']) for wd in widgets for (x, y, t, b) in wd['texts'] if b]
         labels = [(x, y, t) for wd in widgets for (x, y, t, b) in wd['texts'] if not b]
         rects = [wd['rect'] for wd in widgets if wd['rect']]
 
@@ -295,13 +298,15 @@ for screen in sys.argv[2].split():
                 continue
             inside = lambda b: b[0] - slack <= x0 and x1 <= b[2] + tol_x and b[1] - tol_y <= y0 and y1 <= b[3] + tol_y
             meets = lambda b: x0 < b[2] and b[0] < x1 and y0 < b[3] and b[1] < y1
-            owners = [(x, t) for (x, y, t, b) in boxed if inside(b)]
+            # Inside the box of a text, to the right of where that text
+            # starts, and over no widget but its own.
+            owners = [(x, t) for (x, y, t, b, own) in boxed if inside(b)
+                      and not any(meets(r) for r in rects if r != own)]
             if owners:
-                # Inside a box, to the right of where a text of the box starts.
                 if not any(x - slack <= x0 for x, t in owners):
                     faults.append(where + ' lie in the box of %r before it starts' % owners[0][1])
                 continue
-            hit = [t for (x, y, t, b) in boxed if meets(b)] + ['a widget' for r in rects if meets(r)]
+            hit = [t for (x, y, t, b, own) in boxed if meets(b) and b[2] < ex] + ['a widget' for r in rects if meets(r)]
             if hit:
                 faults.append(where + ' leave the box of %r' % hit[0])
                 continue
