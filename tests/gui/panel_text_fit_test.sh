@@ -1,18 +1,20 @@
 #!/bin/bash
 # The control panel's texts on the start-up screens 1280 x 800, 1366 x 768
-# and 1600 x 1000, where the panel opens smaller than its full size or at
-# it: on every page each text lies inside its widget (a slider's label or
-# value box, a button, a tab, a radio item's row) and inside the window,
-# and a text label covers no widget and runs into no other text.
+# and 1600 x 1000, where the panel opens smaller than its full size, and
+# 1280 x 1024, where it opens at it: on every page each text lies inside
+# its widget (a slider's label or value box, a button, a tab, a radio
+# item's row, which may run on beyond the group over no other widget) and
+# inside the window, and the text of a label covers no widget and runs
+# into no other label.
 #
 # The texts are measured from the pixels: each page is drawn twice, once
 # with its texts and once with none (the stroke font current draws no
 # panel text), and the pixels that differ are the texts.  `panel psout`
 # gives where each text starts and the boxes of the widgets, `panel info`
 # the rectangles of the radio groups.  One program per screen walks all
-# pages with `panel info`, then draws each page that shows widgets of its
-# own once; the three screens run side by side, each an X server of its
-# own.
+# pages with `panel info`, then draws each page once whose widgets no
+# page before it showed; the screens run side by side, each an X server
+# of its own.
 #
 # On each screen `map open` then opens the proximity map window, 432 x 432,
 # where it covers neither the control panel nor the Command Window.
@@ -20,8 +22,6 @@ source "$(dirname "$0")/gui_lib.sh"
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
 command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
 
-# The three start-up screens where the panel opens smaller than its full
-# size, and 1280 x 1024, where it opens at it.
 screens="1280x800 1366x768 1600x1000 1280x1024"
 servers=()
 stop_servers() {
@@ -51,9 +51,8 @@ for name in "Quorvane Control Panel" "Quorvane Command Window" "Quorvane Proximi
 done > where.txt
 SH
 
-# The pages to draw: of the subpanels that list the same widgets, the
-# first; pages that list only the tab rows and the shared widgets of the
-# Main page are drawn once.
+# The pages to draw, as script lines: of the subpanels that list the same
+# widgets, the first; none that lists no widget.
 cat > pages.py <<'PY'
 import sys
 seen, out, key, lines = set(), [], None, []
@@ -83,7 +82,7 @@ PY
 # Each screen: a folder of its own, an X server, the walk, the pictures,
 # then the map window; the program ends itself.
 run_screen() {
-  local screen=$1 dir=$work/$1 file display
+  local screen=$1 dir=$work/$1 file
   mkdir -p "$dir" && cd "$dir" || return 1
   export HOME=$dir
   file=$dir/display
