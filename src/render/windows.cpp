@@ -296,12 +296,21 @@ void place_later_window(int w, int h, int *x, int *y)
     ScreenRect rooms[3];
     bool open[3] = {false, false, false};
     const int slots[3] = {VIEW_SLOT, PANEL_SLOT, COMMAND_SLOT};
+    int current = glut_ready() ? glutGetWindow() : 0;
     for (int i = 0; i < 3; ++i) {
-        const WindowSlot &s = window_slots[slots[i]];
+        WindowSlot &s = window_slots[slots[i]];
+        // Where the window is now: the user may have moved it since its
+        // last reshape.
+        if (s.open && current && s.id > 0 && s.id != NO_WINDOW_ID) {
+            glutSetWindow(s.id);
+            s.x = glutGet(GLUT_WINDOW_X), s.y = glutGet(GLUT_WINDOW_Y);
+        }
         open[i] = s.open && s.width > 0 && s.height > 0;
         if (open[i])
             rooms[i] = window_room(s.x, s.y, s.width, s.height);
     }
+    if (current)
+        glutSetWindow(current);
     // What a window at (cx, cy) covers: 0 nothing, 1 only the view, 2 a
     // window with controls or the screen's edge.
     auto covers = [&](int cx, int cy) {
