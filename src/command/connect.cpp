@@ -485,6 +485,7 @@ static void connect_render()
     extras_upcalls.redisplay_view = redisplay_view;
     extras_upcalls.screen_width = [] { return screen_width(0); };
     extras_upcalls.screen_height = [] { return screen_height(0); };
+    extras_upcalls.place_later_window = place_later_window;
     connect_extras();
 }
 

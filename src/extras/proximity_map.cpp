@@ -673,10 +673,14 @@ static void map_window_closed()
         extras_upcalls.redisplay_view();
 }
 
+// 20 pixels inside the screen's lower right corner, unless the control
+// panel or the Command Window is there and the screen has room elsewhere.
 static void map_place(int w, int h, int *x, int *y)
 {
     *x = (extras_upcalls.screen_width ? extras_upcalls.screen_width() : 0) - w - 20;
     *y = (extras_upcalls.screen_height ? extras_upcalls.screen_height() : 0) - h - 20;
+    if (extras_upcalls.place_later_window)
+        extras_upcalls.place_later_window(w, h, x, y);
 }
 
 void map_open_window(int w, int h, int how)

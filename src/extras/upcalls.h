@@ -26,6 +26,9 @@ struct ExtrasUpcalls {
     // The screen size the windows are laid out on (0 without graphics).
     int (*screen_width)();
     int (*screen_height)();
+    // Moves the preferred place (*x, *y) of a w x h window opened now off
+    // the control panel and the Command Window when the screen has room.
+    void (*place_later_window)(int w, int h, int *x, int *y);
     // Makes the view window the current GL window.
     void (*view_window_make_current)();
 

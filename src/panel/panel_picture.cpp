@@ -71,13 +71,14 @@ static void write_slider(FILE *f, const PanelSlider *s)
 
 static void write_button(FILE *f, const PanelButton *b)
 {
-    if (b->label_only)
-        return;
-    fprintf(f, "0 setgray\n");
-    if (b->tab)
-        fprintf(f, "%d %f %f %f %f drawtab\n", current_panel == b->callback_arg ? 1 : 0, b->x, b->y, b->w, b->h);
-    else
-        fprintf(f, "%f %f %f %f drawopenbox\n", b->x, b->y, b->w, b->h);
+    // A label is its text alone: no box.
+    if (!b->label_only) {
+        fprintf(f, "0 setgray\n");
+        if (b->tab)
+            fprintf(f, "%d %f %f %f %f drawtab\n", current_panel == b->callback_arg ? 1 : 0, b->x, b->y, b->w, b->h);
+        else
+            fprintf(f, "%f %f %f %f drawopenbox\n", b->x, b->y, b->w, b->h);
+    }
     fprintf(f, "0 setgray\n");
     bool on = !b->state || *b->state != 0;
     fprintf(f, "%d setfontsize %f %f moveto\n", on ? b->label_size : b->alt_size, on ? b->label_x : b->alt_x,

@@ -1,7 +1,16 @@
 // Drawing the widgets of the page shown, in panel units, with the panel's
 // bitmap font.  The caller (the panel window's display callback, or the
 // view window's subwindow) has set up the projection.
+//
+// The pages are laid out for the full-size window (428 pixels for 160
+// units), where the bitmap font's texts fit their widgets.  A bitmap font
+// keeps its size in pixels, so on a panel drawn smaller than that its
+// texts would run out of their widgets: there the texts are drawn in the
+// stroke Roman font, scaled in panel units to the size the full-size
+// bitmap font has, so that they shrink with the panel and keep their
+// room.
 #include <GL/glut.h>
+#include <GL/freeglut_ext.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,20 +39,97 @@ static bool stroke_font_current()
     return panel_upcalls.stroke_font_selected && *panel_upcalls.stroke_font_selected;
 }
 
+// Units per pixel of the full-size window (428 pixels for 160 units), and
+// its bitmap font.
+static const double FULL_SIZE_UNITS_PER_PIXEL = 160.0 / 428.0;
+#define FULL_SIZE_FONT GLUT_BITMAP_HELVETICA_12
+// Stroke font units per pixel of the full-size font, across and up: the
+// stroke Roman letters come out a little lower than Helvetica 12's, so
+// that stacked rows of texts stay apart also where the lines (which keep
+// their pixel width) are thick for the letters, and, being narrower than
+// Helvetica's, a little widened.
+static const double STROKE_UNITS_PER_PIXEL_X = 10.0;
+static const double STROKE_UNITS_PER_PIXEL_Y = 13.0;
+
+// Whether the panel is drawn smaller than its full size, in either
+// direction (a thousandth is left for the rounding of window sizes).
+static bool text_scaled()
+{
+    const PanelGeometry &g = panel_geometry;
+    double full = FULL_SIZE_UNITS_PER_PIXEL * 1.001;
+    return g.units_x > full || g.units_y > full;
+}
+
+// A blank of the stroke font is as wide as the full-size font's: the
+// stroke Roman blank is more than three times wider.
+static double stroke_advance(unsigned char c)
+{
+    if (c == ' ')
+        return glutBitmapWidth(FULL_SIZE_FONT, ' ') * STROKE_UNITS_PER_PIXEL_X;
+    return glutStrokeWidthf(GLUT_STROKE_ROMAN, c);
+}
+
+static double stroke_length(const char *text)
+{
+    double length = 0;
+    for (const char *p = text; *p; ++p)
+        length += stroke_advance((unsigned char)*p);
+    return length;
+}
+
+// Horizontal and vertical scale of the stroke font, in panel units per
+// stroke unit, for this text: a text whose stroke letters are wider than
+// its full-size bitmap letters is narrowed to their width.
+static void stroke_scale(const char *text, double *sx, double *sy)
+{
+    *sy = FULL_SIZE_UNITS_PER_PIXEL / STROKE_UNITS_PER_PIXEL_Y;
+    *sx = FULL_SIZE_UNITS_PER_PIXEL / STROKE_UNITS_PER_PIXEL_X;
+    double stroke = stroke_length(text) * *sx;
+    // (A little less: the smoothed lines reach half a pixel beyond.)
+    double full = 0.96 * glutBitmapLength(FULL_SIZE_FONT, (const unsigned char *)text) * FULL_SIZE_UNITS_PER_PIXEL;
+    if (stroke > full && stroke > 0)
+        *sx *= full / stroke;
+}
+
 static void draw_text(const char *text, double x, double y)
 {
     if (stroke_font_current() || !panel_font)
         return;
-    glRasterPos3d(x, y, 0.2);
+    if (!text_scaled()) {
+        glRasterPos3d(x, y, 0.2);
+        for (const char *p = text; *p; ++p)
+            glutBitmapCharacter(panel_font, (unsigned char)*p);
+        return;
+    }
+    double sx, sy;
+    stroke_scale(text, &sx, &sy);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(1.0f);
+    glPushMatrix();
+    glTranslated(x, y, 0.2);
+    glScaled(sx, sy, 1);
     for (const char *p = text; *p; ++p)
-        glutBitmapCharacter(panel_font, (unsigned char)*p);
+        if (*p == ' ')
+            glTranslated(stroke_advance(' '), 0, 0);
+        else
+            glutStrokeCharacter(GLUT_STROKE_ROMAN, (unsigned char)*p);
+    glPopMatrix();
+    glPopAttrib();
 }
 
-static int pixel_width(const char *text)
+// The text's width in pixels of the window, in the font it is drawn in.
+static double pixel_width(const char *text)
 {
     if (!panel_font)
         return 0;
-    return glutBitmapLength(panel_font, (const unsigned char *)text);
+    if (!text_scaled())
+        return glutBitmapLength(panel_font, (const unsigned char *)text);
+    double sx, sy;
+    stroke_scale(text, &sx, &sy);
+    return stroke_length(text) * sx / panel_geometry.units_x;
 }
 
 static void rectangle(GLenum mode, double x, double y, double w, double h, double z = 0)

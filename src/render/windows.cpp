@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 #include "common/common.h"
 #include "extras/extras.h"
@@ -268,6 +269,84 @@ StartupLayout fit_startup_layout(int screen_height, int view_side, int panel_hei
         band = VIEW_SIDE_MIN;
     return {view_side < band ? view_side : band, panel_height < band ? panel_height : band,
             SEPARATE_WINDOW_TOP + band + TITLE_BAR_ALLOWANCE};
+}
+
+// The room a separate window takes on the screen: its title bar above it
+// and a small gap around it.
+static const int WINDOW_GAP = 8;
+struct ScreenRect {
+    int x0, y0, x1, y1;
+};
+static ScreenRect window_room(int x, int y, int w, int h)
+{
+    return {x - WINDOW_GAP, y - TITLE_BAR_ALLOWANCE - WINDOW_GAP, x + w + WINDOW_GAP, y + h + WINDOW_GAP};
+}
+static bool rooms_meet(const ScreenRect &a, const ScreenRect &b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+void place_later_window(int w, int h, int *x, int *y)
+{
+    if (root_mode)
+        return;
+    int W = screen_width(0), H = screen_height(0);
+    // The open windows: the view (0), the panel (1) and the Command Window
+    // (2); the last two hold controls.
+    ScreenRect rooms[3];
+    bool open[3] = {false, false, false};
+    const int slots[3] = {VIEW_SLOT, PANEL_SLOT, COMMAND_SLOT};
+    int current = glut_ready() ? glutGetWindow() : 0;
+    for (int i = 0; i < 3; ++i) {
+        WindowSlot &s = window_slots[slots[i]];
+        // Where the window is now: the user may have moved it since its
+        // last reshape.
+        if (s.open && current && s.id > 0 && s.id != NO_WINDOW_ID) {
+            glutSetWindow(s.id);
+            s.x = glutGet(GLUT_WINDOW_X), s.y = glutGet(GLUT_WINDOW_Y);
+        }
+        open[i] = s.open && s.width > 0 && s.height > 0;
+        if (open[i])
+            rooms[i] = window_room(s.x, s.y, s.width, s.height);
+    }
+    if (current)
+        glutSetWindow(current);
+    // What a window at (cx, cy) covers: 0 nothing, 1 only the view, 2 a
+    // window with controls or the screen's edge.
+    auto covers = [&](int cx, int cy) {
+        if (cx < 0 || cy < 0 || cx + w > W || cy + h > H)
+            return 2;
+        ScreenRect r = window_room(cx, cy, w, h);
+        int worst = 0;
+        for (int i = 0; i < 3; ++i)
+            if (open[i] && rooms_meet(r, rooms[i]))
+                worst = i == 0 ? (worst > 1 ? worst : 1) : 2;
+        return worst;
+    };
+    if (covers(*x, *y) == 0)
+        return;
+    // Candidate places: the preferred one's x and y, the screen's edges and
+    // the places beside each open window.
+    std::vector<int> xs = {*x, 0, W - w}, ys = {*y, TITLE_BAR_ALLOWANCE, H - h};
+    for (int i = 0; i < 3; ++i)
+        if (open[i]) {
+            xs.push_back(rooms[i].x0 - WINDOW_GAP - w);
+            xs.push_back(rooms[i].x1 + WINDOW_GAP);
+            ys.push_back(rooms[i].y0 - WINDOW_GAP - h);
+            ys.push_back(rooms[i].y1 + WINDOW_GAP + TITLE_BAR_ALLOWANCE);
+        }
+    int best_x = *x, best_y = *y, best_class = 2;
+    double best_distance = 0;
+    for (int cx : xs)
+        for (int cy : ys) {
+            int c = covers(cx, cy);
+            if (c == 2)
+                continue;
+            double d = std::hypot(cx - *x, cy - *y);
+            if (c < best_class || (c == best_class && d < best_distance))
+                best_x = cx, best_y = cy, best_class = c, best_distance = d;
+        }
+    *x = best_x, *y = best_y;
 }
 
 static void install_view_keys()

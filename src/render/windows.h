@@ -133,6 +133,14 @@ struct StartupLayout {
 };
 StartupLayout fit_startup_layout(int screen_height, int view_side, int panel_height, int command_height);
 
+// Where a window of w x h pixels opened after the start-up windows goes:
+// (*x, *y) is the place its opener prefers.  It stays there when it covers
+// no open window there; otherwise it goes to the place nearest to it that
+// covers neither the control panel nor the Command Window (whose controls
+// would be hidden), a place that leaves the view free too coming first.
+// On a screen with no such place it stays at the preferred place.
+void place_later_window(int w, int h, int *x, int *y);
+
 // ---------------------------------------------------------------------------
 // Callbacks
 // ---------------------------------------------------------------------------

@@ -430,9 +430,11 @@ void make_nexalon_examples_panel()
         if (k < 40)
             new_row = k % R == 0;
         else {
-            R = k < 52 ? 4 : 8;
+            // The shortest-path names are long: three to a row; the
+            // eleven one- and two-letter names share one row.
+            R = k < 52 ? 3 : 11;
             w = (160 - (R + 1) * 4.0) / R;
-            new_row = k == 40 || k == 44 || k == 48 || k == 52 || k == 60;
+            new_row = k == 40 || k == 43 || k == 46 || k == 49 || k == 52;
         }
         if (new_row) {
             x = 4;

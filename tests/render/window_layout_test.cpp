@@ -104,3 +104,72 @@ TEST(RootLayout, CommandWindowKeepsThreeLines)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether two windows (x, y, w, h) leave a title bar's room and a gap
+// between them.
+bool windows_apart(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2)
+{
+    return x1 + w1 + 8 <= x2 - 8 || x2 + w2 + 8 <= x1 - 8 || y1 + h1 + 8 <= y2 - TITLE - 8 ||
+           y2 + h2 + 8 <= y1 - TITLE - 8;
+}
+
+// The start-up windows of a screen, as `winfo` shows them, in the slots.
+struct LaterWindowScreen {
+    int w, h;
+    int view[4], panel[4], command[4];
+};
+
+void open_slots(const LaterWindowScreen &s)
+{
+    screen_width_override = s.w;
+    screen_height_override = s.h;
+    const int *rects[3] = {s.view, s.panel, s.command};
+    const int slots[3] = {VIEW_SLOT, PANEL_SLOT, COMMAND_SLOT};
+    for (int i = 0; i < 3; ++i) {
+        WindowSlot &slot = window_slots[slots[i]];
+        slot.x = rects[i][0], slot.y = rects[i][1], slot.width = rects[i][2], slot.height = rects[i][3];
+        slot.open = 1;
+    }
+}
+
+}  // namespace
+
+TEST(LaterWindow, GoesOffThePanelAndTheCommandWindow)
+{
+    const WindowSlot saved[3] = {window_slots[VIEW_SLOT], window_slots[PANEL_SLOT], window_slots[COMMAND_SLOT]};
+    const LaterWindowScreen screens[] = {
+        {1280, 800, {0, 15, 602, 602}, {710, 15, 312, 602}, {0, 645, 1271, 126}},
+        {1366, 768, {0, 15, 570, 570}, {678, 15, 295, 570}, {0, 613, 1271, 126}},
+        {1600, 1000, {0, 15, 802, 802}, {910, 15, 416, 802}, {0, 845, 1271, 126}},
+        {1280, 1024, {0, 15, 826, 826}, {843, 15, 428, 825}, {0, 869, 1271, 126}},
+    };
+    for (const LaterWindowScreen &s : screens) {
+        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+        open_slots(s);
+        // The map's own place, 20 pixels inside the lower right corner.
+        int x = s.w - 432 - 20, y = s.h - 432 - 20;
+        place_later_window(432, 432, &x, &y);
+        EXPECT_GE(x, 0);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(x + 432, s.w);
+        EXPECT_LE(y + 432, s.h);
+        EXPECT_TRUE(windows_apart(x, y, 432, 432, s.panel[0], s.panel[1], s.panel[2], s.panel[3]));
+        EXPECT_TRUE(windows_apart(x, y, 432, 432, s.command[0], s.command[1], s.command[2], s.command[3]));
+    }
+    // Where the preferred place covers no window, the window stays there.
+    open_slots({2560, 1440, {0, 15, 827, 827}, {935, 15, 428, 825}, {0, 1002, 1271, 126}});
+    int x = 2560 - 452, y = 1440 - 452;
+    place_later_window(432, 432, &x, &y);
+    EXPECT_EQ(x, 2108);
+    EXPECT_EQ(y, 988);
+    // A window too large for any free place keeps its preferred place.
+    open_slots({1280, 800, {0, 15, 602, 602}, {710, 15, 312, 602}, {0, 645, 1271, 126}});
+    x = 1280 - 720 - 20, y = 800 - 720 - 20;
+    place_later_window(720, 720, &x, &y);
+    EXPECT_EQ(x, 540);
+    EXPECT_EQ(y, 60);
+    screen_width_override = screen_height_override = 0;
+    window_slots[VIEW_SLOT] = saved[0], window_slots[PANEL_SLOT] = saved[1], window_slots[COMMAND_SLOT] = saved[2];
+}
