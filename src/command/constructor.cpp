@@ -227,8 +227,14 @@ static int constructor_pass(const std::string &program, const std::string &base,
                 directives.run_again = true;
             else if (strncmp(line, "% no temp files", 15) == 0)
                 directives.keep_files = true;
-        } else
+        } else {
+            // The reply's lines are the constructor's, not the user's:
+            // notes meant for a user's own words (a deprecated special the
+            // reply still names) stay quiet.
+            ++program_line_depth;
             run_command_line(line);
+            --program_line_depth;
+        }
     } while (read_reply_line(process.reply, line));
     constructor_finish(process);
     return directives.run_again;
