@@ -157,6 +157,20 @@ read_back() {
   gui_wait_for 30 test -s "$2" || fail "no output of $1"
 }
 
+# Lines that show every subpanel of every page in turn and append its
+# `panel info' to walk.txt after a "PAGE P S" line (the pages built on first
+# use are built as the walk enters them).
+panel_walk_lines() {
+  local page sub
+  for page in $(seq 0 23); do
+    for sub in $(seq 0 30); do
+      echo "panel set $page $sub"
+      echo "echo PAGE $page $sub >> walk.txt"
+      echo "panel info >> walk.txt"
+    done
+  done
+}
+
 # Finds the control panel's window ($panel), its extent in units (EX, EY,
 # fixed when the window was made) and, once the window manager placed it,
 # its size in pixels (W, H).

@@ -9,13 +9,7 @@ command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
 
 {
   echo "bfacf"
-  for page in $(seq 0 23); do
-    for sub in $(seq 0 30); do
-      echo "panel set $page $sub"
-      echo "echo PAGE $page $sub >> walk.txt"
-      echo "panel info >> walk.txt"
-    done
-  done
+  panel_walk_lines
   echo "exit force"
 } > walk.qvs
 start_program -start "<walk.qvs"

@@ -93,13 +93,7 @@ run_screen() {
   {
     echo "winfo > winfo.txt"
     echo "bfacf"
-    for page in $(seq 0 23); do
-      for sub in $(seq 0 30); do
-        echo "panel set $page $sub"
-        echo "echo PAGE $page $sub >> walk.txt"
-        echo "panel info >> walk.txt"
-      done
-    done
+    panel_walk_lines
     echo ".python3 ../pages.py walk.txt > draw.qvs"
     echo "<draw.qvs"
     echo "panel set 0 0"
