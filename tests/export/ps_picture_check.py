@@ -16,10 +16,14 @@ file (psxing 1) are checked against the render at their points:
 Prints the number of crossings checked; exits 1 on the first failure.
 """
 import math
+import os
 import re
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from ppm import read_ppm  # noqa: E402
 
 RES = 72.0  # pixels per inch of the crossing render: one pixel a point
 BLANK_RES = 18  # enough to tell a blank picture
@@ -28,27 +32,6 @@ BLANK_RES = 18  # enough to tell a blank picture
 def fail(msg):
     print("FAILED:", msg)
     sys.exit(1)
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    # header fields, skipping comments, then one whitespace byte
-    fields, k = [], 0
-    while len(fields) < 4:
-        while data[k:k + 1].isspace():
-            k += 1
-        if data[k:k + 1] == b"#":
-            k = data.index(b"\n", k) + 1
-            continue
-        j = k
-        while not data[j:j + 1].isspace():
-            j += 1
-        fields.append(data[k:j])
-        k = j
-    assert fields[0] == b"P6"
-    w, h = int(fields[1]), int(fields[2])
-    return w, h, data[k + 1:k + 1 + w * h * 3]
 
 
 def main():

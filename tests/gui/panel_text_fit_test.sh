@@ -120,26 +120,10 @@ for screen in $screens; do
   [ -s "$dir/drawn.txt" ] || fail "on $screen no page was drawn"
 done
 
-python3 - "$work" "$screens" > report.txt <<'PY' || fail "texts out of their widgets:
+PYTHONPATH=$(cd "$(dirname "$0")/../fixtures" && pwd) python3 - "$work" "$screens" > report.txt <<'PY' || fail "texts out of their widgets:
 $(cat report.txt)"
 import os, re, sys
-
-def read_ppm(path):
-    data = open(path, 'rb').read()
-    parts, pos = [], 0
-    while len(parts) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b'#':
-            pos = data.index(b'\n', pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        parts.append(data[pos:end])
-        pos = end
-    w, h = int(parts[1]), int(parts[2])
-    return w, h, data[pos + 1:pos + 1 + 3 * w * h]
+from ppm import read_ppm
 
 NUM = r'(-?[0-9.]+)'
 
