@@ -8,6 +8,8 @@
 #include "model/link.h"
 
 constexpr double PLOT_HALF_WIDTH = 10.22;
+// The largest grid, in characters (the limit the refusal names).
+constexpr long long ASCII_PLOT_CELLS_MAX = 100000000LL;
 
 void ascii_command(int first, int second, int count)
 {
@@ -15,8 +17,12 @@ void ascii_command(int first, int second, int count)
         return;
     int columns = count >= 1 ? first : 50;
     int rows = count >= 2 ? second : (int)((11LL * columns) / 25);
-    if (columns <= 0 || rows <= 0 || (long long)columns * rows > 100000000LL) {
-        complain("Can't get memory.");
+    if (columns <= 0 || rows <= 0) {
+        complain_dd("!Bad plot size %d x %d: columns and rows must be 1 or more.", columns, rows);
+        return;
+    }
+    if ((long long)columns * rows > ASCII_PLOT_CELLS_MAX) {
+        complain_dd("!A plot of %d x %d characters is more than the limit of 100000000.", columns, rows);
         return;
     }
     std::string grid((size_t)columns * rows, ' ');

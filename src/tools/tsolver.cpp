@@ -160,6 +160,12 @@ void tsolver_filter_toggled()
         set_widget_enabled(w, tsolver.filter_f2g2);
 }
 
+// The equation picture draws its links thin; the user's tube radius comes
+// back when the picture closes for a link of the user's, unless the user
+// chose another radius meanwhile.
+static constexpr double EQBOX_TUBE_RADIUS = 0.4;
+static double radius_before_picture = 0;
+
 void tsolver_new(int n, int k, char c1, char c2)
 {
     tsolver.solution_count = n;
@@ -180,7 +186,9 @@ void tsolver_new(int n, int k, char c1, char c2)
             set_button_label(tsolver_widgets.stepping[2 + i], tsolver_param_labels[i]);
     } else
         complain_d("!Bad value of %d for num free params.", k);
-    sv::cyl_rad = 0.4;
+    if (sv::cyl_rad != EQBOX_TUBE_RADIUS)
+        radius_before_picture = sv::cyl_rad;
+    sv::cyl_rad = EQBOX_TUBE_RADIUS;
     tools_set_interaction_mode(TOOLS_MODE_EQBOX);
     tsolver_redraw_view();
 }
@@ -196,6 +204,11 @@ void tsolver_link_replaced()
     else
         return;
     tools_set_interaction_mode(TOOLS_MODE_VIEWING);
+    if (mode == TOOLS_MODE_EQBOX && radius_before_picture > 0) {
+        if (sv::cyl_rad == EQBOX_TUBE_RADIUS)
+            sv::cyl_rad = radius_before_picture;
+        radius_before_picture = 0;
+    }
     if (graphics_enabled) {
         print_message(closed);
         tools_redisplay_view();
