@@ -160,11 +160,19 @@ void tsolver_filter_toggled()
         set_widget_enabled(w, tsolver.filter_f2g2);
 }
 
-// The equation picture draws its links thin; the user's tube radius comes
-// back when the picture closes for a link of the user's, unless the user
-// chose another radius meanwhile.
+// The equation picture draws its links thin, and so does a quadrant taken
+// from it; the user's tube radius comes back with the first link of the
+// user's (or a zoo) after the picture, unless the user chose another radius
+// meanwhile.
 static constexpr double EQBOX_TUBE_RADIUS = 0.4;
 static double radius_before_picture = 0;
+
+void tsolver_give_back_tube_radius()
+{
+    if (radius_before_picture > 0 && sv::cyl_rad == EQBOX_TUBE_RADIUS)
+        sv::cyl_rad = radius_before_picture;
+    radius_before_picture = 0;
+}
 
 void tsolver_new(int n, int k, char c1, char c2)
 {
@@ -195,6 +203,8 @@ void tsolver_new(int n, int k, char c1, char c2)
 
 void tsolver_link_replaced()
 {
+    if (!eqbox_own_links)
+        tsolver_give_back_tube_radius();
     const int mode = tools_upcalls.interaction_mode ? *tools_upcalls.interaction_mode : TOOLS_MODE_VIEWING;
     const char *closed;
     if (mode == TOOLS_MODE_EQBOX && !eqbox_own_links)
@@ -204,11 +214,6 @@ void tsolver_link_replaced()
     else
         return;
     tools_set_interaction_mode(TOOLS_MODE_VIEWING);
-    if (mode == TOOLS_MODE_EQBOX && radius_before_picture > 0) {
-        if (sv::cyl_rad == EQBOX_TUBE_RADIUS)
-            sv::cyl_rad = radius_before_picture;
-        radius_before_picture = 0;
-    }
     if (graphics_enabled) {
         print_message(closed);
         tools_redisplay_view();
