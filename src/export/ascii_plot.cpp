@@ -2,13 +2,14 @@
 // of characters covering x and y from -10.22 to 10.22.
 #include "export/export.h"
 
+#include <cstdio>
 #include <string>
 
 #include "common/common.h"
 #include "model/link.h"
 
 constexpr double PLOT_HALF_WIDTH = 10.22;
-// The largest grid, in characters (the limit the refusal names).
+// The largest grid, in characters.
 constexpr long long ASCII_PLOT_CELLS_MAX = 100000000LL;
 
 void ascii_command(int first, int second, int count)
@@ -22,7 +23,10 @@ void ascii_command(int first, int second, int count)
         return;
     }
     if ((long long)columns * rows > ASCII_PLOT_CELLS_MAX) {
-        complain_dd("!A plot of %d x %d characters is more than the limit of 100000000.", columns, rows);
+        char text[160];
+        snprintf(text, sizeof text, "!A plot of %d x %d characters is more than the limit of %lld.", columns, rows,
+                 ASCII_PLOT_CELLS_MAX);
+        complain(text);
         return;
     }
     std::string grid((size_t)columns * rows, ' ');
