@@ -2,12 +2,15 @@
 // of characters covering x and y from -10.22 to 10.22.
 #include "export/export.h"
 
+#include <cstdio>
 #include <string>
 
 #include "common/common.h"
 #include "model/link.h"
 
 constexpr double PLOT_HALF_WIDTH = 10.22;
+// The largest grid, in characters.
+constexpr long long ASCII_PLOT_CELLS_MAX = 100000000LL;
 
 void ascii_command(int first, int second, int count)
 {
@@ -15,8 +18,15 @@ void ascii_command(int first, int second, int count)
         return;
     int columns = count >= 1 ? first : 50;
     int rows = count >= 2 ? second : (int)((11LL * columns) / 25);
-    if (columns <= 0 || rows <= 0 || (long long)columns * rows > 100000000LL) {
-        complain("Can't get memory.");
+    if (columns <= 0 || rows <= 0) {
+        complain_dd("!Bad plot size %d x %d: columns and rows must be 1 or more.", columns, rows);
+        return;
+    }
+    if ((long long)columns * rows > ASCII_PLOT_CELLS_MAX) {
+        char text[160];
+        snprintf(text, sizeof text, "!A plot of %d x %d characters is more than the limit of %lld.", columns, rows,
+                 ASCII_PLOT_CELLS_MAX);
+        complain(text);
         return;
     }
     std::string grid((size_t)columns * rows, ' ');

@@ -106,7 +106,7 @@ static void remove_slices(const std::vector<std::string> &made)
 static void voxel_command(int N, int samples, int r)
 {
     if (N <= 0) {
-        complain("Can't get memory!");
+        complain_d("!voxel cube size (%d) must be 1 or more", N);
         return;
     }
     if (!voxel_count_ok("voxel cube size", N, VOXEL_SIZE_MAX) ||

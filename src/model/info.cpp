@@ -154,6 +154,11 @@ static double bend_angle(int i)
 void coords(const char *file_name)
 {
     if (file_name && file_name[0]) {
+        // No file, rather than an empty one reported as written.
+        if (component_count <= 0) {
+            complain("!nothing to output");
+            return;
+        }
         OutputFile out;
         if (!open_output_searched(file_name, "w", out))
             return;

@@ -525,17 +525,18 @@ void panel_before_draw(uint32_t panel)
         before_draw_hook(panel);
 }
 
-// The page names in the order they are tried, with their numbers.
+// The page names in the order they are tried, with their numbers; TCALC
+// is the label of the TC page's tab.
 struct PanelName {
     const char *name;
     int number;
 };
 static const PanelName panel_names[] = {
-    {"MAIN", 0},     {"4D", 1},       {"SKETCH", 2},   {"SURF", 3},    {"DISP", 4},   {"VIEW", 5},
-    {"BROKEN", 6},   {"EDIT", 7},     {"DEMOA", 8},    {"TC", 14},     {"TANGLE", 14}, {"PAINT", 10},
-    {"DEMOB", 11},   {"DYNA", 12},    {"BENCH", 13},   {"TSOLVE", 9},  {"NEXALON", 9}, {"LORENZ", 15},
-    {"CAT", 16},     {"PCOMP", 17},   {"bfacf", 18},   {"CONS", 19},   {"map", 20},    {"EXPORT", 21},
-    {"COMP", 22},    {"CELTIC", 23},
+    {"MAIN", 0},    {"4D", 1},      {"SKETCH", 2},  {"SURF", 3},    {"DISP", 4},    {"VIEW", 5},
+    {"BROKEN", 6},  {"EDIT", 7},    {"DEMOA", 8},   {"TC", 14},     {"TANGLE", 14}, {"TCALC", 14},
+    {"PAINT", 10},  {"DEMOB", 11},  {"DYNA", 12},   {"BENCH", 13},  {"TSOLVE", 9},  {"NEXALON", 9},
+    {"LORENZ", 15}, {"CAT", 16},    {"PCOMP", 17},  {"bfacf", 18},  {"CONS", 19},   {"map", 20},
+    {"EXPORT", 21}, {"COMP", 22},   {"CELTIC", 23},
 };
 
 int panel_number_from_name(const char *word, int *number)

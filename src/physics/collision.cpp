@@ -416,11 +416,11 @@ int is_position_safe()
 // Commands
 // ---------------------------------------------------------------------------
 
-void collision_print_mode()
+void collision_print_mode(const char *lead)
 {
     if (!sv::verbose)
         return;
-    print_message("Collision constraint set to: ");
+    print_message(lead);
     switch (collision_mode) {
     case COLLISION_ALLOW:
         print_message("allow collisions.");
@@ -440,7 +440,7 @@ void collision_print_mode()
 void collision_set_mode(int mode)
 {
     collision_mode = mode;
-    collision_print_mode();
+    collision_print_mode("Collision constraint set to: ");
 }
 
 void selfavoid_set_switches(const int *values, int count)
@@ -472,13 +472,17 @@ int collision_action(CommandArgs &args)
         mode = COLLISION_NONE;
     else if (match_prefix(word, "fast"))
         mode = COLLISION_FAST;
-    else
+    else {
+        // The mode is reported in every case; after a refusal as the one
+        // that stays, never as one just set.
         complain("!Unknown collision constraint.");
-    // The mode is reported in every case.
+        collision_print_mode("Collision constraint unchanged: ");
+        return 1;
+    }
     if (mode)
         collision_set_mode(mode);
     else
-        collision_print_mode();
+        collision_print_mode("Collision constraint set to: ");
     return 1;
 }
 

@@ -67,8 +67,9 @@ double collision_move_margin();
 // Sets the collision constraint (COLLISION_ALLOW, _NONE or _FAST), then
 // reports it as collision_print_mode does.
 void collision_set_mode(int mode);
-// With `verbose` on: "Collision constraint set to: " and the current mode.
-void collision_print_mode();
+// With `verbose` on: the lead ("Collision constraint set to: ") and the
+// current mode.
+void collision_print_mode(const char *lead);
 // The first count switches (at most SELFAVOID_SWITCH_COUNT) take the
 // values in order; then all six are printed.
 void selfavoid_set_switches(const int *values, int count);

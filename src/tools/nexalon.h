@@ -84,6 +84,10 @@ int tsolver_action(CommandArgs &args);
 int zangle_action(CommandArgs &args);
 // The typed forms of the subcommands (the handler reads the words).
 void tsolver_new(int n, int k, char c1, char c2);
+// The tube radius the user had before the equation picture thinned it, back
+// unless the user chose another meanwhile (the first link of the user's
+// after the picture does this).
+void tsolver_give_back_tube_radius();
 void tsolver_set_problem(int A, int B, int Z, int V);
 void tsolver_validate_inputs();
 void tsolver_step_solution(int index);

@@ -39,6 +39,7 @@ void tsolver_load_zoo(uint32_t target)
     start_relaxation(0);
     for (const char *line : {"sphere off", "colour off", "txt init", "select off", "scenery off", "mode s"})
         execute_command_text(line);
+    tsolver_give_back_tube_radius();
     tsolver.zoo_knot_scale = sv::scale;
     tsolver.zoo_tube_radius = sv::cyl_rad;
     tools_set_interaction_mode(TOOLS_MODE_VIEWING);

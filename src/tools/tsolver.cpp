@@ -160,6 +160,20 @@ void tsolver_filter_toggled()
         set_widget_enabled(w, tsolver.filter_f2g2);
 }
 
+// The equation picture draws its links thin, and so does a quadrant taken
+// from it; the user's tube radius comes back with the first link of the
+// user's (or a zoo) after the picture, unless the user chose another radius
+// meanwhile.
+static constexpr double EQBOX_TUBE_RADIUS = 0.4;
+static double radius_before_picture = 0;
+
+void tsolver_give_back_tube_radius()
+{
+    if (radius_before_picture > 0 && sv::cyl_rad == EQBOX_TUBE_RADIUS)
+        sv::cyl_rad = radius_before_picture;
+    radius_before_picture = 0;
+}
+
 void tsolver_new(int n, int k, char c1, char c2)
 {
     tsolver.solution_count = n;
@@ -180,13 +194,17 @@ void tsolver_new(int n, int k, char c1, char c2)
             set_button_label(tsolver_widgets.stepping[2 + i], tsolver_param_labels[i]);
     } else
         complain_d("!Bad value of %d for num free params.", k);
-    sv::cyl_rad = 0.4;
+    if (sv::cyl_rad != EQBOX_TUBE_RADIUS)
+        radius_before_picture = sv::cyl_rad;
+    sv::cyl_rad = EQBOX_TUBE_RADIUS;
     tools_set_interaction_mode(TOOLS_MODE_EQBOX);
     tsolver_redraw_view();
 }
 
 void tsolver_link_replaced()
 {
+    if (!eqbox_own_links)
+        tsolver_give_back_tube_radius();
     const int mode = tools_upcalls.interaction_mode ? *tools_upcalls.interaction_mode : TOOLS_MODE_VIEWING;
     const char *closed;
     if (mode == TOOLS_MODE_EQBOX && !eqbox_own_links)

@@ -109,6 +109,10 @@ TEST_F(LinkInfo, CoordsListsNeighboursEdgesAndBends)
     run("coords c.txt");
     EXPECT_EQ(output, "data output to file `c.txt'\n");
     EXPECT_EQ(read_file("c.txt").substr(0, 36), "Component 1 of 2:\n1.000000 0.000000 ");
+    run("delete all");
+    run("coords empty.txt");
+    EXPECT_EQ(output, " *** nothing to output\n") << "no link: no file, and no report of one";
+    EXPECT_FALSE(file_exists("empty.txt"));
 }
 
 TEST_F(LinkInfo, NamingTheLinkAndItsComponents)

@@ -23,7 +23,8 @@ TEST(PanelNames, AbbreviationsInTableOrder)
     } cases[] = {{"main", 0}, {"M", 0},    {"4d", 1},    {"s", 2},      {"surf", 3},  {"D", 4},
                  {"DE", 8},   {"c", 16},   {"CO", 19},   {"b", 6},      {"BE", 13},   {"t", 14},
                  {"TS", 9},   {"tangle", 14}, {"nexalon", 9}, {"e", 7},  {"p", 10},    {"map", 20},
-                 {"dyna", 12}, {"celtic", 23}, {"export", 21}, {"COMP", 22}, {"bfacf", 18}, {"Lorenz", 15}};
+                 {"dyna", 12}, {"celtic", 23}, {"export", 21}, {"COMP", 22}, {"bfacf", 18}, {"Lorenz", 15},
+                 {"tcalc", 14}, {"TCa", 14}};
     for (const Case &c : cases) {
         int n = -5;
         EXPECT_EQ(panel_number_from_name(c.word, &n), 1) << c.word;
