@@ -48,7 +48,7 @@ no_process_left || fail "a process of the pair is left"
 
 # The child quits: the parent sees it while it waits and ends too, so a
 # line given after that reaches nobody.
-pair child "/torus 2 3" "|save up.k" "wait up.k" "|quit force" "ended" "/save late.k"
+pair child "/torus 2 3" "|save child-up.k" "wait child-up.k" "|quit force" "ended" "/save late.k"
 [ "$(cat child.status)" = 102 ] || fail "after the child's quit the parent ended with $(cat child.status)"
 grep -q "^child Quorvane notifying parent Quorvane to quit" child.out || fail "the child did not ask the parent"
 grep -q "parent Quorvane notifying" child.out && fail "the parent asked a child that had asked already"
@@ -56,7 +56,7 @@ grep -q "parent Quorvane notifying" child.out && fail "the parent asked a child 
 no_process_left || fail "a process is left after the child's quit"
 
 # The end of the input is a quit, also while the child is up and busy.
-pair eof "/torus 2 3" "|save up.k" "wait up.k" "/torus 3 4"
+pair eof "/torus 2 3" "|save eof-up.k" "wait eof-up.k" "/torus 3 4"
 [ "$(cat eof.status)" = 102 ] || fail "at the end of input the parent ended with $(cat eof.status)"
 no_process_left || fail "a process is left after the end of input"
 
