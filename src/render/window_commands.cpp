@@ -306,11 +306,11 @@ struct PresetLayout {
     LayoutPlacement command, panel, view;
 };
 
-// By WindowLayout; the full-screen row is not used.  The side-by-side
-// stereo layout has a view twice as wide as high across the top (one half
-// per eye) with the Command Window and the control panel below it; the
-// movie layout a 640 x 480 view (4:3 frames) at the top left, the Command
-// Window below it and the control panel to its right.
+// By WindowLayout; the full-screen row is not used.  On the reference
+// screen the side-by-side stereo layout has a view twice as wide as high
+// across the top (one half per eye) with the Command Window and the
+// control panel below it, and the movie layout a 640 x 480 view at the top
+// left, the Command Window below it and the control panel to its right.
 static const PresetLayout preset_layouts[] = {
     {{290, 388, 990, 614}, {290, 566, 990, 23}, {979, 979, 4, 23}},
     {{1271, 126, 4, 877}, {428, 825, 843, 23}, {826, 826, 4, 23}},
