@@ -593,9 +593,9 @@ static void connect_extras()
                             n >= 3 ? delay2 : exhibit_restart_delays[1]);
     };
     x.read_script_file = read_script_file;
-    x.panel_slider = [](double *value, const char *label, uint32_t mask, double px, double py, double h, double w,
-                        double min, double max) -> void * {
-        return panel_slider(0, value, nullptr, label, nullptr, mask, px, py, h, w, min, max);
+    x.panel_slider = [](int flags, double *value, const char *label, uint32_t mask, double px, double py, double h,
+                        double w, double min, double max) -> void * {
+        return panel_slider(flags, value, nullptr, label, nullptr, mask, px, py, h, w, min, max);
     };
     x.panel_slider_point = [](void *widget, double *value, const char *label) {
         if (!widget)

@@ -26,10 +26,19 @@ static char row_labels[4][2][8];
 
 // The page of the control panel the objects stand on.
 constexpr uint32_t PROCOMP_PAGE_MASK = 0x20000;
+// Slider flags: a horizontal track (0x80) with a linear law (0x2).
+constexpr int PROCOMP_SLIDER_FLAGS = 0x82;
 
 static void procomp_button_pressed(uint32_t)
 {
     procomp_show_status();
+}
+
+// A slider of the page at x 4, 10 high and 152 wide.
+static void *procomp_slider(double *value, const char *label, double y, double min, double max)
+{
+    return extras_upcalls.panel_slider(PROCOMP_SLIDER_FLAGS, value, label, PROCOMP_PAGE_MASK, 4, y, 10, 152, min,
+                                       max);
 }
 
 void add_procomp_panel_objects()
@@ -43,16 +52,14 @@ void add_procomp_panel_objects()
         const int c = procomp.row_channel[row];
         snprintf(row_labels[row][0], sizeof row_labels[row][0], " %c%c", 'm', 'A' + c);
         snprintf(row_labels[row][1], sizeof row_labels[row][1], " %c%c", 'b', 'A' + c);
-        row_sliders[row][0] = extras_upcalls.panel_slider(&procomp.gain[c], row_labels[row][0], PROCOMP_PAGE_MASK,
-                                                          4, y, 10, 152, -5, 5);
-        row_sliders[row][1] = extras_upcalls.panel_slider(&procomp.offset[c], row_labels[row][1],
-                                                          PROCOMP_PAGE_MASK, 4, y - 12, 10, 152, -4, 4);
+        row_sliders[row][0] = procomp_slider(&procomp.gain[c], row_labels[row][0], y, -5, 5);
+        row_sliders[row][1] = procomp_slider(&procomp.offset[c], row_labels[row][1], y - 12, -4, 4);
         y -= 24;
     }
-    extras_upcalls.panel_slider(&procomp.cylmin, " cylmin", PROCOMP_PAGE_MASK, 4, 164, 10, 152, -3, 5);
-    extras_upcalls.panel_slider(&procomp.cylmax, " cylmax", PROCOMP_PAGE_MASK, 4, 152, 10, 152, -3, 5);
-    extras_upcalls.panel_slider(&procomp.hstamin, " hstamin", PROCOMP_PAGE_MASK, 4, 140, 10, 152, -360, 360);
-    extras_upcalls.panel_slider(&procomp.hstamax, " hstamax", PROCOMP_PAGE_MASK, 4, 128, 10, 152, -360, 360);
+    procomp_slider(&procomp.cylmin, " cylmin", 164, -3, 5);
+    procomp_slider(&procomp.cylmax, " cylmax", 152, -3, 5);
+    procomp_slider(&procomp.hstamin, " hstamin", 140, -360, 360);
+    procomp_slider(&procomp.hstamax, " hstamax", 128, -360, 360);
     extras_upcalls.panel_button(&procomp_display_on, procomp_button_pressed, "disable", "enable", 0x00FF00,
                                 0x0000FF, PROCOMP_PAGE_MASK, 4, 116, 22, 10);
 }

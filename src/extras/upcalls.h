@@ -126,8 +126,8 @@ struct ExtrasUpcalls {
     void (*set_exhibit_interrupt)(const char *command, int n);
     void (*set_exhibit_restart)(const char *command, int n, double delay1, double delay2);
     int (*read_script_file)(const char *name);
-    void *(*panel_slider)(double *value, const char *label, uint32_t panel_mask, double x, double y, double h,
-                          double w, double min, double max);
+    void *(*panel_slider)(int flags, double *value, const char *label, uint32_t panel_mask, double x, double y,
+                          double h, double w, double min, double max);
     void (*panel_slider_point)(void *slider, double *value, const char *label);
     void (*panel_button)(int32_t *state, void (*callback)(uint32_t), const char *label, const char *alt_label,
                          uint32_t colour, uint32_t alt_colour, uint32_t panel_mask, double x, double y, double w,

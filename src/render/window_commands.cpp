@@ -106,11 +106,19 @@ void place_window_scaled(int slot, int w, int h, int x, int y)
         return;
     double fx = (double)logical_screen_size.width / REFERENCE_SCREEN_WIDTH;
     double fy = (double)logical_screen_size.height / REFERENCE_SCREEN_HEIGHT;
-    int height = round_to_int(h * fy);
+    int width = round_to_int(w * fx), height = round_to_int(h * fy);
+    int left = round_to_int(x * fx), top = round_to_int(y * fy);
+    // A window that reaches the reference screen's edge ends at the
+    // screen's edge: rounding the size and the origin up together would
+    // put its last pixel off the screen.
+    if (left + width > logical_screen_size.width && left < logical_screen_size.width)
+        width = logical_screen_size.width - left;
+    if (top + height > logical_screen_size.height && top < logical_screen_size.height)
+        height = logical_screen_size.height - top;
     // On a low screen the Command Window still shows three lines.
     if (slot == COMMAND_SLOT && height < COMMAND_WINDOW_MIN_HEIGHT)
         height = COMMAND_WINDOW_MIN_HEIGHT;
-    resize_window(slot, round_to_int(w * fx), height, round_to_int(x * fx), round_to_int(y * fy), false);
+    resize_window(slot, width, height, left, top, false);
 }
 
 uint8_t fullscreen_active = 0;
@@ -289,34 +297,47 @@ int resize_action(CommandArgs &args)
     return 1;
 }
 
+// A preset layout: each window's width, height, x and y on the 1280 x 1024
+// reference screen, scaled to the screen by place_window_scaled.
+struct LayoutPlacement {
+    int w, h, x, y;
+};
+struct PresetLayout {
+    LayoutPlacement command, panel, view;
+};
+
+// By WindowLayout; the full-screen row is not used.  On the reference
+// screen the side-by-side stereo layout has a view twice as wide as high
+// across the top (one half per eye) with the Command Window and the
+// control panel below it, and the movie layout a 640 x 480 view at the top
+// left, the Command Window below it and the control panel to its right.
+static const PresetLayout preset_layouts[] = {
+    {{290, 388, 990, 614}, {290, 566, 990, 23}, {979, 979, 4, 23}},
+    {{1271, 126, 4, 877}, {428, 825, 843, 23}, {826, 826, 4, 23}},
+    {{290, 388, 4, 614}, {290, 566, 4, 23}, {979, 979, 298, 23}},
+    {{701, 270, 397, 201}, {171, 333, 914, 87}, {384, 384, 5, 87}},
+    {},
+    {{900, 300, 4, 690}, {155, 300, 920, 690}, {1272, 636, 4, 23}},
+    {{640, 330, 4, 540}, {344, 663, 660, 23}, {640, 480, 4, 23}},
+};
+
+static void place_preset_layout(const PresetLayout &l)
+{
+    place_window_scaled(COMMAND_SLOT, l.command.w, l.command.h, l.command.x, l.command.y);
+    place_window_scaled(PANEL_SLOT, l.panel.w, l.panel.h, l.panel.x, l.panel.y);
+    place_window_scaled(VIEW_SLOT, l.view.w, l.view.h, l.view.x, l.view.y);
+}
+
 void wlayout_apply(WindowLayout layout)
 {
     if (!graphics_enabled)
         return;
-    struct Placement {
-        int w, h, x, y;
-    };
-    struct Layout {
-        Placement command, panel, view;
-    };
-    // Placements on the reference screen, by WindowLayout.
-    static const Layout layouts[] = {
-        {{290, 388, 990, 614}, {290, 566, 990, 23}, {979, 979, 4, 23}},
-        {{1271, 126, 4, 877}, {428, 825, 843, 23}, {826, 826, 4, 23}},
-        {{290, 388, 4, 614}, {290, 566, 4, 23}, {979, 979, 298, 23}},
-        {{701, 270, 397, 201}, {171, 333, 914, 87}, {384, 384, 5, 87}},
-    };
     switch (layout) {
     case LAYOUT_RIGHT:
     case LAYOUT_STANDARD:
     case LAYOUT_LEFT:
-    case LAYOUT_COMPACT: {
-        const Layout &l = layouts[layout];
-        place_window_scaled(COMMAND_SLOT, l.command.w, l.command.h, l.command.x, l.command.y);
-        place_window_scaled(PANEL_SLOT, l.panel.w, l.panel.h, l.panel.x, l.panel.y);
-        place_window_scaled(VIEW_SLOT, l.view.w, l.view.h, l.view.x, l.view.y);
-        break;
-    }
+    case LAYOUT_COMPACT:
+    case LAYOUT_MOVIE: place_preset_layout(preset_layouts[layout]); break;
     case LAYOUT_FULLSCREEN:
         if (!fullscreen_notice_shown) {
             fullscreen_notice_shown = 1;
@@ -326,12 +347,17 @@ void wlayout_apply(WindowLayout layout)
         execute_command_text("pop");
         execute_command_text("fullscreen");
         break;
-    case LAYOUT_SSTEREO: execute_command_text("<sstereo_winfo.qvs"); break;
+    case LAYOUT_SSTEREO:
+        // The script says whether side-by-side drawing is on.
+        place_preset_layout(preset_layouts[layout]);
+        execute_command_text("<sstereo_winfo.qvs");
+        break;
     }
 }
 
 // The words in the order right, standard, left, fullscreen, compact,
-// sstereo, multiscreen.
+// sstereo, multiscreen, then movie (the "mv" entry of the window-layout
+// menu), so that "m" still means multiscreen.
 int wlayout_action(CommandArgs &args)
 {
     if (!graphics_enabled)
@@ -349,6 +375,8 @@ int wlayout_action(CommandArgs &args)
         }
     if (match_prefix(word, "multiscreen"))
         complain("!Not implemented yet.");
+    else if (match_prefix(word, "movie"))
+        wlayout_apply(LAYOUT_MOVIE);
     else
         complain("!Unknown option, choose from: standard right left fullscreen compact");
     return 1;

@@ -220,8 +220,17 @@ void winfo_screen(const char *file);
 // saves the layout there.
 void winfo_list(const char *layout_file);
 void wintest_command();
-// The preset layouts of `wlayout`; the first four place the three windows.
-enum WindowLayout { LAYOUT_RIGHT, LAYOUT_STANDARD, LAYOUT_LEFT, LAYOUT_COMPACT, LAYOUT_FULLSCREEN, LAYOUT_SSTEREO };
+// The preset layouts of `wlayout`; all but full screen place the three
+// windows scaled to the screen.
+enum WindowLayout {
+    LAYOUT_RIGHT,
+    LAYOUT_STANDARD,
+    LAYOUT_LEFT,
+    LAYOUT_COMPACT,
+    LAYOUT_FULLSCREEN,
+    LAYOUT_SSTEREO,
+    LAYOUT_MOVIE
+};
 void wlayout_apply(WindowLayout layout);
 // The view window's viewport, each followed by a redisplay: the whole
 // window (and the tile mapping back to N), a width and height at (x, y)

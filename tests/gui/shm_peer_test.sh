@@ -3,17 +3,32 @@
 # pair and no process is left, `shm info` counts the child's polls, a
 # planted semaphore name does not block the start, an over-long line is
 # refused whole, and the semaphore is created exclusively with mode 0600.
+# The feeding side waits for what the child does (the files its lines
+# write, the end of the pair), each wait with a deadline, so a loaded
+# machine only makes the test slower.
 . "$(dirname "$0")/gui_lib.sh"
 
-# Feeds the lines (with pauses given as "sleep N" lines) to the pair and
-# records its status and output.
+no_process_left() {
+  ! pgrep -f "$program -shm -cel" >/dev/null
+}
+# Whether every file named exists and is not empty.
+all_written() {
+  local f
+  for f in "$@"; do [ -s "$f" ] || return 1; done
+}
+
+# Feeds the lines to the pair and records its status and output.  Among
+# them, "wait FILE..." waits (30 seconds at most) until the child has
+# written the files, "ended" until no process of the pair is left, and
+# "sleep N" pauses for a span the child measures.
 pair() {
   local log=$1
   shift
-  local pids_before
   {
     for line in "$@"; do
       case $line in
+        "wait "*) wait_seconds 30 all_written ${line#wait } ;;
+        ended) wait_seconds 30 no_process_left ;;
         "sleep "*) sleep "${line#sleep }" ;;
         *) printf '%s\n' "$line" ;;
       esac
@@ -21,34 +36,34 @@ pair() {
   } | timeout 60 "$program" -shm -cel >"$log.out" 2>"$log.err"
   echo $? >"$log.status"
 }
-no_process_left() {
-  ! pgrep -f "$program -shm -cel" >/dev/null
-}
 
 # All five slots, values, a ping and the quit from the parent.
-pair five "/torus 2 3" "sleep 2" "|save two.k" "\$save three.k" "#save four.k" "@save five.k" \
-  "par3 0.5" "scale = 2.5" "?" "sleep 1" "/quit"
+pair five "/torus 2 3" "|save two.k" "\$save three.k" "#save four.k" "@save five.k" \
+  "par3 0.5" "scale = 2.5" "?" "wait two.k three.k four.k five.k" "/quit"
 [ "$(cat five.status)" = 102 ] || fail "the parent ended with $(cat five.status), not 102"
 for f in two three four five; do [ -s $f.k ] || fail "slot line for $f.k did not reach the child"; done
 grep -q "^parent Quorvane notifying child Quorvane to quit" five.out || fail "the parent did not ask the child"
 grep -q "child Quorvane closing" five.out || fail "the child did not close"
 no_process_left || fail "a process of the pair is left"
 
-# The child quits: the parent sees it while it waits and ends too.
-pair child "sleep 2" "|quit force" "sleep 3" "/save late.k"
+# The child quits: the parent sees it while it waits and ends too, so a
+# line given after that reaches nobody.
+pair child "/torus 2 3" "|save child-up.k" "wait child-up.k" "|quit force" "ended" "/save late.k"
 [ "$(cat child.status)" = 102 ] || fail "after the child's quit the parent ended with $(cat child.status)"
 grep -q "^child Quorvane notifying parent Quorvane to quit" child.out || fail "the child did not ask the parent"
 grep -q "parent Quorvane notifying" child.out && fail "the parent asked a child that had asked already"
 [ -e late.k ] && fail "a line after the child's quit ran"
 no_process_left || fail "a process is left after the child's quit"
 
-# The end of the input is a quit.
-pair eof "sleep 1" "/torus 2 3"
+# The end of the input is a quit, also while the child is up and busy.
+pair eof "/torus 2 3" "|save eof-up.k" "wait eof-up.k" "/torus 3 4"
 [ "$(cat eof.status)" = 102 ] || fail "at the end of input the parent ended with $(cat eof.status)"
 no_process_left || fail "a process is left after the end of input"
 
-# Polls at 20 Hz: the rate `shm info` reports stays within the limit.
-pair info "/shm frequency 20" "|shm info" "sleep 3" "/shm info > info.txt" "sleep 1" "/quit"
+# Polls at 20 Hz: the rate `shm info` reports over 3 seconds stays within
+# the limit (the first `shm info' starts the count).
+pair info "/shm frequency 20" "|shm info > start.txt" "wait start.txt" "sleep 3" "/shm info > info.txt" \
+  "wait info.txt" "/quit"
 read -r reads _ < <(cat info.txt 2>/dev/null) || fail "no shm info written"
 rate=$(sed -n 's/.*(\([0-9.]*\) per second)/\1/p' info.txt)
 awk -v r="$rate" 'BEGIN { exit !(r > 5 && r <= 21) }' || fail "poll rate $rate per second outside (5, 21]: $(cat info.txt)"
@@ -58,7 +73,7 @@ planted=/dev/shm/sem.QVsemshm
 if [ ! -e $planted ] && : >$planted 2>/dev/null; then chmod 666 $planted; made_plant=1; fi
 long="/save $(printf 'x%.0s' $(seq 100)).k"
 if command -v strace >/dev/null; then
-  { sleep 1; printf '%s\n' "/torus 2 3" "$long" "|save after.k"; sleep 2; printf '/quit\n'; } |
+  { printf '%s\n' "/torus 2 3" "$long" "|save after.k"; wait_seconds 30 all_written after.k; printf '/quit\n'; } |
     timeout 60 strace -f -e trace=openat,link -o trace.txt "$program" -shm -cel >planted.out 2>planted.err
   status=$?
   [ -n "${made_plant:-}" ] && rm -f $planted
@@ -69,7 +84,7 @@ if command -v strace >/dev/null; then
   grep -q "link(\"/dev/shm/$made\", \"/dev/shm/sem\.QVsem-[0-9]*-[0-9a-f]*\") = 0" trace.txt ||
     fail "the semaphore was not linked to a private name: $(grep 'shm/sem' trace.txt)"
 else
-  pair planted "sleep 1" "/torus 2 3" "$long" "|save after.k" "sleep 2" "/quit"
+  pair planted "/torus 2 3" "$long" "|save after.k" "wait after.k" "/quit"
   status=$(cat planted.status)
   [ -n "${made_plant:-}" ] && rm -f $planted
 fi
