@@ -376,6 +376,9 @@ static int read_script_body(const char *name)
 // ---------------------------------------------------------------------------
 
 static char *record_file_name = nullptr;
+// The file record_file writes to: it appears under its name only when it is
+// closed with every write done.
+static OutputFile record_output;
 
 static bool file_exists(const std::string &name)
 {
@@ -389,7 +392,7 @@ void record_open(const char *base)
     std::string name = std::string(base) + ".txt";
     for (int i = 1; file_exists(name); ++i)
         name = std::string(base) + "-" + std::to_string(i) + ".txt";
-    FILE *f = fopen(name.c_str(), "w");
+    FILE *f = output_open(record_output, name.c_str(), false, OUTPUT_FOLLOW_LINKS);
     if (!f) {
         complain_s("!can't open file `%s' for writing", name.c_str());
         return;
@@ -407,8 +410,9 @@ void record_close()
 {
     if (!record_file)
         return;
-    fclose(record_file);
     record_file = nullptr;
+    if (!output_close_checked(record_output, record_file_name))
+        return;
     if (sv::verbose)
         print_message_s("recorded information in file `%s'\n", record_file_name);
 }

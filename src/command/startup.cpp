@@ -28,6 +28,9 @@
 #include "model/files.h"
 #include "model/link.h"
 #include "panel/panel.h"
+#include "lattice/lattice.h"
+#include "physics/data_file.h"
+#include "physics/dt_codes.h"
 #include "physics/energy.h"
 #include "physics/integrators.h"
 #include "render/gl_state.h"
@@ -356,6 +359,12 @@ void exit_program_with_status(int status)
     close_trial_file();
     ldna_csv_close();
     sequence_close_output();
+    // The record files put in place (or reported not written).
+    if (data_recording)
+        close_data_file();
+    close_code_files(false);
+    recombo_record_close();
+    record_close();
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer, "\n\nExiting %s\n\n", PROGRAM_NAME);
         print_message(message_buffer);

@@ -517,6 +517,9 @@ void place_site_marker(const char *file, const Vector &point);
 void play_site_note(int note);
 void recombo_record_open(const char *name);
 void recombo_record_write(const char *label);
+// Puts the record file of `bfacf recombo stats open` in place (nothing
+// when none is open).
+void recombo_record_close();
 void bfacf_recombo_command(CommandArgs &args);
 
 // ===========================================================================
