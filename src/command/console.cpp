@@ -474,10 +474,11 @@ void print_version(const char *file)
     }
 }
 
-// `version [FILE]`
+// `version [FILE]`: the word counts only when it is an argument (the
+// words of an echo file, `> FILE`, are no longer arguments).
 int version_action(CommandArgs &args)
 {
-    print_version(args.words[1][0] ? args.words[1] : nullptr);
+    print_version(args.nargs >= 1 && args.words[1][0] ? args.words[1] : nullptr);
     return 1;
 }
 
