@@ -177,6 +177,11 @@ struct LatticeKnot {
 };
 
 extern LatticeKnot *bfacf_knot;
+// Set when a refused conversion (`embed clk`) left the engine's previous
+// knot in it while the view shows another link: the next time the engine
+// puts its knot in the view it says so.  Cleared when the engine's knot
+// is dropped.
+extern bool bfacf_knot_not_in_view;
 
 inline int32_t lattice_site_index(int x, int y, int z)
 {
