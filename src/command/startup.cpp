@@ -364,7 +364,6 @@ void exit_program_with_status(int status)
         close_data_file();
     close_code_files(false);
     recombo_record_close();
-    record_close();
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer, "\n\nExiting %s\n\n", PROGRAM_NAME);
         print_message(message_buffer);
@@ -381,6 +380,8 @@ void exit_program_with_status(int status)
     if (graphics_enabled)
         write_guipref();
     write_panel_memo(preferences_folder);
+    // Last, so that the record holds every message of the exit.
+    record_close();
     fflush(stdout);
     process_exit(status);
 }
