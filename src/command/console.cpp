@@ -2,6 +2,7 @@
 // record files, the prompt, version, quit, the system wrapper and the
 // on/off word parser.  GLinfo and glmatrix are in gl_info.cpp.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -394,7 +395,9 @@ void record_open(const char *base)
         name = std::string(base) + "-" + std::to_string(i) + ".txt";
     FILE *f = output_open(record_output, name.c_str(), false, OUTPUT_FOLLOW_LINKS);
     if (!f) {
-        complain_s("!can't open file `%s' for writing", name.c_str());
+        // ELOOP: output_open complained itself.
+        if (errno != ELOOP)
+            complain_s("!can't open file `%s' for writing", name.c_str());
         return;
     }
     replace_string(&record_file_name, name.c_str());
