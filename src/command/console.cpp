@@ -2,6 +2,7 @@
 // record files, the prompt, version, quit, the system wrapper and the
 // on/off word parser.  GLinfo and glmatrix are in gl_info.cpp.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -376,6 +377,9 @@ static int read_script_body(const char *name)
 // ---------------------------------------------------------------------------
 
 static char *record_file_name = nullptr;
+// The file record_file writes to: it appears under its name only when it is
+// closed with every write done.
+static OutputFile record_output;
 
 static bool file_exists(const std::string &name)
 {
@@ -389,9 +393,11 @@ void record_open(const char *base)
     std::string name = std::string(base) + ".txt";
     for (int i = 1; file_exists(name); ++i)
         name = std::string(base) + "-" + std::to_string(i) + ".txt";
-    FILE *f = fopen(name.c_str(), "w");
+    FILE *f = output_open(record_output, name.c_str(), false, OUTPUT_FOLLOW_LINKS);
     if (!f) {
-        complain_s("!can't open file `%s' for writing", name.c_str());
+        // ELOOP: output_open complained itself.
+        if (errno != ELOOP)
+            complain_s("!can't open file `%s' for writing", name.c_str());
         return;
     }
     replace_string(&record_file_name, name.c_str());
@@ -407,8 +413,9 @@ void record_close()
 {
     if (!record_file)
         return;
-    fclose(record_file);
     record_file = nullptr;
+    if (!output_close_checked(record_output, record_file_name))
+        return;
     if (sv::verbose)
         print_message_s("recorded information in file `%s'\n", record_file_name);
 }
@@ -470,10 +477,11 @@ void print_version(const char *file)
     }
 }
 
-// `version [FILE]`
+// `version [FILE]`: the word counts only when it is an argument (the
+// words of an echo file, `> FILE`, are no longer arguments).
 int version_action(CommandArgs &args)
 {
-    print_version(args.words[1][0] ? args.words[1] : nullptr);
+    print_version(args.nargs >= 1 && args.words[1][0] ? args.words[1] : nullptr);
     return 1;
 }
 

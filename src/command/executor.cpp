@@ -11,6 +11,9 @@
 //   cmd args    split into CommandArgs and dispatched
 // "Quote" is the double-quote character and "blank" the space; a tab is
 // not a blank.
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,11 +97,29 @@ static int take_word(const char *line, int position, char *slot)
     return e;
 }
 
+// The largest count of a repetition: what an int holds.
+static constexpr long long REPEAT_COUNT_MAX = INT_MAX;
+
 static void run_repetition(const char *line)
 {
-    int count;
-    if (sscanf(line + 1, "%d", &count) != 1)
+    // Read as "%d" reads it (blanks, a sign, digits), but a count an int
+    // cannot hold is refused instead of wrapping into some other count.
+    const char *digits = line + 1;
+    while (isspace((unsigned char)*digits))
+        ++digits;
+    char *end = nullptr;
+    errno = 0;
+    long long wide = strtoll(digits, &end, 10);
+    if (end == digits)
         return;
+    if (errno == ERANGE || wide < 0 || wide > REPEAT_COUNT_MAX) {
+        std::string word(digits, (size_t)(end - digits));
+        snprintf(message_buffer, sizeof message_buffer, "!Repeat count `%s' is outside 0 to %lld, ignoring.",
+                 word.c_str(), REPEAT_COUNT_MAX);
+        complain(message_buffer);
+        return;
+    }
+    int count = (int)wide;
     if (graphics_enabled && count >= 10000001) {
         snprintf(message_buffer, sizeof message_buffer, "Repeat count too large (%d), ignoring.", count);
         complain(message_buffer);

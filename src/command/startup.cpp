@@ -28,6 +28,9 @@
 #include "model/files.h"
 #include "model/link.h"
 #include "panel/panel.h"
+#include "lattice/lattice.h"
+#include "physics/data_file.h"
+#include "physics/dt_codes.h"
 #include "physics/energy.h"
 #include "physics/integrators.h"
 #include "render/gl_state.h"
@@ -356,6 +359,11 @@ void exit_program_with_status(int status)
     close_trial_file();
     ldna_csv_close();
     sequence_close_output();
+    // The record files put in place (or reported not written).
+    if (data_recording)
+        close_data_file();
+    close_code_files(false);
+    recombo_record_close();
     if (sv::verbose) {
         snprintf(message_buffer, sizeof message_buffer, "\n\nExiting %s\n\n", PROGRAM_NAME);
         print_message(message_buffer);
@@ -372,6 +380,8 @@ void exit_program_with_status(int status)
     if (graphics_enabled)
         write_guipref();
     write_panel_memo(preferences_folder);
+    // Last, so that the record holds every message of the exit.
+    record_close();
     fflush(stdout);
     process_exit(status);
 }

@@ -157,6 +157,7 @@ FILE *output_open(OutputFile &out, const char *path, bool append, int flags)
         return nullptr;
     }
     out.in_place = false;
+    out.replacing = exists;
     out.path = target;
     out.stream = out.file;
     if (append && !output_append_file(target.c_str(), out.file)) {
@@ -189,6 +190,7 @@ void output_abandon(OutputFile &out)
     out.memory = nullptr;
     out.memory_size = 0;
     out.in_place = false;
+    out.replacing = false;
 }
 
 // Sends the bytes put together in memory to the special file; a write
@@ -229,11 +231,25 @@ bool output_commit(OutputFile &out)
     return ok;
 }
 
+static void complain_not_written(bool replacing, const char *name)
+{
+    complain_s(replacing ? "!error writing file `%s', the old file is kept" : "!error writing file `%s'", name);
+}
+
 int output_close_checked(OutputFile &out, const char *name)
 {
+    bool replacing = out.replacing;
     if (output_commit(out))
         return 1;
-    complain_s("!error writing file `%s'", name);
+    complain_not_written(replacing, name);
+    return 0;
+}
+
+int output_abandon_checked(OutputFile &out, const char *name)
+{
+    bool replacing = out.replacing;
+    output_abandon(out);
+    complain_not_written(replacing, name);
     return 0;
 }
 

@@ -43,6 +43,7 @@ struct OutputFile {
     std::string path;        // the file replaced, or the special file written
     std::string temp_path;   // the new file beside it (not in place)
     bool in_place = false;   // writing to a FIFO or device itself
+    bool replacing = false;  // a file of the name was there (it stays on failure)
     FILE *file = nullptr;    // the new file, or the special file
     char *memory = nullptr;  // the bytes for a special file
     size_t memory_size = 0;
@@ -68,9 +69,12 @@ FILE *output_open(OutputFile &out, const char *path, bool append, int flags);
 bool output_commit(OutputFile &out);
 // Closes everything and removes the new file: nothing is written.
 void output_abandon(OutputFile &out);
-// output_commit, complaining "!error writing file `NAME'" when it fails;
-// 1 when written.
+// output_commit, complaining "!error writing file `NAME'" when it fails
+// (with ", the old file is kept" when one was there); 1 when written.
 int output_close_checked(OutputFile &out, const char *name);
+// Abandons the file (one of a set that failed elsewhere) with the
+// complaint output_close_checked makes; 0.
+int output_abandon_checked(OutputFile &out, const char *name);
 // Copies the file's bytes to the stream (nothing for a missing file); false
 // when a read or a write failed.
 bool output_append_file(const char *path, FILE *to);

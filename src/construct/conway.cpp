@@ -53,10 +53,11 @@ int basic_polyhedron_by_letter(char *name, char letter)
     return 0;
 }
 
+// Every failure of a notation is a complaint, so that a script sees it.
 static void conway_message(const char *text)
 {
-    snprintf(message_buffer, sizeof message_buffer, "conway: %s\n", text);
-    print_message(message_buffer);
+    snprintf(message_buffer, sizeof message_buffer, "!conway: %s", text);
+    complain(message_buffer);
 }
 
 // ---------------------------------------------------------------------------

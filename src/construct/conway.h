@@ -47,13 +47,13 @@ int init_basic_polyhedra();
 // when not null), 0 when none has it.
 int basic_polyhedron_by_letter(char *name, char letter);
 // The calculator string of the notation (heap, the caller frees it with
-// free()), or null after a "conway: %s" line.  '[' and ']' of the notation
-// become '(' and ')' in place.
+// free()), or null after the complaint "!conway: %s".  '[' and ']' of the
+// notation become '(' and ')' in place.
 char *conway_to_tangle_string(char *notation);
 // Parses a prepared input (explicit operators, every vertex filled) into
 // the calculator string of rule 1, with the given polyhedron letter; 0
-// and the string in *result, or 1 after "conway: parse error" or
-// "conway: parser stack overflow".
+// and the string in *result, or 1 after the complaint "!conway: parse
+// error" or "!conway: parser stack overflow".
 int conway_parse(const char *input, char letter, std::string *result);
 
 // `conway NOTATION` and `conway template SUFFIX`.

@@ -22,6 +22,17 @@
 
 static bool converting_link = false;
 
+// A refused conversion leaves the engine's knot as it was, and the view
+// keeps the user's link: both are said, and the engine's next showing of
+// its knot says that it replaces the link.
+static void note_engine_knot_kept()
+{
+    if (!bfacf_knot)
+        return;
+    bfacf_knot_not_in_view = true;
+    print_message_d("the BFACF engine still holds its previous knot (%d edges)\n", bfacf_knot->edge_count);
+}
+
 int add_lattice_steps(const int *from, const int *to)
 {
     int p[3] = {from[0], from[1], from[2]};
@@ -94,6 +105,8 @@ int convert_knot_to_clk()
     if (!room) {
         restore();
         complain_d("!the lattice knot needs more beads than the bead arena holds (%d); the link is kept", bead_capacity);
+        if (!converting_link)
+            note_engine_knot_kept();
         return 0;
     }
     int site[3];
@@ -103,6 +116,8 @@ int convert_knot_to_clk()
                  "!distant beads round to the same lattice site (%d, %d, %d); the link is kept (scale it up first)",
                  site[0], site[1], site[2]);
         complain(message_buffer);
+        if (!converting_link)
+            note_engine_knot_kept();
         return 0;
     }
     int beads = bead_count;
@@ -138,6 +153,7 @@ int convert_link_to_clk()
     if (!ok) {
         snapshot_load_replace(".tmp");
         sv::silent = saved_silent;
+        note_engine_knot_kept();
         return 0;
     }
     bead_count = 0;
@@ -160,6 +176,7 @@ int convert_link_to_clk()
                      "!the lattice components meet at the site (%d, %d, %d); the link is kept (scale it up first)",
                      p[0], p[1], p[2]);
             complain(message_buffer);
+            note_engine_knot_kept();
             return 0;
         }
     }

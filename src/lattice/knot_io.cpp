@@ -57,6 +57,7 @@ void drop_bfacf_knot()
 {
     free_lattice_knot(bfacf_knot);
     bfacf_knot = nullptr;
+    bfacf_knot_not_in_view = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -276,6 +277,11 @@ void bfacf_show_knot(LatticeKnot *knot)
         knot->component_count > component_capacity) {
         complain_d("too many edges (%d) to show!", knot->edge_count);
         return;
+    }
+    if (knot == bfacf_knot && bfacf_knot_not_in_view) {
+        print_message_d("the BFACF engine's previous knot (%d edges) replaces the link in the view\n",
+                        knot->edge_count);
+        bfacf_knot_not_in_view = false;
     }
     bead_count = 0;
     component_count = 0;

@@ -177,6 +177,11 @@ struct LatticeKnot {
 };
 
 extern LatticeKnot *bfacf_knot;
+// Set when a refused conversion (`embed clk`) left the engine's previous
+// knot in it while the view shows another link: the next time the engine
+// puts its knot in the view it says so.  Cleared when the engine's knot
+// is dropped.
+extern bool bfacf_knot_not_in_view;
 
 inline int32_t lattice_site_index(int x, int y, int z)
 {
@@ -517,6 +522,9 @@ void place_site_marker(const char *file, const Vector &point);
 void play_site_note(int note);
 void recombo_record_open(const char *name);
 void recombo_record_write(const char *label);
+// Puts the record file of `bfacf recombo stats open` in place (nothing
+// when none is open).
+void recombo_record_close();
 void bfacf_recombo_command(CommandArgs &args);
 
 // ===========================================================================

@@ -13,6 +13,7 @@ LatticeSize lattice_size = {LATTICE_DEFAULT_SIZE, LATTICE_DEFAULT_SIZE, LATTICE_
                             LATTICE_DEFAULT_SIZE * LATTICE_DEFAULT_SIZE,
                             LATTICE_DEFAULT_SIZE * LATTICE_DEFAULT_SIZE * LATTICE_DEFAULT_SIZE};
 LatticeKnot *bfacf_knot = nullptr;
+bool bfacf_knot_not_in_view = false;
 int32_t direction_site_step[6] = {LATTICE_DEFAULT_SIZE, 1, -1, -LATTICE_DEFAULT_SIZE,
                                   LATTICE_DEFAULT_SIZE * LATTICE_DEFAULT_SIZE,
                                   -LATTICE_DEFAULT_SIZE * LATTICE_DEFAULT_SIZE};

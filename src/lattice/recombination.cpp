@@ -30,6 +30,9 @@ constexpr int RECOMBO_RANGE_LIMIT = 16008;
 static long long bins_below = 0, bins_within = 0, bins_above = 0;
 static std::vector<long long> bins;
 static int bins_min = 0;
+// The stream of record_output, which replaces the named file only when it
+// is closed with every write done.
+static OutputFile record_output;
 static FILE *record_stream = nullptr;
 static bool record_open = false;
 static std::string record_name;
@@ -339,14 +342,13 @@ static void clear_counters()
     std::fill(bins.begin(), bins.end(), 0);
 }
 
-static void close_record()
+void recombo_record_close()
 {
     if (!record_open)
         return;
     print_message_s("closing recombo record file `%s'\n", record_name.c_str());
-    if (fclose(record_stream) != 0)
-        complain_s("!error writing file `%s'", record_name.c_str());
     record_stream = nullptr;
+    output_close_checked(record_output, record_name.c_str());
     record_open = false;
 }
 
@@ -354,9 +356,10 @@ void recombo_record_open(const char *name)
 {
     if (confinement_refuses(REACH_WRITES_FILES, "bfacf recombo stats open"))
         return;
-    close_record();
-    if (!open_file_searched(name, "w", &record_stream))
+    recombo_record_close();
+    if (!open_output_searched(name, "w", record_output))
         return;
+    record_stream = record_output.stream;
     record_open = true;
     record_name = name;
     print_message_s("writing recombo data to file `%s'\n", name);
@@ -403,7 +406,7 @@ static void stats_command(CommandArgs &args)
         if (record_open && confinement_refuses(REACH_USER_FILES, "bfacf recombo stats close"))
             return;
         if (record_open)
-            close_record();
+            recombo_record_close();
         else
             complain("!nothing open that can be closed");
     } else if (args.nargs == 4 && match_prefix(w3, "open")) {

@@ -51,6 +51,8 @@ extern int per_component_resolution;
 // The tube tables' limits (`3doptions` maxnseg and maxncur): the drawing
 // sizes its tables by them, the per-component settings clamp to them.
 constexpr int MAX_NSEG_AT_START = 40;
+// The largest maxnseg taken: the tube's ring arrays are sized by it.
+constexpr int MAX_NSEG_LIMIT = 1000;
 constexpr int MAX_NCUR_AT_START = 60;
 extern int max_nseg;
 extern int max_ncur;

@@ -25,6 +25,9 @@ int data_average_count = 0;
 uint8_t data_output_on = 1;
 uint8_t data_no_newline = 0;
 
+// The open data file: data_file is the stream of data_output, which
+// replaces the named file only when it is closed with every write done.
+static OutputFile data_output;
 static FILE *data_file = nullptr;
 static char *data_file_name = nullptr;
 
@@ -222,10 +225,9 @@ void open_data_file(const char *name)
 {
     if (data_file)
         close_data_file();
-    FILE *f;
-    if (!open_file_searched(name, "w", &f))
+    if (!open_output_searched(name, "w", data_output))
         return;
-    data_file = f;
+    data_file = data_output.stream;
     replace_string(&data_file_name, name);
     print_message_s("data will be written to file `%s'\n", name);
     data_recording = 1;
@@ -240,8 +242,13 @@ void close_data_file()
         print_message("no data file currently opened\n");
         return;
     }
-    close_file_checked(data_file);
     data_file = nullptr;
+    data_recording = 0;
+    // No count is reported unless the whole file is in place.
+    if (!output_close_checked(data_output, data_file_name)) {
+        replace_string(&data_file_name, nullptr);
+        return;
+    }
     snprintf(message_buffer, sizeof message_buffer, "%d data records written to file `%s'", data_records_written,
              data_file_name);
     print_message(message_buffer);
@@ -249,7 +256,6 @@ void close_data_file()
         print_message(" (averages)");
     print_message("\n");
     replace_string(&data_file_name, nullptr);
-    data_recording = 0;
 }
 
 // ---------------------------------------------------------------------------

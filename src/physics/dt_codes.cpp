@@ -36,7 +36,9 @@ int bridge_count = 0;
 
 // The code files between `open` and `close`: three in DT mode, only
 // dowker_file in Gauss mode (the mode they were opened in decides how they
-// are reported).
+// are reported).  Each is the stream of its OutputFile, which replaces the
+// named file only when the set is closed with every write done.
+static OutputFile code_outputs[3];
 static FILE *dowker_file = nullptr;
 static FILE *crossings_file = nullptr;
 static FILE *orient_file = nullptr;
@@ -411,11 +413,25 @@ static void report_code_files(const char *verb)
     print_message(text);
 }
 
-static void close_code_file(FILE **f)
+// Puts the open code files in place: either all of them, after every
+// write went through, or none (the old files stay) after the complaint.
+static bool commit_code_files()
 {
-    if (*f)
-        fclose(*f);
-    *f = nullptr;
+    FILE **files[3] = {&dowker_file, &crossings_file, &orient_file};
+    bool ok = true;
+    for (FILE **f : files)
+        if (*f && (fflush(*f) != 0 || ferror(*f)))
+            ok = false;
+    for (int k = 0; k < 3; ++k) {
+        if (!*files[k])
+            continue;
+        *files[k] = nullptr;
+        if (!ok)
+            output_abandon_checked(code_outputs[k], code_file_names[k]);
+        else if (!output_close_checked(code_outputs[k], code_file_names[k]))
+            ok = false;
+    }
+    return ok;
 }
 
 void close_code_files(bool complain_if_none)
@@ -425,11 +441,12 @@ void close_code_files(bool complain_if_none)
             complain("!no data file(s) opened");
         return;
     }
-    close_code_file(&dowker_file);
     if (crossings_file)
         fputc('\n', crossings_file);
-    close_code_file(&crossings_file);
-    close_code_file(&orient_file);
+    if (!commit_code_files()) {
+        codes_bad_parity = 0;
+        return;
+    }
     report_code_files("wrote");
     if (max_code_crossings != DT_NO_CROSSING_LIMIT && codes_computed >= 1) {
         snprintf(message_buffer, sizeof message_buffer,
@@ -456,8 +473,9 @@ void open_code_files(const char *name, const char *name2, const char *name3)
         snprintf(code_file_names[0], CODE_FILE_NAME_SIZE, "%s", name);
         if (!ends_with_ci(".txt", code_file_names[0]))
             add_suffix(".egc", code_file_names[0]);
-        if (!open_file_searched(code_file_names[0], "w", &dowker_file))
+        if (!open_output_searched(code_file_names[0], "w", code_outputs[0]))
             return;
+        dowker_file = code_outputs[0].stream;
         report_code_files("writing");
         return;
     }
@@ -474,12 +492,15 @@ void open_code_files(const char *name, const char *name2, const char *name3)
     bool ok = true;
     for (int k = 0; k < 3 && ok; ++k) {
         add_suffix(".txt", code_file_names[k]);
-        ok = open_file_searched(code_file_names[k], "w", files[k]) != 0;
+        ok = open_output_searched(code_file_names[k], "w", code_outputs[k]) != 0;
+        *files[k] = code_outputs[k].stream;
     }
     if (!ok) {
         complain("!Couldn't open one or more output files");
-        for (FILE **f : files)
-            close_code_file(f);
+        for (int k = 0; k < 3; ++k) {
+            output_abandon(code_outputs[k]);
+            *files[k] = nullptr;
+        }
         return;
     }
     report_code_files("writing");

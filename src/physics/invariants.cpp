@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -191,20 +192,20 @@ std::string homfly_format(const std::string &lines, int mode)
     }
 }
 
-bool alexander_value_line(const char *line, int *value)
+bool alexander_value_line(const char *line, long long *value)
 {
     char *end = nullptr;
     errno = 0;
-    long v = strtol(line, &end, 10);
+    long long v = strtoll(line, &end, 10);
     // The line must begin with the number, as "%d" reads it.
     const char *p = line;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
         p++;
     if (*p == '+' || *p == '-')
         p++;
-    if (!(*p >= '0' && *p <= '9') || end == line || errno == ERANGE || v > 2147483647L || v < -2147483647L - 1)
+    if (!(*p >= '0' && *p <= '9') || end == line)
         return false;
-    *value = static_cast<int>(v);
+    *value = errno == ERANGE ? ALEXANDER_TOO_LARGE : v;
     return true;
 }
 
@@ -566,14 +567,14 @@ static std::string find_alexander_program()
 
 // Reads QV-alex's -numeric output: every line printed, the last one that
 // begins with an integer gives the value.  False when none does.
-bool alexander_read_value(FILE *f, int *value, bool print)
+bool alexander_read_value(FILE *f, long long *value, bool print)
 {
     char line[ALEXANDER_LINE_BUFFER];
     bool found = false;
     while (fgets(line, sizeof line, f)) {
         if (print)
             print_message(line);
-        int v;
+        long long v;
         if (alexander_value_line(line, &v)) {
             *value = v;
             found = true;
@@ -582,7 +583,7 @@ bool alexander_read_value(FILE *f, int *value, bool print)
     return found;
 }
 
-int alexander_compute(int evaluate, int n)
+long long alexander_compute(int evaluate, int n)
 {
     // A refused link has no value either: the knotted test must not take
     // it for a knot.
@@ -633,7 +634,7 @@ int alexander_compute(int evaluate, int n)
             remove_temporary_files(temp);
         return ALEXANDER_FAILED;
     }
-    int result = 0;
+    long long result = 0;
     if (trivial) {
         if (evaluate) {
             print_message("1\n");
@@ -661,11 +662,14 @@ int alexander_compute(int evaluate, int n)
                 complain("!can't open temporary file!");
                 result = ALEXANDER_FAILED;
             } else {
-                int value = 0;
+                long long value = 0;
                 bool found = alexander_read_value(f, &value, true);
                 fclose(f);
                 if (!found || !exited_well) {
                     complain_s("!the program `%s' gave no value", ALEXANDER_PROGRAM);
+                    result = ALEXANDER_FAILED;
+                } else if (value == ALEXANDER_TOO_LARGE) {
+                    complain("!the value is too large to be kept");
                     result = ALEXANDER_FAILED;
                 } else {
                     result = value;
@@ -708,8 +712,13 @@ int alexander_compute(int evaluate, int n)
     else if (sv::verbose)
         print_message((std::string("scratch files `") + a + "' and `" + b + "' created\n").c_str());
     if (evaluate && result > 0 && data_recording) {
-        record_data_int('D', result);
-        record_data_int_slot('E', result, 0);
+        // The data file's fields hold an int.
+        if (result > INT_MAX) {
+            complain("!the value is too large for the data file's fields, not recorded");
+        } else {
+            record_data_int('D', (int)result);
+            record_data_int_slot('E', (int)result, 0);
+        }
     }
     return result;
 }
@@ -726,12 +735,12 @@ void write_alexander_evaluations(const char *name, int nwords)
     std::string file = name;
     if (open_output_searched(file.c_str(), "w", out)) {
         FILE *f = out.stream;
-        int minus1 = alexander_compute(1, -1);
-        int minus2 = minus1 == ALEXANDER_FAILED ? ALEXANDER_FAILED : alexander_compute(1, -2);
+        long long minus1 = alexander_compute(1, -1);
+        long long minus2 = minus1 == ALEXANDER_FAILED ? ALEXANDER_FAILED : alexander_compute(1, -2);
         if (minus1 == ALEXANDER_FAILED || minus2 == ALEXANDER_FAILED)
             fprintf(f, "unknown\n");
         else
-            fprintf(f, "%d %d %d\n", minus1, minus2, data_recording ? 1 : 0);
+            fprintf(f, "%lld %lld %d\n", minus1, minus2, data_recording ? 1 : 0);
         output_close_checked(out, file.c_str());
     }
     sv::silent = was_silent;
@@ -741,7 +750,7 @@ int is_knotted()
 {
     int was_silent = sv::silent;
     sv::silent = 1;
-    int value = alexander_compute(1, -1);
+    long long value = alexander_compute(1, -1);
     sv::silent = was_silent;
     if (value == ALEXANDER_FAILED) {
         complain("!knottedness unknown: the Alexander polynomial could not be computed");

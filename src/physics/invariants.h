@@ -27,6 +27,9 @@ constexpr const char *ALEXANDER_PROGRAM = "QV-alex";
 // alexander_compute's answer when no value could be had (after a
 // complaint): a program missing, failing or unreadable.
 constexpr int ALEXANDER_FAILED = -1;
+// A value line whose integer no long long holds (|Delta(n)| is never
+// negative).
+constexpr long long ALEXANDER_TOO_LARGE = -2;
 constexpr int KNOTTED_UNKNOWN = -1;
 
 extern char *homfly_executable;     // "homfly" once first used
@@ -68,10 +71,11 @@ bool homfly_first_line_ok(const char *line);
 void homfly_output_line(std::string &text, const char *line);
 // The polynomial's lines (empty: the unknot, "1") in an output mode.
 std::string homfly_format(const std::string &lines, int mode);
-// A line of QV-alex -numeric output that begins with an integer.
-bool alexander_value_line(const char *line, int *value);
+// A line of QV-alex -numeric output that begins with an integer; an
+// integer beyond a long long is ALEXANDER_TOO_LARGE.
+bool alexander_value_line(const char *line, long long *value);
 // The last value line of the stream; false when there is none.
-bool alexander_read_value(FILE *f, int *value, bool print);
+bool alexander_read_value(FILE *f, long long *value, bool print);
 // An algebra program's display line ("Quorvane..." without the word).
 bool alexander_display_line(const char *line, std::string &shown);
 
@@ -92,7 +96,7 @@ void alexander_set_program(const char *word1, const char *word2, const char *wor
 // |Delta(n)| when evaluate is set, else the polynomial through the algebra
 // program (1 when it went through, else 0); ALEXANDER_FAILED when no value
 // could be had.
-int alexander_compute(int evaluate, int n);
+long long alexander_compute(int evaluate, int n);
 // `alexander id FILE`: "|Delta(-1)| |Delta(-2)| RECORDING".
 void write_alexander_evaluations(const char *name, int nwords);
 // 1 knotted, 0 not, KNOTTED_UNKNOWN (after a complaint) when the value

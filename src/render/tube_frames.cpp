@@ -137,6 +137,10 @@ void set_max_nseg(int max)
         complain_d("!That value of %d is unacceptable.", max);
         return;
     }
+    if (max > MAX_NSEG_LIMIT) {
+        complain_dd("!That value of %d is unacceptable: the largest is %d.", max, MAX_NSEG_LIMIT);
+        return;
+    }
     max_nseg = max;
     sv::nsegments = clamp_int(sv::nsegments, 2, max);
     allocate_tube_arrays(max);

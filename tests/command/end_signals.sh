@@ -3,7 +3,8 @@
 # for its next line on standard input or runs a command whose output goes
 # to a file: the process ends with 128 + the signal's number, its private
 # folder in /tmp is gone, and no part of the file is left (neither the
-# file nor the new file it was being written into).  The program runs as a
+# file nor the new file it was being written into), and an old file a
+# record file replaces stays as it was.  The program runs as a
 # background job of this script, where the shell ignores SIGINT for it.
 set -u
 program=$1
@@ -44,5 +45,35 @@ while IFS='|' read -r signal doing; do
   exec 3>&-
   pid=""
 done <<< "$rows"
+# A record file that stays open across commands (`data open`, `gauss
+# open', `record') is written beside the old file: a signal while it is
+# open leaves the old file as it was and nothing beside it.  (`record'
+# takes a fresh name, kept-1.txt, beside an old kept.txt.)
+has_new_file() { compgen -G "$1.~qv*" > /dev/null; }
+# LINE | OLD FILE | THE FILE WRITTEN
+records='data open kept.dat; data format "a record"; #5 data | kept.dat | kept.dat
+gauss open kept.egc; torus 2 3; #5 gauss | kept.egc | kept.egc
+record kept | kept.txt | kept-1.txt'
+while IFS='|' read -r line file written; do
+  file=${file// /}
+  written=${written// /}
+  echo "old contents" > "$file"
+  rm -f input
+  mkfifo input
+  "$program" -nographics < input > out.txt 2>&1 &
+  pid=$!
+  exec 3> input
+  echo "$line" >&3
+  wait_for has_new_file "$written" || fail "$line: no new file beside $written"
+  kill -s TERM "$pid"
+  wait_for stopped || fail "$line: the program did not end"
+  wait "$pid"
+  [ "$(cat "$file")" = "old contents" ] || fail "$line: the old $file was changed"
+  compgen -G "*.~qv*" > /dev/null && fail "$line: left $(ls ./*.~qv*)"
+  [ -e kept-1.txt ] && fail "$line: left kept-1.txt"
+  exec 3>&-
+  pid=""
+  rm -f "$file"
+done <<< "$records"
 [ $failed = 0 ] && echo "passed"
 exit $failed

@@ -4,9 +4,13 @@
 // the split line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "command/command.h"
+#include "fixtures/scratch_folder.h"
 #include "model/link.h"
 #include "output_capture.h"
 
@@ -137,3 +141,29 @@ TEST_F(ExecutorTest, TrailingControlBytes)
 }
 
 }  // namespace
+
+// The words of an echo file (`> FILE`, `>> FILE`) are no arguments of the
+// command: `version > FILE' copies what `version' prints into the file and
+// writes no version file of its own named `>'.
+TEST_F(ExecutorTest, AnEchoFilesWordsAreNoArguments)
+{
+    ScratchFolder folder("echo-file");
+    std::string file = folder.path + "/vout.txt";
+    {
+        // Not silent: a silenced message reaches no echo file.
+        OutputCapture capture;
+        sv::silent = 0;
+        run(("version > " + file).c_str());
+        run(("version >> " + file).c_str());
+    }
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.path))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"vout.txt"});
+    std::ifstream in(file);
+    std::string line;
+    int version_lines = 0;
+    while (std::getline(in, line))
+        version_lines += line.rfind("Quorvane 1.000 (build 4937", 0) == 0;
+    EXPECT_EQ(version_lines, 2);
+}

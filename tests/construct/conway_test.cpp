@@ -112,13 +112,15 @@ TEST(ConwayNotation, EveryFailurePrintsOneLine)
         {")", "parse error"},
         {"((2)", "parse error"},
         {"2,", "parse error"},
+        {"3,,", "parse error"},
         {"()", "parse error"},
         {"+", "parse error"},
     };
     for (const Case &c : cases) {
         Conversion got = convert(c.notation);
         EXPECT_EQ(got.result, "<null>") << c.notation;
-        EXPECT_EQ(got.output, std::string("conway: ") + c.message + "\n") << c.notation;
+        // A complaint, so that scripts see the failure.
+        EXPECT_EQ(got.output, std::string(" *** conway: ") + c.message + "\n") << c.notation;
     }
 }
 
@@ -139,7 +141,7 @@ TEST(ConwayNotation, DeepNestingOverflowsTheParserStack)
     deep = std::string(10000, '(') + "2" + std::string(10000, ')');
     got = convert(deep.c_str());
     EXPECT_EQ(got.result, "<null>");
-    EXPECT_EQ(got.output, "conway: parser stack overflow\n");
+    EXPECT_EQ(got.output, " *** conway: parser stack overflow\n");
 }
 
 TEST(ConwayNotation, TheBasicPolyhedra)
@@ -183,7 +185,7 @@ TEST(ConwayCommand, PrintsTheStringAndComplains)
 {
     fixture_empty_link();
     EXPECT_EQ(run_command("conway 2112"), "tangle 21*1*2*\n");
-    EXPECT_EQ(run_command("conway 7*"), "conway: Unknown polyhedron.\n");
+    EXPECT_EQ(run_command("conway 7*"), " *** conway: Unknown polyhedron.\n");
     EXPECT_EQ(component_count, 1);
     forget_last_complaint();
     EXPECT_EQ(run_command("conway"), " *** Needs the Conway notation.\n");

@@ -6,7 +6,8 @@
 # it), report no success ("written to", "saved to", "Data written", ...)
 # and complain.  A file that was there before keeps its contents, also the
 # files of streams that stay open across commands (`ldna fopen`, `sequence
-# write`, a video capture).  A multi-component `objout' on a full disk,
+# write`, the record files of `data`, `gauss`, `dowker`, `bfacf recombo
+# stats` and `record`, a video capture).  A multi-component `objout' on a full disk,
 # and with room for its first file only, says which file failed and that
 # the set is incomplete.  Mounting needs root: the test
 # is skipped otherwise (status 77).
@@ -37,7 +38,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 echo quit | "$program" -nographics > /dev/null 2>&1
 # Files that a failed write must leave as they are: a save, and the files
 # of the streams that stay open across commands.
-kept_files="kept.k F.csv S1.4ds Q.cube"
+kept_files="kept.k F.csv S1.4ds Q.cube U.dat G.egc dowker_D.txt R.csv"
 for f in $kept_files; do echo "old contents" > $f; done
 
 # The link: big enough that every file below is larger than the free pages.
@@ -82,6 +83,12 @@ rows=$(cat <<'ROWS'
 8 | unknot 20 3; splane 0 10; spin 30 20 10; spsdl ss
 8 | unknot 20 3; splane 0 10; spin 30 20 10; spface sf
 8 | bfacf news NNNESSSW; sequence write Q.cube\n#400 bfacf write\nsequence close
+8 | data open U.dat; data format "a record of the data file, forty bytes"\n#300 data\ndata close
+8 | data open U.dat; data format "a record of the data file, forty bytes"\n#300 data\nexit
+8 | gauss open G\n#2000 gauss\ngauss close
+8 | dowker open D\n#3000 dowker\ndowker close
+8 | bfacf news NNNESSSW; bfacf recombo stats open R.csv\n#400 bfacf recombo stats write\nbfacf recombo stats close
+8 | record T\n#300 echo a line of the record file of forty bytes\nrecord
 ROWS
 )
 if [ -n "${DISPLAY:-}" ]; then
@@ -106,7 +113,7 @@ fill_to() {
 }
 
 # What a command says when it wrote its file.
-success='written to|saved to|Data written|write sequence closed'
+success='written to|saved to|Data written|write sequence closed|wrote |recorded information'
 while IFS='|' read -r free line; do
   free=${free// /}
   line=${line# }
@@ -124,7 +131,7 @@ while IFS='|' read -r free line; do
   fi
   after=$(ls -A)
   [ "$after" = "$before" ] || fail "$line: left $(comm -13 <(echo "$before") <(echo "$after") | tr '\n' ' ')"
-  grep -Eiq "$success" "$base/out.txt" &&
+  grep -Ei "$success" "$base/out.txt" | grep -qv "will be written to" &&
     fail "$line: reported success: $(grep -Ei "$success" "$base/out.txt")"
   grep -q ' \*\*\* ' "$base/out.txt" || fail "$line: no complaint: $(tail -3 "$base/out.txt")"
 done <<< "$rows"

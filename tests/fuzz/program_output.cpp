@@ -30,7 +30,7 @@ int fuzz_program_output(const uint8_t *data, size_t size)
 
     FILE *f = fmemopen(const_cast<char *>(text.data()), text.size() ? text.size() : 1, "r");
     if (f) {
-        int value = 0;
+        long long value = 0;
         alexander_read_value(f, &value, false);
         fclose(f);
     }
@@ -45,7 +45,7 @@ int fuzz_program_output(const uint8_t *data, size_t size)
             homfly_output_line(poly, line.c_str());
         first = false;
         alexander_display_line(line.c_str(), shown);
-        int v;
+        long long v;
         alexander_value_line(line.c_str(), &v);
     }
     for (int mode = HOMFLY_PLAIN; mode <= HOMFLY_ONE_LINE; mode++)

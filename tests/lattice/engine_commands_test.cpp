@@ -80,6 +80,50 @@ TEST(EngineCommands, ConversionRefusesSharedSitesAndKeepsTheLink)
         EXPECT_EQ(bead_positions[i].y, before[(size_t)i].y);
 }
 
+// A refused conversion keeps the engine's previous knot: the refusal says
+// so, and the step that then puts that knot in place of the user's link
+// says so too (once).
+TEST(EngineCommands, ARefusedConversionSaysTheEngineKeepsItsKnot)
+{
+    fixture_empty_link();
+    fixture_trefoil(FIXTURE_RIGHT_HANDED);
+    run_command("scale 1.5");
+    run_command("embed clk");
+    ASSERT_NE(bfacf_knot, nullptr);
+    const int engine_edges = bfacf_knot->edge_count;
+    fixture_empty_link();
+    fixture_add_component({{0, 0, 0}, {4, 0, 0}, {4, 0.4, 0.4}, {0, 0.4, 0.4}, {0, 2, 0}, {-2, 2, 0}, {-2, 0, 0}},
+                          true);
+    const int user_beads = bead_count;
+    std::string out = run_command("embed clk");
+    EXPECT_NE(out.find("round to the same lattice site"), std::string::npos) << out;
+    EXPECT_NE(out.find("the BFACF engine still holds its previous knot (" + std::to_string(engine_edges) +
+                       " edges)\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(bead_count, user_beads);
+    out = run_command("bfacf step 1");
+    EXPECT_NE(out.find("the BFACF engine's previous knot ("), std::string::npos) << out;
+    EXPECT_NE(out.find(" edges) replaces the link in the view\n"), std::string::npos) << out;
+    EXPECT_EQ(bead_count, bfacf_knot->edge_count);
+    out = run_command("bfacf step 1");
+    EXPECT_EQ(out.find("previous knot"), std::string::npos) << out;
+    // A knot the engine took since (a conversion that went through) is
+    // the view's own: no note.
+    fixture_empty_link();
+    fixture_trefoil(FIXTURE_RIGHT_HANDED);
+    run_command("scale 1.5");
+    run_command("embed clk");
+    fixture_empty_link();
+    fixture_add_component({{0, 0, 0}, {4, 0, 0}, {4, 0.4, 0.4}, {0, 0.4, 0.4}, {0, 2, 0}, {-2, 2, 0}, {-2, 0, 0}},
+                          true);
+    run_command("embed clk");
+    run_command("bfacf load");
+    out = run_command("bfacf step 1");
+    EXPECT_EQ(out.find("previous knot"), std::string::npos) << out;
+    run_command("bfacf init");
+}
+
 TEST(EngineCommands, ConversionRefusesALinkWhoseComponentsMeet)
 {
     fixture_empty_link();
@@ -91,6 +135,7 @@ TEST(EngineCommands, ConversionRefusesALinkWhoseComponentsMeet)
     std::string out = run_command("embed clk");
     EXPECT_NE(out.find("the lattice components meet at the site (1, 1, 0)"), std::string::npos) << out;
     EXPECT_EQ(bfacf_knot, nullptr);
+    EXPECT_EQ(out.find("still holds"), std::string::npos) << "an empty engine holds no knot: " << out;
     ASSERT_EQ(component_count, 2);
     ASSERT_EQ(bead_count, (int)before.size());
     for (int i = 0; i < bead_count; i++)
