@@ -94,7 +94,7 @@ for demo in lattice celtic dna export; do
   grep -q 'Special mode is 0$' "$demo.out" || fail "the spin plane stays after the $demo demonstration"
   [ -s "$demo.txt" ] || { fail "the $demo demonstration leaves no link"; continue; }
   if [ "$demo" = dna ]; then
-    extents dna.txt | awk '{ for (i = 2; i <= 7; ++i) if ($i > 11.001 || $i < -11.001) bad = 1 } END { exit bad }' ||
+    extents dna.txt | awk '{ for (i = 2; i <= 7; ++i) if ($i > 8.001 || $i < -8.001) bad = 1 } END { exit bad }' ||
       fail "the DNA loops are not framed: $(extents dna.txt)"
   fi
 done

@@ -3,6 +3,7 @@
 # once, as the same line typed does: each button of the Paint page and the
 # Main page's drawing-mode row is clicked in turn, and the view's pixels
 # are read back after each click with no line typed in between.
+fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
 source "$(dirname "$0")/gui_lib.sh"
 command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
 
@@ -41,7 +42,6 @@ counts['hues'] = sum(1 for s in sectors if saturated and s >= saturated / 50)
 counts['colours'] = len(colours)
 print(' '.join('%s=%d' % kv for kv in counts.items()))
 PY
-fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
 classify() {
   gui_shot view "$1.png" || return 1
   convert "$1.png" -depth 8 ppm:"$1.ppm" && python3 classify.py "$fixtures" "$1.ppm" > "$1.txt"
