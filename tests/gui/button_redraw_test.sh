@@ -11,13 +11,14 @@ command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
 # "yellow", "blue", "white" (pale and bright), "hues" (how many of twelve
 # hue sectors hold at least 2% of the saturated pixels) and "colours" (how
 # many distinct colours the tube's pixels take: a smooth tube has some
-# thousands, a flat-shaded one a few hundred).
+# thousands, a flat-shaded one a few hundred) and "dark" (the nearly black
+# ones: the checker texture's squares).
 cat > classify.py <<'PY'
 import colorsys, sys
 sys.path.insert(0, sys.argv[1])
 from ppm import read_ppm
 w, h, px = read_ppm(sys.argv[2])
-counts = dict(red=0, yellow=0, blue=0, white=0, tube=0)
+counts = dict(red=0, yellow=0, blue=0, white=0, dark=0, tube=0)
 sectors, colours = [0] * 12, set()
 for i in range(0, 3 * w * h, 3):
     r, g, b = px[i], px[i + 1], px[i + 2]
@@ -25,6 +26,8 @@ for i in range(0, 3 * w * h, 3):
         continue
     counts['tube'] += 1
     colours.add((r, g, b))
+    if max(r, g, b) < 40:
+        counts['dark'] += 1
     hh, ll, ss = colorsys.rgb_to_hls(r / 255, g / 255, b / 255)
     if ss < 0.15 and ll > 0.6:
         counts['white'] += 1
@@ -61,6 +64,14 @@ shows() {
     faceted) [ "$(value "$shot" hues)" -le 2 ] && [ "$(value "$shot" colours)" -le $((tube / 80)) ] ;;
     two-hues) [ "$(value "$shot" hues)" -ge 2 ] ;;
     saturated) [ "$(value "$shot" white)" -le $((tube / 10)) ] ;;
+    textured) [ "$(value "$shot" dark)" -ge $((tube / 4)) ] ;;
+    untextured) [ "$(value "$shot" dark)" -le $((tube / 10)) ] && [ "$(value "$shot" red)" -ge $((tube * 6 / 10)) ] ;;
+    unlike-hue-each|like-hue-each)
+      # Against the picture after "a hue each": the hues' sine waves
+      # recolour the tubes, plain hues bring that picture back.
+      local changed
+      changed=$(compare -metric AE -fuzz 2% a_hue_each.png "$shot.png" null: 2>&1 | cut -d' ' -f1)
+      if [ "$check" = unlike-hue-each ]; then [ "${changed%.*}" -ge $((tube / 2)) ]; else [ "${changed%.*}" -le $((tube / 100)) ]; fi ;;
   esac
 }
 
@@ -89,9 +100,12 @@ paint yellow yellow
 paint blue blue
 paint white white
 paint random_colours saturated
-paint red red
 paint a_hue_each two-hues
+paint cycle_hues unlike-hue-each
+paint stop_cycling like-hue-each
 paint red red
+paint checker_texture textured
+paint no_texture untextured
 paint spectrum many-hues
 paint plain_tubes smooth
 paint Main page
