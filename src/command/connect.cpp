@@ -787,6 +787,7 @@ static void connect_panel()
     p.root_subwindow_rect = root_subwindow_rect;
     p.root_window_id = [] { return window_slots[ROOT_SLOT].id; };
     p.view_window_x = [] { return window_slots[VIEW_SLOT].x; };
+    p.view_side_above_command_window = view_side_above_command_window;
     p.check_for_dirt = check_for_dirt;
     p.stroke_font_selected = &stroke_font_selected;
     p.select_drawing_mode = set_user_drawing_function;

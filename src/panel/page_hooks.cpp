@@ -22,6 +22,8 @@ static int home_warning_entries = 0;
 // The pages whose set-up runs only once.
 static bool demoa_done = false, paint_done = false, demob_done = false, bench_done = false;
 static bool pcomp_done = false, comp_done = false, lorenz_done = false;
+// The side of the Benchmarks page's square view, where the screen has room.
+static const int BENCH_VIEW_SIDE = 700;
 
 void panel_before_draw(uint32_t panel);
 
@@ -105,15 +107,23 @@ void enter_control_panel(uint32_t panel, uint32_t sub)
         }
         break;
     case PAGE_BENCH: {
-        // The benchmarks start from a reset program and a 700 x 700 view;
-        // the user's link is kept aside first, and the page says so.
+        // The benchmarks start from a reset program and a 700 x 700 view
+        // (smaller where the screen is too low for that above the Command
+        // Window); the user's link is kept aside first, and the page says
+        // so.
         const bool kept = component_count > 0 && snapshot_save(".before-bench");
         execute_command_text("reset all");
-        execute_command_text("resize 700");
+        const int side = panel_upcalls.view_side_above_command_window
+                             ? panel_upcalls.view_side_above_command_window(BENCH_VIEW_SIDE)
+                             : BENCH_VIEW_SIDE;
+        char line[160];
+        snprintf(line, sizeof line, "resize %d", side);
+        execute_command_text(line);
         print_message("\n\n\n\n");
-        print_message(kept ? "The Benchmarks page ran `reset all' and `resize 700' (a 700 x 700 view); the link "
-                             "before it is kept: `load \\.before-bench' brings it back.\n"
-                           : "The Benchmarks page ran `reset all' and `resize 700' (a 700 x 700 view).\n");
+        snprintf(line, sizeof line, "The Benchmarks page ran `reset all' and `resize %d' (a %d x %d view)", side, side,
+                 side);
+        print_message(line);
+        print_message(kept ? "; the link before it is kept: `load \\.before-bench' brings it back.\n" : ".\n");
         if (!bench_done) {
             bench_done = true;
             run_script("initialize-benchmarks.qvs");

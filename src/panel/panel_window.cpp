@@ -342,6 +342,17 @@ void draw_control_panel()
 // Mouse and keys
 // ---------------------------------------------------------------------------
 
+// A widget's action may change the drawing (a button's line, a drawing
+// mode, a slider's value): the view is redrawn at once when it did, as
+// after a line typed into the Command Window.
+static void redraw_view_if_dirty()
+{
+    if (panel_upcalls.check_for_dirt)
+        panel_upcalls.check_for_dirt();
+    if ((sv::dirty || sv::locdirty) && panel_upcalls.redisplay_view)
+        panel_upcalls.redisplay_view();
+}
+
 static int press_at(double px, double py)
 {
     undo_armed = 1;
@@ -352,6 +363,7 @@ static int press_at(double px, double py)
     if (!w)
         return 0;
     panel_press_widget(w, px, py);
+    redraw_view_if_dirty();
     return 1;
 }
 
@@ -376,6 +388,7 @@ static void panel_mouse_callback(int button, int state, int x, int y)
     panel_pixel_to_units(x, y, &px, &py);
     if (state == GLUT_UP) {
         panel_release_at(px, py);
+        redraw_view_if_dirty();
         return;
     }
     if (!press_at(px, py))
@@ -390,12 +403,14 @@ static void panel_motion_callback(int x, int y)
     panel_drag_to(px, py);
     if (kind == DRAG_BUTTON && panel_upcalls.redisplay_window)
         panel_upcalls.redisplay_window(1);
+    redraw_view_if_dirty();
 }
 
 static void panel_keyboard_callback(unsigned char key, int x, int y)
 {
     if (panel_drag_kind == DRAG_VALUE_ENTRY) {
         panel_value_entry_key(key);
+        redraw_view_if_dirty();
         return;
     }
     if (panel_upcalls.keyboard_callback)
@@ -406,6 +421,7 @@ static void panel_special_callback(int key, int x, int y)
 {
     if (panel_drag_kind == DRAG_VALUE_ENTRY) {
         panel_value_entry_key(key + VALUE_ENTRY_SPECIAL);
+        redraw_view_if_dirty();
         return;
     }
     if (panel_upcalls.special_key_callback)
@@ -455,6 +471,7 @@ int panel_mouse_at(int button, int state, double px, double py)
         return 0;
     if (state == GLUT_UP) {
         panel_release_at(px, py);
+        redraw_view_if_dirty();
         return 0;
     }
     return press_at(px, py);
@@ -463,6 +480,7 @@ int panel_mouse_at(int button, int state, double px, double py)
 void panel_motion_at(double px, double py)
 {
     panel_drag_to(px, py);
+    redraw_view_if_dirty();
 }
 
 // ---------------------------------------------------------------------------

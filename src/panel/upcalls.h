@@ -25,6 +25,9 @@ struct PanelUpcalls {
     int (*root_window_id)();
     // The view window's x position (-paneltoback).
     int (*view_window_x)();
+    // The largest side up to the one given of a square view that stays
+    // above the Command Window (windows.h).
+    int (*view_side_above_command_window)(int side);
     // Compares the drawing parameters with those last seen (draw_knot.h).
     int (*check_for_dirt)();
     // Set while the stroke font is the current font (command_window.h).

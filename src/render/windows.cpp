@@ -271,6 +271,25 @@ StartupLayout fit_startup_layout(int screen_height, int view_side, int panel_hei
             SEPARATE_WINDOW_TOP + band + TITLE_BAR_ALLOWANCE};
 }
 
+int view_side_above_command_window(int side)
+{
+    if (!graphics_enabled || root_mode || !window_slots[VIEW_SLOT].open)
+        return side;
+    int current = glut_ready() ? glutGetWindow() : 0;
+    refresh_slot_geometry(VIEW_SLOT);
+    refresh_slot_geometry(COMMAND_SLOT);
+    if (current)
+        glutSetWindow(current);
+    const WindowSlot &v = window_slots[VIEW_SLOT], &c = window_slots[COMMAND_SLOT];
+    int room = screen_height(0) - v.y;
+    // The Command Window's title bar sits above its top edge.
+    if (c.open && c.y > v.y && c.x < v.x + side && v.x < c.x + c.width && c.y - TITLE_BAR_ALLOWANCE - v.y < room)
+        room = c.y - TITLE_BAR_ALLOWANCE - v.y;
+    if (room < VIEW_SIDE_MIN)
+        room = VIEW_SIDE_MIN;
+    return side < room ? side : room;
+}
+
 // The room a separate window takes on the screen: its title bar above it
 // and a small gap around it.
 static const int WINDOW_GAP = 8;

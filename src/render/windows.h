@@ -209,6 +209,10 @@ void set_cursor_mode(int mode);
 int fit_aspect_ratio(int *a, int *b, int p, int q);
 // Reads the slot's current width, height, x and y from GLUT.
 void refresh_slot_geometry(int slot);
+// The largest side up to `side` of a square view, where the view stands
+// now, that stays above the Command Window (when that window is below it)
+// and on the screen; `side` itself without graphics or in -root mode.
+int view_side_above_command_window(int side);
 
 // ---------------------------------------------------------------------------
 // Commands

@@ -189,6 +189,15 @@ find_panel() {
   read -r W H < <(panel_size)
 }
 
+# The pixel at the centre of a widget of the control panel, from its line
+# of `panel info' (after find_panel).
+centre_of() {
+  local x y w h
+  read -r x y w h < <(echo "$1" | sed 's/.* at  *(\([-0-9.]*\), \([-0-9.]*\)), size (\([-0-9.]*\), \([-0-9.]*\)).*/\1 \2 \3 \4/')
+  awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v W="$W" -v H="$H" -v ex="$EX" -v ey="$EY" \
+    'BEGIN { printf "%d %d\n", (x + w / 2) * W / ex + 0.5, H - (y + h / 2) * H / ey + 0.5 }'
+}
+
 # GLUT's menus are windows named "freeglut menu"; an entry's place follows
 # from its menu's geometry.  The shown menus, from left to right, as
 # "X Y WIDTH HEIGHT".

@@ -122,12 +122,6 @@ gui_type "load 3.1"
 gui_type "draw wshadow"
 wait_seconds 20 shadow_shown || fail "no shadow on white: $(cat shadow.txt)"
 gui_type "draw normal;light on all;background = 0x444444"
-centre_of() {
-  local x y w h
-  read -r x y w h < <(echo "$1" | sed 's/.* at  *(\([-0-9.]*\), \([-0-9.]*\)), size (\([-0-9.]*\), \([-0-9.]*\)).*/\1 \2 \3 \4/')
-  awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v W="$W" -v H="$H" -v ex="$EX" -v ey="$EY" \
-    'BEGIN { printf "%d %d\n", (x + w / 2) * W / ex + 0.5, H - (y + h / 2) * H / ey + 0.5 }'
-}
 clicked=0
 for page in 8:256 11:2048 13:8192; do
   gui_type "panel set ${page%:*} 0"
