@@ -245,6 +245,9 @@ static int split_and_dispatch(char *line, int length)
         --count;
     args.nargs = count > 0 ? count - 1 : 0;
 
+    // A word refused while its value was read (1e400, \cnosuch) stops the
+    // line: its command would otherwise run with a 0 in the word's place.
+    const int refused_before = value_words_refused;
     for (int i = 0; i < args.nargs; ++i) {
         char *w = args.words[i + 1];
         args.kinds[i] = parse_value(w, &args.ints[i], &args.reals[i]);
@@ -255,6 +258,8 @@ static int split_and_dispatch(char *line, int length)
                 snprintf(w, WORD_SLOT, "%d", args.ints[i]);
         }
     }
+    if (value_words_refused != refused_before)
+        return 1;
     return dispatch_command(args);
 }
 
