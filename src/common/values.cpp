@@ -402,8 +402,11 @@ bool arg_int(const CommandArgs &args, int i, int lo, int hi, int *out)
             return true;
         }
     }
-    snprintf(message_buffer, sizeof message_buffer, "!`%s' is not a number from %d to %d",
-             present ? args.words[i + 1] : "", lo, hi);
+    if (!present || !is_number_kind(args.kinds[i])) {
+        complain_s("!`%s' is not a number", present ? args.words[i + 1] : "");
+        return false;
+    }
+    snprintf(message_buffer, sizeof message_buffer, "!`%s' is not a number from %d to %d", args.words[i + 1], lo, hi);
     complain(message_buffer);
     return false;
 }

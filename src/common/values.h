@@ -85,8 +85,9 @@ extern double rate_clock_last;
 // Argument I (0 the first) as a finite real; a word that is none (foo, nan,
 // inf, a missing word) is refused with "!`WORD' is not a number".
 bool arg_real(const CommandArgs &args, int i, double *out);
-// Argument I as a whole number from LO to HI (a real is rounded); any other
-// word is refused with "!`WORD' is not a number from LO to HI".
+// Argument I as a whole number from LO to HI (a real is rounded); a number
+// outside is refused with "!`WORD' is not a number from LO to HI", any
+// other word as arg_real refuses it.
 bool arg_int(const CommandArgs &args, int i, int lo, int hi, int *out);
 
 // ---------------------------------------------------------------------------

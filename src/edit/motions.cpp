@@ -1,6 +1,7 @@
 // Rigid motions, centring and scaling (conventions in motions.h).
 #include "edit/motions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -490,11 +491,27 @@ int scale_action(CommandArgs &args)
     if (component_count < 1)
         return 1;
     int nargs = args.nargs;
-    const double *v = args.reals;
     if (nargs < 1 || nargs > 4) {
         complain("!Wrong number of arguments.");
         return 1;
     }
+    // The factors are finite numbers that keep every coordinate finite.
+    double v[3];
+    const int factors = nargs == 2 ? 1 : std::min(nargs, 3);
+    for (int k = 0; k < factors; ++k)
+        if (!arg_real(args, k + (nargs == 2), &v[k]))
+            return 1;
+    if (nargs == 2)
+        v[1] = v[0];
+    double largest = 0.0;
+    for (int b = 0; b < bead_count; ++b)
+        largest = std::max({largest, std::fabs(bead_positions[b].x), std::fabs(bead_positions[b].y),
+                            std::fabs(bead_positions[b].z)});
+    for (int k = 0; k < factors; ++k)
+        if (!std::isfinite(largest * v[k])) {
+            complain_s("!scale factor `%s' makes coordinates too large", args.words[k + 1 + (nargs == 2)]);
+            return 1;
+        }
     if (nargs == 1) {
         scale_by_factors(v[0], v[0], v[0]);
     } else if (nargs == 2) {
@@ -510,8 +527,8 @@ int scale_action(CommandArgs &args)
     } else if (nargs == 3) {
         scale_by_factors(v[0], v[1], v[2]);
     } else {
-        int c = parse_component_word(args.words[4], args.ints[3]);
-        if (c < 0 || c >= component_count)
+        int c;
+        if (!arg_component(args, 3, component_count, &c))
             return 1;
         scale_components(c, c, {v[0], v[1], v[2]});
     }
