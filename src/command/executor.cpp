@@ -11,6 +11,7 @@
 //   cmd args    split into CommandArgs and dispatched
 // "Quote" is the double-quote character and "blank" the space; a tab is
 // not a blank.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,7 +167,19 @@ static void run_assignment(char *line, int length, int e)
         complain("!Error on command line!");
         return;
     }
-    parse_setting_value(args.words[1], &args.ints[0], &args.reals[0]);
+    // A value word is a number (nan and inf reach set_parameter, which
+    // refuses them), or a colour for `background'; a word refused while it
+    // was read, or any other word, sets nothing.
+    const int refused_before = value_words_refused;
+    const uint8_t kind = parse_setting_value(args.words[1], &args.ints[0], &args.reals[0]);
+    if (value_words_refused != refused_before)
+        return;
+    size_t n = strlen(args.words[0]);
+    const bool background = n >= 1 && n <= 10 && match_prefix(args.words[0], "background");
+    if (!is_number_kind(kind) && std::isfinite(args.reals[0]) && !background) {
+        complain_s("!`%s' is not a number", args.words[1]);
+        return;
+    }
 
     if (has_op) {
         double current = 0.0, value = args.reals[0], result = 0.0;
@@ -189,8 +202,7 @@ static void run_assignment(char *line, int length, int e)
     if (!set_parameter(args.words[0], args.ints[0], args.reals[0]))
         return;
 
-    size_t n = strlen(args.words[0]);
-    if (n >= 1 && n <= 10 && match_prefix(args.words[0], "background"))
+    if (background)
         set_background_from_spec(args.words[1]);
 }
 

@@ -392,6 +392,15 @@ bool arg_real(const CommandArgs &args, int i, double *out)
     return false;
 }
 
+bool args_real_from(const CommandArgs &args, int first)
+{
+    double v;
+    for (int i = first; i < args.nargs; ++i)
+        if (!arg_real(args, i, &v))
+            return false;
+    return true;
+}
+
 bool arg_int(const CommandArgs &args, int i, int lo, int hi, int *out)
 {
     const bool present = i >= 0 && i < args.nargs;

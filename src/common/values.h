@@ -85,6 +85,9 @@ extern double rate_clock_last;
 // Argument I (0 the first) as a finite real; a word that is none (foo, nan,
 // inf, a missing word) is refused with "!`WORD' is not a number".
 bool arg_real(const CommandArgs &args, int i, double *out);
+// Arguments FIRST to the last, each as arg_real reads it; false after the
+// complaint about the first that is no finite number.
+bool args_real_from(const CommandArgs &args, int first);
 // Argument I as a whole number from LO to HI (a real is rounded); a number
 // outside is refused with "!`WORD' is not a number from LO to HI", any
 // other word as arg_real refuses it.

@@ -140,6 +140,15 @@ int unknot_action(CommandArgs &args)
 {
     int nargs = args.nargs;
     const double *v = args.reals;
+    // Every word is a number but the `grid' of the grid forms and the
+    // closing `random'.
+    for (int i = 0; i < nargs; ++i) {
+        double x;
+        const bool keyword = (i == 2 && match_prefix(args.words[3], "grid")) ||
+                             (i == 5 && nargs == 6 && match_prefix(args.words[6], "random"));
+        if (!keyword && !arg_real(args, i, &x))
+            return 1;
+    }
     int n = nargs >= 1 ? args.ints[0] : sv::N_torus;
     double radius = nargs >= 2 ? v[1] : sv::R_torus;
     Vector centre = {0, 0, 0}, axis = {0, 0, 1};
@@ -231,6 +240,8 @@ void make_hopf_fibre_over_point(Vector point)
 int hopf_action(CommandArgs &args)
 {
     const double *v = args.reals;
+    if (!args_real_from(args, 0))
+        return 1;
     if (args.nargs < 2)
         make_hopf_fibres_over_beads();
     else if (args.nargs == 3)

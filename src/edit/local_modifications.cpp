@@ -67,6 +67,8 @@ int embed_action(CommandArgs &args)
         return 1;
     const char *word = args.nargs >= 1 ? args.words[1] : "";
     if (word[0] && match_prefix(word, "circle")) {
+        if (!args_real_from(args, 1))
+            return 1;
         embed_on_circle(args.nargs >= 2 ? args.reals[1] : 10.0);
         return 1;
     }
@@ -252,6 +254,8 @@ int mangle_action(CommandArgs &args)
 {
     int n = args.nargs;
     const char *word1 = n >= 1 ? args.words[1] : "";
+    if (!args_real_from(args, n >= 1 && !is_number_kind(args.kinds[0]) ? 1 : 0))
+        return 1;
     if (n >= 1 && (match_prefix(word1, "inside") || match_prefix(word1, "outside"))) {
         bool inside = match_prefix(word1, "inside");
         double r = n >= 2 ? args.reals[1] : 0.0;
@@ -313,6 +317,8 @@ bool jitter_bead(int b, double amount)
 int jitter_action(CommandArgs &args)
 {
     int n = args.nargs;
+    if (!args_real_from(args, 0))
+        return 1;
     if (n == 2 && (args.ints[0] < 0 || args.ints[0] >= bead_count)) {
         complain_d("!Bad value (%d) for bead number.", args.ints[0]);
         return 1;
@@ -432,6 +438,10 @@ int flex_action(CommandArgs &args)
 {
     if (args.nargs < 1) {
         complain("!Needs an argument (bead number or command).");
+        return 1;
+    }
+    if (!is_number_kind(args.kinds[0])) {
+        complain_s("!`%s' is not a number", args.words[1]);
         return 1;
     }
     int b = args.ints[0];

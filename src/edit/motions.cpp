@@ -178,7 +178,14 @@ static void read_translate_components(CommandArgs &args)
 {
     int nargs = args.nargs, last = component_count - 1;
     const double *v = args.reals;
-    if (match_prefix(args.words[1], "to")) {
+    // The coordinates are finite numbers, C a number or `last'.
+    const bool to = match_prefix(args.words[1], "to");
+    for (int i = to ? 1 : 0; i < nargs; ++i) {
+        double x;
+        if (!(i == (to ? 4 : 3) && match_prefix(args.words[i + 1], "last")) && !arg_real(args, i, &x))
+            return;
+    }
+    if (to) {
         int first = 0, end = last;
         if (nargs == 5) {
             int c = match_prefix(args.words[5], "last") ? last : args.ints[4];
@@ -201,6 +208,12 @@ int translate_action(CommandArgs &args)
     const char *word1 = args.words[1], *word2 = args.words[2];
     int nargs = args.nargs;
     const double *v = args.reals;
+    const bool from_second = ((match_prefix(word1, "bcomp") || match_prefix(word1, "ecomp") ||
+                               match_prefix(word1, "bead")) && nargs >= 3) || match_prefix(word1, "radially");
+    if (from_second && !args_real_from(args, 1))
+        return 1;
+    if (match_prefix(word1, "to") && match_prefix(word2, "plane") && nargs >= 2 && !args_real_from(args, 2))
+        return 1;
     if ((match_prefix(word1, "bcomp") || match_prefix(word1, "ecomp")) && nargs >= 3) {
         int c = args.ints[1];
         if (c < 0 || c >= component_count) {
@@ -390,7 +403,14 @@ int about_action(CommandArgs &args)
     int mode = 0;
     if (word1[0] && word1[1])
         mode = word1[1] == 'b' ? 3 : (word1[1] == 'c' ? 2 : (word1[1] == 'f' ? 1 : 0));
-    double degrees = args.reals[1] * rotation_angle_unit;
+    double angle;
+    if (!arg_real(args, 1, &angle))
+        return 1;
+    if (args.nargs >= 3 && !match_prefix(args.words[3], "last") && !is_number_kind(args.kinds[2])) {
+        complain_s("!`%s' is not a number", args.words[3]);
+        return 1;
+    }
+    double degrees = angle * rotation_angle_unit;
     if (args.nargs <= 2) {
         about_all_components(axis, mode, degrees);
         return 1;
@@ -572,6 +592,8 @@ int stretch_action(CommandArgs &args)
         complain("!Usage: stretch [x|y|z] v1 v2 factor");
         return 1;
     }
+    if (!args_real_from(args, 1))
+        return 1;
     stretch_link(axis, args.reals[1], args.reals[2], args.reals[3]);
     return 1;
 }

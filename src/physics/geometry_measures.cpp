@@ -561,7 +561,10 @@ int rog_action(CommandArgs &args)
 // `sunny [STEP]`
 int sunny_action(CommandArgs &args)
 {
-    sunny_spread(args.nargs >= 1 ? args.reals[0] : SUNNY_DEFAULT_STEP);
+    double step = SUNNY_DEFAULT_STEP;
+    if (args.nargs >= 1 && !arg_real(args, 0, &step))
+        return 1;
+    sunny_spread(step);
     return 1;
 }
 

@@ -285,6 +285,13 @@ void project_in_direction(const Vector *direction, int lo, int hi, bool random_t
 int project_action(CommandArgs &args)
 {
     const char *w1 = args.words[1];
+    // Past the option word every word is a number (a last component may
+    // be `last').
+    for (int i = isalpha((unsigned char)w1[0]) ? 1 : 0; i < args.nargs; ++i) {
+        double v;
+        if (!(i == args.nargs - 1 && i > 0 && match_prefix(args.words[i + 1], "last")) && !arg_real(args, i, &v))
+            return 1;
+    }
     if (match_prefix(w1, "minxings")) {
         project_minxings(args.nargs >= 2 ? args.ints[1] : DEFAULT_MINXINGS_TRIES);
         return 1;
