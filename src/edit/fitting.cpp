@@ -225,12 +225,10 @@ int fitto_action(CommandArgs &args)
     }
     if (args.nargs == 1) {
         double r;
-        if (is_number_kind(args.kinds[0]) && arg_real(args, 0, &r))
-            fit_to_radius(1, r);
-        else if (is_number_kind(args.kinds[0]))
-            ;
-        else
+        if (!is_number_kind(args.kinds[0]))
             complain(unknown);
+        else if (arg_real(args, 0, &r))
+            fit_to_radius(1, r);
         return 1;
     }
     if (args.nargs != 2)
