@@ -254,7 +254,9 @@ int mangle_action(CommandArgs &args)
 {
     int n = args.nargs;
     const char *word1 = n >= 1 ? args.words[1] : "";
-    if (!args_real_from(args, n >= 1 && !is_number_kind(args.kinds[0]) ? 1 : 0))
+    const bool option = n >= 1 && (match_prefix(word1, "inside") || match_prefix(word1, "outside") ||
+                                   match_prefix(word1, "minemd"));
+    if (!args_real_from(args, option ? 1 : 0))
         return 1;
     if (n >= 1 && (match_prefix(word1, "inside") || match_prefix(word1, "outside"))) {
         bool inside = match_prefix(word1, "inside");

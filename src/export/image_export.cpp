@@ -422,6 +422,8 @@ int imgout_action(CommandArgs &a)
 {
     const char *word = a.words[1];
     int after = a.nargs - 1;
+    if (a.nargs >= 1 && (match_prefix(word, "squish") || match_prefix(word, "quality")) && !args_real_from(a, 1))
+        return 1;
     if (a.nargs >= 1 && match_prefix(word, "squish")) {
         if (after >= 1)
             image_squish = a.ints[1];

@@ -408,6 +408,10 @@ int anaglyph_action(CommandArgs &args)
     const char *w = args.words[1];
     int count = args.nargs;
     const double *v = args.reals;
+    if ((match_prefix(w, "init") || match_prefix(w, "on") || match_prefix(w, "z") || match_prefix(w, "eye") ||
+         match_prefix(w, "sat")) &&
+        !args_real_from(args, 1))
+        return 1;
     if (match_prefix(w, "init") || match_prefix(w, "on")) {
         anaglyph_switch_on(count == 3, v[1], v[2]);
     } else if (match_prefix(w, "z")) {

@@ -170,6 +170,11 @@ const RefusedLine refused_lines[] = {
     {"go nan", "`nan' is not a number"},
     {"about x nan", "`nan' is not a number"},
     {"sunny nan", "`nan' is not a number"},
+    {"mangle nan 1", "`nan' is not a number"},
+    {"mass 0 nan", "`nan' is not a number"},
+    {"mass comp 0 foo", "`foo' is not a number"},
+    {"3doptions ochmax nan", "`nan' is not a number"},
+    {"pairs dhist nan", "`nan' is not a number"},
 };
 
 TEST_F(NumberPositions, RefusedWordsChangeNothingAndRunNothing)
