@@ -212,6 +212,8 @@ static int hide_unhide_action(int hide, CommandArgs &args)
         return 1;
     }
     bool by_size = strcmp(args.words[1], "nbeads") == 0;
+    if (by_size && !args_real_from(args, 1))
+        return 1;
     if (args.nargs == 0)
         list_hidden_components();
     else if (args.nargs == 1) {

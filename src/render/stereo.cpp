@@ -453,6 +453,8 @@ int anaglyph_action(CommandArgs &args)
 int aa_action(CommandArgs &args)
 {
     if (args.nargs == 9) {
+        if (!args_real_from(args, 0))
+            return 1;
         const double *r = args.reals;
         Vector eye = {r[0], r[1], r[2]}, direction = {r[3], r[4], r[5]}, up = {r[6], r[7], r[8]};
         stereo_set_camera(&eye, &direction, &up);

@@ -175,6 +175,13 @@ const RefusedLine refused_lines[] = {
     {"mass comp 0 foo", "`foo' is not a number"},
     {"3doptions ochmax nan", "`nan' is not a number"},
     {"pairs dhist nan", "`nan' is not a number"},
+    {"acn bf nan", "`nan' is not a number"},
+    {"aa 0 0 30 0 0 -1 0 nan 0", "`nan' is not a number"},
+    {"rocket centre 1 1 nan", "`nan' is not a number"},
+    {"hide nbeads nan", "`nan' is not a number"},
+    {"objout maxcomps nan", "`nan' is not a number"},
+    {"map angle nan", "`nan' is not a number"},
+    {"lsystem alpha foo", "`foo' is not a number"},
 };
 
 TEST_F(NumberPositions, RefusedWordsChangeNothingAndRunNothing)
