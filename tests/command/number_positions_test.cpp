@@ -182,6 +182,16 @@ const RefusedLine refused_lines[] = {
     {"objout maxcomps nan", "`nan' is not a number"},
     {"map angle nan", "`nan' is not a number"},
     {"lsystem alpha foo", "`foo' is not a number"},
+    {"dla threshold nan", "`nan' is not a number"},
+    {"plugin alloc nan", "`nan' is not a number"},
+    {"stats octant nan", "`nan' is not a number"},
+    {"eqclass settings 1 nan 1", "`nan' is not a number"},
+    {"wavefront skip nan", "`nan' is not a number"},
+    {"wavefront cmode 1 - nan", "`nan' is not a number"},
+    {"sound maxm foo", "`foo' is not a number"},
+    {"mrcout -smult nan", "`nan' is not a number"},
+    {"spactivate -90 nan", "`nan' is not a number"},
+    {"surface colour nan red", "`nan' is not a number"},
 };
 
 TEST_F(NumberPositions, RefusedWordsChangeNothingAndRunNothing)
