@@ -192,6 +192,9 @@ const RefusedLine refused_lines[] = {
     {"mrcout -smult nan", "`nan' is not a number"},
     {"spactivate -90 nan", "`nan' is not a number"},
     {"surface colour nan red", "`nan' is not a number"},
+    {"tsolver rpath 1 nan", "`nan' is not a number"},
+    {"4doptions mrg 1 nan", "`nan' is not a number"},
+    {"imgout depth 1 nan", "`nan' is not a number"},
 };
 
 TEST_F(NumberPositions, RefusedWordsChangeNothingAndRunNothing)
