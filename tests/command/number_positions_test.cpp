@@ -195,6 +195,8 @@ const RefusedLine refused_lines[] = {
     {"tsolver rpath 1 nan", "`nan' is not a number"},
     {"4doptions mrg 1 nan", "`nan' is not a number"},
     {"imgout depth 1 nan", "`nan' is not a number"},
+    {"block create a at 0 0 5 size 2 nan 2", "`nan' is not a number"},
+    {"povray skip 1 1 nan 1", "`nan' is not a number"},
 };
 
 TEST_F(NumberPositions, RefusedWordsChangeNothingAndRunNothing)
