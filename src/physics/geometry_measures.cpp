@@ -473,9 +473,14 @@ void sunny_spread(double step)
 // Commands
 // ---------------------------------------------------------------------------
 
-// The component named by the first word, or -1 (every component) without one.
+// The component numbered by the first word, or -1 (every component) without
+// one; -2 after the complaint about a word that is no number.
 static int optional_component(CommandArgs &args)
 {
+    if (args.nargs >= 1 && !is_number_kind(args.kinds[0])) {
+        complain_s("!`%s' is not a number", args.words[1]);
+        return -2;
+    }
     return args.nargs >= 1 ? args.ints[0] : -1;
 }
 
@@ -514,6 +519,8 @@ int abn_action(CommandArgs &args)
 int angle_action(CommandArgs &args)
 {
     int only = optional_component(args);
+    if (only == -2)
+        return 1;
     for (int c = 0; c < component_count; ++c)
         if (only < 0 || c == only)
             print_bead_angles(c);
@@ -529,7 +536,9 @@ int eqmeasure_action(CommandArgs &)
 // `length [N]`
 int length_action(CommandArgs &args)
 {
-    print_lengths(optional_component(args));
+    const int only = optional_component(args);
+    if (only != -2)
+        print_lengths(only);
     return 1;
 }
 

@@ -197,6 +197,12 @@ const RefusedLine refused_lines[] = {
     {"imgout depth 1 nan", "`nan' is not a number"},
     {"block create a at 0 0 5 size 2 nan 2", "`nan' is not a number"},
     {"povray skip 1 1 nan 1", "`nan' is not a number"},
+    {"angle nan", "`nan' is not a number"},
+    {"length foo", "`foo' is not a number"},
+    {"fly follow nan", "`nan' is not a number"},
+    {"fly foo", "`foo' is not a number"},
+    {"play volume nan", "`nan' is not a number"},
+    {"PCcom enable nan", "`nan' is not a number"},
 };
 
 TEST_F(NumberPositions, RefusedWordsChangeNothingAndRunNothing)
