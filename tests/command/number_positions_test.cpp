@@ -203,6 +203,9 @@ const RefusedLine refused_lines[] = {
     {"fly foo", "`foo' is not a number"},
     {"play volume nan", "`nan' is not a number"},
     {"PCcom enable nan", "`nan' is not a number"},
+    {"cmode 1 1 nan", "`nan' is not a number"},
+    {"breakup t 1 nan 1", "`nan' is not a number"},
+    {"exhibit restart nop 1 nan", "`nan' is not a number"},
 };
 
 TEST_F(NumberPositions, RefusedWordsChangeNothingAndRunNothing)
