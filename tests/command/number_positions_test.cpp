@@ -206,6 +206,7 @@ const RefusedLine refused_lines[] = {
     {"cmode 1 1 nan", "`nan' is not a number"},
     {"breakup t 1 nan 1", "`nan' is not a number"},
     {"exhibit restart nop 1 nan", "`nan' is not a number"},
+    {"frame 1 to nan", "`nan' is not a number"},
 };
 
 TEST_F(NumberPositions, RefusedWordsChangeNothingAndRunNothing)
