@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -187,7 +188,19 @@ static void run_assignment(char *line, int length, int e)
         complain("!Error on command line!");
         return;
     }
-    parse_setting_value(args.words[1], &args.ints[0], &args.reals[0]);
+    // A value word is a number (nan and inf reach set_parameter, which
+    // refuses them), or a colour for `background'; a word refused while it
+    // was read, or any other word, sets nothing.
+    const int refused_before = value_words_refused;
+    const uint8_t kind = parse_setting_value(args.words[1], &args.ints[0], &args.reals[0]);
+    if (value_words_refused != refused_before)
+        return;
+    size_t n = strlen(args.words[0]);
+    const bool background = n >= 1 && n <= 10 && match_prefix(args.words[0], "background");
+    if (!is_number_kind(kind) && std::isfinite(args.reals[0]) && !background) {
+        complain_s("!`%s' is not a number", args.words[1]);
+        return;
+    }
 
     if (has_op) {
         double current = 0.0, value = args.reals[0], result = 0.0;
@@ -210,8 +223,7 @@ static void run_assignment(char *line, int length, int e)
     if (!set_parameter(args.words[0], args.ints[0], args.reals[0]))
         return;
 
-    size_t n = strlen(args.words[0]);
-    if (n >= 1 && n <= 10 && match_prefix(args.words[0], "background"))
+    if (background)
         set_background_from_spec(args.words[1]);
 }
 
@@ -266,6 +278,9 @@ static int split_and_dispatch(char *line, int length)
         --count;
     args.nargs = count > 0 ? count - 1 : 0;
 
+    // A word refused while its value was read (1e400, \cnosuch) stops the
+    // line: its command would otherwise run with a 0 in the word's place.
+    const int refused_before = value_words_refused;
     for (int i = 0; i < args.nargs; ++i) {
         char *w = args.words[i + 1];
         args.kinds[i] = parse_value(w, &args.ints[i], &args.reals[i]);
@@ -276,6 +291,8 @@ static int split_and_dispatch(char *line, int length)
                 snprintf(w, WORD_SLOT, "%d", args.ints[i]);
         }
     }
+    if (value_words_refused != refused_before)
+        return 1;
     return dispatch_command(args);
 }
 

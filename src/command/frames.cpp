@@ -273,6 +273,16 @@ static int clamp_frame(long long n)
     return (int)std::clamp<long long>(n, INT_MIN, INT_MAX);
 }
 
+// `frame A to|number B [step S]': A, B and S are numbers.
+static bool frame_numbers_given(const CommandArgs &args)
+{
+    double v;
+    for (int i = 0; i < args.nargs; i += 2)
+        if (!arg_real(args, i, &v))
+            return false;
+    return true;
+}
+
 int frame_action(CommandArgs &args)
 {
     int n = args.nargs;
@@ -320,6 +330,8 @@ int frame_action(CommandArgs &args)
             set_string_slot(&abort_file_name, value.c_str());
         else
             complain_s("!unknown keyword `%s'", w1);
+    } else if ((n == 3 || n == 5) && !frame_numbers_given(args)) {
+        return 1;
     } else if (n == 3) {
         const char *w2 = args.words[2];
         int a = args.ints[0], b = args.ints[2];

@@ -450,8 +450,11 @@ int timer_action(CommandArgs &args)
             timer_command(o.operation);
             return 1;
         }
+    double seconds = 0.0;
+    if (match_prefix(w1, "die") && args.nargs >= 2 && !arg_real(args, 1, &seconds))
+        return 1;
     if (match_prefix(w1, "die"))
-        timer_die(args.nargs >= 2 ? args.reals[1] : 0.0);
+        timer_die(seconds);
     else
         incorrect_usage("timer");
     return 1;

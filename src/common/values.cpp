@@ -20,6 +20,7 @@
 #include "common/settings.h"
 
 double rate_clock_last = 0.0;
+int value_words_refused = 0;
 ValueSources value_sources = {nullptr, nullptr, nullptr};
 
 static int link_bead_count()
@@ -118,6 +119,7 @@ int random_real_spec(const char *text, double *real_out)
         ok = sscanf(text, "%lf", &hi) == 1;
     if (!ok) {
         complain("!badly formed random number specification");
+        ++value_words_refused;
         return 0;
     }
     double v = gaussian ? rand_normal(mean, sigma) : rand_real(lo, hi);
@@ -139,12 +141,14 @@ int random_log_spec(const char *text, double *real_out)
 {
     if (text[0] != '[') {
         complain("!error setting parameter");
+        ++value_words_refused;
         return 0;
     }
     double a = 0, b = 0;
     sscanf(text, "[%lf/%lf]", &a, &b);
     if (!(a > 0 && b > 0)) {
         complain("!values must be positive");
+        ++value_words_refused;
         return 0;
     }
     double v = exp(rand_real(log(a), log(b)));
@@ -167,6 +171,7 @@ int named_constant_value(const char *name)
     if (strcmp(name, "ncm1") == 0)
         return link_component_count() - 1;
     complain_s("!Unknown constant `%s'.", name);
+    ++value_words_refused;
     return 0;
 }
 
@@ -282,6 +287,7 @@ static uint8_t parse_exponent_word(const char *word, int32_t *int_out, double *r
     const double v = strtod(word, &end);
     if (end == word || *end != '\0' || !std::isfinite(v)) {
         complain_s("!`%s' is not a number", word);
+        ++value_words_refused;
         return KIND_NOT_NUMBER;
     }
     *real_out = v;
@@ -373,4 +379,43 @@ uint8_t parse_setting_value(char *word, int32_t *int_out, double *real_out)
             *real_out = v;
     }
     return kind;
+}
+
+bool arg_real(const CommandArgs &args, int i, double *out)
+{
+    const bool present = i >= 0 && i < args.nargs;
+    if (present && is_number_kind(args.kinds[i]) && std::isfinite(args.reals[i])) {
+        *out = args.reals[i];
+        return true;
+    }
+    complain_s("!`%s' is not a number", present ? args.words[i + 1] : "");
+    return false;
+}
+
+bool args_real_from(const CommandArgs &args, int first)
+{
+    double v;
+    for (int i = first; i < args.nargs; ++i)
+        if (!arg_real(args, i, &v))
+            return false;
+    return true;
+}
+
+bool arg_int(const CommandArgs &args, int i, int lo, int hi, int *out)
+{
+    const bool present = i >= 0 && i < args.nargs;
+    if (present && is_number_kind(args.kinds[i])) {
+        const double v = std::round(args.reals[i]);
+        if (v >= lo && v <= hi) {
+            *out = (int)v;
+            return true;
+        }
+    }
+    if (!present || !is_number_kind(args.kinds[i])) {
+        complain_s("!`%s' is not a number", present ? args.words[i + 1] : "");
+        return false;
+    }
+    snprintf(message_buffer, sizeof message_buffer, "!`%s' is not a number from %d to %d", args.words[i + 1], lo, hi);
+    complain(message_buffer);
+    return false;
 }

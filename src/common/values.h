@@ -57,6 +57,10 @@ inline bool is_number_kind(uint8_t kind) { return (kind & 3) != 0; }
 // ---------------------------------------------------------------------------
 
 uint8_t parse_value(char *word, int32_t *int_out, double *real_out);
+// Counts the words that parse_value refused with a complaint (a broken or
+// infinite exponent form, an unknown \c constant, a malformed random
+// word): the executor runs no line whose words raised it.
+extern int value_words_refused;
 // parse_value for the value of an assignment to a settings variable: a word
 // that is no number to parse_value but reads whole as one that is not
 // finite (nan, inf, -inf, infinity, ...) gives that value as its real, so
@@ -73,6 +77,21 @@ int random_log_spec(const char *text, double *real_out);
 int named_constant_value(const char *name);
 
 extern double rate_clock_last;
+
+// ---------------------------------------------------------------------------
+// A handler's number positions
+// ---------------------------------------------------------------------------
+
+// Argument I (0 the first) as a finite real; a word that is none (foo, nan,
+// inf, a missing word) is refused with "!`WORD' is not a number".
+bool arg_real(const CommandArgs &args, int i, double *out);
+// Arguments FIRST to the last, each as arg_real reads it; false after the
+// complaint about the first that is no finite number.
+bool args_real_from(const CommandArgs &args, int first);
+// Argument I as a whole number from LO to HI (a real is rounded); a number
+// outside is refused with "!`WORD' is not a number from LO to HI", any
+// other word as arg_real refuses it.
+bool arg_int(const CommandArgs &args, int i, int lo, int hi, int *out);
 
 // ---------------------------------------------------------------------------
 // What the backslash words read of the floors above

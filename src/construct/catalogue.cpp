@@ -21,6 +21,7 @@
 // catalogue).
 #include "construct/construct.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -301,8 +302,36 @@ int knot_command(const char *word1, const char *word2, const char *word3, int in
     return load_catalogue_entry(number, folder, false);
 }
 
+// The group and entry numbers are numbers within their range, and a first
+// word that is no option nor group is refused: a mistyped option would put
+// a random entry in place of the link.
+static bool knot_words_checked(const CommandArgs &args)
+{
+    static const char *const options[] = {"special", "vary", "catalog", "catalogue", "number", "name", "cdknot"};
+    if (args.nargs == 0)
+        return true;
+    const char *word = args.words[1];
+    int n;
+    bool known = false;
+    for (const char *o : options)
+        known = known || match_prefix(word, o);
+    if (!known && is_number_kind(args.kinds[0]))
+        return arg_int(args, 0, 1, 4, &n);
+    if (!known) {
+        complain_s("!unknown option `%s', choose from: special vary catalog number name cdknot 1 2 3 4", word);
+        return false;
+    }
+    if (args.nargs >= 2 && (match_prefix(word, "number") || match_prefix(word, "name")))
+        return arg_int(args, 1, 1, INT_MAX, &n);
+    if (args.nargs >= 2 && match_prefix(word, "cdknot"))
+        return arg_int(args, 1, INT_MIN, INT_MAX, &n);
+    return true;
+}
+
 int knot_action(CommandArgs &args)
 {
+    if (!knot_words_checked(args))
+        return 1;
     knot_command(args.words[1], args.words[2], args.words[3], args.ints[0], args.ints[1], args.nargs);
     return 1;
 }

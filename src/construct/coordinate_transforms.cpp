@@ -197,6 +197,8 @@ int trform_action(CommandArgs &args)
     const char *word = args.words[1];
     int numbers = args.nargs - 1;
     auto number = [&](int k, double fallback) { return numbers >= k ? args.reals[k] : fallback; };
+    if (!args_real_from(args, 1))
+        return 1;
     if (match_prefix(word, "radcyl")) {
         if (numbers < 1) {
             complain("!needs more arguments");

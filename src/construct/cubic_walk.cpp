@@ -178,6 +178,8 @@ int cubic_action(CommandArgs &args)
     if (!cubic_allocate())
         return 1;
     const char *word = args.words[1];
+    if ((match_prefix(word, "moveto") || match_prefix(word, "steps")) && !args_real_from(args, 1))
+        return 1;
     if (match_prefix(word, "init"))
         cubic_init();
     else if (match_prefix(word, "moveto")) {

@@ -287,6 +287,8 @@ int arc_action(CommandArgs &a)
     if (!arc_state.initialised)
         reset_arc_state();
     if (a.nargs == 13) {
+        if (!args_real_from(a, 0))
+            return 1;
         for (int i = 0; i < 4; ++i)
             arc_state.p[i] = Vector{a.reals[1 + 3 * i], a.reals[2 + 3 * i], a.reals[3 + 3 * i]};
         build_arc(a.ints[0]);
@@ -302,8 +304,13 @@ int arc_action(CommandArgs &a)
         } else if (match_prefix(w, "latitude") || match_prefix(w, "longitude")) {
             bool latitude = w[1] == 'a';
             double *angle = latitude ? &arc_state.latitude : &arc_state.longitude;
-            if (i < a.nargs)
-                *angle = a.reals[i++];
+            if (i < a.nargs) {
+                double value;
+                if (!arg_real(a, i, &value))
+                    return 1;
+                *angle = value;
+                ++i;
+            }
             print_message_f(latitude ? "latitude is %f\n" : "longitude is %f\n", *angle);
         } else if (a.kinds[i - 1] == KIND_INTEGER) {
             build_arc(a.ints[i - 1]);

@@ -202,6 +202,8 @@ int graph_action(CommandArgs &args)
 
 int cgraph_action(CommandArgs &args)
 {
+    if (!args_real_from(args, 0))
+        return 1;
     if (args.nargs >= 1)
         sv::hstart = args.reals[0];
     if (args.nargs >= 2)

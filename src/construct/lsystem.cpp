@@ -226,6 +226,9 @@ int lsystem_action(CommandArgs &args)
         else
             print_message("no axiom set\n");
     } else if (match_prefix(word, "delta")) {
+        double given;
+        if (nargs >= 2 && !arg_real(args, 1, &given))
+            return 1;
         if (nargs >= 2)
             lsystem.delta = args.reals[1];
         print_angle("delta = %f\n", lsystem.delta);
@@ -235,6 +238,9 @@ int lsystem_action(CommandArgs &args)
         print_message("twopass is ");
         print_message(lsystem.two_pass ? "on\n" : "off\n");
     } else if (match_prefix(word, "alpha")) {
+        double given;
+        if (nargs >= 2 && !arg_real(args, 1, &given))
+            return 1;
         if (nargs >= 2)
             lsystem.alpha = args.reals[1];
         print_angle("alpha = %f\n", lsystem.alpha);

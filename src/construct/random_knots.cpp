@@ -287,9 +287,12 @@ void random_chain(int beads, const double *reals, int count)
 
 int random_action(CommandArgs &a)
 {
-    save_undo_point();
     const char *w = a.words[1];
     int count = a.nargs - 1;
+    // After the option word every word is a number.
+    if (!args_real_from(a, 1))
+        return 1;
+    save_undo_point();
     if (a.nargs >= 1 && match_prefix(w, "tangle"))
         random_tangle();
     else if (a.nargs >= 1 && match_prefix(w, "braid"))
@@ -430,6 +433,8 @@ int nlorenz_action(CommandArgs &a)
         } else
             complain("!bad values for skip (must be > 0) or dt (must be != 0)");
     } else if (match_prefix(w, "search")) {
+        if (!args_real_from(a, 1))
+            return 1;
         lorenz_orbit_search(a.ints[1], a.ints[2], lorenz_skip, &lorenz_initial, a.reals[3], lorenz_par, lorenz_dt);
     } else if (match_prefix(w, "buffer")) {
         lorenz_set_buffer(a.ints[1]);

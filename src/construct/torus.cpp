@@ -140,6 +140,15 @@ int unknot_action(CommandArgs &args)
 {
     int nargs = args.nargs;
     const double *v = args.reals;
+    // Every word is a number but the `grid' of the grid forms and the
+    // closing `random'.
+    for (int i = 0; i < nargs; ++i) {
+        double x;
+        const bool keyword = (i == 2 && match_prefix(args.words[3], "grid")) ||
+                             (i == 5 && nargs == 6 && match_prefix(args.words[6], "random"));
+        if (!keyword && !arg_real(args, i, &x))
+            return 1;
+    }
     int n = nargs >= 1 ? args.ints[0] : sv::N_torus;
     double radius = nargs >= 2 ? v[1] : sv::R_torus;
     Vector centre = {0, 0, 0}, axis = {0, 0, 1};
@@ -231,6 +240,8 @@ void make_hopf_fibre_over_point(Vector point)
 int hopf_action(CommandArgs &args)
 {
     const double *v = args.reals;
+    if (!args_real_from(args, 0))
+        return 1;
     if (args.nargs < 2)
         make_hopf_fibres_over_beads();
     else if (args.nargs == 3)
@@ -379,12 +390,23 @@ int torus_action(CommandArgs &args)
     const char *word1 = args.words[1];
     const double *v = args.reals;
     if (match_prefix(word1, "function")) {
-        set_torus_functions(args.ints[1]);
+        int n;
+        if (arg_int(args, 1, INT_MIN, INT_MAX, &n))
+            set_torus_functions(n);
         return 1;
     }
     if (nargs > 7) {
         complain("!incorrect number of arguments");
         return 1;
+    }
+    // Every position but the `number' word is a number: P, Q and NBEADS
+    // (or INDEX and NBEADS) whole, R, d, PHI and ROT finite.
+    const bool by_number = nargs >= 2 && match_prefix(word1, "number");
+    for (int i = by_number ? 1 : 0; i < nargs; ++i) {
+        int whole;
+        double real;
+        if (i < 3 ? !arg_int(args, i, INT_MIN, INT_MAX, &whole) : !arg_real(args, i, &real))
+            return 1;
     }
     TorusKnotOptions o;
     o.p = nargs >= 1 ? args.ints[0] : rand_integer(2, 9);
@@ -398,7 +420,7 @@ int torus_action(CommandArgs &args)
     o.size_in_message = nargs >= 4;
 
     bool enumerated = false;
-    if (nargs >= 2 && match_prefix(word1, "number")) {
+    if (by_number) {
         int index = o.q;
         if (index <= 0) {
             o.p = rand_integer(2, 9);

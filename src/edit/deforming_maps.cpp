@@ -171,6 +171,15 @@ void skew_command(const char *axis_word, int nargs, double value1, double value2
 
 int skew_action(CommandArgs &args)
 {
+    // `skew F' or `skew AXES F [G]': the factors are finite numbers.
+    const char *w = args.words[1];
+    const bool axis = args.nargs >= 1 && w[0] >= 'x' && w[0] <= 'z' && w[1] == 0;
+    if (args.nargs >= 1 && !axis && !is_number_kind(args.kinds[0])) {
+        complain_s("!`%s' is no axis (x, y or z) nor a number", w);
+        return 1;
+    }
+    if (!args_real_from(args, axis ? 1 : 0))
+        return 1;
     skew_command(args.words[1], args.nargs, args.reals[0], args.reals[1]);
     return 1;
 }
@@ -356,6 +365,8 @@ void bend_command(int nargs, double factor)
 
 int bend_action(CommandArgs &args)
 {
+    if (!args_real_from(args, 0))
+        return 1;
     bend_command(args.nargs, args.reals[0]);
     return 1;
 }

@@ -130,6 +130,8 @@ int cut_action(CommandArgs &args)
 {
     const char *w = args.words[1];
     if (args.nargs == 2) {
+        if (!args_real_from(args, 1))
+            return 1;
         if (match_prefix(w, "longer"))
             cut_longer_edges(args.reals[1]);
         else if (match_prefix(w, "sphere"))
@@ -347,6 +349,10 @@ int shift_action(CommandArgs &args)
 {
     const char *w = args.words[1];
     int n = args.nargs, c = args.ints[1];
+    if (n >= 2 && !is_number_kind(args.kinds[1])) {
+        complain_s("!`%s' is not a number", args.words[2]);
+        return 1;
+    }
     if (match_prefix(w, "random")) {
         for (int k = 0; k < component_count; ++k)
             if (component_table[k].closed)

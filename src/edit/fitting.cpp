@@ -212,6 +212,8 @@ int fitto_action(CommandArgs &args)
 {
     const char *w1 = args.words[1];
     if (args.nargs >= 1 && (match_prefix(w1, "natsize") || match_prefix(w1, "snatsize"))) {
+        if (!args_real_from(args, 1))
+            return 1;
         find_natural_size(w1, args.ints[3], args.nargs - 1, args.reals[1], args.reals[2]);
         return 1;
     }
@@ -222,15 +224,18 @@ int fitto_action(CommandArgs &args)
         return 1;
     }
     if (args.nargs == 1) {
-        if (is_number_kind(args.kinds[0]))
-            fit_to_radius(1, args.reals[0]);
-        else
+        double r;
+        if (!is_number_kind(args.kinds[0]))
             complain(unknown);
+        else if (arg_real(args, 0, &r))
+            fit_to_radius(1, r);
         return 1;
     }
     if (args.nargs != 2)
         return 1;
-    double s = args.reals[1];
+    double s;
+    if (!arg_real(args, 1, &s))
+        return 1;
     static const char *axes[3] = {"x", "y", "z"};
     static const char *np_axes[3] = {"npx", "npy", "npz"};
     for (int k = 0; k < 3; ++k) {
@@ -402,6 +407,12 @@ int align_action(CommandArgs &args)
         complain("!unknown option (choose from: triangle axes ncaxes stick xing bead cyl)");
         return 1;
     }
+    // Every word after the option is a number (bead, crossing or
+    // component numbers, coordinates).
+    const bool turns_to_axes = match_prefix(w1, "axes") || match_prefix(w1, "axis") || match_prefix(w1, "ncaxes") ||
+                               match_prefix(w1, "ncaxis");
+    if (!turns_to_axes && !args_real_from(args, 1))
+        return 1;
     if (match_prefix(w1, "triangle")) {
         align_triangle(args.ints[1], args.ints[2], args.ints[3]);
     } else if (match_prefix(w1, "axes") || match_prefix(w1, "axis")) {

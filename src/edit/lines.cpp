@@ -80,6 +80,8 @@ int lissajous_action(CommandArgs &args)
         complain("!needs at least 3 arguments");
         return 1;
     }
+    if (!args_real_from(args, 0))
+        return 1;
     int n = args.nargs >= 6 ? args.ints[5] : sv::N_torus;
     if (n < LISSAJOUS_MIN_BEADS) {
         complain("!too few beads");
@@ -96,6 +98,8 @@ int two_lissajous_action(CommandArgs &args)
         complain("!needs at least 4 arguments");
         return 1;
     }
+    if (!args_real_from(args, 0))
+        return 1;
     int n = args.nargs >= 8 ? args.ints[7] : sv::N_torus;
     if (n < TWO_LISSAJOUS_MIN_BEADS) {
         complain("!too few beads");
@@ -201,6 +205,14 @@ void make_line(LineStart start, Vector point, double a, double b, const Vector *
 int line_action(CommandArgs &args)
 {
     const char *word = args.words[1];
+    // After an option word (or from the first word on) every word is a
+    // number.
+    static const char *const options[] = {"number", "direction", "grid", "cursor", "window"};
+    bool option = false;
+    for (const char *o : options)
+        option = option || (args.nargs >= 1 && match_prefix(word, o));
+    if (!args_real_from(args, option ? 1 : 0))
+        return 1;
     if (match_prefix(word, "number")) {
         set_line_bead_count(args.ints[1]);
         return 1;

@@ -67,6 +67,8 @@ int embed_action(CommandArgs &args)
         return 1;
     const char *word = args.nargs >= 1 ? args.words[1] : "";
     if (word[0] && match_prefix(word, "circle")) {
+        if (!args_real_from(args, 1))
+            return 1;
         embed_on_circle(args.nargs >= 2 ? args.reals[1] : 10.0);
         return 1;
     }
@@ -252,6 +254,10 @@ int mangle_action(CommandArgs &args)
 {
     int n = args.nargs;
     const char *word1 = n >= 1 ? args.words[1] : "";
+    const bool option = n >= 1 && (match_prefix(word1, "inside") || match_prefix(word1, "outside") ||
+                                   match_prefix(word1, "minemd"));
+    if (!args_real_from(args, option ? 1 : 0))
+        return 1;
     if (n >= 1 && (match_prefix(word1, "inside") || match_prefix(word1, "outside"))) {
         bool inside = match_prefix(word1, "inside");
         double r = n >= 2 ? args.reals[1] : 0.0;
@@ -313,6 +319,8 @@ bool jitter_bead(int b, double amount)
 int jitter_action(CommandArgs &args)
 {
     int n = args.nargs;
+    if (!args_real_from(args, 0))
+        return 1;
     if (n == 2 && (args.ints[0] < 0 || args.ints[0] >= bead_count)) {
         complain_d("!Bad value (%d) for bead number.", args.ints[0]);
         return 1;
@@ -334,6 +342,10 @@ void move_bead_to(int b, Vector p)
 int mbead_action(CommandArgs &args)
 {
     int n = args.nargs;
+    if (n >= 1 && !is_number_kind(args.kinds[0])) {
+        complain_s("!`%s' is not a number", args.words[1]);
+        return 1;
+    }
     int b = n >= 1 ? args.ints[0] : -1;
     if (n < 1 || b < 0 || b >= bead_count) {
         complain_d("!Bad value (%d) for bead number.", b);
@@ -346,11 +358,20 @@ int mbead_action(CommandArgs &args)
         print_message(buffer);
         return 1;
     }
+    const bool to = match_prefix(args.words[2], "to");
+    if (n != (to ? 5 : 4)) {
+        incorrect_usage("mbead");
+        return 1;
+    }
+    double v[3];
+    for (int k = 0; k < 3; ++k)
+        if (!arg_real(args, k + (to ? 2 : 1), &v[k]))
+            return 1;
     save_undo_point();
-    if (match_prefix(args.words[2], "to"))
-        move_bead_to(b, {args.reals[2], args.reals[3], args.reals[4]});
+    if (to)
+        move_bead_to(b, {v[0], v[1], v[2]});
     else
-        move_bead_to(b, {p.x + args.reals[1], p.y + args.reals[2], p.z + args.reals[3]});
+        move_bead_to(b, {p.x + v[0], p.y + v[1], p.z + v[2]});
     return 1;
 }
 
@@ -391,7 +412,11 @@ int addbead_action(CommandArgs &args)
         complain("!Expecting three numeric arguments");
         return 1;
     }
-    add_bead({args.reals[0], args.reals[1], args.reals[2]});
+    double v[3];
+    for (int k = 0; k < 3; ++k)
+        if (!arg_real(args, k, &v[k]))
+            return 1;
+    add_bead({v[0], v[1], v[2]});
     return 1;
 }
 
@@ -415,6 +440,10 @@ int flex_action(CommandArgs &args)
 {
     if (args.nargs < 1) {
         complain("!Needs an argument (bead number or command).");
+        return 1;
+    }
+    if (!is_number_kind(args.kinds[0])) {
+        complain_s("!`%s' is not a number", args.words[1]);
         return 1;
     }
     int b = args.ints[0];

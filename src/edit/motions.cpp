@@ -1,6 +1,7 @@
 // Rigid motions, centring and scaling (conventions in motions.h).
 #include "edit/motions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -177,7 +178,14 @@ static void read_translate_components(CommandArgs &args)
 {
     int nargs = args.nargs, last = component_count - 1;
     const double *v = args.reals;
-    if (match_prefix(args.words[1], "to")) {
+    // The coordinates are finite numbers, C a number or `last'.
+    const bool to = match_prefix(args.words[1], "to");
+    for (int i = to ? 1 : 0; i < nargs; ++i) {
+        double x;
+        if (!(i == (to ? 4 : 3) && match_prefix(args.words[i + 1], "last")) && !arg_real(args, i, &x))
+            return;
+    }
+    if (to) {
         int first = 0, end = last;
         if (nargs == 5) {
             int c = match_prefix(args.words[5], "last") ? last : args.ints[4];
@@ -200,6 +208,12 @@ int translate_action(CommandArgs &args)
     const char *word1 = args.words[1], *word2 = args.words[2];
     int nargs = args.nargs;
     const double *v = args.reals;
+    const bool from_second = ((match_prefix(word1, "bcomp") || match_prefix(word1, "ecomp") ||
+                               match_prefix(word1, "bead")) && nargs >= 3) || match_prefix(word1, "radially");
+    if (from_second && !args_real_from(args, 1))
+        return 1;
+    if (match_prefix(word1, "to") && match_prefix(word2, "plane") && nargs >= 2 && !args_real_from(args, 2))
+        return 1;
     if ((match_prefix(word1, "bcomp") || match_prefix(word1, "ecomp")) && nargs >= 3) {
         int c = args.ints[1];
         if (c < 0 || c >= component_count) {
@@ -389,7 +403,14 @@ int about_action(CommandArgs &args)
     int mode = 0;
     if (word1[0] && word1[1])
         mode = word1[1] == 'b' ? 3 : (word1[1] == 'c' ? 2 : (word1[1] == 'f' ? 1 : 0));
-    double degrees = args.reals[1] * rotation_angle_unit;
+    double angle;
+    if (!arg_real(args, 1, &angle))
+        return 1;
+    if (args.nargs >= 3 && !match_prefix(args.words[3], "last") && !is_number_kind(args.kinds[2])) {
+        complain_s("!`%s' is not a number", args.words[3]);
+        return 1;
+    }
+    double degrees = angle * rotation_angle_unit;
     if (args.nargs <= 2) {
         about_all_components(axis, mode, degrees);
         return 1;
@@ -490,11 +511,27 @@ int scale_action(CommandArgs &args)
     if (component_count < 1)
         return 1;
     int nargs = args.nargs;
-    const double *v = args.reals;
     if (nargs < 1 || nargs > 4) {
         complain("!Wrong number of arguments.");
         return 1;
     }
+    // The factors are finite numbers that keep every coordinate finite.
+    double v[3];
+    const int factors = nargs == 2 ? 1 : std::min(nargs, 3);
+    for (int k = 0; k < factors; ++k)
+        if (!arg_real(args, k + (nargs == 2), &v[k]))
+            return 1;
+    if (nargs == 2)
+        v[1] = v[0];
+    double largest = 0.0;
+    for (int b = 0; b < bead_count; ++b)
+        largest = std::max({largest, std::fabs(bead_positions[b].x), std::fabs(bead_positions[b].y),
+                            std::fabs(bead_positions[b].z)});
+    for (int k = 0; k < factors; ++k)
+        if (!std::isfinite(largest * v[k])) {
+            complain_s("!scale factor `%s' makes coordinates too large", args.words[k + 1 + (nargs == 2)]);
+            return 1;
+        }
     if (nargs == 1) {
         scale_by_factors(v[0], v[0], v[0]);
     } else if (nargs == 2) {
@@ -510,8 +547,8 @@ int scale_action(CommandArgs &args)
     } else if (nargs == 3) {
         scale_by_factors(v[0], v[1], v[2]);
     } else {
-        int c = parse_component_word(args.words[4], args.ints[3]);
-        if (c < 0 || c >= component_count)
+        int c;
+        if (!arg_component(args, 3, component_count, &c))
             return 1;
         scale_components(c, c, {v[0], v[1], v[2]});
     }
@@ -555,6 +592,8 @@ int stretch_action(CommandArgs &args)
         complain("!Usage: stretch [x|y|z] v1 v2 factor");
         return 1;
     }
+    if (!args_real_from(args, 1))
+        return 1;
     stretch_link(axis, args.reals[1], args.reals[2], args.reals[3]);
     return 1;
 }

@@ -319,6 +319,11 @@ int warp_action(CommandArgs &args)
     const char *w = args.words[1];
     const double *v = &args.reals[1];
     int values = args.nargs >= 1 ? args.nargs - 1 : 0;
+    const bool takes_numbers = !strcmp(w, "x") || !strcmp(w, "y") || !strcmp(w, "z") ||
+                               (w[0] && (match_prefix(w, "rec2ann") || match_prefix(w, "ann2ann") ||
+                                         match_prefix(w, "sannulus")));
+    if (takes_numbers && !args_real_from(args, 1))
+        return 1;
     if (!strcmp(w, "x") || !strcmp(w, "y") || !strcmp(w, "z"))
         wrap_around_y_axis(w, args.nargs, v[0]);
     else if (w[0] && match_prefix(w, "install"))

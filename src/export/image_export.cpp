@@ -288,6 +288,18 @@ void imgout_depth(const char *first, const char *second, int count, double first
     if (count > 2)
         return;
     if (count == 2) {
+        // Each bound is a number, or max/min with an offset.
+        for (const char *w : {first, second}) {
+            const bool bound_word = strncasecmp(w, "max", 3) == 0 || strncasecmp(w, "min", 3) == 0;
+            char copy[WORD_SLOT];
+            snprintf(copy, sizeof copy, "%s", w);
+            int32_t i = 0;
+            double x = 0.0;
+            if (!bound_word && (!is_number_kind(parse_value(copy, &i, &x)) || !std::isfinite(x))) {
+                complain_s("!`%s' is not a number", w);
+                return;
+            }
+        }
         depth_bound_from_word(&first_number, first);
         depth_bound_from_word(&second_number, second);
         set_depth_bounds(first_number, second_number);
@@ -422,6 +434,8 @@ int imgout_action(CommandArgs &a)
 {
     const char *word = a.words[1];
     int after = a.nargs - 1;
+    if (a.nargs >= 1 && (match_prefix(word, "squish") || match_prefix(word, "quality")) && !args_real_from(a, 1))
+        return 1;
     if (a.nargs >= 1 && match_prefix(word, "squish")) {
         if (after >= 1)
             image_squish = a.ints[1];

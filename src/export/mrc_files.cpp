@@ -381,6 +381,11 @@ void mrcout_command(const char *w, int count, int value, double real_value)
 
 int mrcout_action(CommandArgs &a)
 {
+    const char *w = a.words[1];
+    const bool option = a.nargs >= 1 && w[1] && (match_prefix(w, "-size") || match_prefix(w, "-max") ||
+                                                 match_prefix(w, "-smult"));
+    if (option && !args_real_from(a, 1))
+        return 1;
     mrcout_command(a.words[1], a.nargs, a.ints[1], a.reals[1]);
     return 1;
 }

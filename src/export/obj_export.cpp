@@ -5,6 +5,7 @@
 // writes the same lines inside XML tags.
 #include "export/export.h"
 
+#include <climits>
 #include <cstring>
 
 #include "common/common.h"
@@ -179,7 +180,8 @@ static void objout_command(CommandArgs &a)
 {
     obj_set_prefixes("v ", "", "f ", "");
     if (a.nargs == 2 && strcmp(a.words[1], "maxcomps") == 0) {
-        obj_max_components = a.ints[1];
+        if (!arg_int(a, 1, 0, INT_MAX, &obj_max_components))
+            return;
         print_message_d("Maximum number of components allowed set to %d.\n", obj_max_components);
         return;
     }

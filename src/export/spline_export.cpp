@@ -385,6 +385,8 @@ static void povray_write_patches()
 static void povray_command(CommandArgs &a)
 {
     if (a.nargs >= 1 && strcmp(a.words[1], "skip") == 0) {
+        if (!args_real_from(a, 1))
+            return;
         if (a.nargs >= 2) {
             bezier_hsize = a.ints[1];
             bezier_vsize = a.ints[2];

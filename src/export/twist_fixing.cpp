@@ -66,7 +66,10 @@ void wqed_command(int on, double twist)
 
 int twfix_action(CommandArgs &a)
 {
-    twfix_command(a.nargs >= 1, a.reals[0]);
+    double angle = 0.0;
+    if (a.nargs >= 1 && !arg_real(a, 0, &angle))
+        return 1;
+    twfix_command(a.nargs >= 1, angle);
     return 1;
 }
 

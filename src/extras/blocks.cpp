@@ -223,6 +223,16 @@ int block_action(CommandArgs &args)
         return 1;
     }
     const char *w = args.words[1];
+    // After the name, the words of create, move and size are numbers but
+    // their keywords.
+    if (keyword_is(w, "create") || keyword_is(w, "move") || keyword_is(w, "size"))
+        for (int i = 2; i < n; ++i) {
+            const char *word = args.words[i + 1];
+            double v;
+            if (!keyword_is(word, "at") && !keyword_is(word, "size") && !keyword_is(word, "to") &&
+                !keyword_is(word, "by") && !arg_real(args, i, &v))
+                return 1;
+        }
     auto named = [&](int word) -> Block * {
         Block *b = find_block(args.words[word]);
         if (!b)

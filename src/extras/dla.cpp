@@ -215,6 +215,8 @@ int dla_command(CommandArgs &args)
         if (n >= 2)
             dla_2d = args.ints[1] != 0;
         print_message(dla_2d ? "2d mode is on\n" : "2d mode is off\n");
+    } else if ((match_prefix(w, "threshold") || match_prefix(w, "stepsize")) && !args_real_from(args, 1)) {
+        return 1;
     } else if (match_prefix(w, "threshold")) {
         if (n >= 2) {
             dla_threshold = args.reals[1];

@@ -37,6 +37,9 @@ void exhibit_command(const char *word1, const char *word2, const char *word3, co
 
 int exhibit_action(CommandArgs &args)
 {
+    // The delays after the restart line are numbers.
+    if (args.nargs >= 1 && match_prefix(args.words[1], "restart") && !args_real_from(args, 2))
+        return 1;
     exhibit_command(args.words[1], args.words[2], args.words[3], args.ints, args.reals, args.nargs,
                     is_number_kind(args.kinds[1]));
     return 1;

@@ -259,9 +259,11 @@ int sound_command(CommandArgs &args)
             s.wide_frames = false;
         } else
             complain_s("!Unknown format `%s', choose from (float | short | wav).\n", f);
-    } else if (strncmp(w, "maxm", 4) == 0)
-        s.max_megabytes = args.reals[1];
-    else {
+    } else if (strncmp(w, "maxm", 4) == 0) {
+        double megabytes;
+        if (arg_real(args, 1, &megabytes))
+            s.max_megabytes = megabytes;
+    } else {
         if (confinement_refuses(REACH_WRITES_FILES, "sound FILE"))
             return 1;
         sound_write_file(w, args.reals[1]);

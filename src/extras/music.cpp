@@ -516,6 +516,8 @@ int play_command(CommandArgs &args)
             play_knot_code(n, args.reals[1]);
         }
     } else if (is("volume", true)) {
+        if (!args_real_from(args, 1))
+            return 1;
         if (n >= 2)
             play_volume = args.ints[1];
         snprintf(message_buffer, sizeof message_buffer, "play volume is %d\n", play_volume);

@@ -759,6 +759,8 @@ void plugin_genHH(const char *word, int n)
 
 int plugin_action(CommandArgs &args)
 {
+    if (args.nargs >= 1 && match_prefix(args.words[1], "alloc") && !args_real_from(args, 1))
+        return 1;
     if (plugin_table.size() < 10)
         allocate_slots(10);
     const char *w1 = args.words[1], *w2 = args.words[2], *w3 = args.words[3];

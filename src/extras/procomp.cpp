@@ -140,6 +140,8 @@ int PCcom_command(CommandArgs &args)
     const char *w = args.words[1];
     if (n >= 1) {
         if (match_prefix(w, "enable")) {
+            if (!args_real_from(args, 1))
+                return 1;
             procomp_display_on = 1;
             procomp.reset_disables = n >= 2 ? args.ints[1] : 0;
         } else if (match_prefix(w, "disable")) {

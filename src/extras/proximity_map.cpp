@@ -847,6 +847,9 @@ int map_command(CommandArgs &args)
         }
         print_message_f("clipping distance is %.2f\n", map_clamp_distance);
     } else if (a.nargs >= 1 && match_prefix(w, "nbeads")) {
+        double given;
+        if (values >= 1 && !arg_real(a, 1, &given))
+            return 1;
         if (values >= 1) {
             if (a.reals[1] > MAP_BEADS_MAX)
                 complain_d("!the map takes at most %d beads, bead limit not changed", MAP_BEADS_MAX);
@@ -855,12 +858,18 @@ int map_command(CommandArgs &args)
         }
         print_message_d("Bead limit set to %d\n", map_bead_limit);
     } else if (a.nargs >= 1 && match_prefix(w, "angle")) {
+        double given;
+        if (values >= 1 && !arg_real(a, 1, &given))
+            return 1;
         if (values >= 1) {
             map_angle = a.reals[1];
             map_post_redisplay(true);
         }
         print_message_f("map angle is %f\n", map_angle);
     } else if (a.nargs >= 1 && match_prefix(w, "scale")) {
+        double given;
+        if (values >= 1 && !arg_real(a, 1, &given))
+            return 1;
         if (values >= 1) {
             map_view_scale = a.reals[1];
             map_post_redisplay(true);
@@ -875,6 +884,8 @@ int map_command(CommandArgs &args)
         print_message("proximity map on top of other windows: ");
         print_message(map_ontop ? "yes\n" : "no\n");
     } else if (a.nargs >= 1 && match_prefix(w, "offset")) {
+        if (!args_real_from(a, 1))
+            return 1;
         map_xoff = a.reals[1];
         map_yoff = a.reals[2];
         map_compute();

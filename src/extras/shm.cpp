@@ -593,6 +593,8 @@ int shm_action(CommandArgs &args)
             put_real(PING_PARENT, status_code);
         }
     } else if (match_prefix(w1, "frequency")) {
+        if (!args_real_from(args, 1))
+            return 1;
         if (args.nargs >= 2) {
             int hz = args.ints[1];
             if (hz >= 1) {

@@ -136,6 +136,9 @@ int stats_command(CommandArgs &args)
         complain("!stats needs an option: `stats pierce [R [FILE]]' or `stats octant [R]'");
         return 1;
     }
+    double radius;
+    if ((match_prefix(w, "pierce") || match_prefix(w, "octant")) && args.nargs >= 2 && !arg_real(args, 1, &radius))
+        return 1;
     if (match_prefix(w, "pierce")) {
         if (args.nargs == 3 && confinement_refuses(REACH_WRITES_FILES, "stats pierce FILE"))
             return 1;

@@ -232,6 +232,17 @@ int threedoptions_command(const char *option, const char *a, const char *b, cons
 int threedoptions_action(CommandArgs &args)
 {
     int n = args.nargs;
+    // The options whose words are all numbers.
+    static const char *const numeric[] = {"font",    "ascale",  "oscale",  "ostep",  "ostart", "gravity",
+                                          "ipos",    "bead",    "maxnseg", "maxncur", "ochmax"};
+    const char *option = n >= 1 ? args.words[1] : "";
+    const char *name = nullptr;
+    for (int i = 0; i < THREED_OPTION_COUNT && !name; ++i)
+        if (match_prefix(option, threed_option_names[i]))
+            name = threed_option_names[i];
+    for (const char *o : numeric)
+        if (name && strcmp(name, o) == 0 && !args_real_from(args, 1))
+            return 1;
     threedoptions_command(n >= 1 ? args.words[1] : "", n >= 2 ? args.words[2] : "", n >= 3 ? args.words[3] : "",
                           n >= 4 ? args.words[4] : "", n);
     return 1;

@@ -282,6 +282,25 @@ int sphere_action(CommandArgs &args)
     const int n = args.nargs;
     if (n >= 1 && std::strcmp(args.words[1], "eobj") == 0 && confinement_refuses(REACH_WRITES_FILES, "sphere eobj"))
         return 1;
+    // The words from `numbers_from' on are numbers: the radius and centre
+    // without a keyword, the counts and start of cheapo, the level of icos
+    // and luxo, the opacity after a colour.
+    const char *word1 = n >= 1 ? args.words[1] : "";
+    static const char *const keywords[] = {"on", "off", "toggle", "teapot", "reset", "init", "eobj"};
+    int numbers_from = 0;
+    if (n >= 1 && (match_prefix(word1, "cheapo") || match_prefix(word1, "icos") || match_prefix(word1, "luxo")))
+        numbers_from = 1;
+    else if (n >= 1 && (match_prefix(word1, "colour") || match_prefix(word1, "color")))
+        numbers_from = 2;
+    else
+        for (const char *k : keywords)
+            if (n >= 1 && match_prefix(word1, k))
+                numbers_from = n;
+    for (int i = numbers_from; i < n; ++i) {
+        double v;
+        if (!arg_real(args, i, &v))
+            return 1;
+    }
     double reals[MAX_WORDS] = {0};
     int ints[MAX_WORDS] = {0};
     for (int i = 0; i < n && i < MAX_WORDS; ++i) {

@@ -135,6 +135,16 @@ int wavefront_command(CommandArgs &args)
     const int n = args.nargs;
     const char *w = n >= 1 ? args.words[1] : "";
     char text[600];
+    // The options whose words are numbers (`-' keeps a value of cmode).
+    static const char *const numeric[] = {"nwaves", "nsegments", "c", "skip", "start", "rgb", "mode", "rotate"};
+    for (const char *o : numeric)
+        if (n >= 1 && match_prefix(w, o) && !args_real_from(args, 1))
+            return 1;
+    for (int i = 1; n >= 1 && match_prefix(w, "cmode") && i < n; ++i) {
+        double v;
+        if (strcmp(args.words[i + 1], "-") != 0 && !arg_real(args, i, &v))
+            return 1;
+    }
     if (n >= 1 && match_prefix(w, "nwaves")) {
         if (n >= 2) {
             const double asked = args.reals[1];

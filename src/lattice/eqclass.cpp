@@ -239,6 +239,8 @@ int eqclass_command(CommandArgs &args)
     if (match_prefix(w, "init")) {
         classes.clear();
     } else if (match_prefix(w, "settings")) {
+        if (!args_real_from(args, 1))
+            return 1;
         if (args.nargs >= 4) {
             same_limit = args.ints[1];
             class_bfacf_steps = args.ints[2];

@@ -133,6 +133,25 @@ static bool grow_for_ascii_beads(int bead, int component)
     return grow_beads_to_hold(bead + 1LL);
 }
 
+// A `% cyl-rad R' line sets the setting as a typed `cyl-rad = R' does,
+// through the same checks: a value that is no finite number is refused.
+static void set_cyl_rad_from_file(const char *text)
+{
+    char word[WORD_SLOT];
+    if (sscanf(text, "%258s", word) != 1) {
+        complain("!`% cyl-rad' needs a value");
+        return;
+    }
+    int32_t i = 0;
+    double r = 0.0;
+    const uint8_t kind = parse_setting_value(word, &i, &r);
+    if (!is_number_kind(kind) && std::isfinite(r)) {
+        complain_s("!`%s' is not a number", word);
+        return;
+    }
+    set_parameter("cyl-rad", i, r);
+}
+
 int read_ascii_knot(FILE *stream)
 {
     char line[TEXT_LINE_BUFFER];
@@ -172,7 +191,7 @@ int read_ascii_knot(FILE *stream)
             else if (strncmp(line, "% closed", 8) == 0)
                 open = false;
             else if (strncmp(line, "% cyl-rad ", 10) == 0)
-                sv::cyl_rad = atof(line + 10);
+                set_cyl_rad_from_file(line + 10);
             new_component = true;
             continue;
         }

@@ -40,6 +40,29 @@ int find_component_by_name(const char *word, int *index)
     return 1;
 }
 
+bool arg_component(const CommandArgs &args, int i, int limit, int *out)
+{
+    const char *word = i >= 0 && i < args.nargs ? args.words[i + 1] : "";
+    if (i < args.nargs && !is_number_kind(args.kinds[i])) {
+        int c = -1;
+        if (match_prefix(word, "last"))
+            c = component_count - 1;
+        else if (match_prefix(word, "ntlast"))
+            c = component_count - 2;
+        else
+            for (int k = 0; k < component_count && c < 0; ++k)
+                if (strcmp(component_table[k].name, word) == 0)
+                    c = k;
+        if (c >= 0) {
+            *out = c;
+            return true;
+        }
+        complain_s("!`%s' is no component number or name", word);
+        return false;
+    }
+    return arg_int(args, i, 0, limit - 1, out);
+}
+
 // The first argument as a component name: 1 with the index (-1 when no
 // component has it) when the word is a name, 0 when it is a number or an
 // option.
@@ -189,6 +212,8 @@ static int hide_unhide_action(int hide, CommandArgs &args)
         return 1;
     }
     bool by_size = strcmp(args.words[1], "nbeads") == 0;
+    if (by_size && !args_real_from(args, 1))
+        return 1;
     if (args.nargs == 0)
         list_hidden_components();
     else if (args.nargs == 1) {

@@ -155,6 +155,7 @@
 
 #include <cstdint>
 
+#include "common/values.h"
 #include "model/vector.h"
 
 // Component flag bits.
@@ -314,6 +315,10 @@ void print_edge_pair_with_bead(int i, int c, int j, int d);
 // ---------------------------------------------------------------------------
 
 int find_component_by_name(const char *word, int *index);
+// Argument I (0 the first) as a component: a number from 0 to LIMIT-1,
+// `last', `ntlast' or a component's name; any other word is refused with a
+// complaint naming it.
+bool arg_component(const CommandArgs &args, int i, int limit, int *out);
 // Set (hide 1) or clear (hide 0) the hidden bit; "!bad value (%d) for
 // component number" for a component outside the link.
 void hide_component(int hide, int c);

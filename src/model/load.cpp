@@ -4,6 +4,7 @@
 // runs the fixed after-load steps.
 #include "model/load.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -303,6 +304,18 @@ static bool has_empty_component()
     return false;
 }
 
+// Whether every bead from `first' on lies at finite coordinates: a nan or
+// an infinity read from a file would make every measure of the link 0.
+static bool beads_finite_from(int first)
+{
+    for (int b = std::max(first, 0); b < bead_count; ++b) {
+        const Vector &p = bead_positions[b];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // load_knot_file
 // ---------------------------------------------------------------------------
@@ -430,9 +443,14 @@ static int load_from_name(int mode, char *name, int size)
     else
         load_bead_offset = bead_count;
 
+    const int first_read = bead_count;
     ReadOutcome outcome = read_opened_file(stream, name);
     if (outcome == READ_DONE && has_empty_component()) {
         complain("!null component found (no beads)");
+        outcome = READ_FAILED;
+    }
+    if (outcome == READ_DONE && !beads_finite_from(first_read)) {
+        complain_s("!a coordinate in `%s' is not a finite number", name);
         outcome = READ_FAILED;
     }
     if (outcome == READ_FAILED) {

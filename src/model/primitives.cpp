@@ -271,8 +271,12 @@ int revbeads_action(CommandArgs &args)
     bool at_random = args.nargs >= 1 && match_prefix(args.words[1], "random");
     if (args.nargs < 1 || at_random)
         reverse_bead_order(0, component_count - 1, at_random);
-    else
-        reverse_bead_order(args.ints[0], args.ints[0], false);
+    else {
+        int c;
+        if (!arg_component(args, 0, component_count, &c))
+            return 1;
+        reverse_bead_order(c, c, false);
+    }
     return 1;
 }
 

@@ -261,6 +261,11 @@ int split_action(CommandArgs &args)
 {
     const char *word = args.words[1];
     SplitOptions o;
+    // Every word after the option (or the one length) is a number.
+    const bool option = match_prefix(word, "stuck") || match_prefix(word, "cylinder") ||
+                        match_prefix(word, "maxaccel") || match_prefix(word, "smaxaccel");
+    if (!args_real_from(args, option ? 1 : 0))
+        return 1;
     if (match_prefix(word, "stuck"))
         o.mode = SPLIT_STUCK;
     else if (match_prefix(word, "cylinder")) {

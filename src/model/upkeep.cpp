@@ -304,6 +304,10 @@ int delete_option_action(CommandArgs &args)
     const char *word = args.words[1];
     debug_delete_words(args.ints[0], args.ints[1], word);
     bool unsafe = strcmp(word, "us-bead") == 0;
+    // The bead number, the count and the angle after an option are numbers.
+    if ((match_prefix(word, "bead") || unsafe || match_prefix(word, "downto") || match_prefix(word, "collapse")) &&
+        !args_real_from(args, 1))
+        return 1;
     if (match_prefix(word, "bead") || unsafe) {
         if (args.nargs == 2)
             model_upcalls.delete_bead_checked(args.ints[1], unsafe ? 1 : 0);

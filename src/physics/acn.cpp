@@ -290,6 +290,8 @@ static void deprecated()
 int acn_action(CommandArgs &args)
 {
     const char *word = args.nargs >= 1 ? args.words[1] : "";
+    if (!args_real_from(args, 1))
+        return 1;
     int n = args.nargs >= 2 ? args.ints[1] : 0;
     double acn = 0.0;
     if (!*word || match_prefix(word, "exact")) {

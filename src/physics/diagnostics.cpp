@@ -57,6 +57,8 @@ int pairs_action(CommandArgs &args)
 {
     int n = args.nargs;
     const char *word = n >= 1 ? args.words[1] : "";
+    if (n >= 1 && (match_prefix(word, "nonadj") || match_prefix(word, "dhist")) && !args_real_from(args, 1))
+        return 1;
     if (n >= 1 && match_prefix(word, "list")) {
         for_each_edge_pair(print_edge_pair);
     } else if (n >= 1 && match_prefix(word, "nonadj")) {

@@ -7,6 +7,7 @@
 // The inner beads of an open component are all but its two ends.  Angles
 // are in degrees.  Only `sunny` moves beads; `abn` turns them for a while
 // and puts them back.
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -472,46 +473,43 @@ void sunny_spread(double step)
 // Commands
 // ---------------------------------------------------------------------------
 
-// The component named by the first word, or -1 (every component) without one.
+// The component numbered by the first word, or -1 (every component) without
+// one; -2 after the complaint about a word that is no number.
 static int optional_component(CommandArgs &args)
 {
+    if (args.nargs >= 1 && !is_number_kind(args.kinds[0])) {
+        complain_s("!`%s' is not a number", args.words[1]);
+        return -2;
+    }
     return args.nargs >= 1 ? args.ints[0] : -1;
 }
 
 // The most views `abn` averages (each counts the crossings of the knot).
 static constexpr int ABN_VIEWS_MAX = 100000;
 
-static bool abn_views_ok(int views)
-{
-    if (views <= ABN_VIEWS_MAX)
-        return true;
-    char text[100];
-    snprintf(text, sizeof text, "!abn views (%d) are more than the limit of %d", views, ABN_VIEWS_MAX);
-    complain(text);
-    return false;
-}
-
-// `abn [N [V]]` or `abn nviews N`
+// `abn [N [V]]` or `abn nviews N`: N from 1 to ABN_VIEWS_MAX, V any whole
+// number.
 int abn_action(CommandArgs &args)
 {
+    int views = default_bridge_views, threshold = ABN_QUIET_ABOVE;
     if (args.nargs >= 1 && match_prefix(args.words[1], "nviews")) {
-        if (args.nargs < 2 || !is_number_kind(args.kinds[1])) {
+        if (args.nargs < 2) {
             complain("!abn nviews needs a number of views");
             return 1;
         }
-        if (!abn_views_ok(args.ints[1]))
+        if (!arg_int(args, 1, 1, ABN_VIEWS_MAX, &views))
             return 1;
-        default_bridge_views = args.ints[1];
+        default_bridge_views = views;
         print_message_d("Default number of views set to %d.\n", default_bridge_views);
         return 1;
     }
-    if ((args.nargs >= 1 && !is_number_kind(args.kinds[0])) || (args.nargs >= 2 && !is_number_kind(args.kinds[1]))) {
+    if (args.nargs > 2) {
         incorrect_usage("abn");
         return 1;
     }
-    int views = args.nargs >= 1 ? args.ints[0] : default_bridge_views;
-    int threshold = args.nargs >= 2 ? args.ints[1] : ABN_QUIET_ABOVE;
-    if (!abn_views_ok(views))
+    if (args.nargs >= 1 && !arg_int(args, 0, 1, ABN_VIEWS_MAX, &views))
+        return 1;
+    if (args.nargs >= 2 && !arg_int(args, 1, INT_MIN, INT_MAX, &threshold))
         return 1;
     print_average_bridge_number(views, threshold);
     return 1;
@@ -521,6 +519,8 @@ int abn_action(CommandArgs &args)
 int angle_action(CommandArgs &args)
 {
     int only = optional_component(args);
+    if (only == -2)
+        return 1;
     for (int c = 0; c < component_count; ++c)
         if (only < 0 || c == only)
             print_bead_angles(c);
@@ -536,7 +536,9 @@ int eqmeasure_action(CommandArgs &)
 // `length [N]`
 int length_action(CommandArgs &args)
 {
-    print_lengths(optional_component(args));
+    const int only = optional_component(args);
+    if (only != -2)
+        print_lengths(only);
     return 1;
 }
 
@@ -568,7 +570,10 @@ int rog_action(CommandArgs &args)
 // `sunny [STEP]`
 int sunny_action(CommandArgs &args)
 {
-    sunny_spread(args.nargs >= 1 ? args.reals[0] : SUNNY_DEFAULT_STEP);
+    double step = SUNNY_DEFAULT_STEP;
+    if (args.nargs >= 1 && !arg_real(args, 0, &step))
+        return 1;
+    sunny_spread(step);
     return 1;
 }
 

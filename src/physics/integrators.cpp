@@ -422,6 +422,8 @@ int rocket_action(CommandArgs &args)
 {
     const char *word = args.words[1];
     const double *v = args.reals;
+    if (args.nargs >= 1 && !args_real_from(args, 1))
+        return 1;
     if (args.nargs >= 1) {
         if (match_prefix(word, "strength"))
             set_rocket_strength(v[1]);

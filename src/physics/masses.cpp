@@ -207,6 +207,18 @@ int mass_action(CommandArgs &args)
     const int32_t *n = args.ints;
     const double *r = args.reals;
     MassMode mode;
+    // With two words or more, every word is a number but the leading
+    // keyword (all, insphere, outsphere, a mode) and the `all' after a mode.
+    if (args.nargs >= 2) {
+        const bool moded = read_mass_mode(w1, &mode);
+        const bool keyword = moded || match_prefix(w1, "all") || match_prefix(w1, "insphere") ||
+                             match_prefix(w1, "outsphere");
+        for (int i = keyword ? 1 : 0; i < args.nargs; ++i) {
+            double x;
+            if (!(i == 1 && moded && match_prefix(w2, "all")) && !arg_real(args, i, &x))
+                return 1;
+        }
+    }
     switch (args.nargs) {
     case 0:
         print_bead_masses_state();

@@ -533,6 +533,17 @@ static void read_go_words(CommandArgs &args, bool synchronous)
 {
     int nargs = args.nargs;
     const char *word1 = args.words[1];
+    // Every word but the option words (until, infinity, forever,
+    // beadlimit, setlimit, the `limit' of the third place) is a number.
+    static const char *const options[] = {"until", "infinity", "forever", "beadlimit", "setlimit"};
+    for (int i = 0; i < nargs; ++i) {
+        bool keyword = i == 1 && nargs > 2 && match_prefix(args.words[2], "limit");
+        for (const char *o : options)
+            keyword = keyword || (i == 0 && match_prefix_ci(word1, o));
+        double v;
+        if (!keyword && !arg_real(args, i, &v))
+            return;
+    }
     int steps;
     if (nargs >= 1) {
         if (match_prefix_ci(word1, "until")) {
@@ -583,7 +594,7 @@ int rmsgo_action(CommandArgs &args)
 {
     if (args.nargs >= 1 && match_prefix(args.words[1], "init"))
         rmsgo_save_positions();
-    else
+    else if (args_real_from(args, 0))
         rmsgo_run(args.reals[0]);
     return 1;
 }

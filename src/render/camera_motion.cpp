@@ -93,6 +93,8 @@ void fly_start(double period)
 int fly_action(CommandArgs &args)
 {
     const char *w1 = args.words[1];
+    if ((match_prefix(w1, "lmethod") || match_prefix(w1, "follow")) && !args_real_from(args, 1))
+        return 1;
     if (match_prefix(w1, "lmethod") && args.nargs == 2)
         fly_set_look_method(args.ints[1]);
     else if (match_prefix(w1, "paths"))
@@ -101,7 +103,7 @@ int fly_action(CommandArgs &args)
         fly_follow(args.ints[1]);
     else if (match_prefix(w1, "warp"))
         fly_warp();
-    else
+    else if (args_real_from(args, 0))
         fly_start(args.nargs >= 1 ? args.reals[0] : DEFAULT_FLY_PERIOD);
     return 1;
 }
@@ -285,6 +287,13 @@ void project_in_direction(const Vector *direction, int lo, int hi, bool random_t
 int project_action(CommandArgs &args)
 {
     const char *w1 = args.words[1];
+    // Past the option word every word is a number (a last component may
+    // be `last').
+    for (int i = isalpha((unsigned char)w1[0]) ? 1 : 0; i < args.nargs; ++i) {
+        double v;
+        if (!(i == args.nargs - 1 && i > 0 && match_prefix(args.words[i + 1], "last")) && !arg_real(args, i, &v))
+            return 1;
+    }
     if (match_prefix(w1, "minxings")) {
         project_minxings(args.nargs >= 2 ? args.ints[1] : DEFAULT_MINXINGS_TRIES);
         return 1;

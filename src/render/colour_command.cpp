@@ -149,33 +149,39 @@ void colour_components(int first, int last, const double rgb[3], const char *lab
     sv::dirty = 1;
 }
 
-// The colour of words a, a+1, a+2: integers are 0..255 components,
-// otherwise hue, saturation and value.
-static void colour_from_three_words(CommandArgs &args, int a, double rgb[3], std::string &label)
+// The colour of arguments a, a+1, a+2 (0 the first): three integers are
+// 0..255 components, other numbers hue, saturation and value.  A word that
+// is no finite number is refused.
+static bool colour_from_three_words(CommandArgs &args, int a, double rgb[3], std::string &label)
 {
+    double v[3];
+    for (int k = 0; k < 3; ++k)
+        if (!arg_real(args, a + k, &v[k]))
+            return false;
     char text[160];
-    if (args.kinds[a - 1] == KIND_INTEGER && args.kinds[a] == KIND_INTEGER && args.kinds[a + 1] == KIND_INTEGER) {
-        rgb[0] = args.ints[a - 1] / 255.0;
-        rgb[1] = args.ints[a] / 255.0;
-        rgb[2] = args.ints[a + 1] / 255.0;
-        snprintf(text, sizeof text, "RGB of (%d, %d, %d)", args.ints[a - 1], args.ints[a], args.ints[a + 1]);
+    if (args.kinds[a] == KIND_INTEGER && args.kinds[a + 1] == KIND_INTEGER && args.kinds[a + 2] == KIND_INTEGER) {
+        for (int k = 0; k < 3; ++k)
+            rgb[k] = args.ints[a + k] / 255.0;
+        snprintf(text, sizeof text, "RGB of (%d, %d, %d)", args.ints[a], args.ints[a + 1], args.ints[a + 2]);
     } else {
-        hsv_to_rgb(&rgb[0], &rgb[1], &rgb[2], args.reals[a - 1], args.reals[a], args.reals[a + 1]);
-        snprintf(text, sizeof text, "HSV of (%f, %f, %f)", args.reals[a - 1], args.reals[a], args.reals[a + 1]);
+        hsv_to_rgb(&rgb[0], &rgb[1], &rgb[2], v[0], v[1], v[2]);
+        snprintf(text, sizeof text, "HSV of (%f, %f, %f)", v[0], v[1], v[2]);
     }
     label = text;
+    return true;
 }
 
-// colour [N|last|all] ...: with at most one word init, auto, off, on or
-// the listing; then N|all SPEC, N M SPEC, N|all R G B and N M R G B (three
-// integers are 0..255 components, else hue, saturation and value).
+// colour [C] ...: with at most one word init, auto, off, on or the listing
+// (of every component, or of C); then C|all SPEC, C1 C2 SPEC, C|all R G B
+// and C1 C2 R G B.  C is a component number (of the component table),
+// `last', `ntlast' or a component's name.
 static void set_component_colours(CommandArgs &args)
 {
     const char *word1 = args.words[1];
-    int which = match_prefix(word1, "last") ? component_count - 1 : args.ints[0];
-    bool all = match_prefix(word1, "all");
+    const bool all = args.nargs >= 1 && match_prefix(word1, "all");
     int nargs = args.nargs;
     if (nargs <= 1) {
+        int which = -1;
         if (nargs == 1 && match_prefix(word1, "init"))
             colour_reset_hues();
         else if (nargs == 1 && match_prefix(word1, "auto"))
@@ -184,44 +190,42 @@ static void set_component_colours(CommandArgs &args)
             colour_fancy(false);
         else if (nargs == 1 && match_prefix(word1, "on"))
             colour_fancy(true);
-        else
-            colour_list(nargs == 1 ? which : -1);
+        else if (nargs == 0 || arg_component(args, 0, component_capacity, &which))
+            colour_list(which);
         return;
     }
-
-    double rgb[3];
-    std::string label;
-    int first = which, last = which;
-    switch (nargs) {
-    case 2:
-        if (!parse_spec(args.words[2], rgb))
-            return;
-        label = std::string("`") + args.words[2] + "'";
-        if (all)
-            first = 0, last = component_count - 1;
-        break;
-    case 3:
-        if (!parse_spec(args.words[3], rgb))
-            return;
-        label = std::string("`") + args.words[3] + "'";
-        first = std::min(which, args.ints[1]);
-        last = std::max(which, args.ints[1]);
-        break;
-    case 4:
-        if (all)
-            first = 0, last = component_count - 1;
-        colour_from_three_words(args, 2, rgb, label);
-        break;
-    case 5:
-        first = std::min(which, args.ints[1]);
-        last = std::max(which, args.ints[1]);
-        colour_from_three_words(args, 3, rgb, label);
-        break;
-    default:
+    if (nargs > 5) {
         colour_use_stored_colours();
         complain("!Bad parameters.");
         return;
     }
+
+    int first = 0, last = component_count - 1;
+    if (!all && !arg_component(args, 0, component_capacity, &first))
+        return;
+    if (!all)
+        last = first;
+    if (nargs == 3 || nargs == 5) {
+        int other;
+        if (all) {
+            complain("!Bad parameters.");
+            return;
+        }
+        if (!arg_component(args, 1, component_capacity, &other))
+            return;
+        last = std::max(first, other);
+        first = std::min(first, other);
+    }
+
+    double rgb[3];
+    std::string label;
+    if (nargs <= 3) {
+        const char *spec = args.words[nargs];
+        if (!parse_spec(spec, rgb))
+            return;
+        label = std::string("`") + spec + "'";
+    } else if (!colour_from_three_words(args, nargs - 3, rgb, label))
+        return;
     colour_components(first, last, rgb, label.c_str());
 }
 

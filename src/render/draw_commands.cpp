@@ -295,6 +295,8 @@ int breakup_action(CommandArgs &a)
         breakup_show_grid(false);
         return 1;
     }
+    if (!args_real_from(a, 1))
+        return 1;
     double x = a.reals[1], y = a.reals[2], z = a.reals[3];
     switch (a.words[1][0]) {
     case 'f': select_breakup_function(a.ints[1]); break;
@@ -418,6 +420,8 @@ int cmode_action(CommandArgs &a)
         cmode_report();
         return 1;
     }
+    if (!args_real_from(a, 0))
+        return 1;
     int choice = a.ints[0];
     switch (choice) {
     case -1: cmode_random(); break;

@@ -301,6 +301,12 @@ int surface_action(CommandArgs &a)
         surface_radfunction(words, count);
     } else if (match_prefix(first, "colour") || match_prefix(first, "color")) {
         bool clear = a.nargs >= 2 && match_prefix(a.words[2], "init");
+        // Each colour is given to a bead number.
+        for (int i = 2; !clear && i + 1 <= a.nargs; i += 2) {
+            double bead;
+            if (!arg_real(a, i - 1, &bead))
+                return 1;
+        }
         surface_colours_prepare(clear);
         if (!clear) {
             for (int i = 2; i + 1 <= a.nargs; i += 2) {

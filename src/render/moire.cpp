@@ -156,6 +156,8 @@ static constexpr double MOIRE_RESOLUTION_FACTOR_MAX = 100.0;
 int moire_action(CommandArgs &a)
 {
     MoireOptions options;
+    if (!args_real_from(a, 0))
+        return 1;
     if (a.nargs >= 1)
         options.load = a.ints[0];
     if (a.nargs >= 2)

@@ -408,6 +408,10 @@ int anaglyph_action(CommandArgs &args)
     const char *w = args.words[1];
     int count = args.nargs;
     const double *v = args.reals;
+    if ((match_prefix(w, "init") || match_prefix(w, "on") || match_prefix(w, "z") || match_prefix(w, "eye") ||
+         match_prefix(w, "sat")) &&
+        !args_real_from(args, 1))
+        return 1;
     if (match_prefix(w, "init") || match_prefix(w, "on")) {
         anaglyph_switch_on(count == 3, v[1], v[2]);
     } else if (match_prefix(w, "z")) {
@@ -449,6 +453,8 @@ int anaglyph_action(CommandArgs &args)
 int aa_action(CommandArgs &args)
 {
     if (args.nargs == 9) {
+        if (!args_real_from(args, 0))
+            return 1;
         const double *r = args.reals;
         Vector eye = {r[0], r[1], r[2]}, direction = {r[3], r[4], r[5]}, up = {r[6], r[7], r[8]};
         stereo_set_camera(&eye, &direction, &up);

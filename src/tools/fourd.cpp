@@ -469,6 +469,8 @@ int fourd_to_3d_action(CommandArgs &args)
 int fourd_curve_action(CommandArgs &args)
 {
     const int n = args.nargs;
+    if (!args_real_from(args, 0))
+        return 1;
     fourd_curve_command(n, n >= 1 ? args.reals[0] : 0, n >= 2 ? args.reals[1] : 0, n >= 3 ? args.reals[2] : 0,
                         n >= 4 ? args.reals[3] : 0);
     return 1;

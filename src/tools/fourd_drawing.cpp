@@ -84,7 +84,8 @@ static void fourd_options(CommandArgs &a)
         }
         fourd_set_axis_labels(a.words[2], a.words[3], a.words[4], a.words[5]);
     } else if (match_prefix(option, "font")) {
-        axis_label_font = a.ints[1];
+        if (args_real_from(a, 1))
+            axis_label_font = a.ints[1];
     } else if (match_prefix(option, "display")) {
         set_fourd_display_mode(after >= 1 ? a.words[2] : "", a.words[3], after);
         // The scene is drawn in the 4-D drawing mode only: say so, else the
@@ -93,6 +94,8 @@ static void fourd_options(CommandArgs &a)
         if (!(m & DRAW_FOURD) || (m & (DRAW_SMOOTH | 0x200)))
             print_message("The 4-D scene is shown in the 4-D drawing mode only: `spin' (or `mode h') turns it on.\n");
     } else if (match_prefix(option, "mrg")) {
+        if (!args_real_from(a, 1))
+            return;
         sine_curve_points = atoi(a.words[2]);
         sine_curve_step = atof(a.words[3]);
         snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "# segments in sine curve = %d, phase incr = %f\n",

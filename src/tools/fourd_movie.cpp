@@ -378,6 +378,12 @@ void fourd_panel_button(int id, int repeated)
 
 int asmsetup_action(CommandArgs &args)
 {
+    const char *option = args.words[1];
+    double value;
+    if (args.nargs >= 1 && (match_prefix(option, "frame") || match_prefix(option, "increment") ||
+                            match_prefix(option, "frame-increment") || match_prefix(option, "frame_increment")) &&
+        !arg_real(args, 1, &value))
+        return 1;
     asmsetup_command(args.nargs, args.words[1], args.words[2]);
     return 1;
 }

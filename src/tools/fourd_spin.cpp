@@ -575,18 +575,24 @@ int splane_action(CommandArgs &args)
 
 int spactivate_action(CommandArgs &args)
 {
+    if (!args_real_from(args, 0))
+        return 1;
     spactivate_command(args.nargs, args.reals[0], args.reals[1], args.ints[2], args.nargs >= 4 ? args.ints[3] : 0);
     return 1;
 }
 
 int spslice_action(CommandArgs &args)
 {
+    if (!args_real_from(args, 0))
+        return 1;
     spslice_command(args.ints[0], args.ints[1], args.ints[2]);
     return 1;
 }
 
 int tscheck_action(CommandArgs &args)
 {
+    if (!args_real_from(args, 0))
+        return 1;
     tscheck_command(args.nargs, args.reals[0]);
     return 1;
 }

@@ -302,7 +302,7 @@ int tsolver_action(CommandArgs &args)
     } else if (is("rpath")) {
         if (n < 3)
             complain("!Needs P and Q.");
-        else
+        else if (args_real_from(args, 1))
             rpath_build_graph(args.ints[1], args.ints[2], n >= 4 ? args.ints[3] : 0, n - 1);
     } else if (strlen(w) >= 2 && is("3drpath")) {
         run_knot_distance_graph(args, n - 1);
