@@ -613,7 +613,9 @@ struct KeptPreference {
     void *live;
     size_t size;
 };
-static constexpr int KEPT_PREFERENCES = 8 + TSOLVER_PREFERENCE_FIELDS;
+// The settings named here, then the Nexalon tool's.
+static constexpr int KEPT_LISTED_PREFERENCES = 8;
+static constexpr int KEPT_PREFERENCES = KEPT_LISTED_PREFERENCES + TSOLVER_PREFERENCE_FIELDS;
 static constexpr size_t KEPT_PREFERENCE_BYTES = sizeof last_subpanel;
 
 static const KeptPreference *kept_preferences()
@@ -635,7 +637,7 @@ static const KeptPreference *kept_preferences()
         size_t sizes[TSOLVER_PREFERENCE_FIELDS];
         tsolver_preference_fields(where, sizes);
         for (int i = 0; i < TSOLVER_PREFERENCE_FIELDS; ++i)
-            kept[8 + i] = {where[i], sizes[i]};
+            kept[KEPT_LISTED_PREFERENCES + i] = {where[i], sizes[i]};
     }
     return kept;
 }

@@ -900,9 +900,9 @@ TEST_F(Confinement, AFilesRefusedLineThatRunsAgainIsDroppedAfterItsFirstRefusal)
         {"frame command \"echo frame-ran; save planted-frame.k\"", "frame", "frame-ran\n",
          [] { run("frame 1 to 3"); }},
     };
-    auto count = [](const std::string &text, const std::string &part) {
+    auto count = [](const std::string &text, const std::string &what) {
         size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
             ++n;
         return n;
     };
