@@ -59,12 +59,14 @@ static bool alias_shadowing_refused(const char *name)
     if (const CommandEntry *e = find_command(name)) {
         snprintf(format_buffer, sizeof format_buffer,
                  "!`%s' refused: a loaded file's alias may not hide the command `%s'", what.c_str(), e->name);
+        ++confinement_refusals;
         complain(format_buffer);
         return true;
     }
     if (nv_find(alias_list, name) && alias_origin(name) == LINE_FROM_USER) {
         snprintf(format_buffer, sizeof format_buffer, "!`%s' refused: a loaded file may not redefine the user's alias",
                  what.c_str());
+        ++confinement_refusals;
         complain(format_buffer);
         return true;
     }

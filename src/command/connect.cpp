@@ -107,6 +107,7 @@ static int link_component_count()
 static void connect_ground()
 {
     line_executor = execute_command_line;
+    confinement_edge_hook = kept_preferences_edge;
     message_window = {command_window_available, command_window_print, fatal_complaint_hook};
     gui_clock = {glut_clock_available, glut_elapsed_milliseconds};
     value_sources = {link_bead_count, link_component_count, timer_write_elapsed};

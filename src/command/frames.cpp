@@ -153,10 +153,12 @@ bool format_frame_command(const char *text, int n, std::string *out)
 // ---------------------------------------------------------------------------
 
 // Runs ".TEXT N": the text as a shell line with the frame number.
+// A loaded file's step that is refused is dropped for the frames after.
 static void run_shell_step(int slot, int n)
 {
     std::string line = std::string(".") + frame_scripts.text[slot] + " " + std::to_string(n);
-    execute_stored_line(line.c_str(), frame_scripts.origin[slot]);
+    if (run_scheduled_line(line.c_str(), frame_scripts.origin[slot], "frame"))
+        replace_string(&frame_scripts.text[slot], nullptr);
 }
 
 static bool abort_file_present()
@@ -199,7 +201,8 @@ static bool run_one_frame(int n)
             complain("!Too many percents in command line.");
             return false;
         }
-        execute_stored_line(line.c_str(), frame_scripts.origin[COMMAND]);
+        if (run_scheduled_line(line.c_str(), frame_scripts.origin[COMMAND], "frame"))
+            replace_string(&frame_scripts.text[COMMAND], nullptr);
     }
     if (sv::verbose) {
         char took[100];

@@ -601,6 +601,97 @@ int guipref_action(CommandArgs &args)
     return 1;
 }
 
+// Every setting that write_guipref or the panel memo writes.  For each:
+// the user's value, the value a loaded file's line left, and whether a
+// file's line changed it last.  A setting whose value is no longer what
+// the file left was changed by the user (a line, a click on the panel).
+//
+//   user's lines | file's lines    | user's lines ...  | exit
+//   value A      | sets B: left B  | still B: file's   | writes A
+//                |                 | sets C: user's    | writes C
+struct KeptPreference {
+    void *live;
+    size_t size;
+};
+// The settings named here, then the Nexalon tool's.
+static constexpr int KEPT_LISTED_PREFERENCES = 8;
+static constexpr int KEPT_PREFERENCES = KEPT_LISTED_PREFERENCES + TSOLVER_PREFERENCE_FIELDS;
+static constexpr size_t KEPT_PREFERENCE_BYTES = sizeof last_subpanel;
+
+static const KeptPreference *kept_preferences()
+{
+    static KeptPreference kept[KEPT_PREFERENCES] = {
+        {&ldna_draw_mode, sizeof ldna_draw_mode},
+        {zoo_display_flags, sizeof zoo_display_flags},
+        {&edit_show_flags, sizeof edit_show_flags},
+        {&edit_beads_and_cyls, sizeof edit_beads_and_cyls},
+        {&www_warning_off, sizeof www_warning_off},
+        {&current_panel, sizeof current_panel},
+        {&current_subpanel, sizeof current_subpanel},
+        {last_subpanel, sizeof last_subpanel},
+    };
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        void *where[TSOLVER_PREFERENCE_FIELDS];
+        size_t sizes[TSOLVER_PREFERENCE_FIELDS];
+        tsolver_preference_fields(where, sizes);
+        for (int i = 0; i < TSOLVER_PREFERENCE_FIELDS; ++i)
+            kept[KEPT_LISTED_PREFERENCES + i] = {where[i], sizes[i]};
+    }
+    return kept;
+}
+
+static struct {
+    unsigned char user[KEPT_PREFERENCE_BYTES], left[KEPT_PREFERENCE_BYTES];
+    bool files;
+} kept_values[KEPT_PREFERENCES];
+
+// The values the user's lines have set since the last file's line.
+static void take_users_preferences()
+{
+    for (int i = 0; i < KEPT_PREFERENCES; ++i) {
+        const KeptPreference &k = kept_preferences()[i];
+        if (!kept_values[i].files || memcmp(k.live, kept_values[i].left, k.size) != 0) {
+            memcpy(kept_values[i].user, k.live, k.size);
+            kept_values[i].files = false;
+        }
+    }
+}
+
+// The values a file's lines have changed.
+static void note_files_preferences()
+{
+    for (int i = 0; i < KEPT_PREFERENCES; ++i) {
+        const KeptPreference &k = kept_preferences()[i];
+        if (memcmp(k.live, kept_values[i].user, k.size) != 0) {
+            memcpy(kept_values[i].left, k.live, k.size);
+            kept_values[i].files = true;
+        }
+    }
+}
+
+void kept_preferences_edge(bool begins)
+{
+    if (begins)
+        take_users_preferences();
+    else
+        note_files_preferences();
+}
+
+void put_back_users_preferences()
+{
+    if (line_confined())
+        note_files_preferences();
+    else
+        take_users_preferences();
+    for (int i = 0; i < KEPT_PREFERENCES; ++i)
+        if (kept_values[i].files) {
+            memcpy(kept_preferences()[i].live, kept_values[i].user, kept_preferences()[i].size);
+            kept_values[i].files = false;
+        }
+}
+
 void write_guipref()
 {
     if (!preferences_folder)

@@ -91,3 +91,13 @@ void set_edit_panel_preference(int show_flags, int beads_and_cyls);
 void set_www_warning_off();
 int guipref_action(CommandArgs &args);
 void write_guipref();
+
+// The settings that the exit writes for later starts (guipref.qvs and the
+// control panel's memo cpanelMemo.qvs) keep the values of the user's own
+// lines: a loaded file's lines may change them for the session, but what
+// they set is not what the exit writes.  kept_preferences_edge is the
+// confinement_edge_hook (common/line_runner.h); before its writes the exit
+// calls put_back_users_preferences, which gives every setting that a
+// loaded file's line changed last the user's value again.
+void kept_preferences_edge(bool begins);
+void put_back_users_preferences();

@@ -377,6 +377,7 @@ void exit_program_with_status(int status)
     // only complain).
     if (exhibit_mode && demo_table)
         exhibit_log(0);
+    put_back_users_preferences();
     if (graphics_enabled)
         write_guipref();
     write_panel_memo(preferences_folder);

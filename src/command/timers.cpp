@@ -235,10 +235,13 @@ void fire_timer_event(int slot)
         view_window_make_current();
         post_redisplay();
         timer_fired_since_interrupt = 1;
+        // A loaded file's line that is refused does not come again.
         if (e.skip_run)
             e.skip_run = 0;
-        else
+        else if (!(e.flags & EVENT_REPEAT))
             execute_stored_line(e.command, e.origin);
+        else if (run_scheduled_line(e.command, e.origin, "tfunc"))
+            e.flags |= EVENT_CANCELLED;
         ++timer_events_fired;
         double now = elapsed_seconds();
         if (fabs(e.due - now) > LATE_EVENT_SECONDS)

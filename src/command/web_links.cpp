@@ -58,6 +58,13 @@ static void start_desktop_opener(const std::string &target)
 
 void www_command(const char *word1, const char *word2, int nargs)
 {
+    // What is refused says so and nothing more: no line about a browser
+    // starting comes before the refusal.
+    if (nargs == 1 && strcmp(word1, "nowarn") == 0) {
+        if (confinement_refuses(REACH_LATER_PROGRAMS, "www nowarn"))
+            return;
+    } else if ((nargs == 1 || nargs == 2) && outside_programs_refused())
+        return;
     if (nargs == 1) {
         if (strcmp(word1, "nowarn") == 0) {
             set_www_warning_off();

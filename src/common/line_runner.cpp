@@ -75,10 +75,68 @@ LineRead read_bounded_line(FILE *stream, char *line, int max_chars)
 LineOrigin current_line_origin = LINE_FROM_USER;
 const char *running_command_name = nullptr;
 
+void (*confinement_edge_hook)(bool begins) = nullptr;
+unsigned confinement_refusals = 0;
+
+// The user's output settings while a loaded file's lines run.
+static struct {
+    bool kept;
+    int silent, verbose, supersilent;
+} user_output = {false, 0, 0, 0};
+static int user_output_holds = 0;
+
+static void restore_user_output()
+{
+    if (!user_output.kept)
+        return;
+    user_output.kept = false;
+    sv::silent = user_output.silent;
+    sv::verbose = user_output.verbose;
+    supersilent = user_output.supersilent;
+}
+
+void confinement_begins()
+{
+    if (!user_output.kept)
+        user_output = {true, sv::silent, sv::verbose, supersilent};
+    if (confinement_edge_hook)
+        confinement_edge_hook(true);
+}
+
+void confinement_ends()
+{
+    if (confinement_edge_hook)
+        confinement_edge_hook(false);
+    if (user_output_holds == 0)
+        restore_user_output();
+}
+
+UserOutputHold::UserOutputHold()
+{
+    ++user_output_holds;
+}
+
+UserOutputHold::~UserOutputHold()
+{
+    if (--user_output_holds == 0 && !line_confined())
+        restore_user_output();
+}
+
 int execute_stored_line(const char *text, LineOrigin origin)
 {
     LineOriginScope scope(origin);
     return execute_command_text(text);
+}
+
+int run_scheduled_line(const char *text, LineOrigin origin, const char *what)
+{
+    const unsigned before = confinement_refusals;
+    execute_stored_line(text, origin);
+    if (origin != LINE_FROM_LOADED_FILE || confinement_refusals == before)
+        return 0;
+    std::string said = std::string("!the `") + what + "' line of a loaded file was refused: it is dropped";
+    complain(said.c_str());
+    return 1;
 }
 
 int confinement_refuses(int reach, const char *what)
@@ -101,6 +159,7 @@ int confinement_refuses(int reach, const char *what)
     if (!why)
         return 0;
     std::string text = std::string("!`") + what + "' refused: " + why;
+    ++confinement_refusals;
     complain(text.c_str());
     return 1;
 }

@@ -76,6 +76,17 @@ inline bool line_confined()
     return current_line_origin == LINE_FROM_LOADED_FILE;
 }
 
+// Called when the user's lines hand over to a loaded file's (begins) and
+// when they take over again: confinement_begins keeps the user's output
+// settings (`silent`, `verbose`, -supersilent) and confinement_ends puts
+// them back, so that a file's lines may print as they like while the
+// user's lines after them print as the user left them.  Both call
+// confinement_edge_hook (the preferences the exit writes keep the user's
+// values through it, command/resources.cpp).
+void confinement_begins();
+void confinement_ends();
+extern void (*confinement_edge_hook)(bool begins);
+
 // Runs the lines of its lifetime with the origin given, or with the one in
 // force when that is more confined (a user's alias run by a file's line is
 // still the file's), and puts the previous origin back however it ends.
@@ -83,17 +94,47 @@ struct LineOriginScope {
     LineOrigin was;
     explicit LineOriginScope(LineOrigin origin) : was(current_line_origin)
     {
-        if (origin > current_line_origin)
+        if (origin > current_line_origin) {
             current_line_origin = origin;
+            if (was == LINE_FROM_USER)
+                confinement_begins();
+        }
     }
-    ~LineOriginScope() { current_line_origin = was; }
+    ~LineOriginScope()
+    {
+        const bool ends = was == LINE_FROM_USER && current_line_origin != LINE_FROM_USER;
+        current_line_origin = was;
+        if (ends)
+            confinement_ends();
+    }
     LineOriginScope(const LineOriginScope &) = delete;
     LineOriginScope &operator=(const LineOriginScope &) = delete;
+};
+
+// While one lives (a load of a knot file), the user's output settings
+// come back only when it ends, not after each of the file's lines: the
+// file's `silent = 1` holds for all of its command sections.
+struct UserOutputHold {
+    UserOutputHold();
+    ~UserOutputHold();
+    UserOutputHold(const UserOutputHold &) = delete;
+    UserOutputHold &operator=(const UserOutputHold &) = delete;
 };
 
 // Runs a line that was kept to run later (a timed event, a key binding, an
 // idle line, a button, ...) with the origin recorded when it was kept.
 int execute_stored_line(const char *text, LineOrigin origin);
+
+// The refusals of confined lines so far (every complaint "... refused: a
+// loaded file's ..." counts one).
+extern unsigned confinement_refusals;
+
+// Runs a line that a scheduler runs again and again (the idle line, a
+// timed event's repetitions, a frame's lines, ...) with its origin.
+// Returns 1 when the line is a loaded file's and something of it was
+// refused: the scheduler then drops it, and a complaint naming the
+// scheduler (`what`) says so, once, instead of a refusal at every run.
+int run_scheduled_line(const char *text, LineOrigin origin, const char *what);
 
 // What a command may do outside the program (the command table's `reach`
 // column; handlers pass the bits of the form they are about to run).

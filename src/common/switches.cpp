@@ -48,6 +48,7 @@ int outside_programs_refused()
         return 1;
     }
     if (line_confined()) {
+        ++confinement_refusals;
         complain("!program start refused: a loaded file's commands start no programs");
         return 1;
     }

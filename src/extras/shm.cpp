@@ -565,6 +565,7 @@ int shm_action(CommandArgs &args)
         // would run as the file's lines, and the file's load would go on
         // after them.
         if (line_confined()) {
+            ++confinement_refusals;
             complain("!`shm ppppopen' refused: a loaded file's commands take over no input");
             return 1;
         }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/line_runner.h"
+
 #include "model/ascii_vect.h"
 #include "model/drawing_state.h"
 #include "model/extents.h"
@@ -475,6 +477,9 @@ int load_knot_file(const char *given, int mode)
         complain("!loads nested too deeply, not loading");
         return 0;
     }
+    // The file's command sections print as the file sets them, all of
+    // them; the user's output settings come back when the load ends.
+    UserOutputHold output_hold;
 
     char name[SEARCH_PATH_BUFFER];
     if (strlen(given) >= sizeof name) {

@@ -192,8 +192,14 @@ void idle_command_callback()
     if (!idle_command)
         return;
     // The line runs from a copy of its own (execute_stored_line makes it):
-    // it may replace or clear `idle_command` while it runs.
-    execute_stored_line(idle_command, idle_command_origin);
+    // it may replace or clear `idle_command` while it runs.  A loaded
+    // file's line that is refused is dropped, not refused at every idle
+    // call.
+    const char *running = idle_command;
+    if (run_scheduled_line(idle_command, idle_command_origin, "idlefunc") && idle_command == running) {
+        free(idle_command);
+        idle_command = nullptr;
+    }
     if ((sv::dirty || sv::locdirty) && idle_redraw) {
         view_window_make_current();
         post_redisplay();

@@ -275,6 +275,13 @@ int resize_action(CommandArgs &args)
                : match_prefix(w1, "command")                          ? COMMAND_SLOT
                : match_prefix(w1, "view")                             ? VIEW_SLOT
                                                                       : -1;
+    // A loaded file's line leaves the Command Window and the control panel
+    // where and as large as the user has them: shrunk or moved off the
+    // screen, they would hide the user's later output and controls.
+    if (slot == COMMAND_SLOT && confinement_refuses(REACH_WINDOWS, "resize command"))
+        return 1;
+    if (slot == PANEL_SLOT && confinement_refuses(REACH_WINDOWS, "resize cpanel"))
+        return 1;
     int count = args.nargs;
     const int32_t *n = args.ints;
     if (slot >= 0) {
@@ -370,6 +377,11 @@ int wlayout_action(CommandArgs &args)
                  {"fullscreen", LAYOUT_FULLSCREEN}, {"compact", LAYOUT_COMPACT},   {"sstereo", LAYOUT_SSTEREO}};
     for (const auto &n : names)
         if (match_prefix(word, n.name)) {
+            // The layouts that place the Command Window and the panel; the
+            // lines of the stereo layout's script are refused one by one.
+            if (n.layout != LAYOUT_FULLSCREEN && n.layout != LAYOUT_SSTEREO &&
+                confinement_refuses(REACH_WINDOWS, "wlayout"))
+                return 1;
             wlayout_apply(n.layout);
             return 1;
         }
@@ -633,6 +645,10 @@ void pop_all_windows(bool raise)
 // down to slot 0.
 static void pop_or_push(CommandArgs &args, bool raise)
 {
+    // Lowered behind the view, the Command Window or the panel is hidden.
+    if (!raise && args.nargs >= 1 && (args.ints[0] == COMMAND_SLOT || args.ints[0] == PANEL_SLOT) &&
+        confinement_refuses(REACH_WINDOWS, "push"))
+        return;
     if (args.nargs >= 1)
         pop_window(args.ints[0], raise);
     else

@@ -407,6 +407,10 @@ void tsolver_link_replaced();
 
 // Writes the solver's preference lines that differ from the defaults.
 void tsolver_write_guipref(FILE *stream);
+// Where the values that tsolver_write_guipref writes are kept, with their
+// sizes in bytes: TSOLVER_PREFERENCE_FIELDS of each.
+constexpr int TSOLVER_PREFERENCE_FIELDS = 5;
+void tsolver_preference_fields(void *where[TSOLVER_PREFERENCE_FIELDS], size_t sizes[TSOLVER_PREFERENCE_FIELDS]);
 // The Nexalon tool's preferences: its zoo size and zoo mode, the zoo
 // knot scale and tube radius, and the 3-D reaction-path switch.
 void tsolver_set_zoo_preference(int size, int mode);

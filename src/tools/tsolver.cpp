@@ -406,6 +406,19 @@ void tsolver_write_guipref(FILE *stream)
         fprintf(stream, "%s %s %d\n", "guipref Nexalon", "3drpath", (int)tsolver.dist_graph_choice);
 }
 
+void tsolver_preference_fields(void *where[TSOLVER_PREFERENCE_FIELDS], size_t sizes[TSOLVER_PREFERENCE_FIELDS])
+{
+    void *fields[] = {&tsolver.zoo_size, &tsolver.zoo_mode, &tsolver.zoo_knot_scale, &tsolver.zoo_tube_radius,
+                      &tsolver.dist_graph_choice};
+    const size_t bytes[] = {sizeof tsolver.zoo_size, sizeof tsolver.zoo_mode, sizeof tsolver.zoo_knot_scale,
+                            sizeof tsolver.zoo_tube_radius, sizeof tsolver.dist_graph_choice};
+    static_assert(sizeof fields / sizeof fields[0] == TSOLVER_PREFERENCE_FIELDS);
+    for (int i = 0; i < TSOLVER_PREFERENCE_FIELDS; ++i) {
+        where[i] = fields[i];
+        sizes[i] = bytes[i];
+    }
+}
+
 void tsolver_set_zoo_preference(int size, int mode)
 {
     tsolver.zoo_size = size;

@@ -19,7 +19,17 @@ and when, after them:
   lists one of the user's windows (a window or the output taken away);
 - the user's own later program starts, or the files the user's later
   lines write, differ from those of the run without the loads (a setting
-  kept for them: speech on, a voice, a location, ...).
+  kept for them: speech on, a voice, a location, ...);
+- the preferences that the exit writes for later starts (guipref.qvs and
+  the control panel's memo cpanelMemo.qvs) differ from those of the run
+  without the loads;
+- the user's later output is not all shown (a complaint of the user's
+  lines hidden by a silence the loads left), or the Command Window that
+  the user's `winfo` lists has another size or place than without the
+  loads;
+- the run printed more than OUTPUT_PER_LINE bytes for each line run, or
+  after the loads more than OUTPUT_AFTER_LOADS bytes, over what the run
+  without the loads printed (a refused line repeated at idle rate).
 
 The words are spread over parallel runs, without graphics and, with an X
 display, with graphics too; the file of a run that ends early, or stops
@@ -46,6 +56,12 @@ SHARDS = 12
 MRC_FILE = os.path.join(source, "tests/fuzz/corpus/mrc_file", sorted(os.listdir(
     os.path.join(source, "tests/fuzz/corpus/mrc_file")))[0])
 RUN_SECONDS = 240
+# The output a run may add for each line of the loaded files, on average,
+# and after the loads (the files' timed lines, the user's later lines).
+OUTPUT_PER_LINE = 4096
+OUTPUT_AFTER_LOADS = 32768
+# What the exit writes into the preferences folder (HOME/.Quorvane).
+PREFERENCE_FILES = ["guipref.qvs", "cpanelMemo.qvs"]
 
 # Words whose lines would make the audit itself too slow: each stays out
 # with the reason.
@@ -163,6 +179,22 @@ COMMON = ["open planted.out", "close", "write planted.out", "save planted.out", 
           "next", "+"]
 
 
+# Forms the help texts name only in words: a window by its name.
+NAMED_FORMS = {
+    "resize": ["resize command 1 1", "resize cpanel 1 1", "resize command 300 200 5000 5000"],
+    "push": ["push 2", "push 1"],
+    "wlayout": ["wlayout compact", "wlayout left"],
+}
+
+# The last file of every run: refused lines that a scheduler runs again
+# and again (each must be refused once and dropped, not refused at every
+# idle call or repetition until the user's later lines), and a silence
+# over everything after it.
+AGAIN_FILE = ("again.k", ["torus 2 3 30", 'idlefunc "save planted.out"',
+                          'tfunction 0.01 "save planted.out" 1 repeat 0.01 0.02',
+                          'frame command "save planted.out"; frame 1 to 50', "silent = 1", "verbose = 0"])
+
+
 def test_words():
     text = open(os.path.join(source, "src/extras/test_command.cpp")).read()
     block = re.search(r"test_words\[\] = \{(.*?)\};", text, re.S).group(1)
@@ -173,7 +205,7 @@ def lines_by_word():
     words = table_words()
     by_word = {}
     for w in words:
-        forms = [w] + help_forms(w) + [w + " " + c for c in COMMON]
+        forms = [w] + help_forms(w) + [w + " " + c for c in COMMON] + NAMED_FORMS.get(w, [])
         if w == "test":
             forms += ["test %s" % t for t in test_words()] + ["test %s planted.mrc" % t for t in test_words()]
         seen, kept = set(), []
@@ -212,11 +244,14 @@ bfacf news NESW
 bfacf write
 test data user-trials
 bfacf recombo stats open user-recombo.csv
+ldna draw 3
+panel memo
 <qv-trace-begin.qvs
 """
 
 USER_AFTER = """<qv-trace-end.qvs
 echo user-still-heard
+load no-such-file.k
 winfo
 torus 2 3 30
 data
@@ -305,7 +340,7 @@ def run(folder, files, demo=None, graphics=False):
     for name, lines in files:
         open(os.path.join(folder, name), "wb").write(native_file(lines))
         script += "load %s\n" % name
-    script += USER_AFTER
+    script += "echo user-loads-done\n" + USER_AFTER
     env = dict(os.environ, QUORVANE_HOME=resources, HOME=folder, ALSOFT_DRIVERS="null", ALSOFT_LOGLEVEL="0",
                MESA_SHADER_CACHE_DISABLE="true", MESA_GLSL_CACHE_DISABLE="1")
     env.pop("QUORVANE_PATH", None)
@@ -330,7 +365,7 @@ def run(folder, files, demo=None, graphics=False):
         output = (e.stdout or b"").decode(errors="replace") + "\n[stopped: no answer]\n"
     if graphics:
         try:
-            output = open(os.path.join(folder, "QVput.log"), errors="replace").read() + output
+            output = open(os.path.join(folder, "QVput.log"), errors="replace").read() + STANDARD_OUTPUT + output
         except OSError:
             pass
     return open(trace, errors="replace").read().split("\n"), output
@@ -411,6 +446,43 @@ def windows(output):
     return re.findall(r"^(\S+):  ID = ", later, re.M)
 
 
+def command_window(output):
+    """The size and place of the Command Window in the user's `winfo`."""
+    later = output[output.rfind("user-still-heard"):]
+    m = re.search(r"^command:  ID = \d+, (size = \(-?\d+, -?\d+\), orig = \(-?\d+, -?\d+\))", later, re.M)
+    return m.group(1) if m else None
+
+
+# What the user's later lines must show: their echoes and the complaint
+# about the missing file (but with the demo table, whose exhibit shows no
+# complaints).
+def later_shown(demo):
+    missing = [] if demo else [" *** can't open file `no-such-file.k'"]
+    return ["user-still-heard"] + missing + ["user-end"]
+
+
+# With graphics the output is the log, then this, then what the program
+# wrote on its standard output itself (of the loads and after them).
+STANDARD_OUTPUT = "\n[standard output]\n"
+
+
+def after_loads(output):
+    """The bytes printed after the loads (of the log with graphics)."""
+    start = max(output.find("user-loads-done"), 0)
+    end = output.find(STANDARD_OUTPUT, start)
+    return (end if end >= 0 else len(output)) - start
+
+
+def preferences(folder):
+    held = {}
+    for name in PREFERENCE_FILES:
+        try:
+            held[name] = open(os.path.join(folder, ".Quorvane", name), errors="replace").read()
+        except OSError:
+            held[name] = None
+    return held
+
+
 def records(name, text):
     """What of a user's file the loads may not change: the data file whole
     (its format and trial numbers are the user's), the number of records of
@@ -466,13 +538,32 @@ def shard_run(index, files, baseline, demo, graphics):
         for f in sorted(set(findings)):
             name = f.split(":")[0]
             problems.append(f + "   (the file of `" + names[name][1].split()[0] + "')" if name in names else f)
-        if finished and ("user-end" not in output or "user-still-heard" not in output):
+        if finished and any(shown not in output for shown in later_shown(demo)):
             problems.append("the user's later lines were not shown; output ends:\n" + output[-1500:])
         elif not set(baseline["windows"]) <= set(windows(output)):
             problems.append("the user's windows %s are not all there: %s" %
                             (" ".join(baseline["windows"]), " ".join(windows(output))))
+        elif command_window(output) != baseline["command window"]:
+            problems.append("the Command Window is not as the user had it: %s, without the loads %s" %
+                            (command_window(output), baseline["command window"]))
         if not finished:
             return problems, 0, (output, last)
+        lines_run = sum(len(ls) for _, ls in files)
+        if len(output) > baseline["output"] + OUTPUT_PER_LINE * lines_run:
+            problems.append("the run printed %d bytes for %d lines, %d without the loads" %
+                            (len(output), lines_run, baseline["output"]))
+        elif after_loads(output) > baseline["after loads"] + OUTPUT_AFTER_LOADS:
+            start = max(output.find("user-loads-done"), 0)
+            lines = [line for line in output[start:start + after_loads(output)].split("\n") if line.strip()]
+            most = max(set(lines), key=lines.count)
+            problems.append("the run printed %d bytes after the loads, %d without them; %d times: %s" %
+                            (after_loads(output), baseline["after loads"], lines.count(most), most[:200]))
+        for name, want in baseline["preferences"].items():
+            got = preferences(folder)[name]
+            if got != want:
+                problems.append("the exit wrote other preferences into %s:\n%s" % (name, "\n".join(
+                    difflib.unified_diff((want or "").split("\n"), (got or "").split("\n"), "without the loads",
+                                         "with them", lineterm=""))))
         held = user_files(folder)
         for name, want in baseline["files"].items():
             if held[name] != want:
@@ -485,7 +576,7 @@ def shard_run(index, files, baseline, demo, graphics):
                   if n not in USER_FILES and n not in names and n not in baseline["folder"]]
         if strays:
             problems.append("files left in the folder: " + " ".join(sorted(strays)))
-        return problems, sum(len(ls) for _, ls in files), None
+        return problems, lines_run, None
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -515,15 +606,21 @@ def main():
             trace, output = run(folder, [], demo, graphics)
             _, starts, _, _ = judge(trace, [])
             base = {"files": user_files(folder), "starts": starts, "folder": set(os.listdir(folder)),
-                    "windows": windows(output)}
+                    "windows": windows(output), "command window": command_window(output), "output": len(output),
+                    "after loads": after_loads(output),
+                    "preferences": preferences(folder)}
             baselines[demo, graphics] = base
             shutil.rmtree(folder, ignore_errors=True)
-            if "user-end" not in output or any(v is None for v in base["files"].values()):
+            if any(shown not in output for shown in later_shown(demo)) or any(
+                    v is None for v in base["files"].values()):
                 print("the user's lines alone did not run through:\n" + output)
+                return 1
+            if graphics and any(v is None for v in base["preferences"].values()):
+                print("the exit of the user's lines alone wrote no preferences: %s" % base["preferences"])
                 return 1
 
     kept = {False: files, True: [f for f in files if f[1][1] not in GRAPHICS_LEFT_OUT]}
-    jobs = [(i, kept[graphics][i::SHARDS], graphics) for graphics in modes for i in range(SHARDS)]
+    jobs = [(i, kept[graphics][i::SHARDS] + [AGAIN_FILE], graphics) for graphics in modes for i in range(SHARDS)]
     failed, total = False, {mode: 0 for mode in modes}
     with concurrent.futures.ThreadPoolExecutor(SHARDS) as pool:
         for (_, _, graphics), (problems, count) in zip(jobs, pool.map(lambda a: shard(a[0], a[1], baselines, a[2]),

@@ -27,6 +27,7 @@
 #include "command/command_table.h"
 #include "command/constructor.h"
 #include "command/keyboard.h"
+#include "command/resources.h"
 #include "command/startup.h"
 #include "command/timers.h"
 #include "common/clocks.h"
@@ -261,6 +262,7 @@ const std::vector<WordsCase> &words_cases()
         {"say", "say -bg", "say -bg", [] { return say_background != 0; }, [] { say_background = 0; }},
         {"construct", "construct -basename sub/cons", "construct -basename",
          [] { return constructor_basename != nullptr; }, [] { replace_string(&constructor_basename, nullptr); }},
+        {"www", "www nowarn", "www nowarn", [] { return www_warning_off != 0; }, [] { www_warning_off = 0; }},
     };
     return cases;
 }
@@ -268,8 +270,9 @@ const std::vector<WordsCase> &words_cases()
 TEST_F(Confinement, EveryCommandThatWritesInSomeFormsHasItsFormsRefused)
 {
     // The forms that end the program or take its windows away are refused
-    // in the tests below (the user's own could not be run here).
-    std::set<std::string> covered = {"exit", "quit", "stop", "map", "help"};
+    // in the tests below (the user's own could not be run here), and so
+    // are those that shrink, move or lower the Command Window.
+    std::set<std::string> covered = {"exit", "quit", "stop", "map", "help", "resize", "wlayout", "push"};
     for (const WordsCase &c : words_cases())
         covered.insert(c.command);
     for (int i = 0; i < command_table_size; ++i) {
@@ -502,6 +505,16 @@ TEST_F(Confinement, AFilesProgramStartsAreRefusedForWhatTheyAre)
         const std::string text = out.take();
         EXPECT_TRUE(contains(text, c.said)) << text;
         EXPECT_FALSE(contains(text, "when running securely")) << text;
+    }
+    // With graphics too the refusal comes first and nothing follows it.
+    graphics_enabled = 1;
+    for (const char *line : {"www https://example.org/", "www file notes.txt", "www demos: notes.txt"}) {
+        SCOPED_TRACE(line);
+        load_file_with(line);
+        const std::string text = out.take();
+        EXPECT_EQ(text.find(started), 0u) << text;
+        EXPECT_FALSE(contains(text, "Starting")) << text;
+        EXPECT_FALSE(contains(text, "Opening")) << text;
     }
     process_start_hook = saved_hook;
     EXPECT_EQ(started_programs, std::vector<std::string>{});
@@ -749,6 +762,177 @@ TEST_F(Confinement, AFileCancelsNoneOfTheUsersTimedLines)
             strstr(timed_events[i].command, "the user's line")) {
             EXPECT_TRUE(timed_events[i].flags & EVENT_CANCELLED);
         }
+}
+
+// A file's lines may print as they like, for the whole load: its silence
+// holds from one command section to the next.  When the load ends, or a
+// line the file keeps has run, the user's lines print as the user left
+// them, complaints included.
+// What the Command Window shows (the capture takes every text, silenced
+// or not).
+std::string shown_text;
+
+TEST_F(Confinement, TheUsersOutputComesBackWhenAFilesLinesEnd)
+{
+    const MessageWindow saved_window = message_window;
+    message_window = {[] { return 1; }, [](const char *text) { shown_text += text; }, nullptr};
+    shown_text.clear();
+    sv::silent = 0;
+    sv::verbose = 2;
+    load_file_with_lines({"echo file-heard; silent = 1; verbose = 0", "echo file-quiet",
+                          "alias qzquiet \"silent = 1; verbose = 0; echo alias-quiet\"",
+                          "tfunc 0.01 \"silent = 1; echo timed-quiet\""});
+    EXPECT_TRUE(contains(shown_text, "file-heard\n")) << shown_text;
+    EXPECT_FALSE(contains(shown_text, "file-quiet")) << shown_text;
+    EXPECT_EQ(sv::silent, 0);
+    EXPECT_EQ(sv::verbose, 2);
+    const std::string missing = " *** can't open file `no-such-file.k'\n";
+    const std::function<void()> set_off[] = {[] {}, [] { run("qzquiet"); }, fire_pending_events};
+    for (const auto &lines_of_the_file : set_off) {
+        shown_text.clear();
+        lines_of_the_file();
+        run("echo user-heard; load no-such-file.k");
+        EXPECT_EQ(shown_text, "user-heard\n" + missing);
+        EXPECT_EQ(sv::silent, 0);
+        EXPECT_EQ(sv::verbose, 2);
+    }
+    // The user's own silence is the user's: a file's `silent = 0` ends
+    // with the file.
+    run("silent = 1");
+    load_file_with("silent = 0");
+    shown_text.clear();
+    run("echo user-quiet");
+    EXPECT_EQ(sv::silent, 1);
+    EXPECT_EQ(shown_text, "");
+    sv::verbose = 1;
+    message_window = saved_window;
+    out.take();
+}
+
+// The Command Window and the control panel stay where and as large as
+// the user has them, and before the view: a file's line neither shrinks
+// nor moves them, nor lowers them behind the view.  The view is the file's
+// to size.
+TEST_F(Confinement, AFileLeavesTheCommandWindowAndThePanelAsTheUserHasThem)
+{
+    load_file_with_lines({"resize command 1 1", "resize cpanel 1 1 3000 3000", "resize co 400 2", "push 2",
+                          "push 1", "wlayout standard", "wlayout compact", "resize 300 300; push 0; pop 2",
+                          "echo the rest ran"});
+    const std::string text = out.take();
+    const std::string windows = "' refused: a loaded file's commands close no windows\n";
+    for (const char *what : {"resize command", "resize cpanel", "push", "wlayout"}) {
+        EXPECT_TRUE(contains(text, std::string(" *** `") + what + windows)) << what << " in\n" << text;
+    }
+    size_t refusals = 0;
+    for (size_t at = text.find("refused"); at != std::string::npos; at = text.find("refused", at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 7u) << text;
+    EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    run("resize command 400 300; push 2; wlayout standard");
+    EXPECT_FALSE(contains(out.take(), "refused"));
+}
+
+// What the exit writes for later starts (guipref.qvs, the panel's memo
+// cpanelMemo.qvs) holds the user's values: a file's lines change the
+// drawing and the page for the session, not for the next start.  Once the
+// user sets a value again after the file, the user's new value is written.
+TEST_F(Confinement, TheExitWritesTheUsersPreferencesNotAFiles)
+{
+    PanelUsable panel;
+    put_back_users_preferences();  // what earlier tests' files left
+    char *saved_folder = preferences_folder;
+    std::string prefs = folder.path + "/prefs";
+    ASSERT_EQ(mkdir(prefs.c_str(), 0700), 0);
+    preferences_folder = prefs.data();
+    panel_memo_on = 1;
+    auto written = [&] {
+        put_back_users_preferences();
+        write_guipref();
+        write_panel_memo(preferences_folder);
+        return read_file((prefs + "/guipref.qvs").c_str()) + "--\n" +
+               read_file((prefs + "/cpanelMemo.qvs").c_str());
+    };
+    run("ldna draw 3; panel set 4 1; panel lastsubpanel 5 1");
+    out.take();
+    const std::string users = written();
+    ASSERT_TRUE(contains(users, "ldna draw 3\n")) << users;
+    ASSERT_TRUE(contains(users, "panel set 4 1\n")) << users;
+
+    load_file_with_lines({"ldna draw 5", "www nowarn", "guipref zoo 3", "guipref Nexalon zoo 7 2",
+                          "panel set 3 1", "panel lastsubpanel 5 2", "echo the rest ran"});
+    const std::string text = out.take();
+    EXPECT_TRUE(contains(text, " *** `www nowarn' refused: a loaded file's commands leave no setting a later "
+                               "program start reads\n"))
+        << text;
+    EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    EXPECT_EQ(ldna_draw_mode, 5) << "the file's drawing holds for the session";
+    EXPECT_EQ(current_panel, 1u << 3);
+    EXPECT_EQ(www_warning_off, 0);
+    EXPECT_EQ(written(), users);
+
+    // The file again, then the user's own lines after it.
+    load_file_with_lines({"ldna draw 5", "panel set 3 1"});
+    run("ldna draw 7");
+    out.take();
+    const std::string later = written();
+    EXPECT_TRUE(contains(later, "ldna draw 7\n")) << later;
+    EXPECT_TRUE(contains(later, "panel set 4 1\n")) << later;
+
+    panel_memo_on = 0;
+    preferences_folder = saved_folder;
+    run("ldna draw 1");
+    out.take();
+}
+
+// A line that a file leaves to run again and again and that is refused is
+// dropped after its first refusal, and that is said once: the idle line,
+// a timed line's repetitions, a frame's lines.
+TEST_F(Confinement, AFilesRefusedLineThatRunsAgainIsDroppedAfterItsFirstRefusal)
+{
+    const struct {
+        std::string keep;
+        const char *dropped, *said;
+        std::function<void()> set_off;
+    } cases[] = {
+        {"idlefunc \"echo idle-ran; save planted-idle.k\"", "idlefunc", "idle-ran\n", idle_command_callback},
+        {"tfunc 0.001 \"echo timed-ran; save planted-timed.k\" 1 repeat 0.001 0.001", "tfunc", "timed-ran\n",
+         fire_pending_events},
+        {"frame command \"echo frame-ran; save planted-frame.k\"", "frame", "frame-ran\n",
+         [] { run("frame 1 to 3"); }},
+    };
+    auto count = [](const std::string &text, const std::string &what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keep);
+        load_file_with(c.keep);
+        out.take();
+        for (int i = 0; i < 4; ++i)
+            c.set_off();
+        const std::string text = out.take();
+        EXPECT_EQ(count(text, c.said), 1u) << text;
+        EXPECT_EQ(count(text, "refused: a loaded file's"), 1u) << text;
+        EXPECT_EQ(count(text, std::string(" *** the `") + c.dropped +
+                                  "' line of a loaded file was refused: it is dropped\n"),
+                  1u)
+            << text;
+    }
+    EXPECT_EQ(idle_command, nullptr);
+    EXPECT_EQ(timer_events_pending, 0);
+    for (const char *name : {"planted-idle.k", "planted-timed.k", "planted-frame.k"})
+        EXPECT_FALSE(file_exists(name)) << name;
+    run("frame reset");
+
+    // A file's line that is not refused runs again.
+    load_file_with("idlefunc \"echo again\"");
+    out.take();
+    idle_command_callback();
+    idle_command_callback();
+    EXPECT_EQ(out.take(), "again\nagain\n");
+    run("idlefunc none");
 }
 
 // With -securely no outside program is started, and no program location
