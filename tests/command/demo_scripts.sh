@@ -57,12 +57,13 @@ above "$left1" "$right0" || fail "the two torus knots overlap: $(cat torus.ext)"
 grep -q 'total linking numbers are 0 (signed) and 0 (unsigned)' torus.out || fail "the torus knots are linked"
 
 # Relaxations: the crumpled 7.4 ends with an average crossing number
-# below that of the stored knot (a crumpled swelling one doubles it), and
-# evenly spaced beads; 8.19 keeps its crossing number; the 2000-bead torus
+# below 1.3 times that of the stored knot (a crumpled swelling one doubles
+# it; the random crumpling leaves from 0.4 to 1.15 times), and evenly
+# spaced beads; 8.19 keeps its crossing number; the 2000-bead torus
 # knot keeps its length and its even spacing (no spikes).
 run "load 7.4" "acn" "<demo-relax.qvs" "acn" "length" > relax.out
 complaints relax.out && fail "the relaxation demonstration complains"
-above "$(acn_of relax.out 1)" "$(acn_of relax.out 2)" ||
+above "$(awk -v a="$(acn_of relax.out 1)" 'BEGIN { print a * 1.3 }')" "$(acn_of relax.out 2)" ||
   fail "7.4 is still crumpled after the relaxation: ACN $(acn_of relax.out 2), stored $(acn_of relax.out 1)"
 above 1.2 "$(edge_ratio relax.out)" || fail "7.4's edges after the relaxation differ by $(edge_ratio relax.out)"
 run "load 8.19" "acn" "<bench-relax.qvs" "acn" > bench.out

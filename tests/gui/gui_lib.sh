@@ -25,8 +25,11 @@ done
 
 work=$(mktemp -d)
 pid=""
+servers=()
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  local s
+  for s in "${servers[@]}"; do kill "$s" 2>/dev/null; done
   [ -n "${GUI_KEEP:-}" ] && cp -r "$work" "$GUI_KEEP"; rm -rf "$work"
 }
 trap cleanup EXIT
@@ -82,6 +85,26 @@ window_geometry() {
 window_at() {
   [ "$(window_geometry "$1" | cut -d' ' -f3-4)" = "$2 $3" ]
 }
+
+# Starts an X server of the test's own with a screen of the given size
+# ("1280x800") and sets DISPLAY to it; the server ends with the test.
+start_screen() {
+  local file=$work/display.${#servers[@]}
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$file" 2>/dev/null &
+  servers+=($!)
+  gui_wait_for 20 test -s "$file" || fail "no X server for $1"
+  export DISPLAY=:$(cat "$file")
+}
+
+# "W H X Y" of a window of the program by its exact title.
+geometry_of() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN id
+  id=$(xdotool search --pid "$pid" --name "^$1\$" | head -1)
+  [ -n "$id" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  echo "$WIDTH $HEIGHT $X $Y"
+}
+has_geometry() { [ "$(geometry_of "$1")" = "$2" ]; }
 
 window_exists() {
   [ -n "$(window_id "$1")" ]

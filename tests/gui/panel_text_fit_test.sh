@@ -23,13 +23,6 @@ command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
 command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
 
 screens="1280x800 1366x768 1600x1000 1280x1024"
-servers=()
-stop_servers() {
-  local s
-  for s in "${servers[@]}"; do kill "$s" 2>/dev/null; done
-  cleanup
-}
-trap stop_servers EXIT
 
 # The picture of the control-panel window, as a PPM file; the window is
 # looked up once.

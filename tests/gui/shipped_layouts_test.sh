@@ -9,32 +9,7 @@
 source "$(dirname "$0")/gui_lib.sh"
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
 
-servers=()
-stop_servers() {
-  local s
-  for s in "${servers[@]}"; do kill "$s" 2>/dev/null; done
-  cleanup
-}
-trap stop_servers EXIT
 
-# Starts an X server with a screen of the given size and sets DISPLAY.
-start_screen() {
-  local file=$work/display.${#servers[@]}
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$file" 2>/dev/null &
-  servers+=($!)
-  gui_wait_for 20 test -s "$file" || fail "no X server for $1"
-  export DISPLAY=:$(cat "$file")
-}
-
-# "W H X Y" of a window of the program by its exact title.
-geometry_of() {
-  local WINDOW X Y WIDTH HEIGHT SCREEN id
-  id=$(xdotool search --pid "$pid" --name "^$1\$" | head -1)
-  [ -n "$id" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  echo "$WIDTH $HEIGHT $X $Y"
-}
-has_geometry() { [ "$(geometry_of "$1")" = "$2" ]; }
 # "W H X Y" on the reference screen scaled to this one (halves rounded
 # up); a window that reaches the reference screen's edge ends at the
 # screen's.

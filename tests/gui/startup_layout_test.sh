@@ -9,31 +9,7 @@
 source "$(dirname "$0")/gui_lib.sh"
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
 
-servers=()
-stop_servers() {
-  local s
-  for s in "${servers[@]}"; do kill "$s" 2>/dev/null; done
-  cleanup
-}
-trap stop_servers EXIT
 
-# Starts an X server with a screen of the given size and sets DISPLAY.
-start_screen() {
-  local file=$work/display.${#servers[@]}
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$file" 2>/dev/null &
-  servers+=($!)
-  gui_wait_for 20 test -s "$file" || fail "no X server for $1"
-  export DISPLAY=:$(cat "$file")
-}
-
-# "W H X Y" of a window of the program by its exact title.
-geometry_of() {
-  local WINDOW X Y WIDTH HEIGHT SCREEN id
-  id=$(xdotool search --pid "$pid" --name "^$1\$" | head -1)
-  [ -n "$id" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  echo "$WIDTH $HEIGHT $X $Y"
-}
 # Whether two rectangles "W H X Y" share a pixel.
 overlap() {
   local w1 h1 x1 y1 w2 h2 x2 y2
@@ -69,7 +45,6 @@ apart_on_screen() {
 }
 # A length of the 1280 by 1024 reference screen on this screen.
 scaled() { awk -v v="$1" -v s="$2" -v r="$3" 'BEGIN {x = v * s / r; printf "%d\n", x + 0.5}'; }
-has_geometry() { [ "$(geometry_of "$1")" = "$2" ]; }
 
 printf '%s\n' 'panel info > panel.txt' 'winfo > winfo.txt' > layout.qvs
 
