@@ -489,9 +489,14 @@ void set_interrupt_script(const char *name, int number)
 int minterrupt_action(CommandArgs &args)
 {
     int n = args.nargs;
+    // Only |N| modulo 100 is kept, so any finite number will do.
+    double given = 0;
+    if (n >= 2 && !arg_real(args, 1, &given))
+        return 1;
+    const int number = (int)std::fmod(std::fabs(std::trunc(given)), 100.0);
     if (n == 0)
         set_interrupt_script(INTERRUPT_SCRIPT_DEFAULT, 0);
     else
-        set_interrupt_script(args.words[1], n >= 2 ? args.ints[1] : 0);
+        set_interrupt_script(args.words[1], number);
     return 1;
 }

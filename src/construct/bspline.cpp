@@ -562,8 +562,11 @@ static void print_full(const BSpline *s)
 
 static void centre_form(CommandArgs &args)
 {
+    double value;
+    if (args.nargs >= 2 && !arg_real(args, 1, &value))
+        return;
     if (args.nargs >= 2)
-        bspline_centring = args.ints[1] != 0;
+        bspline_centring = value != 0;
     print_message("spline centering is turned ");
     print_message(bspline_centring ? "on\n" : "off\n");
     if (args.nargs < 2) {

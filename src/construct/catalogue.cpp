@@ -444,9 +444,11 @@ void pzoo_command(int count, int components)
 
 int pzoo_action(CommandArgs &args)
 {
-    int components = 0;
-    if (args.nargs == 3 && match_prefix(args.words[2], "ncomp"))
-        components = args.ints[2];
-    pzoo_command(args.nargs >= 1 ? args.ints[0] : 0, components);
+    int count = 0, components = 0;
+    if (args.nargs >= 1 && !arg_int(args, 0, -INT_MAX, INT_MAX, &count))
+        return 1;
+    if (args.nargs == 3 && match_prefix(args.words[2], "ncomp") && !arg_int(args, 2, -INT_MAX, INT_MAX, &components))
+        return 1;
+    pzoo_command(count, components);
     return 1;
 }

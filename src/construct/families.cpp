@@ -391,16 +391,24 @@ int wind_spool(int n, Vector *p, double R, double r, double h)
 int spool_action(CommandArgs &a)
 {
     if (a.nargs >= 1 && match_prefix(a.words[1], "closed")) {
-        if (a.nargs >= 2)
-            spool_closed = match_prefix(a.words[2], "toggle") ? !spool_closed : a.ints[1];
+        if (a.nargs >= 2) {
+            int closed;
+            if (match_prefix(a.words[2], "toggle"))
+                closed = !spool_closed;
+            else if (!arg_int(a, 1, -INT_MAX, INT_MAX, &closed))
+                return 1;
+            spool_closed = closed;
+        }
         print_message("generating ");
         print_message(spool_closed ? "closed" : "open");
         print_message(" spools\n");
         return 1;
     }
-    int n = a.nargs >= 1 ? a.ints[0] : sv::N_torus;
-    double R = a.nargs >= 2 ? a.reals[1] : 10.0, r = a.nargs >= 3 ? a.reals[2] : 1.0,
-           h = a.nargs >= 4 ? a.reals[3] : 0.1;
+    int n = sv::N_torus;
+    double R = 10.0, r = 1.0, h = 0.1;
+    if ((a.nargs >= 1 && !arg_int(a, 0, -INT_MAX, INT_MAX, &n)) || (a.nargs >= 2 && !arg_real(a, 1, &R)) ||
+        (a.nargs >= 3 && !arg_real(a, 2, &r)) || (a.nargs >= 4 && !arg_real(a, 3, &h)))
+        return 1;
     if (n < 4) {
         complain_d("!absurd number (%d) of vertices requested", n);
         return 1;

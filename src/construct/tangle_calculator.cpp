@@ -364,8 +364,11 @@ int tangle_action(CommandArgs &args)
             return 1;
         }
         if (match_prefix(word, "padding")) {
+            int padding;
+            if (args.nargs == 2 && !arg_int(args, 1, -INT_MAX, INT_MAX, &padding))
+                return 1;
             if (args.nargs == 2)
-                tangle_padding = args.ints[1];
+                tangle_padding = padding;
             print_message(tangle_padding ? "tangle padding on\n" : "tangle padding off\n");
             return 1;
         }

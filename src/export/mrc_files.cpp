@@ -3,6 +3,7 @@
 // prints its header and writes its middle section as "section.pgm".
 #include "export/export.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,9 @@
 
 MrcHeader mrc_header;
 int mrc_size = 200;
+// The largest cube edge of `mrcout -size`: the cube is held in memory
+// whole, one byte a voxel (512 is 128 MiB).
+static constexpr int MRC_SIZE_MAX = 512;
 int mrc_max = 126;
 double mrc_smult = 10.0;
 
@@ -361,6 +365,13 @@ static void mrcout_write(const char *word, int count)
 void mrcout_command(const char *w, int count, int value, double real_value)
 {
     if (count >= 1 && match_prefix(w, "-size") && w[1]) {
+        if (count >= 2 && (value < 1 || value > MRC_SIZE_MAX)) {
+            snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                     "!mrcout size (%d) must be from 1 to %d voxels a side, the size stays %d", value, MRC_SIZE_MAX,
+                     mrc_size);
+            complain(message_buffer);
+            return;
+        }
         if (count >= 2)
             mrc_size = value;
         snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "current size set to %dx%dx%d voxels\n", mrc_size, mrc_size,
@@ -386,6 +397,13 @@ int mrcout_action(CommandArgs &a)
                                                  match_prefix(w, "-smult"));
     if (option && !args_real_from(a, 1))
         return 1;
-    mrcout_command(a.words[1], a.nargs, a.ints[1], a.reals[1]);
+    // A size beyond the integers is taken as the largest one, so that the
+    // bound refuses it rather than a wrapped value passing it.
+    int value = a.ints[1];
+    if (option && a.nargs >= 2 && match_prefix(w, "-size")) {
+        const double given = a.reals[1];
+        value = given > INT_MAX ? INT_MAX : given < -INT_MAX ? -INT_MAX : (int)given;
+    }
+    mrcout_command(a.words[1], a.nargs, value, a.reals[1]);
     return 1;
 }

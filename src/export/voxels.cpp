@@ -3,6 +3,7 @@
 // electrostatic potential of the beads sampled on a cube (`ovoxel`).
 #include "export/export.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -145,7 +146,11 @@ static void voxel_command(int N, int samples, int r)
 
 int voxel_action(CommandArgs &a)
 {
-    voxel_command(a.ints[0], a.ints[1], a.ints[2]);
+    int values[3] = {0, 0, 0};
+    for (int i = 0; i < 3 && i < a.nargs; ++i)
+        if (!arg_int(a, i, -INT_MAX, INT_MAX, &values[i]))
+            return 1;
+    voxel_command(values[0], values[1], values[2]);
     return 1;
 }
 
@@ -247,8 +252,10 @@ double ovoxel_command(int N, double scale, const char *option, int count)
 
 int ovoxel_action(CommandArgs &a)
 {
-    int N = a.nargs >= 1 ? a.ints[0] : 40;
-    double scale = a.nargs >= 2 ? a.reals[1] : 1.0;
+    int N = 40;
+    double scale = 1.0;
+    if ((a.nargs >= 1 && !arg_int(a, 0, -INT_MAX, INT_MAX, &N)) || (a.nargs >= 2 && !arg_real(a, 1, &scale)))
+        return 1;
     ovoxel_command(N, scale, a.words[3], a.nargs);
     return 1;
 }

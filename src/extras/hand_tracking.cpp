@@ -41,11 +41,19 @@ Vector leap_map(double x, double y, double z)
 
 int leap_command(CommandArgs &args)
 {
+    // The hand's position and pinch are numbers; a line with a word that
+    // is none is refused before it initialises or moves anything.
+    const char *w = args.nargs >= 1 ? args.words[1] : "";
+    const bool takes_numbers = args.nargs >= 1 && !match_prefix(w, "bframe") && !match_prefix(w, "eframe") &&
+                               !match_prefix(w, "right_pry") &&
+                               (match_prefix(w, "right_pinch") || match_prefix(w, "right_spos") ||
+                                match_prefix(w, "pos"));
+    if (takes_numbers && !args_real_from(args, 1))
+        return 1;
     if (!leap_initialised) {
         leap_init();
         return 1;
     }
-    const char *w = args.nargs >= 1 ? args.words[1] : "";
     if (args.nargs >= 1 && match_prefix(w, "bframe")) {
         leap_frame_counter = 0;
     } else if (args.nargs >= 1 && match_prefix(w, "eframe")) {

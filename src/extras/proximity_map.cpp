@@ -18,6 +18,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -879,8 +880,11 @@ int map_command(CommandArgs &args)
         if (!confinement_refuses(REACH_WRITES_FILES, "map imgout"))
             map_write_ppm(a.words[2], values);
     } else if (a.nargs >= 1 && match_prefix(w, "ontop")) {
+        double given;
+        if (values >= 1 && !arg_real(a, 1, &given))
+            return 1;
         if (values >= 1)
-            map_ontop = a.ints[1] != 0;
+            map_ontop = given != 0;
         print_message("proximity map on top of other windows: ");
         print_message(map_ontop ? "yes\n" : "no\n");
     } else if (a.nargs >= 1 && match_prefix(w, "offset")) {
@@ -890,6 +894,8 @@ int map_command(CommandArgs &args)
         map_yoff = a.reals[2];
         map_compute();
     } else if (a.nargs >= 1 && match_prefix(w, "shift")) {
+        if (!args_real_from(a, 1))
+            return 1;
         map_shift_x = a.ints[1];
         map_shift_y = a.ints[2];
         map_compute();
@@ -899,7 +905,10 @@ int map_command(CommandArgs &args)
         map_compute();
     } else if (a.nargs >= 1 && (match_prefix(w, "cmode") || match_prefix(w, "heatmap"))) {
         if (values >= 1) {
-            int k = a.ints[1];
+            double given;
+            if (!arg_real(a, 1, &given))
+                return 1;
+            const int k = given > INT_MAX ? INT_MAX : given < -INT_MAX ? -INT_MAX : (int)given;
             if (k < 0 || k > 4) {
                 complain_d("!shocking value of %d for heatmap", k);
                 return 1;

@@ -4,6 +4,7 @@
 #include "physics/collision.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -491,7 +492,11 @@ int selfavoid_action(CommandArgs &args)
 {
     if (args.nargs > SELFAVOID_SWITCH_COUNT)
         return 1;
-    selfavoid_set_switches(args.ints, args.nargs);
+    int switches[SELFAVOID_SWITCH_COUNT];
+    for (int k = 0; k < args.nargs; ++k)
+        if (!arg_int(args, k, -INT_MAX, INT_MAX, &switches[k]))
+            return 1;
+    selfavoid_set_switches(switches, args.nargs);
     return 1;
 }
 

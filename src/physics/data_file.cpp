@@ -2,6 +2,7 @@
 #include "physics/data_file.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -698,14 +699,20 @@ int data_action(CommandArgs &args)
     } else if (match_prefix(w1, "header"))
         write_data_record(1, nargs >= 2 ? w2 : data_format);
     else if (match_prefix(w1, "trial")) {
+        int number;
+        if (nargs >= 2 && !arg_int(args, 1, -INT_MAX, INT_MAX, &number))
+            return 1;
         if (nargs >= 2)
-            set_data_trial_number(args.ints[1]);
+            set_data_trial_number(number);
         print_data_trial_number();
     } else if (w1[0] == '+')
         end_data_trial();
     else if (match_prefix(w1, "average")) {
+        double value;
+        if (nargs >= 2 && !arg_real(args, 1, &value))
+            return 1;
         if (nargs >= 2)
-            set_data_averaging(args.ints[1] != 0);
+            set_data_averaging(value != 0);
         print_data_averaging();
     } else if (nargs == 1 && strcmp(w1, "-n") == 0)
         write_data_record_unterminated(data_format);

@@ -1,6 +1,7 @@
 // Relaxation diagnostics and the trace image (see diagnostics.h).
 #include "physics/diagnostics.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -171,8 +172,10 @@ int snaff_action(CommandArgs &args)
         return 1;
     }
     std::string name = args.words[1];
-    int rows = n >= 2 ? args.ints[1] : SNAFF_DEFAULT_ROWS;
-    int steps = n >= 3 ? args.ints[2] : SNAFF_DEFAULT_STEPS;
+    int rows = SNAFF_DEFAULT_ROWS, steps = SNAFF_DEFAULT_STEPS;
+    if ((n >= 2 && !arg_int(args, 1, -INT_MAX, INT_MAX, &rows)) ||
+        (n >= 3 && !arg_int(args, 2, -INT_MAX, INT_MAX, &steps)))
+        return 1;
     if (rows < 1 || steps < 0) {
         complain("!Bad parameter value.");
         return 1;

@@ -9,6 +9,7 @@
 #include "tools/tools.h"
 #include "tools/upcalls.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -455,12 +456,29 @@ int suspend_action(CommandArgs &args)
 
 int fourd_plane_action(CommandArgs &args)
 {
-    fourd_plane_command(args.nargs, args.ints[0], args.ints[1], args.ints[2]);
+    int values[3] = {0, 0, 0};
+    for (int i = 0; i < 3 && i < args.nargs; ++i)
+        if (!arg_int(args, i, -INT_MAX, INT_MAX, &values[i]))
+            return 1;
+    fourd_plane_command(args.nargs, values[0], values[1], values[2]);
     return 1;
 }
 
+// `4dto3d [orthographic|perspective|hopf|test|MODE]`: a word that is no
+// projection name is read as a mode number, so it must be one.
 int fourd_to_3d_action(CommandArgs &args)
 {
+    if (args.nargs >= 1 && !is_number_kind(args.kinds[0])) {
+        static const char *const names[] = {"orthographic", "perspective", "hopf", "test"};
+        bool named = false;
+        for (const char *name : names)
+            named = named || match_prefix(args.words[1], name);
+        if (!named) {
+            complain_s("!`%s' is no projection (orthographic, perspective, hopf or test) nor a number",
+                       args.words[1]);
+            return 1;
+        }
+    }
     int mode = args.nargs >= 1 ? args.ints[0] : projection_mode_4d;
     fourd_to_3d_command(mode, args.words[1], args.nargs);
     return 1;

@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "command/command.h"
+#include "command/timers.h"
+#include "construct/families.h"
+#include "construct/tangles.h"
+#include "export/export.h"
 #include "extras/extras.h"
 #include "fixtures/capture.h"
 #include "fixtures/links.h"
 #include "fixtures/scratch_folder.h"
+#include "physics/data_file.h"
 #include "physics/measures.h"
+#include "tools/fourd.h"
 
 namespace {
 
@@ -28,6 +34,8 @@ struct State {
     Vector sphere_centre;
     double cyl_rad, scale, charge, hstart;
     int bridge_views;
+    // Settings of the commands whose words are on/off or counts.
+    std::vector<int> switches;
 };
 
 State current_state()
@@ -44,6 +52,8 @@ State current_state()
     s.charge = sv::charge;
     s.hstart = sv::hstart;
     s.bridge_views = default_bridge_views;
+    s.switches = {projection_mode_4d, interrupt_script_number, spool_closed, map_ontop, map_shift_x,
+                  map_heatmap, data_averaging, tangle_padding, mrc_size};
     return s;
 }
 
@@ -67,6 +77,8 @@ std::string difference(const State &a, const State &b)
         return "a setting changed";
     if (a.bridge_views != b.bridge_views)
         return "the default bridge views changed";
+    if (a.switches != b.switches)
+        return "a command's setting changed";
     return "";
 }
 
@@ -83,6 +95,7 @@ class NumberPositions : public ::testing::Test {
         utility_sphere.radius = 6.0;
         utility_sphere.centre = {0, 0, 0};
         default_bridge_views = 1022;
+        mrc_size = 200;
     }
     void TearDown() override { reset_parameters(); }
 };
@@ -207,10 +220,47 @@ const RefusedLine refused_lines[] = {
     {"breakup t 1 nan 1", "`nan' is not a number"},
     {"exhibit restart nop 1 nan", "`nan' is not a number"},
     {"frame 1 to nan", "`nan' is not a number"},
+    {"4dplane nan 1 1", "`nan' is not a number"},
+    {"4dplane 0 3 foo", "`foo' is not a number"},
+    {"4dplane 4294967296 1 2", "`4294967296' is not a number from -2147483647 to 2147483647"},
+    {"4dto3d nan", "`nan' is no projection (orthographic, perspective, hopf or test) nor a number"},
+    {"4dto3d foo", "`foo' is no projection (orthographic, perspective, hopf or test) nor a number"},
+    {"leap pos nan 0 0", "`nan' is not a number"},
+    {"leap right_spos 0 inf 0", "`inf' is not a number"},
+    {"leap right_pinch foo", "`foo' is not a number"},
+    {"fly lmethod nan", "`nan' is not a number"},
+    {"minterrupt abc nan", "`nan' is not a number"},
+    {"selfavoid 1 nan", "`nan' is not a number"},
+    {"snaff trace nan", "`nan' is not a number"},
+    {"snaff trace 2 inf", "`inf' is not a number"},
+    {"pzoo nan", "`nan' is not a number"},
+    {"pzoo 3 ncomp foo", "`foo' is not a number"},
+    {"voxel nan 5 1", "`nan' is not a number"},
+    {"voxel 10 5 foo", "`foo' is not a number"},
+    {"ovoxel nan", "`nan' is not a number"},
+    {"ovoxel 20 inf check", "`inf' is not a number"},
+    {"spool nan", "`nan' is not a number"},
+    {"spool 80 10 foo", "`foo' is not a number"},
+    {"spool closed nan", "`nan' is not a number"},
+    {"map heatmap nan", "`nan' is not a number"},
+    {"map heatmap 4294967297", "shocking value of 2147483647 for heatmap"},
+    {"map ontop nan", "`nan' is not a number"},
+    {"map shift foo 1", "`foo' is not a number"},
+    {"data average nan", "`nan' is not a number"},
+    {"data trial foo", "`foo' is not a number"},
+    {"spline centre nan", "`nan' is not a number"},
+    {"tangle padding nan", "`nan' is not a number"},
+    // The size of the cube mrcout holds in memory.
+    {"mrcout -size nan", "`nan' is not a number"},
+    {"mrcout -size 5000", "mrcout size (5000) must be from 1 to 512 voxels a side, the size stays 200"},
+    {"mrcout -size 1e12", "mrcout size (2147483647) must be from 1 to 512 voxels a side, the size stays 200"},
+    {"mrcout -size 0", "mrcout size (0) must be from 1 to 512 voxels a side, the size stays 200"},
 };
 
 TEST_F(NumberPositions, RefusedWordsChangeNothingAndRunNothing)
 {
+    // Some of the lines write files when they run.
+    ScratchFolder folder("refused-lines");
     for (const RefusedLine &c : refused_lines) {
         const State before = current_state();
         EXPECT_EQ(run_command(c.line), std::string(" *** ") + c.complaint + "\n") << c.line;
@@ -242,6 +292,31 @@ TEST_F(NumberPositions, KeywordsAndNamesStillReachTheirHandlers)
     EXPECT_TRUE(same_vector(utility_sphere.centre, {1, 2, 3}));
     text += run_command("abn nviews 40");
     EXPECT_EQ(default_bridge_views, 40);
+    // On/off words and names where a number may also stand.
+    text += run_command("4dto3d hop");
+    EXPECT_EQ(projection_mode_4d, FOURD_HOPF);
+    text += run_command("4dto3d 1");
+    EXPECT_EQ(projection_mode_4d, FOURD_ORTHOGRAPHIC);
+    text += run_command("data average on");
+    EXPECT_EQ(data_averaging, 1);
+    text += run_command("data average off");
+    EXPECT_EQ(data_averaging, 0);
+    text += run_command("spool closed off");
+    EXPECT_EQ(spool_closed, 0);
+    text += run_command("spool closed toggle");
+    EXPECT_EQ(spool_closed, 1);
+    text += run_command("map ontop yes");
+    EXPECT_EQ(map_ontop, 1);
+    text += run_command("tangle padding off");
+    EXPECT_EQ(tangle_padding, 0);
+    text += run_command("minterrupt abc 1000000000023");
+    EXPECT_EQ(interrupt_script_number, 23);
+    text += run_command("mrcout -size 512");
+    EXPECT_EQ(mrc_size, 512);
+    run_command("4dto3d persp");
+    run_command("spool closed on");
+    run_command("map ontop off");
+    mrc_size = 200;
     EXPECT_EQ(text.find("***"), std::string::npos) << text;
 }
 
