@@ -175,6 +175,10 @@ void reset_parameters()
 {
     for (int i = 0; i < setting_count; ++i) {
         const SettingEntry &e = setting_table[i];
+        // A loaded file's reset leaves the user's values of the variables
+        // it may not set itself.
+        if (e.reach && line_confined())
+            continue;
         if (e.real_var)
             *e.real_var = e.default_value;
         else

@@ -378,11 +378,19 @@ TEST_F(Confinement, AFileSetsNoVariableThatActsOutsideTheSession)
     EXPECT_EQ(sv::cyl_rad, 0.125);
     EXPECT_EQ(sv::nsegments, 5);
 
-    // The user sets them all.
+    // The user sets them all, and a file's `initialize` keeps the user's
+    // values of them (`reset`, which needs the windows, in the script test
+    // confined_file).
     run("mxbx = 1; Debug = 4");
     EXPECT_FALSE(contains(out.take(), "refused"));
     EXPECT_EQ(sv::mxbx, 1);
     EXPECT_EQ(sv::Debug, 4);
+    run("mxbx = 30000; duc = 1");
+    load_file_with("initialize");
+    EXPECT_EQ(sv::mxbx, 30000);
+    EXPECT_EQ(sv::duc, 1);
+    EXPECT_EQ(sv::nsegments, 12) << "the rest is reset";
+    sv::duc = 0;
     sv::mxbx = user_mxbx;
     sv::Debug = user_debug;
     sv::cyl_rad = user_radius;
