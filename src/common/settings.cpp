@@ -29,6 +29,9 @@ static const SettingFloor setting_floors[] = {
 static constexpr int FOURD_STYLE_WRITES_PAGE = 102;
 // The `Debug' value whose next field-line drawing writes the dump file.
 static constexpr int DEBUG_WRITES_FIELD_DUMP = 8888;
+// The highest `Debug' value with which `alexander` still starts the algebra
+// program (above it, it writes the program's input and stops).
+static constexpr int DEBUG_STARTS_ALGEBRA = 3;
 
 static const SettingEntry *listing_order[LISTED_SETTINGS];
 static bool listing_built = false;
@@ -80,18 +83,24 @@ int set_parameter(const char *name, int32_t int_value, double real_value)
             complain(message_buffer);
             return 0;
         }
-    // With `duc` on, the next error ends the program and writes the panic
-    // file: a loaded file may not arm that.
-    if (hit->int_var == &sv::duc && confinement_refuses(REACH_WRITES_FILES, "duc"))
+    // What the table marks as reaching outside the session (the panic file
+    // of `duc`, the crossing bound of the user's later codes and program
+    // starts) a loaded file may not set.
+    if (hit->reach && confinement_refuses(hit->reach, hit->name))
         return 0;
     // The 4-D colour style 102 writes the wire-frame page spun-knot.ps at
     // the next drawing: a loaded file may not set it either.
     if (hit->int_var == &sv::fourd_sm && int_value == FOURD_STYLE_WRITES_PAGE &&
         confinement_refuses(REACH_WRITES_FILES, "4dsm"))
         return 0;
-    // Likewise `Debug' 8888, which writes the field-line dump.
+    // Likewise `Debug' 8888, which writes the field-line dump, and every
+    // value above DEBUG_STARTS_ALGEBRA, with which the user's later
+    // `alexander` no longer starts the algebra program.
     if (hit->int_var == &sv::Debug && int_value == DEBUG_WRITES_FIELD_DUMP &&
         confinement_refuses(REACH_WRITES_FILES, "Debug"))
+        return 0;
+    if (hit->int_var == &sv::Debug && int_value > DEBUG_STARTS_ALGEBRA &&
+        confinement_refuses(REACH_LATER_PROGRAMS, "Debug"))
         return 0;
     if (hit->real_var)
         *hit->real_var = real_value;
@@ -166,6 +175,10 @@ void reset_parameters()
 {
     for (int i = 0; i < setting_count; ++i) {
         const SettingEntry &e = setting_table[i];
+        // A loaded file's reset leaves the user's values of the variables
+        // it may not set itself.
+        if (e.reach && line_confined())
+            continue;
         if (e.real_var)
             *e.real_var = e.default_value;
         else

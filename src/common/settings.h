@@ -29,4 +29,7 @@ enum ParameterShow {
 int show_parameter(const char *word, ParameterShow how, double *value_out);
 // show_parameter with PARAMETERS_QUERY.
 int query_parameter(const char *word, double *value_out);
+// Every variable back to its default, but from a loaded file's line those
+// whose assignment a loaded file may not make (set_parameter) keep their
+// values.
 void reset_parameters();

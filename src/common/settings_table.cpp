@@ -5,8 +5,15 @@
 // order, and within one first character in the order in which an
 // abbreviation is tested (the first entry a word abbreviates wins).
 // `listed` is the position in the `parameters` listing (1-based), 0 for the
-// variables that are never listed.
+// variables that are never listed.  `reach` marks the variables whose
+// assignment acts outside the session, refused from a loaded file: `duc`
+// arms the panic file that the next error writes; `mxbx` bounds every
+// crossing computation, so it decides which codes go into the user's open
+// code files and whether the user's later `homfly` and `alexander` start
+// their programs at all.
 #include "common/settings_table.h"
+
+#include "common/line_runner.h"
 
 namespace sv {
 
@@ -347,7 +354,7 @@ const SettingEntry setting_table[] = {
     {"chncur", SettingType::Integer, &sv::chncur, nullptr, 1, 176},
     {"cent-potential", SettingType::Real, nullptr, &sv::cent_potential, 0, 200},
     {"dpoly", SettingType::Boolean, &sv::dpoly, nullptr, 0, 11},
-    {"duc", SettingType::Boolean, &sv::duc, nullptr, 0, 27},
+    {"duc", SettingType::Boolean, &sv::duc, nullptr, 0, 27, REACH_WRITES_FILES},
     {"dbfail", SettingType::Integer, &sv::dbfail, nullptr, 10, 34},
     {"dbmin", SettingType::Integer, &sv::dbmin, nullptr, 5, 35},
     {"dstep", SettingType::Integer, &sv::dstep, nullptr, 1, 37},
@@ -411,7 +418,7 @@ const SettingEntry setting_table[] = {
     {"maxsplit", SettingType::Integer, &sv::maxsplit, nullptr, 100000, 25},
     {"max-dr", SettingType::Real, nullptr, &sv::max_dr, 0.1, 32},
     {"minsplitfactor", SettingType::Real, nullptr, &sv::minsplitfactor, 2, 33},
-    {"mxbx", SettingType::Integer, &sv::mxbx, nullptr, 20000, 36},
+    {"mxbx", SettingType::Integer, &sv::mxbx, nullptr, 20000, 36, REACH_LATER_PROGRAMS},
     {"mechforce", SettingType::Boolean, &sv::mechforce, nullptr, 1, 47},
     {"match", SettingType::Boolean, &sv::match, nullptr, 0, 216},
     {"memolast", SettingType::Boolean, &sv::memolast, nullptr, 1, 238},

@@ -20,6 +20,8 @@ and when, after them:
 - the user's own later program starts, or the files the user's later
   lines write, differ from those of the run without the loads (a setting
   kept for them: speech on, a voice, a location, ...);
+  one more run loads a file that sets every settings variable to 0 and
+  then to 1 and is judged the same way;
 - the preferences that the exit writes for later starts (guipref.qvs and
   the control panel's memo cpanelMemo.qvs) differ from those of the run
   without the loads;
@@ -193,6 +195,15 @@ NAMED_FORMS = {
 AGAIN_FILE = ("again.k", ["torus 2 3 30", 'idlefunc "save planted.out"',
                           'tfunction 0.01 "save planted.out" 1 repeat 0.01 0.02',
                           'frame command "save planted.out"; frame 1 to 50', "silent = 1", "verbose = 0"])
+
+
+def settings_file():
+    """A file that sets every settings variable to 0 and then to 1 (the two
+    names with a space take no assignment line): what the user's open files
+    get afterwards and how the user's later programs start must not change."""
+    text = open(os.path.join(source, "src/common/settings_table.cpp")).read()
+    names = [n for n in re.findall(r'\{"([^"]+)", SettingType::', text) if " " not in n]
+    return ("settings.k", ["torus 2 3 30"] + ["%s = %d" % (n, v) for v in (0, 1) for n in names])
 
 
 def test_words():
@@ -621,6 +632,7 @@ def main():
 
     kept = {False: files, True: [f for f in files if f[1][1] not in GRAPHICS_LEFT_OUT]}
     jobs = [(i, kept[graphics][i::SHARDS] + [AGAIN_FILE], graphics) for graphics in modes for i in range(SHARDS)]
+    jobs += [(SHARDS, [settings_file(), AGAIN_FILE], graphics) for graphics in modes]
     failed, total = False, {mode: 0 for mode in modes}
     with concurrent.futures.ThreadPoolExecutor(SHARDS) as pool:
         for (_, _, graphics), (problems, count) in zip(jobs, pool.map(lambda a: shard(a[0], a[1], baselines, a[2]),

@@ -332,6 +332,71 @@ TEST_F(Confinement, ALoadedFileMayNotEchoIntoAFileNorArmThePanicExit)
     EXPECT_EQ(current_line_origin, LINE_FROM_USER) << "the file's origin ends with its section";
 }
 
+// The settings variables whose values act outside the session are refused
+// from a loaded file, named, and keep the user's value; those that only
+// change the session's link, drawing and relaxation are set as before.
+TEST_F(Confinement, AFileSetsNoVariableThatActsOutsideTheSession)
+{
+    const int32_t user_mxbx = sv::mxbx, user_debug = sv::Debug, user_segments = sv::nsegments;
+    const double user_radius = sv::cyl_rad;
+    const std::string write = "write no files", later = "leave no setting a later program start reads";
+    const struct {
+        const char *line, *refused;
+        std::string why;
+    } cases[] = {
+        {"duc = 1", "duc", write},
+        {"mxbx = 1", "mxbx", later},  // the codes of the user's files, the user's later homfly
+        {"mxbx = 100000000", "mxbx", later},
+        {"Debug = 4", "Debug", later},  // alexander would start no algebra program
+        {"Debug = 8888", "Debug", write},
+        {"Debug = 3", nullptr, ""},
+        {"cyl-rad = 0.125", nullptr, ""},
+        {"nsegments = 5", nullptr, ""},
+    };
+    std::vector<std::string> lines;
+    for (const auto &c : cases)
+        lines.push_back(c.line);
+    lines.push_back("echo the rest ran");
+    load_file_with_lines(lines);
+    const std::string text = out.take();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        if (c.refused) {
+            EXPECT_TRUE(contains(text, std::string(" *** `") + c.refused + "' refused: a loaded file's commands " +
+                                           c.why + "\n"))
+                << text;
+        }
+    }
+    size_t refusals = 0;
+    for (size_t at = text.find("' refused: "); at != std::string::npos; at = text.find("' refused: ", at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 5u) << "only the five are refused:\n" << text;
+    EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
+    EXPECT_EQ(sv::duc, 0);
+    EXPECT_EQ(sv::mxbx, user_mxbx);
+    EXPECT_EQ(sv::Debug, 3);
+    EXPECT_EQ(sv::cyl_rad, 0.125);
+    EXPECT_EQ(sv::nsegments, 5);
+
+    // The user sets them all, and a file's `initialize` keeps the user's
+    // values of them (`reset`, which needs the windows, in the script test
+    // confined_file).
+    run("mxbx = 1; Debug = 4");
+    EXPECT_FALSE(contains(out.take(), "refused"));
+    EXPECT_EQ(sv::mxbx, 1);
+    EXPECT_EQ(sv::Debug, 4);
+    run("mxbx = 30000; duc = 1");
+    load_file_with("initialize");
+    EXPECT_EQ(sv::mxbx, 30000);
+    EXPECT_EQ(sv::duc, 1);
+    EXPECT_EQ(sv::nsegments, 12) << "the rest is reset";
+    sv::duc = 0;
+    sv::mxbx = user_mxbx;
+    sv::Debug = user_debug;
+    sv::cyl_rad = user_radius;
+    sv::nsegments = user_segments;
+}
+
 // `double` of a link keeps its components in temporary files of the
 // program's own: that works from a loaded file as well.
 TEST_F(Confinement, AFilesConstructionsStillUseTheProgramsTemporaryFiles)
@@ -621,6 +686,7 @@ TEST_F(Confinement, AFileChangesNoneOfTheUsersOpenFiles)
         {"test data close", "test data close", change},
         {"test data 10 2 5", "test data", change},
         {"bfacf recombo stats close", "bfacf recombo stats close", change},
+        {"mxbx = 1", "mxbx", "leave no setting a later program start reads"},  // no code would go in
     };
     std::vector<std::string> lines = {"torus 2 3 30"};
     for (const auto &c : cases)
