@@ -57,10 +57,11 @@ std::vector<int> code_numbers(const std::string &code)
     return out;
 }
 
-// The entry of the knot table (shared data) with that name, as numbers.
+// The entry of the knot table (the catalogue's source, beside the
+// construction tests) with that name, as numbers.
 std::vector<int> tabulated_code(const std::string &name)
 {
-    std::ifstream table("/work/shared/data/knot-table-dt.txt");
+    std::ifstream table(QUORVANE_SOURCE_DIR "/../tests/construct/knot-table-dt.txt");
     std::string line;
     while (std::getline(table, line)) {
         std::istringstream in(line);
@@ -111,9 +112,7 @@ TEST(DtCodes, TorusKnotsGiveTheTabulatedCodes)
         fixture_torus(2, k.q, 40 * (2 + k.q));
         std::vector<int> code = code_numbers(code_of_link());
         ASSERT_EQ(absolute(code), k.expected) << k.name;
-        if (std::filesystem::exists("/work/shared/data/knot-table-dt.txt")) {
-            EXPECT_EQ(absolute(tabulated_code(k.name)), k.expected) << k.name;
-        }
+        EXPECT_EQ(absolute(tabulated_code(k.name)), k.expected) << k.name;
         for (int v : code)
             EXPECT_EQ(v > 0, code[0] > 0) << k.name << ": not alternating";
         dt_convention = -1;
