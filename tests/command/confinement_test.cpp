@@ -190,6 +190,35 @@ void undo_3drp_file()
     unlink("__3drp_t.qvs");
 }
 
+// A loaded file's line, the name its refusal gives (nullptr: the line
+// runs) and the end of the complaint ("write no files", ...).
+struct RefusalCase {
+    const char *line, *refused;
+    std::string why;
+};
+
+// Loads a file of the lines before, every case's line and an echo of "the
+// rest ran"; wants the complaint of each refused case, and gives back what
+// the load printed.
+std::string load_refusal_cases(OutputCapture &out, std::vector<std::string> lines,
+                               const std::vector<RefusalCase> &cases)
+{
+    for (const auto &c : cases)
+        lines.push_back(c.line);
+    lines.push_back("echo the rest ran");
+    load_file_with_lines(lines);
+    const std::string text = out.take();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        if (c.refused) {
+            EXPECT_TRUE(contains(text, std::string(" *** `") + c.refused + "' refused: a loaded file's commands " +
+                                           c.why + "\n"))
+                << text;
+        }
+    }
+    return text;
+}
+
 // Bytes of a file here, -1 when there is none.
 long long file_size_of(const char *name)
 {
@@ -340,10 +369,7 @@ TEST_F(Confinement, AFileSetsNoVariableThatActsOutsideTheSession)
     const int32_t user_mxbx = sv::mxbx, user_debug = sv::Debug, user_segments = sv::nsegments;
     const double user_radius = sv::cyl_rad;
     const std::string write = "write no files", later = "leave no setting a later program start reads";
-    const struct {
-        const char *line, *refused;
-        std::string why;
-    } cases[] = {
+    const std::vector<RefusalCase> cases = {
         {"duc = 1", "duc", write},
         {"mxbx = 1", "mxbx", later},  // the codes of the user's files, the user's later homfly
         {"mxbx = 100000000", "mxbx", later},
@@ -353,20 +379,7 @@ TEST_F(Confinement, AFileSetsNoVariableThatActsOutsideTheSession)
         {"cyl-rad = 0.125", nullptr, ""},
         {"nsegments = 5", nullptr, ""},
     };
-    std::vector<std::string> lines;
-    for (const auto &c : cases)
-        lines.push_back(c.line);
-    lines.push_back("echo the rest ran");
-    load_file_with_lines(lines);
-    const std::string text = out.take();
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.line);
-        if (c.refused) {
-            EXPECT_TRUE(contains(text, std::string(" *** `") + c.refused + "' refused: a loaded file's commands " +
-                                           c.why + "\n"))
-                << text;
-        }
-    }
+    const std::string text = load_refusal_cases(out, {}, cases);
     size_t refusals = 0;
     for (size_t at = text.find("' refused: "); at != std::string::npos; at = text.find("' refused: ", at + 1))
         ++refusals;
@@ -659,10 +672,7 @@ TEST_F(Confinement, AFileChangesNoneOfTheUsersOpenFiles)
     run("test data user-trials; bfacf recombo stats open user-recombo.csv");
     out.take();
     const std::string write = "write no files", change = "change none of the user's open files";
-    const struct {
-        const char *line, *refused;
-        std::string why;
-    } cases[] = {
+    const std::vector<RefusalCase> cases = {
         {"data", "data", write},
         {"data -n", "data", write},
         {"data header \"x /#\"", "data", write},
@@ -688,20 +698,7 @@ TEST_F(Confinement, AFileChangesNoneOfTheUsersOpenFiles)
         {"bfacf recombo stats close", "bfacf recombo stats close", change},
         {"mxbx = 1", "mxbx", "leave no setting a later program start reads"},  // no code would go in
     };
-    std::vector<std::string> lines = {"torus 2 3 30"};
-    for (const auto &c : cases)
-        lines.push_back(c.line);
-    lines.push_back("echo the rest ran");
-    load_file_with_lines(lines);
-    const std::string text = out.take();
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.line);
-        if (c.refused) {
-            EXPECT_TRUE(contains(text, std::string(" *** `") + c.refused + "' refused: a loaded file's commands " +
-                                           c.why + "\n"))
-                << text;
-        }
-    }
+    const std::string text = load_refusal_cases(out, {"torus 2 3 30"}, cases);
     EXPECT_TRUE(contains(text, "the rest ran\n")) << text;
     EXPECT_FALSE(file_exists("planted.txt"));
     EXPECT_FALSE(file_exists("dowker_planted.txt"));
